@@ -1,0 +1,51 @@
+// Pixel storage and sampling for textures.
+#include "platform/core/Texture.hpp"
+
+#include <algorithm>
+
+namespace brenvale {
+
+Texture::Texture(int width, int height, PixelFormat format)
+    : width_(std::max(0, width)), height_(std::max(0, height)), format_(format) {
+  pixels_.assign(static_cast<std::size_t>(width_) * height_ * channels(), 0);
+}
+
+Color32 Texture::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const std::uint8_t* p = pixels_.data() + y * stride() + x * channels();
+  return {p[0], p[1], p[2], format_ == PixelFormat::RGBA32 ? p[3] : std::uint8_t{255}};
+}
+
+void Texture::set_pixel(int x, int y, Color32 c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::uint8_t* p = pixels_.data() + y * stride() + x * channels();
+  p[0] = c.r, p[1] = c.g, p[2] = c.b;
+  if (format_ == PixelFormat::RGBA32) p[3] = c.a;
+}
+
+void Texture::fill(Color32 c) {
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) set_pixel(x, y, c);
+}
+
+Color Texture::sample(float u, float v) const {
+  if (width_ == 0 || height_ == 0) return {0, 0, 0, 0};
+  float fx = std::clamp(u * width_ - 0.5f, 0.0f, static_cast<float>(width_ - 1));
+  float fy = std::clamp(v * height_ - 0.5f, 0.0f, static_cast<float>(height_ - 1));
+  int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
+  float tx = fx - x0, ty = fy - y0;
+  Color top = lerp(to_color(pixel(x0, y0)), to_color(pixel(x1, y0)), tx);
+  Color bottom = lerp(to_color(pixel(x0, y1)), to_color(pixel(x1, y1)), tx);
+  return lerp(top, bottom, ty);
+}
+
+std::shared_ptr<Sprite> Sprite::whole(TexturePtr texture) {
+  auto s = std::make_shared<Sprite>();
+  s->rect = {0, 0, static_cast<float>(texture ? texture->width() : 0),
+             static_cast<float>(texture ? texture->height() : 0)};
+  s->texture = std::move(texture);
+  return s;
+}
+
+}  // namespace brenvale
