@@ -1,0 +1,60 @@
+// The input module: keeps the touches of the current frame and sends presses, drags,
+// releases and typing to the topmost interactable widget under the finger. A button clicks
+// on a release inside it; a press that starts to move passes to a slider or scroll view.
+#pragma once
+
+#include <vector>
+
+#include "platform/input/Touch.hpp"
+#include "platform/scene/Object.hpp"
+
+namespace brenvale {
+
+class Engine;
+class Component;
+class Node;
+class TextField;
+
+class InputModule {
+ public:
+  // How far a press may move (pixels) before it counts as a drag.
+  static constexpr float kDragThreshold = 12;
+
+  explicit InputModule(Engine& engine) : engine_(engine) {}
+
+  // Host events for the next update.
+  void queue(InputEvent event) { queued_.push_back(std::move(event)); }
+  // Frame step 3: applies the queued events.
+  void update();
+  // The touches of this frame, for gesture recognisers.
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  TextField* focused_field() const { return focus_.get(); }
+  void set_focus(TextField* field);
+
+  // The topmost node under a screen point that takes touches; null when none.
+  Node* hit_test(Vec2 screen) const;
+
+ private:
+  struct Press {
+    int touch_id = -1;
+    Handle<Component> target;  // a PointerTarget
+    Vec2 start;
+    bool dragging = false;
+  };
+
+  void begin_touch(const InputEvent& e);
+  void move_touch(const InputEvent& e);
+  void end_touch(const InputEvent& e);
+  void type_text(const InputEvent& e);
+  Component* pointer_target_at(Node* hit) const;
+  Component* drag_target_above(Component* from) const;
+
+  Engine& engine_;
+  std::vector<InputEvent> queued_;
+  std::vector<Touch> touches_;
+  Press press_;
+  Handle<TextField> focus_;
+};
+
+}  // namespace brenvale

@@ -1,0 +1,175 @@
+// Boxes, blending, clipping and read-back of the software rasteriser.
+#include "platform/render/Renderer.hpp"
+
+#include "platform/scene/Node.hpp"
+
+namespace brenvale {
+
+namespace {
+
+float saturate(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+
+// Signed distance from p to a rounded rectangle (negative inside), in local units.
+float rounded_rect_distance(Vec2 p, Rect r, float radius) {
+  Vec2 c = r.center();
+  float hx = r.width * 0.5f, hy = r.height * 0.5f;
+  radius = std::min({radius, hx, hy});
+  float qx = std::fabs(p.x - c.x) - (hx - radius);
+  float qy = std::fabs(p.y - c.y) - (hy - radius);
+  float outside =
+      std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f));
+  return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// The span of x (pixel centres) for which a + b*x lies in [lo, hi].
+void narrow_span(float a, float b, float lo, float hi, float& x0, float& x1) {
+  if (std::fabs(b) < 1e-12f) {
+    if (a < lo || a > hi) x1 = x0 - 1;  // empty
+    return;
+  }
+  float t0 = (lo - a) / b, t1 = (hi - a) / b;
+  if (t0 > t1) std::swap(t0, t1);
+  x0 = std::max(x0, t0);
+  x1 = std::min(x1, t1);
+}
+
+}  // namespace
+
+void Renderer::resize(int width, int height) {
+  if (width == target_.width() && height == target_.height()) return;
+  target_ = Texture(std::max(1, width), std::max(1, height), PixelFormat::RGBA32);
+  clips_.clear();
+}
+
+void Renderer::clear() {
+  Color32 c = to_color32(clear_color_);
+  c.a = 255;
+  std::uint8_t* d = target_.data();
+  for (std::size_t i = 0; i < target_.size_bytes(); i += 4) {
+    d[i] = c.r, d[i + 1] = c.g, d[i + 2] = c.b, d[i + 3] = 255;
+  }
+}
+
+void Renderer::blend(int x, int row, Color c) {
+  if (c.a <= 0) return;
+  std::uint8_t* p = target_.data() + row * target_.stride() + x * 4;
+  float a = saturate(c.a);
+  float k = 1 - a;
+  p[0] = static_cast<std::uint8_t>(saturate(c.r) * 255 * a + p[0] * k + 0.5f);
+  p[1] = static_cast<std::uint8_t>(saturate(c.g) * 255 * a + p[1] * k + 0.5f);
+  p[2] = static_cast<std::uint8_t>(saturate(c.b) * 255 * a + p[2] * k + 0.5f);
+  p[3] = 255;
+}
+
+Renderer::Clip Renderer::clip() const {
+  if (clips_.empty()) return {0, 0, width(), height()};
+  return clips_.back();
+}
+
+void Renderer::push_clip(Rect s) {
+  Clip outer = clip();
+  int h = height();
+  Clip c{static_cast<int>(std::floor(s.x)), static_cast<int>(std::floor(h - s.y_max())),
+         static_cast<int>(std::ceil(s.x_max())), static_cast<int>(std::ceil(h - s.y))};
+  clips_.push_back({std::max(c.x0, outer.x0), std::max(c.y0, outer.y0), std::min(c.x1, outer.x1),
+                    std::min(c.y1, outer.y1)});
+}
+
+void Renderer::pop_clip() {
+  if (!clips_.empty()) clips_.pop_back();
+}
+
+void Renderer::draw_tree(Node& node) {
+  if (!node.active_self()) return;
+  bool clips = false;
+  for (const auto& c : node.components()) {
+    c->draw(*this);
+    clips = clips || c->clips_children();
+  }
+  if (clips) push_clip(node.rect().screen_rect());
+  for (std::size_t i = 0; i < node.child_count(); ++i) draw_tree(*node.child(i));
+  if (clips) pop_clip();
+}
+
+void Renderer::draw_box(const Mat4& m, Rect r, const BoxStyle& st) {
+  if (r.width <= 0 || r.height <= 0) return;
+  // Screen = A * local + t, with rows from the top: flip y.
+  const float h = static_cast<float>(height());
+  float a = m.m[0][0], b = m.m[0][1], c = -m.m[1][0], d = -m.m[1][1];
+  float tx = m.m[0][3], ty = h - m.m[1][3];
+  float det = a * d - b * c;
+  if (std::fabs(det) < 1e-12f) return;
+  float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+  float px_per_unit = std::sqrt(std::fabs(det));
+  float margin = 1.5f / px_per_unit;  // room for the anti-aliased edge
+
+  Vec2 corners[4] = {{r.x, r.y}, {r.x, r.y_max()}, {r.x_max(), r.y_max()}, {r.x_max(), r.y}};
+  float min_y = 1e30f, max_y = -1e30f;
+  for (Vec2 q : corners) {
+    float sy = c * q.x + d * q.y + ty;
+    min_y = std::min(min_y, sy), max_y = std::max(max_y, sy);
+  }
+  Clip cl = clip();
+  int y0 = std::max(cl.y0, static_cast<int>(std::floor(min_y - 1)));
+  int y1 = std::min(cl.y1, static_cast<int>(std::ceil(max_y + 1)));
+  bool flat = st.top == st.bottom && st.corner_radius <= 0 && st.border_width <= 0 && !st.texture &&
+              st.top.a >= 1;
+  for (int y = y0; y < y1; ++y) {
+    float sy = y + 0.5f - ty;
+    // local = inv * (sx - tx, sy): linear in sx along the row.
+    float lx_a = ib * sy - ia * tx, lx_b = ia;
+    float ly_a = id * sy - ic * tx, ly_b = ic;
+    float fx0 = static_cast<float>(cl.x0), fx1 = static_cast<float>(cl.x1) - 1;
+    narrow_span(lx_a + 0.5f * lx_b, lx_b, r.x - margin, r.x_max() + margin, fx0, fx1);
+    narrow_span(ly_a + 0.5f * ly_b, ly_b, r.y - margin, r.y_max() + margin, fx0, fx1);
+    if (fx1 < fx0) continue;
+    int x0 = std::max(cl.x0, static_cast<int>(std::floor(fx0)));
+    int x1 = std::min(cl.x1, static_cast<int>(std::ceil(fx1)) + 1);
+    for (int x = x0; x < x1; ++x) {
+      float sx = x + 0.5f;
+      Vec2 p{lx_a + lx_b * sx, ly_a + ly_b * sx};
+      float dist = rounded_rect_distance(p, r, st.corner_radius) * px_per_unit;
+      float coverage = saturate(0.5f - dist);
+      if (coverage <= 0) continue;
+      if (flat && coverage >= 1) {
+        blend(x, y, st.top);
+        continue;
+      }
+      float t = saturate((p.y - r.y) / r.height);
+      Color col = lerp(st.bottom, st.top, t);
+      if (st.texture) {
+        float u = st.uv.x + (p.x - r.x) / r.width * st.uv.width;
+        float v = st.uv.y + (1 - (p.y - r.y) / r.height) * st.uv.height;
+        Color s = st.texture->sample(u, v);
+        col = {col.r * s.r, col.g * s.g, col.b * s.b, col.a * s.a};
+      }
+      if (st.border_width > 0) {
+        float inner = dist + st.border_width * px_per_unit;
+        col = lerp(col, st.border, saturate(0.5f + inner));
+      }
+      col.a *= coverage;
+      blend(x, y, col);
+    }
+  }
+}
+
+TexturePtr Renderer::read_pixels(Rect rect) const {
+  int w = std::max(0, static_cast<int>(rect.width));
+  int hgt = std::max(0, static_cast<int>(rect.height));
+  auto out = std::make_shared<Texture>(w, hgt, PixelFormat::RGB24);
+  int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+  for (int row = 0; row < hgt; ++row) {
+    int screen_y = ry + hgt - 1 - row;
+    int fb_row = height() - 1 - screen_y;
+    for (int x = 0; x < w; ++x) {
+      Color32 c = target_.pixel(rx + x, fb_row);
+      if (fb_row < 0 || fb_row >= height() || rx + x < 0 || rx + x >= width()) c = {0, 0, 0, 255};
+      out->set_pixel(x, row, c);
+    }
+  }
+  return out;
+}
+
+}  // namespace brenvale
