@@ -6,6 +6,7 @@
 //   on_update  every frame while the node is live
 //   on_focus / on_pause  host notices, delivered to every live component
 //   on_live_changed      the node became live or stopped being live
+//   on_will_draw         before a frame that will be drawn
 // Frame tasks started here belong to this component and stop when it goes away.
 #pragma once
 
@@ -52,6 +53,8 @@ class Component : public Object {
   virtual void on_pause(bool /*paused*/) {}
   virtual void on_live_changed(bool /*live*/) {}
 
+  // Just before a frame is drawn (after tasks and tweens): last chance to rebuild meshes.
+  virtual void on_will_draw() {}
   // Draws the component's state; called in tree order for live nodes.
   virtual void draw(Renderer& /*renderer*/) const {}
   // True when the node's children are drawn only inside its rectangle.

@@ -223,6 +223,7 @@ void Engine::layout_canvases() {
 void Engine::draw() {
   drew_last_frame_ = false;
   if (!dirty_) return;
+  for (Component* c : live_components()) c->on_will_draw();
   dirty_ = false;
   drew_last_frame_ = true;
   renderer_.clear();
