@@ -212,8 +212,8 @@ void Engine::run_updates() {
 
 void Engine::layout_canvases() {
   for (Node* root : {kept_root_.get(), screen_root_.get()}) {
-    root->rect().place({0, 0}, {0, 0}, {static_cast<float>(width_), static_cast<float>(height_)},
-                       {0, 0});
+    Vec2 size{static_cast<float>(width_), static_cast<float>(height_)};
+    if (root->rect().size_delta() != size) root->rect().place({0, 0}, {0, 0}, size, {0, 0});
     for (std::size_t i = 0; i < root->child_count(); ++i)
       if (auto* canvas = root->child(i)->get_component<Canvas>())
         canvas->fit_screen(width_, height_);
