@@ -1,7 +1,12 @@
-// brenvale: the logo studio's entry point.
+// brenvale: the logo studio. `brenvale` opens the window; `brenvale drive SCRIPT` runs a
+// script headless; `brenvale --help` lists the rest.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("brenvale");
-  return 0;
+#include "app/App.hpp"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return brenvale::App::main(args);
 }

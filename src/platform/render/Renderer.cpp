@@ -145,7 +145,7 @@ void Renderer::draw_box(const Mat4& m, Rect r, const BoxStyle& st) {
         Color s = st.texture->sample(u, v);
         col = {col.r * s.r, col.g * s.g, col.b * s.b, col.a * s.a};
       }
-      if (st.border_width > 0) {
+      if (st.border_width > 0 && st.border.a > 0) {
         float inner = dist + st.border_width * px_per_unit;
         col = lerp(col, st.border, saturate(0.5f + inner));
       }

@@ -1,0 +1,53 @@
+// The headless driver: runs a script of steps (a JSON array) against the engine on the fixed
+// clock, with no window. Steps post input through the input module, so they reach only what
+// a finger would, and report state as one JSON line each on the output stream.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Math.hpp"
+#include "platform/host/Host.hpp"
+#include "platform/input/Touch.hpp"
+
+namespace brenvale {
+
+class Node;
+
+class HeadlessDriver : public Host {
+ public:
+  // script: the parsed steps; out: where dumps and logs go; err: where failures go.
+  HeadlessDriver(nlohmann::json script, std::ostream& out, std::ostream& err);
+
+  // Parses a script's text; on failure returns false with a message naming the fault.
+  static bool parse(const std::string& text, nlohmann::json& script, std::string& error);
+
+  int run(Engine& engine) override;
+
+ private:
+  struct StepError {
+    std::string message;
+  };
+  void run_step(Engine& engine, const nlohmann::json& step);
+  Node& node_at(Engine& engine, const nlohmann::json& path) const;
+  void frames(Engine& engine, int n);
+  // Posts each frame's events in turn, one frame each.
+  void play(Engine& engine, const std::vector<std::vector<InputEvent>>& frames);
+  void tap(Engine& engine, const nlohmann::json& path);
+  void slide(Engine& engine, const nlohmann::json& step);
+  void drag(Engine& engine, const nlohmann::json& spec);
+  void pinch(Engine& engine, const nlohmann::json& spec);
+  void twist(Engine& engine, const nlohmann::json& spec);
+  void screenshot(Engine& engine, const std::string& file);
+  int frames_for(const Engine& engine, double seconds) const;
+
+  nlohmann::json script_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::size_t log_mark_ = 0;
+};
+
+}  // namespace brenvale

@@ -1,0 +1,246 @@
+// SDL2 window, event translation and presentation.
+#include "platform/host/WindowHost.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/Engine.hpp"
+
+namespace brenvale {
+
+namespace {
+constexpr int kMouseTouch = 0;
+constexpr int kFingerA = 101, kFingerB = 102;  // synthetic two-finger gestures
+constexpr int kTouchBase = 1000;               // real touch screens
+constexpr float kFingerRadius = 80;
+}  // namespace
+
+struct WindowHost::Sdl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int tex_w = 0, tex_h = 0;
+  ~Sdl() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+WindowHost::WindowHost(int width, int height, std::string title)
+    : width_(width), height_(height), title_(std::move(title)) {}
+
+WindowHost::~WindowHost() = default;
+
+bool WindowHost::open(std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  sdl_ = std::make_unique<Sdl>();
+  sdl_->window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width_, height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!sdl_->window) {
+    error = SDL_GetError();
+    sdl_.reset();
+    return false;
+  }
+  sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl_->renderer) {
+    error = SDL_GetError();
+    sdl_.reset();
+    return false;
+  }
+  SDL_StartTextInput();
+  return true;
+}
+
+void WindowHost::set_clipboard(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+}
+
+Vec2 WindowHost::to_screen(int x, int y) const {
+  // Window points to frame-buffer pixels (they differ on high-density displays).
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(sdl_->window, &ww, &wh);
+  SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
+  float sx = static_cast<float>(pw) / ww, sy = static_cast<float>(ph) / wh;
+  return {x * sx, ph - y * sy};
+}
+
+int WindowHost::run(Engine& engine) {
+  std::string error;
+  if (!sdl_ && !open(error)) return 1;
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
+  engine.set_screen_size(pw, ph);
+  engine.post_focus(true);
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool quit = false;
+  while (!quit) {
+    handle_events(engine, quit);
+    play_synthetic(engine);
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = std::clamp((now - last) / freq, 0.0, 0.1);
+    last = now;
+    engine.frame(dt);
+    if (engine.drew_last_frame()) present(engine);
+    // Without vsync, or while idle, do not spin.
+    Uint64 spent = SDL_GetPerformanceCounter() - now;
+    double left = 1.0 / 60 - spent / freq;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+  }
+  return 0;
+}
+
+void WindowHost::handle_events(Engine& engine, bool& quit) {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          int pw = 0, ph = 0;
+          SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
+          engine.set_screen_size(pw, ph);
+          engine.mark_dirty();
+        } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          engine.post_focus(true);
+        } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          engine.post_focus(false);
+        } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          engine.post_pause(true);
+        } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+          engine.post_pause(false);
+        } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          engine.mark_dirty();
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+        Vec2 p = to_screen(ev.button.x, ev.button.y);
+        bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+        if (ev.button.button == SDL_BUTTON_LEFT) {
+          left_down_ = down;
+          engine.post_input(
+              {down ? InputEvent::Kind::TouchDown : InputEvent::Kind::TouchUp, kMouseTouch, p});
+        } else if (ev.button.button == SDL_BUTTON_RIGHT) {
+          right_drag(engine, p, down, !down);
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        cursor_ = to_screen(ev.motion.x, ev.motion.y);
+        if (left_down_) engine.post_input({InputEvent::Kind::TouchMove, kMouseTouch, cursor_});
+        if (right_down_) right_drag(engine, cursor_, false, false);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+        float amount = ev.wheel.preciseY != 0 ? ev.wheel.preciseY : static_cast<float>(ev.wheel.y);
+        wheel(amount, shift);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
+        Vec2 p{ev.tfinger.x * pw, ph - ev.tfinger.y * ph};
+        auto kind = ev.type == SDL_FINGERDOWN ? InputEvent::Kind::TouchDown
+                    : ev.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
+                                              : InputEvent::Kind::TouchMove;
+        engine.post_input({kind, kTouchBase + static_cast<int>(ev.tfinger.fingerId % 1000), p});
+        break;
+      }
+      case SDL_TEXTINPUT:
+        engine.post_input({InputEvent::Kind::Text, 0, {}, ev.text.text});
+        break;
+      case SDL_KEYDOWN:
+        if (ev.key.keysym.sym == SDLK_ESCAPE) {
+          engine.post_input({InputEvent::Kind::Back});
+        } else if (ev.key.keysym.sym == SDLK_BACKSPACE) {
+          engine.post_input({InputEvent::Kind::Backspace});
+        } else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) {
+          engine.post_input({InputEvent::Kind::Enter});
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void WindowHost::wheel(float amount, bool twist) {
+  if (amount == 0 || !synthetic_.empty()) return;
+  // Two fingers about the cursor: spread by 10% a notch, or turn 8 degrees a notch.
+  Vec2 c = cursor_;
+  float r0 = kFingerRadius, r1 = twist ? r0 : r0 * std::pow(1.1f, amount);
+  float a1 = twist ? amount * 8 * kDeg2Rad : 0;
+  auto at = [&](float r, float a, float s) {
+    return Vec2{c.x + s * r * std::cos(a), c.y + s * r * std::sin(a)};
+  };
+  const int steps = 4;
+  synthetic_.push_back({{InputEvent::Kind::TouchDown, kFingerA, at(r0, 0, 1)},
+                        {InputEvent::Kind::TouchDown, kFingerB, at(r0, 0, -1)}});
+  for (int i = 1; i <= steps; ++i) {
+    float k = static_cast<float>(i) / steps;
+    float r = lerp(r0, r1, k), a = a1 * k;
+    synthetic_.push_back({{InputEvent::Kind::TouchMove, kFingerA, at(r, a, 1)},
+                          {InputEvent::Kind::TouchMove, kFingerB, at(r, a, -1)}});
+  }
+  synthetic_.push_back({{InputEvent::Kind::TouchUp, kFingerA, at(r1, a1, 1)},
+                        {InputEvent::Kind::TouchUp, kFingerB, at(r1, a1, -1)}});
+}
+
+void WindowHost::right_drag(Engine& engine, Vec2 at, bool down, bool up) {
+  // The press point is the centre; the cursor's angle about it turns two fingers.
+  if (down) {
+    right_down_ = true;
+    right_anchor_ = at;
+    engine.post_input({InputEvent::Kind::TouchDown, kFingerA, at + Vec2{kFingerRadius, 0}});
+    engine.post_input({InputEvent::Kind::TouchDown, kFingerB, at - Vec2{kFingerRadius, 0}});
+    return;
+  }
+  if (!right_down_) return;
+  Vec2 d = at - right_anchor_;
+  float a = d.length() < 4 ? 0 : std::atan2(d.y, d.x);
+  Vec2 off{kFingerRadius * std::cos(a), kFingerRadius * std::sin(a)};
+  auto kind = up ? InputEvent::Kind::TouchUp : InputEvent::Kind::TouchMove;
+  engine.post_input({kind, kFingerA, right_anchor_ + off});
+  engine.post_input({kind, kFingerB, right_anchor_ - off});
+  if (up) right_down_ = false;
+}
+
+void WindowHost::play_synthetic(Engine& engine) {
+  if (synthetic_.empty()) return;
+  for (auto& e : synthetic_.front()) engine.post_input(e);
+  synthetic_.erase(synthetic_.begin());
+}
+
+void WindowHost::present(const Engine& engine) {
+  const Texture& fb = engine.frame_buffer();
+  if (!sdl_->texture || sdl_->tex_w != fb.width() || sdl_->tex_h != fb.height()) {
+    if (sdl_->texture) SDL_DestroyTexture(sdl_->texture);
+    sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_RGBA32,
+                                      SDL_TEXTUREACCESS_STREAMING, fb.width(), fb.height());
+    sdl_->tex_w = fb.width();
+    sdl_->tex_h = fb.height();
+  }
+  SDL_UpdateTexture(sdl_->texture, nullptr, fb.data(), static_cast<int>(fb.stride()));
+  SDL_RenderClear(sdl_->renderer);
+  SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+  SDL_RenderPresent(sdl_->renderer);
+}
+
+}  // namespace brenvale

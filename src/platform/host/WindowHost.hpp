@@ -1,0 +1,48 @@
+// The window host: an SDL2 window that shows the frame buffer and turns the desktop's input
+// into the engine's: left drag is one finger, the wheel pinches about the cursor, shift with
+// the wheel or a right drag twists, typing goes to the focused field, Escape is the back key,
+// window focus and minimising become focus and pause notices.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+#include "platform/host/Host.hpp"
+#include "platform/input/Touch.hpp"
+
+namespace brenvale {
+
+class WindowHost : public Host {
+ public:
+  WindowHost(int width = 450, int height = 800, std::string title = "Brenvale");
+  ~WindowHost() override;
+
+  // False with a reason when there is no display to open a window on.
+  bool open(std::string& error);
+  int run(Engine& engine) override;
+  // Copies text to the desktop clipboard (for the share sheet's clipboard target).
+  static void set_clipboard(const std::string& text);
+
+ private:
+  struct Sdl;
+  void handle_events(Engine& engine, bool& quit);
+  void present(const Engine& engine);
+  Vec2 to_screen(int x, int y) const;
+  // Synthesised two-finger gestures from the wheel and the right button.
+  void wheel(float amount, bool twist);
+  void right_drag(Engine& engine, Vec2 at, bool down, bool up);
+  void play_synthetic(Engine& engine);
+
+  int width_, height_;
+  std::string title_;
+  std::unique_ptr<Sdl> sdl_;
+  bool left_down_ = false;
+  Vec2 right_anchor_;
+  bool right_down_ = false;
+  Vec2 cursor_;
+  std::vector<std::vector<InputEvent>> synthetic_;  // queued frames of synthetic touches
+};
+
+}  // namespace brenvale

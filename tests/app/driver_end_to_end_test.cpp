@@ -1,0 +1,95 @@
+// Runs the real binary's headless driver on scripts and reads what it prints.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/media/ImageCodec.hpp"
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+RunResult drive(const std::string& script, const std::string& extra = "") {
+  auto dir =
+      std::filesystem::temp_directory_path() /
+      ("brenvale-drive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::create_directories(dir);
+  auto file = dir / "script.json";
+  std::ofstream(file) << script;
+  std::string cmd = std::string(BRENVALE_BINARY) + " drive " + file.string() + " --data-dir " +
+                    (dir / "data").string() + " " + extra + " 2>&1";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf{};
+  while (p && fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  r.status = p ? pclose(p) : -1;
+  return r;
+}
+
+std::vector<nlohmann::json> json_lines(const std::string& out) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+  return lines;
+}
+
+TEST(Driver, TapsSlidesDumpsAndTakesAScreenshot) {
+  auto shot = std::filesystem::temp_directory_path() / "brenvale-driver-shot.png";
+  auto r = drive(R"([{"frames": 2}, {"slide": "Demo/Slider", "value": 0.25},
+                     {"dump": "Demo/Slider"}, {"dump": "/", "depth": 1},
+                     {"screenshot": ")" +
+                     shot.string() + R"("}])",
+                 "--width 540 --height 960");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto lines = json_lines(r.out);
+  ASSERT_EQ(lines.size(), 2u);
+  const auto& slider = lines[0]["dump"]["components"][0];
+  EXPECT_EQ(slider["type"], "Slider");
+  EXPECT_NEAR(slider["value"].get<double>(), 0.25, 0.01);
+  EXPECT_EQ(lines[1]["dump"]["children"][0]["name"], "Demo");
+  std::ifstream f(shot, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
+  auto png = brenvale::ImageCodec::decode(bytes);
+  ASSERT_TRUE(png.texture) << png.error;
+  EXPECT_EQ(png.texture->width(), 540);
+  EXPECT_EQ(png.texture->height(), 960);
+}
+
+TEST(Driver, StepNamingAMissingNodeStopsTheRun) {
+  auto r = drive(R"([{"frames": 1}, {"tap": "Demo/NoSuchButton"}, {"dump": "/"}])");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("step 2 (tap): no node at path \"Demo/NoSuchButton\""), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("\"dump\""), std::string::npos);
+}
+
+TEST(Driver, MalformedScriptsAreRefusedWithTheFault) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"[{\"frames\": 1}", "not valid JSON"},
+      {"{\"frames\": 1}", "must be a JSON array"},
+      {"[{\"frames\": 1}, {\"jump\": 3}]", "step 2: not a known step"},
+      {"[{\"frames\": \"many\"}]", "step 1 (frames): \"frames\" must be a whole number"},
+      {"[{\"drag\": {\"from\": [1], \"to\": [2, 2]}}]", "\"from\" must be [x, y]"},
+  };
+  for (const auto& c : cases) {
+    auto r = drive(c.script);
+    EXPECT_NE(r.status, 0) << c.script;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << "\n" << r.out;
+  }
+}
+
+}  // namespace
