@@ -35,6 +35,37 @@ void narrow_span(float a, float b, float lo, float hi, float& x0, float& x1) {
   x1 = std::min(x1, t1);
 }
 
+// Half the width of a rounded rectangle (centred at 0) at height y from its centre, or -1
+// where y is outside it.
+float half_width_at(float y, float hx, float hy, float radius) {
+  float ay = std::fabs(y);
+  if (hx <= 0 || hy <= 0 || ay > hy) return -1;
+  radius = std::clamp(radius, 0.0f, std::min(hx, hy));
+  float straight = hy - radius;
+  if (ay <= straight) return hx;
+  float dy = ay - straight;
+  return hx - radius + std::sqrt(std::max(0.0f, radius * radius - dy * dy));
+}
+
+// Fills pixels [x0, x1) of a row with one straight-alpha colour.
+void fill_span(std::uint8_t* row, int x0, int x1, Color c) {
+  if (x1 <= x0 || c.a <= 0) return;
+  auto to8 = [](float v) { return static_cast<unsigned>(saturate(v) * 255 + 0.5f); };
+  unsigned r = to8(c.r), g = to8(c.g), b = to8(c.b), a = to8(c.a);
+  std::uint8_t* p = row + x0 * 4;
+  if (a >= 255) {
+    for (int x = x0; x < x1; ++x, p += 4) p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+    return;
+  }
+  unsigned ra = r * a, ga = g * a, ba = b * a, k = 255 - a;
+  for (int x = x0; x < x1; ++x, p += 4) {
+    p[0] = static_cast<std::uint8_t>((ra + p[0] * k + 127) / 255);
+    p[1] = static_cast<std::uint8_t>((ga + p[1] * k + 127) / 255);
+    p[2] = static_cast<std::uint8_t>((ba + p[2] * k + 127) / 255);
+    p[3] = 255;
+  }
+}
+
 }  // namespace
 
 void Renderer::resize(int width, int height) {
@@ -114,8 +145,10 @@ void Renderer::draw_box(const Mat4& m, Rect r, const BoxStyle& st) {
   Clip cl = clip();
   int y0 = std::max(cl.y0, static_cast<int>(std::floor(min_y - 1)));
   int y1 = std::min(cl.y1, static_cast<int>(std::ceil(max_y + 1)));
-  bool flat = st.top == st.bottom && st.corner_radius <= 0 && st.border_width <= 0 && !st.texture &&
-              st.top.a >= 1;
+  // Unrotated boxes without a texture fill each row's fully covered middle in one go: the
+  // gradient depends on y alone, so the colour is the same along the row.
+  bool axis_aligned = b == 0 && c == 0 && a > 0 && !st.texture;
+  float inset = 0.5f / px_per_unit + (st.border.a > 0 ? st.border_width : 0);
   for (int y = y0; y < y1; ++y) {
     float sy = y + 0.5f - ty;
     // local = inv * (sx - tx, sy): linear in sx along the row.
@@ -127,16 +160,29 @@ void Renderer::draw_box(const Mat4& m, Rect r, const BoxStyle& st) {
     if (fx1 < fx0) continue;
     int x0 = std::max(cl.x0, static_cast<int>(std::floor(fx0)));
     int x1 = std::min(cl.x1, static_cast<int>(std::ceil(fx1)) + 1);
+    int in0 = x1, in1 = x1;  // the row's fully covered middle, filled at once
+    if (axis_aligned) {
+      float ly = ly_a;  // constant along the row
+      float hw = half_width_at(ly - r.center().y, r.width * 0.5f - inset, r.height * 0.5f - inset,
+                               st.corner_radius - inset);
+      if (hw > 0) {
+        // Pixel centres x + 0.5 whose local x lies within the middle.
+        float cx = r.center().x;
+        in0 = std::max(x0, static_cast<int>(std::ceil((cx - hw - lx_a) / lx_b - 0.5f)));
+        in1 = std::min(x1, static_cast<int>(std::floor((cx + hw - lx_a) / lx_b - 0.5f)) + 1);
+        if (in1 <= in0) in0 = in1 = x1;
+        Color col = lerp(st.bottom, st.top, saturate((ly - r.y) / r.height));
+        fill_span(target_.data() + y * target_.stride(), in0, in1, col);
+      }
+    }
     for (int x = x0; x < x1; ++x) {
+      if (x == in0) x = in1;
+      if (x >= x1) break;
       float sx = x + 0.5f;
       Vec2 p{lx_a + lx_b * sx, ly_a + ly_b * sx};
       float dist = rounded_rect_distance(p, r, st.corner_radius) * px_per_unit;
       float coverage = saturate(0.5f - dist);
       if (coverage <= 0) continue;
-      if (flat && coverage >= 1) {
-        blend(x, y, st.top);
-        continue;
-      }
       float t = saturate((p.y - r.y) / r.height);
       Color col = lerp(st.bottom, st.top, t);
       if (st.texture) {
