@@ -18,6 +18,8 @@ class AdSdk {
 
   // on_done runs on the UI thread once the SDK is ready; loads may be issued before that.
   virtual void initialize(std::function<void()> on_done) = 0;
+  // Each object made here lives as long as its last reference (and, for a full-screen
+  // advert that was shown, until it has closed).
   virtual std::shared_ptr<BannerView> create_banner(const std::string& unit_id, BannerSize size,
                                                     BannerPosition position) = 0;
   virtual std::shared_ptr<FullScreenAd> create_interstitial(const std::string& unit_id) = 0;

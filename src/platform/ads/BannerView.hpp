@@ -25,6 +25,7 @@ class BannerView {
   virtual void load(const AdRequest& request) = 0;
   // Hides the banner for good; later loads do nothing. Dropping the last reference does too.
   virtual void destroy() = 0;
+  // Subscribe before loading.
   virtual BannerEvents& events() = 0;
 };
 

@@ -27,11 +27,15 @@ class FullScreenAd {
  public:
   virtual ~FullScreenAd() = default;
 
+  // Interstitial, rewarded or app-open.
   virtual AdKind kind() const = 0;
+  // Starts a load; it ends with the loaded or the failed-to-load event.
   virtual void load(const AdRequest& request) = 0;
+  // Loaded and not yet shown.
   virtual bool is_loaded() const = 0;
   // Shows a loaded advert; otherwise the failed-to-show event reports why not.
   virtual void show() = 0;
+  // Subscribe before loading.
   virtual FullScreenAdEvents& events() = 0;
 };
 

@@ -28,13 +28,18 @@ class NotificationStore {
   // Why the store could not be opened.
   const std::string& open_error() const { return open_error_; }
 
+  // Inserts or updates the channel with the same id.
   NotifyResult put_channel(const NotificationChannel& channel);
   // Fails when channel_id names no channel.
+  // Stores a scheduled notification under a fresh id.
   SendResult add(const Notification& notification, const std::string& channel_id);
+  // Unavailable when the store is not open or cannot be read.
   NotificationStatus status(int id);
+  // Forgets the notification; an absent id is no error.
   NotifyResult remove(int id);
   // Scheduled notifications due at now_ms (milliseconds since the epoch), oldest first.
   std::vector<DeliveredNotification> due(std::int64_t now_ms, int limit, std::string& error);
+  // Delivered notifications are never handed out by due() again.
   NotifyResult mark_delivered(int id);
 
  private:
