@@ -3,20 +3,17 @@
 
 namespace brenvale {
 
-thread_local const detail::WaitClockSource* detail::WaitContext::current = nullptr;
-
-detail::Wait FrameTask::promise_type::stamp(detail::Wait w) {
-  if (const auto* src = detail::WaitContext::current) {
-    w.frame = src->frame();
-    w.after_draw = src->after_draw();
+detail::Wait FrameTask::promise_type::stamp(detail::Wait w) const {
+  if (clock) {
+    w.frame = clock->frame();
+    w.after_draw = clock->after_draw();
   }
   return w;
 }
 
 detail::WaitAwaiter<FrameTask::promise_type> FrameTask::promise_type::await_transform(Seconds s) {
   detail::Wait w = stamp(detail::Wait{.kind = detail::WaitKind::Seconds});
-  const auto* src = detail::WaitContext::current;
-  w.until_time = (src ? src->now() : 0) + s.seconds;
+  w.until_time = (clock ? clock->now() : 0) + s.seconds;
   return {*this, std::move(w)};
 }
 

@@ -39,11 +39,7 @@ struct Wait {
   bool after_draw = false;       // the wait began after this frame was drawn
 };
 
-// Reads the clock of whichever scheduler is resuming or starting a task.
-struct WaitContext {
-  static thread_local const class WaitClockSource* current;
-};
-
+// The clock and frame counter that stamp a task's waits (its scheduler).
 class WaitClockSource {
  public:
   virtual ~WaitClockSource() = default;
@@ -68,6 +64,7 @@ class FrameTask {
   struct promise_type {
     detail::Wait wait;
     std::exception_ptr error;
+    const detail::WaitClockSource* clock = nullptr;  // set by the scheduler that runs it
 
     FrameTask get_return_object() {
       return FrameTask(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -87,7 +84,7 @@ class FrameTask {
     detail::WaitAwaiter<promise_type> await_transform(Until u);
 
    private:
-    static detail::Wait stamp(detail::Wait w);
+    detail::Wait stamp(detail::Wait w) const;
   };
 
   using Handle = std::coroutine_handle<promise_type>;

@@ -11,16 +11,6 @@ namespace {
 // Frame time is a sum of steps, so a wait of 0.1 s at 1/60 s must not miss by rounding.
 constexpr double kTimeSlack = 1e-9;
 
-class ContextScope {
- public:
-  explicit ContextScope(const detail::WaitClockSource* src) : saved_(detail::WaitContext::current) {
-    detail::WaitContext::current = src;
-  }
-  ~ContextScope() { detail::WaitContext::current = saved_; }
-
- private:
-  const detail::WaitClockSource* saved_;
-};
 }  // namespace
 
 TaskScheduler::TaskScheduler(const Clock& clock, DebugLog& log) : clock_(clock), log_(log) {}
@@ -43,6 +33,7 @@ void TaskScheduler::start(const void* owner, FrameTask task) {
   Entry* e = entries_.back().get();
   e->owner = owner;
   e->handle = task.release();
+  e->handle.promise().clock = this;
   resume(*e);
 }
 
@@ -84,7 +75,6 @@ bool TaskScheduler::due(const detail::Wait& w, bool end_of_frame) const {
 }
 
 void TaskScheduler::resume(Entry& e) {
-  ContextScope scope(this);
   e.running = true;
   ++depth_;
   e.handle.promise().wait = {};
