@@ -1,0 +1,118 @@
+// The calls the app makes into the Android platform (through JNI on a phone), and nothing
+// more. Every Java object comes back as a JavaObject handle that releases its reference
+// when it goes, so each object is released when the calling code is done with it. A failed
+// call carries an error text, as a Java exception's message. A bridge outlives its handles.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brenvale {
+
+class AndroidBridge;
+
+// A reference to a Java object or class, released when the handle goes.
+class JavaObject {
+ public:
+  JavaObject() = default;
+  JavaObject(AndroidBridge& bridge, std::uint64_t id) : bridge_(&bridge), id_(id) {}
+  JavaObject(JavaObject&& other) noexcept
+      : bridge_(std::exchange(other.bridge_, nullptr)), id_(std::exchange(other.id_, 0)) {}
+  JavaObject& operator=(JavaObject&& other) noexcept;
+  JavaObject(const JavaObject&) = delete;
+  JavaObject& operator=(const JavaObject&) = delete;
+  ~JavaObject() { reset(); }
+
+  explicit operator bool() const { return bridge_ != nullptr; }
+  // The bridge's own number for the reference.
+  std::uint64_t id() const { return id_; }
+  void reset();
+
+ private:
+  AndroidBridge* bridge_ = nullptr;
+  std::uint64_t id_ = 0;
+};
+
+// A JNI local reference frame, popped when the handle goes.
+class LocalFrame {
+ public:
+  LocalFrame() = default;
+  explicit LocalFrame(AndroidBridge& bridge) : bridge_(&bridge) {}
+  LocalFrame(LocalFrame&& other) noexcept : bridge_(std::exchange(other.bridge_, nullptr)) {}
+  LocalFrame& operator=(LocalFrame&& other) noexcept;
+  LocalFrame(const LocalFrame&) = delete;
+  LocalFrame& operator=(const LocalFrame&) = delete;
+  ~LocalFrame() { reset(); }
+
+  explicit operator bool() const { return bridge_ != nullptr; }
+  void reset();
+
+ private:
+  AndroidBridge* bridge_ = nullptr;
+};
+
+// A value, or the error text of the Java exception that the call raised.
+template <class T>
+struct BridgeResult {
+  T value{};
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// Success, or an error text.
+struct BridgeStatus {
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+class AndroidBridge {
+ public:
+  virtual ~AndroidBridge() = default;
+
+  // False on the desktop, where every call below fails at once without doing anything.
+  virtual bool is_android() const = 0;
+
+  // JNI: attach the calling thread to the Java VM.
+  virtual BridgeStatus attach_current_thread() = 0;
+  // JNI: push a local reference frame of capacity; the handle pops it.
+  virtual BridgeResult<LocalFrame> push_local_frame(int capacity) = 0;
+
+  // A class by its Java name: "android.os.Environment", "android.media.MediaScannerConnection".
+  virtual BridgeResult<JavaObject> find_class(const std::string& java_name) = 0;
+  // A static String field of a class: Environment.DIRECTORY_DCIM.
+  virtual BridgeResult<std::string> get_static_string_field(const JavaObject& java_class,
+                                                            const std::string& field) = 0;
+  // Environment.getExternalStoragePublicDirectory(type): a java.io.File.
+  virtual BridgeResult<JavaObject> get_external_storage_public_directory(
+      const JavaObject& environment, const std::string& type) = 0;
+  // File.getAbsolutePath().
+  virtual BridgeResult<std::string> get_absolute_path(const JavaObject& file) = 0;
+
+  // The current activity (UnityPlayer.currentActivity on the phone).
+  virtual BridgeResult<JavaObject> current_activity() = 0;
+  // Activity.getApplicationContext().
+  virtual BridgeResult<JavaObject> get_application_context(const JavaObject& activity) = 0;
+  // Activity.getWindow().
+  virtual BridgeResult<JavaObject> get_window(const JavaObject& activity) = 0;
+  // Window.setSoftInputMode(mode): 32 adjust-pan, 48 adjust-nothing.
+  virtual BridgeStatus set_soft_input_mode(const JavaObject& window, int mode) = 0;
+  // Activity.runOnUiThread(runnable): body runs later on the Android UI thread.
+  virtual BridgeStatus run_on_ui_thread(const JavaObject& activity, std::function<void()> body) = 0;
+  // MediaScannerConnection.scanFile(context, paths, mime_types, no callback).
+  virtual BridgeStatus scan_file(const JavaObject& scanner_class, const JavaObject& context,
+                                 const std::vector<std::string>& paths,
+                                 const std::vector<std::string>& mime_types) = 0;
+
+ protected:
+  friend class JavaObject;
+  friend class LocalFrame;
+  // Deletes the reference with this id (JNI DeleteLocalRef or DeleteGlobalRef).
+  virtual void release(std::uint64_t id) = 0;
+  // JNI PopLocalFrame.
+  virtual void pop_local_frame() = 0;
+};
+
+}  // namespace brenvale

@@ -1,0 +1,57 @@
+// A file written under a hidden temporary name in its folder and given its final name only
+// once it is complete and flushed to disk, so no reader ever sees half a picture. A file
+// that is never committed is removed when the object goes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace brenvale {
+
+struct StoredFile {
+  std::filesystem::path path;  // absolute final path; empty on failure
+  std::string error;           // why it failed
+  bool ok() const { return error.empty(); }
+};
+
+class AtomicFile {
+ public:
+  // Most fresh names tried before commit_fresh gives up.
+  static constexpr int kMaxFreshNames = 10000;
+
+  // Creates the temporary file in folder (which must exist); check ok() and error().
+  static AtomicFile create(const std::filesystem::path& folder);
+
+  AtomicFile(AtomicFile&& other) noexcept;
+  AtomicFile& operator=(AtomicFile&& other) noexcept;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile();
+
+  bool ok() const { return fd_ >= 0; }
+  const std::string& error() const { return error_; }
+
+  // Writes all of bytes and flushes them to disk; returns the error text, empty on success.
+  std::string write_all(std::span<const std::uint8_t> bytes);
+  // Gives the file name in its folder, replacing a file of that name.
+  StoredFile commit_replacing(const std::string& name);
+  // Gives the file the first free name of "stem.ext", "stem 1.ext", "stem 2.ext", ...;
+  // never replaces a file, even one that another process creates meanwhile.
+  StoredFile commit_fresh(const std::string& name);
+
+ private:
+  AtomicFile() = default;
+  void close_fd();
+  void discard();
+  StoredFile finish(const std::filesystem::path& target);
+
+  int fd_ = -1;
+  bool committed_ = false;
+  std::filesystem::path folder_;
+  std::filesystem::path temp_;
+  std::string error_;
+};
+
+}  // namespace brenvale

@@ -1,0 +1,38 @@
+// One background thread that runs posted jobs in order, for the file services' encoding and
+// writing. Destroying it runs every job already posted, then joins the thread, so work that
+// was accepted is never dropped.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace brenvale {
+
+class BackgroundWorker {
+ public:
+  BackgroundWorker();
+  ~BackgroundWorker();
+  BackgroundWorker(const BackgroundWorker&) = delete;
+  BackgroundWorker& operator=(const BackgroundWorker&) = delete;
+
+  // Any thread. Jobs must not throw; they run one at a time, in the order posted.
+  void post(std::function<void()> job);
+  // Blocks until every job posted before this call has run.
+  void wait_idle();
+
+ private:
+  void run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::function<void()>> jobs_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread thread_;  // last: starts once the members above exist
+};
+
+}  // namespace brenvale
