@@ -1,0 +1,67 @@
+// A static HTTP server for the sample content (catalog, pictures, remote documents), behind
+// `brenvale serve DIR`: GET and HEAD only, every path confined to its folder, no listings.
+// Nothing in the app depends on it: any static web server can serve the same folder.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace brenvale {
+
+class AssetServer {
+ public:
+  // Receives one access line per request: "GET /quenmar/Fire/icon.png 200 5120" (bytes of
+  // body sent). Called on the server's threads, possibly at the same time.
+  using AccessLog = std::function<void(const std::string& line)>;
+
+  // Serves dir on host:port once started; port 0 takes a free port. An empty access_log
+  // writes the lines to standard output.
+  explicit AssetServer(std::filesystem::path dir, std::string host = "127.0.0.1", int port = 0,
+                       AccessLog access_log = {});
+  // Stops the server.
+  ~AssetServer();
+  AssetServer(const AssetServer&) = delete;
+  AssetServer& operator=(const AssetServer&) = delete;
+
+  // Binds and serves in the background; returns at once. Empty on success, otherwise why
+  // not (no such folder, address in use). The port is listening when this returns.
+  std::string start();
+  // Stops accepting, finishes the requests in flight and joins the threads. Safe to repeat.
+  void stop();
+  // The bound port; 0 before start.
+  int port() const { return port_; }
+  // "host:port", as the settings' asset host takes it.
+  std::string address() const;
+
+  // `serve DIR [--host H] [--port P]` (args are the words after "serve"): prints "serving DIR
+  // at http://H:P/" and the access lines on standard output, blocks until SIGINT or SIGTERM,
+  // then stops cleanly. Returns 0 after a clean stop, 1 when it cannot serve, 2 on bad
+  // arguments. Call it before other threads exist: they must not take those signals.
+  static int run_command(std::vector<std::string> args);
+  // The usage text of the serve command.
+  static std::string usage();
+
+ private:
+  void configure();
+
+  std::filesystem::path dir_;
+  std::filesystem::path root_;  // dir_ resolved, links followed
+  std::string host_;
+  int requested_port_ = 0;
+  int port_ = 0;
+  AccessLog access_log_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  std::atomic<bool> listen_ended_ = false;
+};
+
+}  // namespace brenvale
