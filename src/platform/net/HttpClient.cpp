@@ -4,8 +4,10 @@
 #include "platform/net/HttpClient.hpp"
 
 #include <curl/curl.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <csignal>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -144,6 +146,12 @@ class HttpClient::Worker {
 
  private:
   void run() {
+    // With CURLOPT_NOSIGNAL curl leaves SIGPIPE alone, and a TLS write to a peer that hung up
+    // would end the process; blocked in this thread, the write fails with EPIPE instead.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     while (take_commands()) {
       start_queued();
       int running = 0;
