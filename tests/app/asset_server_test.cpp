@@ -10,13 +10,12 @@
 #include <mutex>
 #include <thread>
 
-#include "support/ScratchFolder.hpp"
+#include "support/TempDir.hpp"
 
 namespace brenvale {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ScratchFolder;
 
 const std::string kCatalog = R"({"assets":[{"Name":"Fire","Number":1,"locked":false}]})";
 const std::string kIcon("\x89PNG\r\n\x1a\n\0\0binary", 16);
@@ -55,7 +54,7 @@ class AssetServerTest : public ::testing::Test {
     return lines_;
   }
 
-  ScratchFolder scratch_;
+  TempDir scratch_;
   fs::path root_;
   fs::path secret_;
   std::unique_ptr<AssetServer> server_;
@@ -189,7 +188,7 @@ TEST_F(AssetServerTest, ATakenPortIsReportedAndStopEndsServing) {
 }
 
 TEST(AssetServer, AMissingFolderIsReported) {
-  ScratchFolder scratch;
+  TempDir scratch;
   AssetServer server(scratch.path() / "none", "127.0.0.1", 0, [](const std::string&) {});
   EXPECT_THAT(server.start(),
               ::testing::HasSubstr("cannot serve " + (scratch.path() / "none").string()));
@@ -214,7 +213,7 @@ std::string read_line(int fd) {
 
 // The command in a child process: it prints its address, serves, and a SIGTERM stops it.
 TEST(AssetServer, ServeCommandPrintsItsAddressAndStopsOnSigterm) {
-  ScratchFolder scratch;
+  TempDir scratch;
   scratch.write("catalog.json", kCatalog);
   int out[2];
   ASSERT_EQ(::pipe(out), 0);

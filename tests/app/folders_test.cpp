@@ -6,13 +6,12 @@
 
 #include <optional>
 
-#include "support/ScratchFolder.hpp"
+#include "support/TempDir.hpp"
 
 namespace brenvale {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ScratchFolder;
 
 TEST(Folders, ResolveFollowsTheXdgRulesAndUserDirs) {
   struct Case {
@@ -54,7 +53,7 @@ TEST(Folders, ResolveFollowsTheXdgRulesAndUserDirs) {
       {"last line wins", {}, "XDG_PICTURES_DIR=\"/a\"\nXDG_PICTURES_DIR=\"/b\"\n", "", "/b"},
   };
   for (const auto& one : cases) {
-    ScratchFolder scratch;
+    TempDir scratch;
     const std::string home = (scratch.path() / "home").string();
     auto expand = [&](std::string text) {
       for (auto [mark, value] : {std::pair{"{H}", home}, {"{S}", scratch.path().string()}})
@@ -76,7 +75,7 @@ TEST(Folders, ResolveFollowsTheXdgRulesAndUserDirs) {
 }
 
 TEST(Folders, UserDirsAreReadFromTheDefaultConfigHome) {
-  ScratchFolder scratch;
+  TempDir scratch;
   scratch.write(".config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
   auto resolved = Folders::resolve(Environment({{"HOME", scratch.path().string()}}));
   ASSERT_EQ(resolved.error, "");
@@ -107,7 +106,7 @@ TEST(Folders, WithoutHomeOnlyWhatNeedsItFails) {
 }
 
 TEST(Folders, CreateDataDirMakesItOrSaysWhyNot) {
-  ScratchFolder scratch;
+  TempDir scratch;
   Folders nested(scratch.path() / "a/b/brenvale", "/p");
   EXPECT_EQ(nested.create_data_dir(), "");
   EXPECT_TRUE(fs::is_directory(nested.data_dir()));
@@ -122,7 +121,7 @@ TEST(Folders, CreateDataDirMakesItOrSaysWhyNot) {
 
 TEST(Folders, AnUnwritableDataDirIsReported) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
-  ScratchFolder scratch;
+  TempDir scratch;
   fs::create_directories(scratch.path() / "locked");
   fs::permissions(scratch.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_THAT(Folders(scratch.path() / "locked", "/p").create_data_dir(),

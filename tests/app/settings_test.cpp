@@ -5,12 +5,11 @@
 
 #include <optional>
 
-#include "support/ScratchFolder.hpp"
+#include "support/TempDir.hpp"
 
 namespace brenvale {
 namespace {
 
-using testing_support::ScratchFolder;
 using Args = std::vector<std::string>;
 
 // A config home of its own, holding the default settings file when a test writes one.
@@ -25,7 +24,7 @@ class SettingsTest : public ::testing::Test {
     scratch_.write("brenvale/settings.json", text);
   }
 
-  ScratchFolder scratch_;
+  TempDir scratch_;
 };
 
 TEST_F(SettingsTest, FlagsWinOverTheFileAndTheFileOverDefaults) {
@@ -65,7 +64,7 @@ TEST_F(SettingsTest, FlagsWinOverTheFileAndTheFileOverDefaults) {
       {"last flag wins", std::nullopt, {"--ads-fill", "0.1", "--ads-fill", "0.2"}, "", 0.2, false},
   };
   for (const auto& one : cases) {
-    ScratchFolder scratch;
+    TempDir scratch;
     Environment env({{"XDG_CONFIG_HOME", scratch.path().string()}});
     if (one.file) scratch.write("brenvale/settings.json", *one.file);
     auto loaded = Settings::load(one.args, env);

@@ -32,6 +32,14 @@ std::vector<std::string> TempDir::entries(const std::filesystem::path& folder) {
   return names;
 }
 
+std::filesystem::path TempDir::write(const std::filesystem::path& relative,
+                                     const std::string& bytes) const {
+  auto file = path_ / relative;
+  std::filesystem::create_directories(file.parent_path());
+  write_text(file, bytes);
+  return file;
+}
+
 void TempDir::write_text(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }

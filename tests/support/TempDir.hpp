@@ -17,6 +17,10 @@ class TempDir {
 
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // Writes bytes to a file below the folder, making its parent folders; returns its path.
+  std::filesystem::path write(const std::filesystem::path& relative,
+                              const std::string& bytes) const;
 
   // Names of the entries directly in folder, sorted.
   static std::vector<std::string> entries(const std::filesystem::path& folder);

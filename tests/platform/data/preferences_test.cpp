@@ -12,12 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "support/TempFolder.hpp"
+#include "support/TempDir.hpp"
 
 namespace brenvale {
 namespace {
 
-using testing_support::TempFolder;
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,7 +41,7 @@ std::string integrity(const std::string& path) {
 }
 
 TEST(Preferences, ValuesSurviveReopening) {
-  TempFolder folder;
+  TempDir folder;
   std::string path = folder.file("prefs.db");
   {
     Preferences prefs(path);
@@ -66,7 +65,7 @@ TEST(Preferences, ValuesSurviveReopening) {
 }
 
 TEST(Preferences, ReadOfTheOtherTypeGivesTheDefault) {
-  TempFolder folder;
+  TempDir folder;
   Preferences prefs(folder.file("prefs.db"));
   prefs.set_string("number as text", "42");
   prefs.set_int("int", 42);
@@ -78,7 +77,7 @@ TEST(Preferences, ReadOfTheOtherTypeGivesTheDefault) {
 }
 
 TEST(Preferences, KeysAreNeverSql) {
-  TempFolder folder;
+  TempDir folder;
   Preferences prefs(folder.file("prefs.db"));
   const std::string nasty = "x'); DROP TABLE preferences; --";
   EXPECT_TRUE(prefs.set_string(nasty, "\"quoted\" 'value' ;"));
@@ -88,7 +87,7 @@ TEST(Preferences, KeysAreNeverSql) {
 }
 
 TEST(Preferences, UnusableFileIsReportedAndMemoryTakesOver) {
-  TempFolder folder;
+  TempDir folder;
   std::ofstream(folder.file("not a folder")) << "plain file";
   std::ofstream(folder.file("garbage.db")) << std::string(4096, 'g');
   const std::string cases[] = {
@@ -108,7 +107,7 @@ TEST(Preferences, UnusableFileIsReportedAndMemoryTakesOver) {
 }
 
 TEST(Preferences, ProcessKilledAfterWritingLosesNothing) {
-  TempFolder folder;
+  TempDir folder;
   std::string path = folder.file("prefs.db");
   pid_t child = fork();
   ASSERT_NE(child, -1);
@@ -138,7 +137,7 @@ int write_many(const std::string& path, const std::string& prefix, int count) {
 }
 
 TEST(Preferences, TwoProcessesWriteOneFileWithoutLoss) {
-  TempFolder folder;
+  TempDir folder;
   std::string path = folder.file("prefs.db");
   constexpr int kCount = 300;
   pid_t child = fork();

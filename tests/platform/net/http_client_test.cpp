@@ -21,7 +21,7 @@
 
 #include "platform/core/DebugLog.hpp"
 #include "platform/core/TaskScheduler.hpp"
-#include "support/TempFolder.hpp"
+#include "support/TempDir.hpp"
 
 namespace brenvale {
 namespace {
@@ -452,7 +452,7 @@ QTzvrui56713GxQGfVX1+09vs3XSILdJqdnkbpboBaiv+mGVn9tE8kac
 )";
 
 TEST(HttpClient, UntrustedCertificateIsRefused) {
-  testing_support::TempFolder folder;
+  TempDir folder;
   std::ofstream(folder.file("cert.pem")) << kSelfSignedCertificate;
   std::ofstream(folder.file("key.pem")) << kSelfSignedKey;
   httplib::SSLServer server(folder.file("cert.pem").c_str(), folder.file("key.pem").c_str());
