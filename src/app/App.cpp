@@ -1,45 +1,42 @@
-// Command-line dispatch and the engine's set-up.
+// Command-line dispatch and the engine's set-up: settings, folders, the embedded asset
+// server, the services and the screens.
 #include "app/App.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
+#include "app/AppServices.hpp"
+#include "app/AssetServer.hpp"
 #include "app/DemoScreen.hpp"
+#include "app/Folders.hpp"
+#include "app/Settings.hpp"
 #include "platform/host/HeadlessDriver.hpp"
 #include "platform/host/WindowHost.hpp"
 #include "platform/scene/Engine.hpp"
+#include "platform/system/SystemInfo.hpp"
 
 namespace brenvale {
 
 namespace {
 
-struct Options {
+// What the command line asks for beyond the settings.
+struct Launch {
+  SettingsLoad settings;
+  Folders folders;
   EngineOptions engine;
-  bool width_given = false;
-  std::string script;
+  std::string assets_dir = BRENVALE_ASSETS_DIR;
+  std::string script;  // drive only
   std::string error;
 };
 
-bool take_int(const std::vector<std::string>& a, std::size_t& i, int& out, std::string& error) {
-  if (i + 1 >= a.size()) {
-    error = a[i] + " needs a value";
-    return false;
-  }
-  char* end = nullptr;
-  long v = std::strtol(a[i + 1].c_str(), &end, 10);
-  if (*end || v <= 0 || v > 16384) {
-    error = a[i] + " needs a whole number of pixels, not \"" + a[i + 1] + "\"";
-    return false;
-  }
-  out = static_cast<int>(v);
-  ++i;
-  return true;
-}
-
-bool take_text(const std::vector<std::string>& a, std::size_t& i, std::string& out,
-               std::string& error) {
+bool take_value(const std::vector<std::string>& a, std::size_t& i, std::string& out,
+                std::string& error) {
   if (i + 1 >= a.size()) {
     error = a[i] + " needs a value";
     return false;
@@ -48,25 +45,62 @@ bool take_text(const std::vector<std::string>& a, std::size_t& i, std::string& o
   return true;
 }
 
-Options parse(const std::vector<std::string>& args, std::size_t first) {
-  Options o;
-  for (std::size_t i = first; i < args.size() && o.error.empty(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--width") {
-      take_int(args, i, o.engine.width, o.error);
-    } else if (a == "--height") {
-      take_int(args, i, o.engine.height, o.error);
-    } else if (a == "--data-dir") {
-      take_text(args, i, o.engine.data_dir, o.error);
-    } else if (a == "--locale") {
-      take_text(args, i, o.engine.locale, o.error);
-    } else if (o.script.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
-      o.script = a;
+bool take_pixels(const std::vector<std::string>& a, std::size_t& i, int& out, std::string& error) {
+  std::string v;
+  if (!take_value(a, i, v, error)) return false;
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end || n <= 0 || n > 16384) {
+    error = a[i - 1] + " needs a whole number of pixels, not \"" + v + "\"";
+    return false;
+  }
+  out = static_cast<int>(n);
+  return true;
+}
+
+// The arguments that are not settings: screen size, locale, assets folder, the script.
+void parse_rest(Launch& l, bool wants_script) {
+  const auto& a = l.settings.rest;
+  for (std::size_t i = 0; i < a.size() && l.error.empty(); ++i) {
+    if (a[i] == "--width") {
+      take_pixels(a, i, l.engine.width, l.error);
+    } else if (a[i] == "--height") {
+      take_pixels(a, i, l.engine.height, l.error);
+    } else if (a[i] == "--locale") {
+      take_value(a, i, l.engine.locale, l.error);
+    } else if (a[i] == "--assets-dir") {
+      take_value(a, i, l.assets_dir, l.error);
+    } else if (wants_script && l.script.empty() && (a[i] == "-" || a[i].rfind("--", 0) != 0)) {
+      l.script = a[i];
     } else {
-      o.error = "unknown option " + a;
+      l.error = "unknown option " + a[i];
     }
   }
-  return o;
+  if (wants_script && l.error.empty() && l.script.empty()) l.error = "no script given";
+}
+
+Launch prepare(const std::vector<std::string>& args, bool wants_script) {
+  Launch l;
+  Environment env = Environment::from_process();
+  l.settings = Settings::load(args, env);
+  for (const auto& w : l.settings.warnings) std::cerr << w << "\n";
+  if (!l.settings.error.empty()) {
+    l.error = l.settings.error;
+    return l;
+  }
+  parse_rest(l, wants_script);
+  if (!l.error.empty()) return l;
+  const Settings& s = l.settings.settings;
+  auto folders = Folders::resolve(env, {s.data_dir, s.pictures_dir});
+  if (folders.error.empty()) folders.error = folders.folders.create_data_dir();
+  if (!folders.error.empty()) {
+    l.error = folders.error;
+    return l;
+  }
+  l.folders = folders.folders;
+  l.engine.data_dir = l.folders.data_dir().string();
+  l.engine.memory_mb = SystemInfo::memory_mb();
+  return l;
 }
 
 bool read_script(const std::string& name, std::string& text) {
@@ -82,53 +116,96 @@ bool read_script(const std::string& name, std::string& text) {
   return true;
 }
 
+// The embedded asset server, when the settings leave the asset host to it.
+std::unique_ptr<AssetServer> start_embedded_server(Launch& l, Engine& engine) {
+  Settings& s = l.settings.settings;
+  if (!s.needs_embedded_server()) return nullptr;
+  // Its access lines go to a file of their own, not into the app's debug log.
+  struct AccessFile {
+    std::mutex mutex;
+    std::ofstream out;
+  };
+  auto access = std::make_shared<AccessFile>();
+  access->out.open(l.folders.data_dir() / "asset-server.log", std::ios::app);
+  auto server = std::make_unique<AssetServer>(std::filesystem::path(l.assets_dir) / "server",
+                                              "127.0.0.1", 0, [access](const std::string& line) {
+                                                std::lock_guard lock(access->mutex);
+                                                access->out << line << "\n" << std::flush;
+                                              });
+  std::string error = server->start();
+  if (!error.empty()) {
+    engine.log().error("asset server: " + error);
+    return nullptr;
+  }
+  s.fill_addresses(server->address());
+  return server;
+}
+
+double steady_seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int run(Launch& l, AppServices::Mode mode, Host& host) {
+  Engine engine(l.engine);
+  engine.log().open_file(l.folders.log_file().string());
+  auto server = start_embedded_server(l, engine);
+  std::function<double()> host_seconds = steady_seconds;
+  if (mode == AppServices::Mode::Headless) {
+    // The driver's clock: fixed steps that go on while the app is paused.
+    host_seconds = [&engine] { return engine.clock().frame() * Clock::kDefaultStep; };
+  }
+  AppServices::install(engine, l.settings.settings, l.folders, mode, host_seconds);
+  App::install_screens(engine);
+  return host.run(engine);
+}
+
 int drive(const std::vector<std::string>& args) {
-  Options o = parse(args, 1);
-  if (!o.error.empty() || o.script.empty()) {
-    std::cerr << "brenvale drive: " << (o.error.empty() ? "no script given" : o.error) << "\n"
-              << App::usage();
+  Launch l = prepare(args, true);
+  if (!l.error.empty()) {
+    std::cerr << "brenvale drive: " << l.error << "\n" << App::usage();
     return 2;
   }
   std::string text, error;
   nlohmann::json script;
-  if (!read_script(o.script, text)) {
-    std::cerr << "brenvale drive: cannot read " << o.script << "\n";
+  if (!read_script(l.script, text)) {
+    std::cerr << "brenvale drive: cannot read " << l.script << "\n";
     return 2;
   }
   if (!HeadlessDriver::parse(text, script, error)) {
-    std::cerr << "brenvale drive: " << o.script << ": " << error << "\n";
+    std::cerr << "brenvale drive: " << l.script << ": " << error << "\n";
     return 2;
   }
-  Engine engine(o.engine);
-  App::install_screens(engine);
   HeadlessDriver driver(std::move(script), std::cout, std::cerr);
-  return driver.run(engine);
+  return run(l, AppServices::Mode::Headless, driver);
 }
 
 int window(const std::vector<std::string>& args) {
-  Options o = parse(args, 0);
-  if (!o.error.empty()) {
-    std::cerr << "brenvale: " << o.error << "\n" << App::usage();
+  Launch l = prepare(args, false);
+  if (!l.error.empty()) {
+    std::cerr << "brenvale: " << l.error << "\n" << App::usage();
     return 2;
   }
-  WindowHost host;
+  l.engine.width = 450;
+  l.engine.height = 800;
+  WindowHost host(l.engine.width, l.engine.height);
   std::string error;
   if (!host.open(error)) {
     std::cerr << "brenvale: no display to open a window on (" << error
               << "); run it headless instead: brenvale drive SCRIPT (see README.md)\n";
     return 1;
   }
-  Engine engine(o.engine);
-  engine.log().set_echo(true);
-  App::install_screens(engine);
-  return host.run(engine);
+  return run(l, AppServices::Mode::Window, host);
 }
 
 }  // namespace
 
 std::string App::usage() {
-  return "usage: brenvale [--width W --height H] [--data-dir DIR] [--locale L]\n"
-         "       brenvale drive SCRIPT|- [--width W] [--height H] [--data-dir DIR] [--locale L]\n";
+  return "usage: brenvale [SETTINGS] [--assets-dir DIR]              open the window\n"
+         "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
+         "       brenvale serve DIR [--host H] [--port P]             serve the sample content\n"
+         "settings (each also a key of settings.json):\n" +
+         Settings::usage();
 }
 
 void App::install_screens(Engine& engine) {
@@ -141,7 +218,10 @@ int App::main(const std::vector<std::string>& args) {
     std::cout << usage();
     return 0;
   }
-  if (!args.empty() && args[0] == "drive") return drive(args);
+  if (!args.empty() && args[0] == "serve") {
+    return AssetServer::run_command({args.begin() + 1, args.end()});
+  }
+  if (!args.empty() && args[0] == "drive") return drive({args.begin() + 1, args.end()});
   return window(args);
 }
 

@@ -27,8 +27,11 @@ RunResult drive(const std::string& script, const std::string& extra = "") {
   std::filesystem::create_directories(dir);
   auto file = dir / "script.json";
   std::ofstream(file) << script;
-  std::string cmd = std::string(BRENVALE_BINARY) + " drive " + file.string() + " --data-dir " +
-                    (dir / "data").string() + " " + extra + " 2>&1";
+  // Its own home and config folders, so no settings of the machine's user reach the run.
+  std::string cmd = "HOME=" + dir.string() + " XDG_CONFIG_HOME=" + (dir / "config").string() + " " +
+                    BRENVALE_BINARY + " drive " + file.string() + " --data-dir " +
+                    (dir / "data").string() + " --pictures-dir " + (dir / "pictures").string() +
+                    " " + extra + " 2>&1";
   RunResult r;
   FILE* p = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf{};

@@ -29,9 +29,13 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-  // Components stop their tasks as they go; the roots go before the scheduler.
+  // Components stop their tasks as they go; the roots go before the scheduler, then the
+  // services, newest first.
   screen_root_.reset();
   kept_root_.reset();
+  pollers_.clear();
+  frame_hooks_.clear();
+  while (!services_.empty()) services_.pop_back();
 }
 
 void Engine::create_component(Component& c) {

@@ -120,15 +120,22 @@ class Engine {
   void add_frame_hook(std::function<void()> hook);
   void add_poller(std::function<void()> poll);
 
-  // Services the controllers use, one object per type.
+  // Services the controllers use, one object per type; they go in the reverse order of
+  // being provided, so a service may rely on one provided before it.
   template <class T>
   void provide(std::shared_ptr<T> service) {
-    services_[std::type_index(typeid(T))] = std::move(service);
+    for (auto& [type, s] : services_)
+      if (type == std::type_index(typeid(T))) {
+        s = std::move(service);
+        return;
+      }
+    services_.emplace_back(std::type_index(typeid(T)), std::move(service));
   }
   template <class T>
   T* service() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    for (const auto& [type, s] : services_)
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+    return nullptr;
   }
 
   // Called when a component is first live: sets it up and runs its on_create.
@@ -163,7 +170,7 @@ class Engine {
   std::map<int, std::pair<std::string, ScreenBuilder>> screens_;
   int screen_index_ = -1;
   std::shared_ptr<ScreenLoad> pending_load_;
-  std::map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 
   std::vector<InputEvent> pending_input_;
   struct Notice {

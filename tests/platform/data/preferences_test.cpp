@@ -17,7 +17,6 @@
 namespace brenvale {
 namespace {
 
-
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
