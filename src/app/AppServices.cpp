@@ -9,6 +9,7 @@
 #include "platform/ads/AppOpenAdService.hpp"
 #include "platform/ads/SimulatedAdNetwork.hpp"
 #include "platform/data/Preferences.hpp"
+#include "platform/gesture/GestureHost.hpp"
 #include "platform/host/WindowHost.hpp"
 #include "platform/media/ImageFileLoader.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -98,6 +99,7 @@ void install_remote(Engine& engine, const Settings& settings, const Folders& fol
 
 void AppServices::install(Engine& engine, const Settings& settings, const Folders& folders,
                           Mode mode, std::function<double()> host_seconds) {
+  GestureHost::install(engine);
   install_media(engine, folders);
   install_system(engine, mode);
   install_remote(engine, settings, folders, mode, std::move(host_seconds));

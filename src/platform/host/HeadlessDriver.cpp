@@ -5,6 +5,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "platform/gesture/GestureScript.hpp"
 #include "platform/host/SceneDump.hpp"
 #include "platform/media/ImageCodec.hpp"
 #include "platform/scene/Engine.hpp"
@@ -85,7 +86,7 @@ Node& HeadlessDriver::node_at(Engine& engine, const nlohmann::json& path) const 
 }
 
 int HeadlessDriver::frames_for(const Engine&, double seconds) const {
-  return std::max(1, static_cast<int>(std::lround(seconds / Clock::kDefaultStep)));
+  return GestureScript::frames_for(seconds);
 }
 
 void HeadlessDriver::frames(Engine& engine, int n) {
@@ -93,10 +94,7 @@ void HeadlessDriver::frames(Engine& engine, int n) {
 }
 
 void HeadlessDriver::play(Engine& engine, const std::vector<std::vector<InputEvent>>& frames) {
-  for (const auto& events : frames) {
-    for (const auto& e : events) engine.post_input(e);
-    engine.frame();
-  }
+  GestureScript::play(engine, frames);
 }
 
 void HeadlessDriver::run_step(Engine& engine, const nlohmann::json& step) {
@@ -171,49 +169,21 @@ void HeadlessDriver::slide(Engine& engine, const nlohmann::json& step) {
 void HeadlessDriver::drag(Engine& engine, const nlohmann::json& spec) {
   Vec2 from = point(spec.value("from", nlohmann::json()), "\"from\"");
   Vec2 to = point(spec.value("to", nlohmann::json()), "\"to\"");
-  int n = frames_for(engine, spec.value("seconds", 0.5));
-  std::vector<std::vector<InputEvent>> f;
-  f.push_back({{InputEvent::Kind::TouchDown, 0, from}});
-  for (int i = 1; i <= n; ++i)
-    f.push_back({{InputEvent::Kind::TouchMove, 0, lerp(from, to, static_cast<float>(i) / n)}});
-  f.push_back({{InputEvent::Kind::TouchUp, 0, to}});
-  play(engine, f);
-}
-
-// Two fingers about a centre, at a radius and angle, moving to another radius and angle.
-static std::vector<std::vector<InputEvent>> two_fingers(Vec2 c, float r0, float r1, float a0,
-                                                        float a1, int n) {
-  auto at = [&](float r, float a, int finger) {
-    float s = finger == 0 ? 1.0f : -1.0f;
-    return Vec2{c.x + s * r * std::cos(a), c.y + s * r * std::sin(a)};
-  };
-  std::vector<std::vector<InputEvent>> f;
-  f.push_back({{InputEvent::Kind::TouchDown, 1, at(r0, a0, 0)},
-               {InputEvent::Kind::TouchDown, 2, at(r0, a0, 1)}});
-  for (int i = 1; i <= n; ++i) {
-    float k = static_cast<float>(i) / n;
-    float r = lerp(r0, r1, k), a = lerp(a0, a1, k);
-    f.push_back({{InputEvent::Kind::TouchMove, 1, at(r, a, 0)},
-                 {InputEvent::Kind::TouchMove, 2, at(r, a, 1)}});
-  }
-  f.push_back({{InputEvent::Kind::TouchUp, 1, at(r1, a1, 0)},
-               {InputEvent::Kind::TouchUp, 2, at(r1, a1, 1)}});
-  return f;
+  play(engine, GestureScript::drag(from, to, frames_for(engine, spec.value("seconds", 0.5))));
 }
 
 void HeadlessDriver::pinch(Engine& engine, const nlohmann::json& spec) {
   Vec2 c = point(spec.value("at", nlohmann::json()), "\"at\"");
   double k = number(spec, "scale");
   if (k <= 0) throw std::invalid_argument("\"scale\" must be above 0");
-  float r0 = 100;
-  play(engine, two_fingers(c, r0, static_cast<float>(r0 * k), 0, 0,
-                           frames_for(engine, spec.value("seconds", 0.5))));
+  play(engine, GestureScript::pinch(c, static_cast<float>(k),
+                                    frames_for(engine, spec.value("seconds", 0.5))));
 }
 
 void HeadlessDriver::twist(Engine& engine, const nlohmann::json& spec) {
   Vec2 c = point(spec.value("at", nlohmann::json()), "\"at\"");
-  float a = static_cast<float>(number(spec, "degrees")) * kDeg2Rad;
-  play(engine, two_fingers(c, 100, 100, 0, a, frames_for(engine, spec.value("seconds", 0.5))));
+  float degrees = static_cast<float>(number(spec, "degrees"));
+  play(engine, GestureScript::twist(c, degrees, frames_for(engine, spec.value("seconds", 0.5))));
 }
 
 void HeadlessDriver::screenshot(Engine& engine, const std::string& file) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gesture/GestureScript.hpp"
 #include "platform/scene/Engine.hpp"
 
 namespace brenvale {
@@ -13,7 +14,8 @@ namespace brenvale {
 namespace {
 constexpr int kMouseTouch = 0;
 constexpr int kFingerA = 101, kFingerB = 102;  // synthetic two-finger gestures
-constexpr int kTouchBase = 1000;               // real touch screens
+constexpr float kFingerSpread = 400;
+constexpr int kTouchBase = 1000;  // real touch screens
 constexpr float kFingerRadius = 80;
 }  // namespace
 
@@ -184,23 +186,10 @@ void WindowHost::handle_events(Engine& engine, bool& quit) {
 void WindowHost::wheel(float amount, bool twist) {
   if (amount == 0 || !synthetic_.empty()) return;
   // Two fingers about the cursor: spread by 10% a notch, or turn 8 degrees a notch.
-  Vec2 c = cursor_;
-  float r0 = kFingerRadius, r1 = twist ? r0 : r0 * std::pow(1.1f, amount);
-  float a1 = twist ? amount * 8 * kDeg2Rad : 0;
-  auto at = [&](float r, float a, float s) {
-    return Vec2{c.x + s * r * std::cos(a), c.y + s * r * std::sin(a)};
-  };
   const int steps = 4;
-  synthetic_.push_back({{InputEvent::Kind::TouchDown, kFingerA, at(r0, 0, 1)},
-                        {InputEvent::Kind::TouchDown, kFingerB, at(r0, 0, -1)}});
-  for (int i = 1; i <= steps; ++i) {
-    float k = static_cast<float>(i) / steps;
-    float r = lerp(r0, r1, k), a = a1 * k;
-    synthetic_.push_back({{InputEvent::Kind::TouchMove, kFingerA, at(r, a, 1)},
-                          {InputEvent::Kind::TouchMove, kFingerB, at(r, a, -1)}});
-  }
-  synthetic_.push_back({{InputEvent::Kind::TouchUp, kFingerA, at(r1, a1, 1)},
-                        {InputEvent::Kind::TouchUp, kFingerB, at(r1, a1, -1)}});
+  synthetic_ =
+      twist ? GestureScript::twist(cursor_, amount * 8, steps, kFingerSpread, kFingerA)
+            : GestureScript::pinch(cursor_, std::pow(1.1f, amount), steps, kFingerSpread, kFingerA);
 }
 
 void WindowHost::right_drag(Engine& engine, Vec2 at, bool down, bool up) {
