@@ -16,6 +16,7 @@
 #include "app/DemoScreen.hpp"
 #include "app/Folders.hpp"
 #include "app/Settings.hpp"
+#include "app/SystemLayer.hpp"
 #include "platform/host/HeadlessDriver.hpp"
 #include "platform/host/WindowHost.hpp"
 #include "platform/scene/Engine.hpp"
@@ -211,6 +212,7 @@ std::string App::usage() {
 void App::install_screens(Engine& engine) {
   engine.register_screen(0, "demo", DemoScreen::build);
   engine.load_screen(0);
+  SystemLayer::build(engine);
 }
 
 int App::main(const std::vector<std::string>& args) {

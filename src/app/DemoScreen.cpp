@@ -1,6 +1,8 @@
 // The demo screen's layout.
 #include "app/DemoScreen.hpp"
 
+#include "app/Widgets.hpp"
+
 #include <string>
 
 #include "platform/scene/Node.hpp"
@@ -11,30 +13,6 @@
 #include "platform/ui/TextView.hpp"
 
 namespace brenvale {
-
-namespace {
-
-Node& panel(Node& parent, const char* name, Vec2 pos, Vec2 size, Color top, Color bottom,
-            float radius) {
-  Node& n = parent.create_child(name);
-  n.rect().place({0.5f, 0.5f}, pos, size);
-  auto& img = n.add_component<ImageView>();
-  img.set_color(top);
-  img.gradient_bottom = bottom;
-  img.corner_radius = radius;
-  return n;
-}
-
-TextView& label(Node& parent, const char* name, const std::string& text, float size) {
-  Node& n = parent.create_child(name);
-  n.rect().stretch();
-  auto& t = n.add_component<TextView>();
-  t.set_text(text);
-  t.font_size = size;
-  return t;
-}
-
-}  // namespace
 
 void DemoScreen::build(Node& root) {
   Node& canvas = root.create_child("Demo");
@@ -49,20 +27,17 @@ void DemoScreen::build(Node& root) {
   bgi.set_color({0.10f, 0.09f, 0.17f, 1});
   bgi.gradient_bottom = Color{0.03f, 0.03f, 0.06f, 1};
 
-  Node& box = panel(canvas, "Box", {0, 120}, {400, 400}, {0.16f, 0.15f, 0.26f, 1},
-                    {0.08f, 0.08f, 0.14f, 1}, 28);
-  panel(box, "Emblem", {0, 20}, {240, 240}, {1.0f, 0.62f, 0.10f, 1}, {0.85f, 0.12f, 0.20f, 1}, 120)
-      .get_component<ImageView>()
-      ->border_width = 10;
-  Node& title = box.create_child("Title");
-  title.rect().place({0.5f, 0}, {0, 70}, {380, 90});
-  label(title, "Text", "BRENVALE", 64);
+  Node& box = canvas.create_child("Box");
+  box.rect().place({0.5f, 0.5f}, {0, 120}, {400, 400});
+  Widgets::panel(box, {0.16f, 0.15f, 0.26f, 1}, {0.08f, 0.08f, 0.14f, 1}, 28);
+  Node& emblem = box.create_child("Emblem");
+  emblem.rect().place({0.5f, 0.5f}, {0, 20}, {240, 240});
+  Widgets::panel(emblem, {1.0f, 0.62f, 0.10f, 1}, {0.85f, 0.12f, 0.20f, 1}, 120);
+  Widgets::text(box, "Title", "BRENVALE", 64, {0, -130}, {380, 90});
 
-  Node& button = panel(canvas, "Button", {0, -200}, {260, 70}, {1.0f, 0.55f, 0.12f, 1},
-                       {0.92f, 0.30f, 0.08f, 1}, 35);
-  label(button, "Label", "TAP ME", 30);
+  Node& button = Widgets::button(canvas, "Button", "TAP ME", {0, -200}, {260, 70});
   auto& counter = *button.get_component<ImageView>();
-  button.add_component<Button>().bind("pulse", [&counter] {
+  button.get_component<Button>()->bind("pulse", [&counter] {
     Color c = counter.color();
     counter.set_color({c.g, c.b, c.r, 1});
   });

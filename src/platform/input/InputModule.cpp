@@ -37,9 +37,10 @@ void InputModule::set_focus(TextField* field) {
 }
 
 Node* InputModule::hit_test(Vec2 screen) const {
+  // Kept nodes are drawn over the screen, so they are walked last.
   Node* found = nullptr;
-  Node& root = engine_.screen_root();
-  for (std::size_t i = 0; i < root.child_count(); ++i) hit_walk(*root.child(i), screen, found);
+  for (Node* root : {&engine_.screen_root(), &engine_.kept_root()})
+    for (std::size_t i = 0; i < root->child_count(); ++i) hit_walk(*root->child(i), screen, found);
   return found;
 }
 

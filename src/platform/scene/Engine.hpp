@@ -68,6 +68,8 @@ class Engine {
   int screen_index() const { return screen_index_; }
   // The root of the running screen; its children are the screen's top-level nodes.
   Node& screen_root() { return *screen_root_; }
+  // The root of the nodes kept across screen loads (drawn over the screen).
+  Node& kept_root() { return *kept_root_; }
   // Keeps a top-level node alive across screen loads.
   void keep_across_loads(Node& node);
 
