@@ -145,7 +145,14 @@ void paint_glyph(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
   const Color outline = style.outline;
   if (glyph.ink_x1 <= glyph.ink_x0) return;
   trim_to_ink(k, glyph, half_band / ppt, ppt);
+  // Below this nearest value no bilinear neighbour can reach the band (16 values a texel).
+  const int skip_below = static_cast<int>(128.0f - (0.5f + half_band) / px_per_value - 24.0f);
+  const std::uint8_t* texels = glyph.distance.data();
+  const int gw = glyph.width, gh = glyph.height;
   auto shade = [&](Vec2 uv, Color fill) -> Color {
+    int nx = std::clamp(static_cast<int>(uv.x * gw), 0, gw - 1);
+    int ny = std::clamp(static_cast<int>(uv.y * gh), 0, gh - 1);
+    if (texels[ny * gw + nx] < skip_below) return {0, 0, 0, 0};
     float d = (glyph.sample(uv.x, uv.y) - 128.0f) * px_per_value;  // positive inside
     float cover = saturate(0.5f + d + half_band);
     if (cover <= 0) return {0, 0, 0, 0};
