@@ -61,6 +61,14 @@ class Renderer {
   // Clipping by screen rectangles (origin bottom-left); nested clips intersect.
   void push_clip(Rect screen);
   void pop_clip();
+  // The pixels drawing may touch now: columns [x0, x1) and rows from the top [y0, y1).
+  struct PixelBounds {
+    int x0, y0, x1, y1;
+  };
+  PixelBounds clip_pixels() const {
+    Clip c = clip();
+    return {c.x0, c.y0, c.x1, c.y1};
+  }
 
   // Pixels of a screen rectangle (origin bottom-left) as 24-bit RGB, top row first; the
   // size is truncated to whole pixels; pixels off the screen read black.

@@ -3,7 +3,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/Node.hpp"
+#include "platform/text/FontLibrary.hpp"
+#include "platform/text/GlyphPainter.hpp"
+#include "platform/text/TextLayout.hpp"
+
 namespace brenvale {
+
+namespace {
+
+LineAlign line_align(TextAlign a) {
+  switch (a) {
+    case TextAlign::Left:
+      return LineAlign::Left;
+    case TextAlign::Center:
+      return LineAlign::Center;
+    case TextAlign::Right:
+      return LineAlign::Right;
+  }
+  return LineAlign::Center;
+}
+
+}  // namespace
 
 void TextView::set_text(std::string text) {
   if (text == text_) return;
@@ -11,7 +32,21 @@ void TextView::set_text(std::string text) {
   changed();
 }
 
-void TextView::draw(Renderer& /*renderer*/) const {}
+void TextView::draw(Renderer& renderer) const {
+  if (text_.empty() || color.a <= 0) return;
+  FontAssetPtr f = font ? font : FontLibrary::shared().default_font();
+  if (!f) return;
+  ShapedText shaped = shape_text(f, text_);
+  std::vector<PlacedChar> placed = place_text(shaped, font_size, rect().rect(), line_align(align));
+  const Mat4 world = rect().world_matrix();
+  const Color colors[4] = {color, color, color, color};
+  const GlyphStyle plain;  // no outline
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (!shaped.chars[i].visible) continue;
+    GlyphQuad quad{placed[i].corners, kGlyphQuadUvs, colors};
+    paint_glyph(renderer, world, quad, *shaped.chars[i].glyph, plain);
+  }
+}
 
 void TextView::dump(nlohmann::json& out) const {
   out["text"] = text_;

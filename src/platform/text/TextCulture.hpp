@@ -1,0 +1,43 @@
+// Culture-dependent text through ICU under one locale (the device's current locale, an
+// engine setting): upper and lower case, date and time forms, AM and PM designators.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brenvale {
+
+// How much of a date or a time a form shows (None leaves that half out).
+enum class DateTimeStyle { None, Short, Medium, Long, Full };
+
+// A formatted text, or an error text.
+struct CultureText {
+  std::string text;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+class TextCulture {
+ public:
+  // A locale name such as "en_US", "de_DE" or "tr_TR".
+  explicit TextCulture(std::string locale = "en_US");
+
+  const std::string& locale() const { return locale_; }
+
+  // Upper case under the locale's rules ("straße" gives "STRASSE"; in tr_TR "i" gives "İ").
+  std::string to_upper(std::string_view utf8) const;
+  std::string to_lower(std::string_view utf8) const;
+
+  // A moment (milliseconds since 1970 UTC) as the locale writes it, in a time zone such as
+  // "UTC" or "Europe/Istanbul" (empty: the device's zone). An unknown zone is an error.
+  CultureText format_date_time(double epoch_ms, DateTimeStyle date, DateTimeStyle time,
+                               std::string_view time_zone = {}) const;
+
+  std::string am_designator() const;
+  std::string pm_designator() const;
+
+ private:
+  std::string locale_;
+};
+
+}  // namespace brenvale
