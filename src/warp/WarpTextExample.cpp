@@ -1,0 +1,148 @@
+// The warp task and its geometry.
+#include "warp/WarpTextExample.hpp"
+
+#include <cassert>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Node.hpp"
+#include "platform/text/RichTextLabel.hpp"
+
+namespace brenvale {
+
+namespace {
+
+nlohmann::json curve_json(const CurvePtr& c) {
+  if (!c) return nullptr;
+  auto keys = nlohmann::json::array();
+  for (const Keyframe& k : c->keys())
+    keys.push_back(
+        {{"time", k.time}, {"value", k.value}, {"in", k.in_tangent}, {"out", k.out_tangent}});
+  return keys;
+}
+
+// Rotates p by angle degrees counter-clockwise about z, then lifts it by dy.
+Vec3 rotate_then_lift(Vec3 p, float angle_degrees, float dy) {
+  float r = angle_degrees * kDeg2Rad;
+  float c = std::cos(r), s = std::sin(r);
+  return {p.x * c - p.y * s, p.x * s + p.y * c + dy, p.z};
+}
+
+}  // namespace
+
+CurvePtr WarpTextExample::default_curve() {
+  auto c = std::make_shared<KeyframeCurve>();
+  for (auto [t, v] :
+       {std::pair{0.0f, 0.0f}, {0.25f, 2.0f}, {0.5f, 0.0f}, {0.75f, 2.0f}, {1.0f, 0.0f}})
+    c->add_key(t, v);
+  return c;
+}
+
+CurvePtr WarpTextExample::CopyAnimationCurve(const KeyframeCurve& curve) {
+  return std::make_shared<KeyframeCurve>(curve.keys());
+}
+
+void WarpTextExample::on_create() {
+  instance = this;
+  m_TextComponent = node().get_component<RichTextLabel>();
+}
+
+void WarpTextExample::on_start() {
+  deform = VertexCurve;
+  start_task(WarpText());
+}
+
+void WarpTextExample::startcurving() {
+  stop_all_tasks();
+  start_task(WarpText());
+}
+
+FrameTask WarpTextExample::WarpText() {
+  Handle<RichTextLabel> label = m_TextComponent;
+  if (!label) co_return;
+  const CurvePtr& source = wraptype ? wrapcurv : deform;
+  assert(source && source->length() >= 2 && "wrapcurv and deform need two keys or more");
+  VertexCurve = CopyAnimationCurve(source ? *source : *default_curve());
+  VertexCurve->pre_wrap = WrapMode::Clamp;
+  VertexCurve->post_wrap = WrapMode::Clamp;
+  label->set_properties_changed(true);
+  float old_CurveScale = CurveScale;
+  KeyframeCurve old_curve = *VertexCurve;
+  for (;;) {
+    // Exact compares: setting CurveScale to the value it has does not re-bend.
+    while (!label->properties_changed() && CurveScale == old_CurveScale &&
+           old_curve.key(1).value == VertexCurve->key(1).value) {
+      co_await NextFrame{};
+      if (!label) co_return;
+    }
+    old_CurveScale = CurveScale;
+    old_curve = *VertexCurve;
+    label->force_mesh_update();
+    if (label->text_info().character_count == 0) continue;
+    bend(*label);
+    label->update_vertex_data();
+    co_await EndOfFrame{};
+    if (!label) co_return;
+  }
+}
+
+WarpTextExample::Frame WarpTextExample::text_frame(const RichTextLabel& label) const {
+  const TextInfo& info = label.text_info();
+  // Text drawn wholly in the fallback font leaves the first mesh empty: measure the second.
+  const TextMesh& mesh = info.meshes[0].vertices.empty() ? info.meshes[1] : info.meshes[0];
+  return {mesh.bounds.min.x, mesh.bounds.max.x - mesh.bounds.min.x, info.character_count};
+}
+
+void WarpTextExample::bend(RichTextLabel& label) const {
+  Frame f = text_frame(label);
+  for (int i = 0; i < f.count; ++i) bend_character(label, i, f);
+}
+
+void WarpTextExample::bend_character(RichTextLabel& label, int i, const Frame& f) const {
+  TextInfo& info = label.text_info();
+  const CharacterInfo& ch = info.characters[static_cast<std::size_t>(i)];
+  if (!ch.visible) return;
+  std::vector<Vec3>& v = info.meshes[static_cast<std::size_t>(ch.material_index)].vertices;
+  Vec3* q = &v[static_cast<std::size_t>(ch.vertex_index)];
+  float midX = (q[0].x + q[2].x) * 0.5f;
+  float base = ch.baseline;
+  for (int k = 0; k < 4; ++k) q[k] = {q[k].x - midX, q[k].y - base, q[k].z};
+  float x0 = (midX - f.minX) / f.width;
+  float x1 = x0 + 0.0001f;
+  float y0 = VertexCurve->evaluate(x0) * CurveScale;
+  float y1 = VertexCurve->evaluate(x1) * CurveScale;
+  if (wraptype) {
+    Vec3 s{f.minX + f.width * x1 - midX, y1 - y0, 0};
+    float a = std::acos(s.x / s.length()) * kRad2Deg;
+    float z = cross({1, 0, 0}, s).z;
+    float angle = z > 0 ? a : 360 - a;
+    for (int k = 0; k < 4; ++k) q[k] = rotate_then_lift(q[k], angle, y0);
+  }
+  for (int k = 0; k < 4; ++k) q[k] = {q[k].x + midX, q[k].y + base, q[k].z};
+  if (!wraptype) {
+    int half = f.count / 2;
+    float f1 = i < half ? 0.05f : -0.05f;
+    if (i == half) {
+      for (int k = 0; k < 4; ++k) q[k].y *= y0;
+    } else {
+      q[0].y *= y1;
+      q[1].y *= y1 + f1;
+      q[2].y *= y1;
+      q[3].y *= y1 - f1;
+    }
+  }
+}
+
+void WarpTextExample::dump(nlohmann::json& out) const {
+  out["CurveScale"] = CurveScale;
+  out["wraptype"] = wraptype;
+  out["VertexCurve"] = curve_json(VertexCurve);
+  out["wrapcurv"] = curve_json(wrapcurv);
+  out["deform"] = curve_json(deform);
+  out["m_TextComponent"] =
+      m_TextComponent ? nlohmann::json(m_TextComponent->node().path()) : nullptr;
+  out["tasks"] = task_count();
+}
+
+}  // namespace brenvale

@@ -1,0 +1,58 @@
+// The text warp engine: bends the logo text's glyphs along a curve, after every rebuild of
+// the label's mesh, in one frame task that re-bends only when the label changed or the bend
+// amount did. Wrap mode lifts and turns each glyph to follow the curve; deform mode scales
+// the heights of each glyph's corners by the curve.
+#pragma once
+
+#include "platform/core/KeyframeCurve.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace brenvale {
+
+class RichTextLabel;
+
+class WarpTextExample : public Cloneable<WarpTextExample> {
+ public:
+  // The single instance, set when its node is created.
+  static inline Handle<WarpTextExample> instance;
+
+  // The label on the same node whose glyphs are bent.
+  Handle<RichTextLabel> m_TextComponent;
+  // The curve in force; each warp task replaces it with its own copy of wrapcurv or deform.
+  CurvePtr VertexCurve = default_curve();
+  // The curve of wrap mode (screen design).
+  CurvePtr wrapcurv;
+  // The curve of deform mode: the very curve VertexCurve holds when the screen starts.
+  CurvePtr deform;
+  // Vertical scale of the curve; negative turns the bend upside down.
+  float CurveScale = 1;
+  // true: wrap mode; false: deform mode.
+  bool wraptype = true;
+
+  // Stops every task of this component and starts a new warp task (which bends at once).
+  void startcurving();
+  // A new curve with a copy of the keys alone (not the end rules).
+  static CurvePtr CopyAnimationCurve(const KeyframeCurve& curve);
+  // The warp task.
+  FrameTask WarpText();
+
+  // The double hump: (0, 0) (0.25, 2) (0.5, 0) (0.75, 2) (1, 0), zero tangents.
+  static CurvePtr default_curve();
+
+  void on_create() override;
+  void on_start() override;
+  std::string type_name() const override { return "WarpTextExample"; }
+  void dump(nlohmann::json& out) const override;
+
+ private:
+  struct Frame {
+    float minX = 0;
+    float width = 0;
+    int count = 0;
+  };
+  void bend(RichTextLabel& label) const;
+  Frame text_frame(const RichTextLabel& label) const;
+  void bend_character(RichTextLabel& label, int i, const Frame& f) const;
+};
+
+}  // namespace brenvale

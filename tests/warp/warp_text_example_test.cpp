@@ -1,0 +1,219 @@
+#include "warp/WarpTextExample.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/text/RichTextLabel.hpp"
+#include "support/TestScreen.hpp"
+
+namespace brenvale {
+namespace {
+
+using testing::TestScreen;
+
+// A label with the warp engine on its node, as the editor has it.
+struct WarpFixture : ::testing::Test {
+  std::unique_ptr<TestScreen> screen;
+  RichTextLabel* label = nullptr;
+  WarpTextExample* warp = nullptr;
+
+  void make(const std::string& text, bool wrap = true) {
+    screen = std::make_unique<TestScreen>(
+        [&](Node& c) {
+          Node& n = c.create_child("Logo");
+          n.rect().place({0.5f, 0.5f}, {0, 0}, {360, 120});
+          auto& l = n.add_component<RichTextLabel>();
+          l.set_text(text);
+          l.set_font_size(60);
+          auto& w = n.add_component<WarpTextExample>();
+          w.wrapcurv = std::make_shared<KeyframeCurve>(
+              std::vector<Keyframe>{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
+          w.wraptype = wrap;
+        },
+        400, 300);
+    label = screen->node("Logo").get_component<RichTextLabel>();
+    warp = screen->node("Logo").get_component<WarpTextExample>();
+  }
+
+  // The unbent quads, from a rebuild.
+  TextInfo fresh() {
+    label->force_mesh_update();
+    return label->text_info();
+  }
+};
+
+// The bend of one character's four corners, computed here in double precision.
+std::array<Vec3, 4> expected_bend(const TextInfo& info, int i, const KeyframeCurve& curve,
+                                  double scale, bool wrap) {
+  const auto& ch = info.characters[i];
+  const auto& v = info.meshes[ch.material_index].vertices;
+  const Bounds& b = info.meshes[0].bounds;
+  // The curve is sampled in floats, as the app does: the slope over 0.0001 of the width
+  // depends on their rounding. The geometry after it is done here in doubles.
+  float min_x = b.min.x, w = b.max.x - b.min.x;
+  std::array<Vec3, 4> q;
+  float mid = (v[ch.vertex_index].x + v[ch.vertex_index + 2].x) * 0.5f;
+  float x0 = (mid - min_x) / w, x1 = x0 + 0.0001f;
+  float y0 = curve.evaluate(x0) * static_cast<float>(scale);
+  float y1 = curve.evaluate(x1) * static_cast<float>(scale);
+  double angle = std::atan2(double(y1) - y0, double(min_x) + double(w) * x1 - mid);
+  int half = info.character_count / 2;
+  for (int k = 0; k < 4; ++k) {
+    Vec3 p = v[ch.vertex_index + k];
+    double x = p.x - mid, y = p.y - ch.baseline;
+    if (wrap) {
+      double rx = x * std::cos(angle) - y * std::sin(angle);
+      double ry = x * std::sin(angle) + y * std::cos(angle) + y0;
+      x = rx, y = ry;
+    }
+    x += mid, y += ch.baseline;
+    if (!wrap) {
+      double corner[4] = {y1, y1 + 0.05, y1, y1 - 0.05};
+      if (i > half) corner[1] = y1 - 0.05, corner[3] = y1 + 0.05;
+      y *= i == half ? y0 : corner[k];
+    }
+    q[k] = {static_cast<float>(x), static_cast<float>(y), p.z};
+  }
+  return q;
+}
+
+// The app takes the slope's angle as an arccos in floats, which is coarse for gentle slopes:
+// a few thousandths of a unit on a 60-unit glyph. A wrong bend is off by whole units.
+constexpr double kTolerance = 0.02;
+
+void expect_bent(const TextInfo& before, const TextInfo& after, const KeyframeCurve& curve,
+                 double scale, bool wrap) {
+  ASSERT_EQ(before.character_count, after.character_count);
+  for (int i = 0; i < before.character_count; ++i) {
+    const auto& ch = before.characters[i];
+    if (!ch.visible) continue;
+    auto want = expected_bend(before, i, curve, scale, wrap);
+    const auto& got = after.meshes[ch.material_index].vertices;
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(got[ch.vertex_index + k].x, want[k].x, kTolerance)
+          << "char " << i << " corner " << k;
+      EXPECT_NEAR(got[ch.vertex_index + k].y, want[k].y, kTolerance)
+          << "char " << i << " corner " << k;
+    }
+  }
+}
+
+TEST_F(WarpFixture, BendsMatchAnIndependentComputationInBothModes) {
+  struct Case {
+    const char* text;
+    bool wrap;
+    float scale;
+  } cases[] = {{"AB CD", true, 30}, {"AB CD", false, 3}, {"X", true, 30},         {"X", false, 3},
+               {"WAVE", true, 0},   {"WAVE", true, -25}, {"LOGO TEXT", false, -2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.wrap ? " wrap " : " deform ") + std::to_string(c.scale));
+    make(c.text, c.wrap);
+    warp->CurveScale = c.scale;
+    if (!c.wrap) warp->deform = warp->wrapcurv;  // the same arch in both modes
+    TextInfo before = fresh();
+    warp->startcurving();  // bends at once, inside the call
+    expect_bent(before, label->text_info(), *warp->VertexCurve, c.scale, c.wrap);
+  }
+}
+
+TEST_F(WarpFixture, TheSpaceKeepsItsIndexAndSplitsTheHalvesInDeformMode) {
+  make("AB CD", false);
+  warp->deform = warp->wrapcurv;
+  warp->CurveScale = 3;
+  TextInfo before = fresh();
+  ASSERT_EQ(before.character_count, 5);
+  EXPECT_FALSE(before.characters[2].visible);
+  warp->startcurving();
+  const auto& after = label->text_info();
+  // First half: the top-left corner gains 0.05 on the factor, the second half loses it.
+  auto factor = [&](int i, int corner) {
+    const auto& ch = before.characters[i];
+    return after.meshes[0].vertices[ch.vertex_index + corner].y /
+           before.meshes[0].vertices[ch.vertex_index + corner].y;
+  };
+  EXPECT_NEAR(factor(0, 1) - factor(0, 0), 0.05, 1e-3);
+  EXPECT_NEAR(factor(4, 1) - factor(4, 0), -0.05, 1e-3);
+}
+
+TEST_F(WarpFixture, ZeroScaleInWrapModeLeavesTheTextFlat) {
+  make("FLAT");
+  warp->CurveScale = 0;
+  TextInfo before = fresh();
+  warp->startcurving();
+  const auto& after = label->text_info().meshes[0].vertices;
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    EXPECT_NEAR(after[k].x, before.meshes[0].vertices[k].x, 1e-3);
+    EXPECT_NEAR(after[k].y, before.meshes[0].vertices[k].y, 1e-3);
+  }
+}
+
+TEST_F(WarpFixture, NothingChangedMeansNoRebend) {
+  make("IDLE");
+  screen->frames(3);
+  auto& v = label->text_info().meshes[0].vertices;
+  v[0].x += 1000;                       // a rebend would rebuild this away
+  warp->CurveScale = warp->CurveScale;  // the value it has
+  screen->frames(3);
+  EXPECT_GT(label->text_info().meshes[0].vertices[0].x, 500);
+}
+
+TEST_F(WarpFixture, NewTextRebendsWithoutStartcurving) {
+  make("ONE");
+  screen->frames(2);
+  label->set_text("TWO WORDS");
+  screen->frames(1);
+  EXPECT_FALSE(label->properties_changed());
+  TextInfo bent = label->text_info();
+  TextInfo before = fresh();
+  expect_bent(before, bent, *warp->VertexCurve, warp->CurveScale, true);
+}
+
+TEST_F(WarpFixture, ScaleChangeRebendsInTheNextFrame) {
+  make("SCALE");
+  screen->frames(2);
+  warp->CurveScale = 40;
+  screen->frames(1);
+  TextInfo bent = label->text_info();
+  expect_bent(fresh(), bent, *warp->VertexCurve, 40, true);
+}
+
+TEST_F(WarpFixture, EmptyLabelIsNotBentAndTheTaskWaits) {
+  make("");
+  screen->frames(3);
+  EXPECT_EQ(warp->task_count(), 1u);
+  EXPECT_EQ(label->text_info().character_count, 0);
+}
+
+TEST_F(WarpFixture, DeformIsTheVeryCurveVertexCurveHeldAtScreenStart) {
+  make("START");
+  CurvePtr held = warp->VertexCurve;
+  screen->frames(1);  // starts: deform := VertexCurve, then a task takes a copy
+  EXPECT_EQ(warp->deform, held);
+  EXPECT_NE(warp->VertexCurve, held);
+  EXPECT_EQ(warp->VertexCurve->length(), 3u);  // the task runs on a copy of wrapcurv's arch
+  warp->VertexCurve->add_key(0.1f, 5);
+  EXPECT_EQ(warp->wrapcurv->length(), 3u);
+  EXPECT_EQ(held->length(), 5u);
+}
+
+TEST_F(WarpFixture, StartcurvingReplacesTheRunningTask) {
+  make("TASK");
+  screen->frames(1);
+  warp->startcurving();
+  warp->startcurving();
+  EXPECT_EQ(warp->task_count(), 1u);
+}
+
+TEST(WarpTextExample, CopyAnimationCurveCopiesKeysNotEndRules) {
+  KeyframeCurve c({{0, 1, 0, 0}, {1, 2, 0, 0}});
+  c.post_wrap = WrapMode::Loop;
+  CurvePtr copy = WarpTextExample::CopyAnimationCurve(c);
+  EXPECT_EQ(copy->post_wrap, WrapMode::Clamp);
+  c.add_key(0.5f, 9);
+  EXPECT_EQ(copy->length(), 2u);
+  EXPECT_NEAR(WarpTextExample::default_curve()->evaluate(0.125f), 1, 1e-6);
+}
+
+}  // namespace
+}  // namespace brenvale
