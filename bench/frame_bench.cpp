@@ -1,4 +1,4 @@
-// Whole frames of the demo screen at 1080 x 1920: a full redraw and an idle frame.
+// Whole frames of the editor screen at 1080 x 1920: a full redraw and an idle frame.
 #include <benchmark/benchmark.h>
 
 #include "app/App.hpp"
@@ -8,7 +8,7 @@ namespace brenvale {
 
 static void BM_FullFrameDraw(benchmark::State& state) {
   Engine engine({.width = 1080, .height = 1920});
-  App::install_screens(engine);
+  App::install_screens(engine, App::default_assets_dir());
   engine.frame();
   for (auto _ : state) {
     engine.mark_dirty();
@@ -19,7 +19,7 @@ BENCHMARK(BM_FullFrameDraw)->Unit(benchmark::kMillisecond);
 
 static void BM_IdleFrame(benchmark::State& state) {
   Engine engine({.width = 1080, .height = 1920});
-  App::install_screens(engine);
+  App::install_screens(engine, App::default_assets_dir());
   engine.frame();
   engine.frame();
   for (auto _ : state) engine.frame();

@@ -13,10 +13,10 @@
 
 #include "app/AppServices.hpp"
 #include "app/AssetServer.hpp"
-#include "app/DemoScreen.hpp"
 #include "app/Folders.hpp"
 #include "app/Settings.hpp"
 #include "app/SystemLayer.hpp"
+#include "app/editor/EditorScreen.hpp"
 #include "platform/host/HeadlessDriver.hpp"
 #include "platform/host/WindowHost.hpp"
 #include "platform/scene/Engine.hpp"
@@ -31,7 +31,7 @@ struct Launch {
   SettingsLoad settings;
   Folders folders;
   EngineOptions engine;
-  std::string assets_dir = BRENVALE_ASSETS_DIR;
+  std::string assets_dir = App::default_assets_dir();
   std::string script;  // drive only
   std::string error;
 };
@@ -157,7 +157,7 @@ int run(Launch& l, AppServices::Mode mode, Host& host) {
     host_seconds = [&engine] { return engine.clock().frame() * Clock::kDefaultStep; };
   }
   AppServices::install(engine, l.settings.settings, l.folders, mode, host_seconds);
-  App::install_screens(engine);
+  App::install_screens(engine, l.assets_dir);
   return host.run(engine);
 }
 
@@ -201,6 +201,10 @@ int window(const std::vector<std::string>& args) {
 
 }  // namespace
 
+std::string App::default_assets_dir() {
+  return BRENVALE_ASSETS_DIR;
+}
+
 std::string App::usage() {
   return "usage: brenvale [SETTINGS] [--assets-dir DIR]              open the window\n"
          "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
@@ -209,8 +213,10 @@ std::string App::usage() {
          Settings::usage();
 }
 
-void App::install_screens(Engine& engine) {
-  engine.register_screen(0, "demo", DemoScreen::build);
+void App::install_screens(Engine& engine, const std::string& assets_dir) {
+  engine.register_screen(0, "editor", [&engine, assets_dir](Node& root) {
+    EditorScreen::build(root, engine, assets_dir);
+  });
   engine.load_screen(0);
   SystemLayer::build(engine);
 }

@@ -49,8 +49,9 @@ std::vector<nlohmann::json> json_lines(const std::string& out) {
 
 TEST(Driver, TapsSlidesDumpsAndTakesAScreenshot) {
   auto shot = std::filesystem::temp_directory_path() / "brenvale-driver-shot.png";
-  auto r = drive(R"([{"frames": 2}, {"slide": "Demo/Slider", "value": 0.25},
-                     {"dump": "Demo/Slider"}, {"dump": "/", "depth": 1},
+  auto r = drive(R"([{"frames": 2}, {"tap": "Editor/Tabs/WARP"},
+                     {"slide": "Editor/Panels/Warp/Width/Slider", "value": 1.5},
+                     {"dump": "Editor/Panels/Warp/Width/Slider"}, {"dump": "/", "depth": 1},
                      {"screenshot": ")" +
                      shot.string() + R"("}])",
                  "--width 540 --height 960");
@@ -59,8 +60,8 @@ TEST(Driver, TapsSlidesDumpsAndTakesAScreenshot) {
   ASSERT_EQ(lines.size(), 2u);
   const auto& slider = lines[0]["dump"]["components"][0];
   EXPECT_EQ(slider["type"], "Slider");
-  EXPECT_NEAR(slider["value"].get<double>(), 0.25, 0.01);
-  EXPECT_EQ(lines[1]["dump"]["children"][0]["name"], "Demo");
+  EXPECT_NEAR(slider["value"].get<double>(), 1.5, 0.01);
+  EXPECT_EQ(lines[1]["dump"]["children"][0]["name"], "Editor");
   std::ifstream f(shot, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
   auto png = brenvale::ImageCodec::decode(bytes);
@@ -70,9 +71,9 @@ TEST(Driver, TapsSlidesDumpsAndTakesAScreenshot) {
 }
 
 TEST(Driver, StepNamingAMissingNodeStopsTheRun) {
-  auto r = drive(R"([{"frames": 1}, {"tap": "Demo/NoSuchButton"}, {"dump": "/"}])");
+  auto r = drive(R"([{"frames": 1}, {"tap": "Editor/NoSuchButton"}, {"dump": "/"}])");
   EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.out.find("step 2 (tap): no node at path \"Demo/NoSuchButton\""), std::string::npos)
+  EXPECT_NE(r.out.find("step 2 (tap): no node at path \"Editor/NoSuchButton\""), std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("\"dump\""), std::string::npos);
 }

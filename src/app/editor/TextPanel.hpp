@@ -1,0 +1,14 @@
+// The text entry: a field for the logo text and the button that puts it on the logo.
+#pragma once
+
+namespace brenvale {
+
+class Node;
+struct EditorParts;
+
+class TextPanel {
+ public:
+  static Node& build(Node& parent, EditorParts& parts);
+};
+
+}  // namespace brenvale

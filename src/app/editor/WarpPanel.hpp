@@ -1,0 +1,20 @@
+// The warp panel: the bend, width and height sliders with their value labels, and the
+// switch between wrap and deform mode with its knob and the lock over the bend slider.
+#pragma once
+
+namespace brenvale {
+
+class Node;
+struct EditorParts;
+
+class WarpPanel {
+ public:
+  static Node& build(Node& parent, EditorParts& parts);
+
+ private:
+  static void build_row(Node& panel, const char* name, const char* title, float y, float min,
+                        float max);
+  static void build_switch(Node& panel);
+};
+
+}  // namespace brenvale
