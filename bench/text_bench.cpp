@@ -1,5 +1,5 @@
-// Cost of the logo text: a rebuild of a 32-character label (glyphs cached), a rebuild with
-// a bend and a push, and a full 1080 x 1920 frame with a large label against an empty frame.
+// Cost of the logo text: a rebuild of a 32-character label (glyphs cached), and a full
+// 1080 x 1920 frame with a large label against an empty frame.
 #include <benchmark/benchmark.h>
 
 #include "platform/scene/Engine.hpp"
@@ -47,21 +47,6 @@ static void BM_RebuildLabel32(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RebuildLabel32);
-
-static void BM_RebuildBendPushLabel32(benchmark::State& state) {
-  LabelScreen s(k32, 80);
-  for (auto _ : state) {
-    s.label->force_mesh_update();
-    TextInfo& info = s.label->text_info();
-    for (const CharacterInfo& c : info.characters) {
-      if (!c.visible) continue;
-      Vec3* q = &info.meshes[c.material_index].vertices[c.vertex_index];
-      for (int k = 0; k < 4; ++k) q[k].y += 0.01f * q[k].x;
-    }
-    s.label->update_vertex_data();
-  }
-}
-BENCHMARK(BM_RebuildBendPushLabel32);
 
 static void BM_FrameEmpty(benchmark::State& state) {
   LabelScreen s("", 0);
