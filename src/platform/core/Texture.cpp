@@ -35,9 +35,21 @@ Color Texture::sample(float u, float v) const {
   int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
   int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
   float tx = fx - x0, ty = fy - y0;
-  Color top = lerp(to_color(pixel(x0, y0)), to_color(pixel(x1, y0)), tx);
-  Color bottom = lerp(to_color(pixel(x0, y1)), to_color(pixel(x1, y1)), tx);
-  return lerp(top, bottom, ty);
+  // Straight from the bytes: this runs once per drawn pixel of every picture.
+  const int ch = channels();
+  const std::uint8_t* r0 = pixels_.data() + y0 * stride();
+  const std::uint8_t* r1 = pixels_.data() + y1 * stride();
+  const std::uint8_t* p[4] = {r0 + x0 * ch, r0 + x1 * ch, r1 + x0 * ch, r1 + x1 * ch};
+  float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+  float out[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    out[0] += p[i][0] * w[i];
+    out[1] += p[i][1] * w[i];
+    out[2] += p[i][2] * w[i];
+    out[3] += (ch == 4 ? p[i][3] : 255) * w[i];
+  }
+  constexpr float k = 1.0f / 255;
+  return {out[0] * k, out[1] * k, out[2] * k, out[3] * k};
 }
 
 std::shared_ptr<Sprite> Sprite::whole(TexturePtr texture) {
