@@ -2,6 +2,7 @@
 // how each picture's look follows from its category and number.
 #include "tools/SampleContent.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 #include <vector>

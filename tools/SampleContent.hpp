@@ -4,6 +4,7 @@
 // every run, so regenerating a checked-in copy changes nothing.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 

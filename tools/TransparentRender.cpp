@@ -30,7 +30,8 @@ TransparentRender::TransparentRender(int width, int height, float scale)
     : engine_({.width = width, .height = height}), scale_(scale) {}
 
 void TransparentRender::load(const DesignBuilder& build) {
-  engine_.register_screen(0, "design", [this, &build](Node& root) {
+  // The engine keeps the builder until the next picture replaces it, but runs it only here.
+  engine_.register_screen(0, "design", [this, build](Node& root) {
     Node& canvas = root.create_child("Canvas");
     canvas.add_component<Canvas>().set_scale_factor(scale_);
     build(canvas);
