@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize bench format clean
+.PHONY: deps configure build run test test-sanitize bench assets format clean
 
 deps:
 	@./scripts/install-deps $(if $(CI),--ci,)
@@ -28,6 +28,11 @@ test-sanitize: deps
 
 bench: build
 	@$(BUILD)/brenvale_bench
+
+# Redraws the sample content (catalog, pictures, documents) into assets/.
+assets: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target brenvale_assets
+	@$(BUILD)/brenvale_assets assets
 
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
