@@ -2,6 +2,8 @@
 // colours, gradient presets and references by node path (null when empty).
 #pragma once
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.hpp"

@@ -1,7 +1,6 @@
-// Ties a controller's handlers to its gesture recognisers and the engine's gesture host for
-// the controller's life: the host outlives screens, so on destruction every handler is
-// unsubscribed and every recogniser taken out of the host. A copy (a cloned controller) is
-// tied to nothing. UI thread only.
+// Ties a controller's handlers and recognisers to the gesture host for the controller's life:
+// the host outlives screens, so on destruction each handler is unsubscribed and each
+// recogniser removed. A copy (a cloned controller) is tied to nothing. UI thread only.
 #pragma once
 
 #include <memory>
@@ -34,7 +33,7 @@ class GestureLinks {
   };
   void release(const Link& link) const;
 
-  Engine* engine_ = nullptr;
+  Engine* engine_ = nullptr;  // outlives its screens' components
   std::vector<Link> links_;
 };
 

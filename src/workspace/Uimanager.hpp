@@ -1,8 +1,6 @@
-// The editor workspace: the composition being edited (logo picture, logo text and its
-// rectangle, the panels around them). It applies layout presets, swaps the logo picture,
-// copies the typed text, switches and fades the text's gradient preset, swaps preset pages,
-// opens links, and moves, scales and turns the text with pinch, twist and press-and-drag.
-// Capture, save and share fill the fields declared for them here. UI thread only.
+// The editor workspace: owns the composition (logo picture, logo text, panels), applies
+// layout presets, recolours and fades the text, swaps preset pages, opens links, and moves,
+// scales and turns the text with gestures. Capture, save and share use fields declared here.
 #pragma once
 
 #include <memory>

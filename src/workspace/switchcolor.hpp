@@ -1,7 +1,6 @@
-// A colour swatch of the text-colour panel. A tap colours the logo text: in single-colour
-// mode the whole text, in gradient mode the top and then the bottom half of one vertical
-// gradient. The mode and the selection markers are shared by every swatch of the screen.
-// The swatch's colour is the colour set on its button's image; its marker is its first child.
+// A colour swatch: a tap colours the whole logo text, or in gradient mode the top and then
+// the bottom half of one gradient. Mode and markers are shared by every swatch. Its colour is
+// the one set on its button's image; its selection marker is its first child.
 #pragma once
 
 #include "platform/core/Texture.hpp"

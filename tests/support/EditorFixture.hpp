@@ -1,8 +1,6 @@
-// A small editor screen wired the way a screen design wires it: the logo picture, the logo
-// text in its holder rectangle (with the warp engine on the label's node), the warp panel,
-// the entry text, two preset pages in a scroll view, four colour swatches sharing one
-// preset, a font swatch, the rate prompt, the gesture hint and node, and the workspace.
-// The canvas has scale factor 2, so canvas units and screen pixels differ.
+// A small editor screen wired as a screen design wires it (logo, text in a holder with the
+// warp engine, warp panel, entry, two preset pages, four swatches sharing one preset, a font
+// swatch, panels, the workspace). Canvas scale 2, so canvas units and pixels differ.
 #pragma once
 
 #include <gtest/gtest.h>
