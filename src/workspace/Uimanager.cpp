@@ -1,0 +1,315 @@
+// Presets, the logo picture and text, the fade, pages, links, the rate prompt and gestures.
+#include "workspace/Uimanager.hpp"
+
+#include <cassert>
+#include <cstdio>
+
+#include "platform/gesture/GestureHost.hpp"
+#include "platform/gesture/PinchGestureRecognizer.hpp"
+#include "platform/gesture/PressDragGestureRecognizer.hpp"
+#include "platform/gesture/TwistGestureRecognizer.hpp"
+#include "platform/scene/Engine.hpp"
+#include "platform/system/LinkOpener.hpp"
+#include "platform/text/RichTextLabel.hpp"
+#include "platform/text/TextCulture.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RawImageView.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/TextView.hpp"
+#include "warp/SliderController.hpp"
+#include "warp/WarpTextExample.hpp"
+#include "workspace/DumpJson.hpp"
+#include "workspace/options.hpp"
+#include "workspace/switchcolor.hpp"
+
+namespace brenvale {
+
+namespace {
+
+// Euler angles as the log has always shown them: "(0.0, 90.0, 0.0)".
+std::string euler_text(Vec3 e) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", e.x, e.y, e.z);
+  return buf;
+}
+
+nlohmann::json gesture_json(const GestureRecognizer* r, const GestureHost* host) {
+  if (!r) return nullptr;
+  return {{"state", gesture_state_name(r->state())},
+          {"registered", host && host->contains(*r)},
+          {"tracked_touches", r->tracked_touch_count()}};
+}
+
+}  // namespace
+
+void Uimanager::on_create() {
+  instance = this;
+}
+
+void Uimanager::on_start() {
+  textWraper = WarpTextExample::instance;
+}
+
+SliderController* Uimanager::warp_controls() {
+  if (!slidcontroller) slidcontroller = SliderController::instance;
+  assert(slidcontroller && "Uimanager needs the warp controls (SliderController)");
+  return slidcontroller.get();
+}
+
+WarpTextExample* Uimanager::warp_engine() {
+  if (!textWraper) textWraper = WarpTextExample::instance;
+  assert(textWraper && "Uimanager needs the warp engine (WarpTextExample)");
+  return textWraper.get();
+}
+
+GestureHost* Uimanager::gesture_host() const {
+  Engine* e = engine();
+  return e ? e->service<GestureHost>() : nullptr;
+}
+
+void Uimanager::setoptions(options& op) {
+  assert(maintext && textrect && "setoptions needs maintext and textrect");
+  if (!maintext || !textrect) return;
+  RectTransform& r = textrect->rect();
+  Node& text_node = maintext->node();
+  r.set_local_scale({1, 1, 1});
+  ok = &op;
+  text_node.set_active(false);
+  if (MaterialPtr m = maintext->material())
+    m->set_color("_OutlineColor", to_color(op.textmeshcolor));
+  r.set_anchored_position(op.position);
+  log().log(euler_text(r.world_rotation().to_euler()));
+  r.set_world_rotation(Quaternion::euler(op.rotation));
+  // Live again: the label sets its properties-changed flag, so the text is rebuilt.
+  text_node.set_active(true);
+  switchcolor::DEFAULT = op.color;
+  maintext->set_color_gradient(op.color);
+  g = maintext->color_gradient();
+  maintext->refresh_font_asset();
+  if (SliderController* controls = warp_controls()) {
+    if (controls->Xslider) controls->Xslider->set_value(op.scale.x);
+    if (controls->Yslider) controls->Yslider->set_value(op.scale.y);
+    controls->setwraptype(op.wraptype);
+    // After setwraptype, which puts 1 on this slider in wrap mode.
+    if (controls->Mainslider) controls->Mainslider->set_value(op.angelScaleFactor);
+  }
+  if (WarpTextExample* warp = warp_engine()) warp->startcurving();
+}
+
+void Uimanager::setsprite(const RawImageView& img) {
+  setsprite(img.texture());
+}
+
+void Uimanager::setsprite(TexturePtr img) {
+  assert(mainLogo && "Uimanager needs mainLogo");
+  if (mainLogo) mainLogo->set_texture(std::move(img));
+}
+
+void Uimanager::setmesh() {
+  assert(maintext && editext && "setmesh needs maintext and editext");
+  if (!maintext || !editext) return;
+  TextCulture culture(engine()->options().locale);
+  maintext->set_text(culture.to_upper(editext->text()));
+  if (WarpTextExample* warp = warp_engine()) warp->startcurving();
+}
+
+void Uimanager::ChangeColor(ColorGradientPtr color) {
+  if (maintext) maintext->set_color_gradient(color);
+  g = std::move(color);
+}
+
+void Uimanager::changetoalpha() {
+  if (!maintext) return;
+  g = maintext->color_gradient();
+  set_alpha(0.2f);
+}
+
+void Uimanager::changetocolortonormal() {
+  set_alpha(1.0f);
+}
+
+void Uimanager::set_alpha(float alpha) {
+  // Before any preset or colour, g is empty: there is nothing to fade or restore.
+  if (!g) return;
+  g->top_left.a = alpha;
+  g->top_right.a = alpha;
+  g->bottom_left.a = alpha;
+  g->bottom_right.a = alpha;
+  if (maintext) maintext->set_color_gradient(g);
+}
+
+void Uimanager::changepack(int index) {
+  for (const Handle<Node>& page : packs)
+    if (page) page->set_active(false);
+  assert(index >= 0 && static_cast<std::size_t>(index) < packs.size() && "changepack index");
+  if (index < 0 || static_cast<std::size_t>(index) >= packs.size()) return;
+  Node* page = packs[static_cast<std::size_t>(index)].get();
+  if (page) page->set_active(true);
+  if (scrolrect) scrolrect->set_content(page);
+}
+
+void Uimanager::showedittext() {
+  if (textpanel) textpanel->set_active(true);
+}
+
+void Uimanager::openurl(const std::string& url) {
+  if (LinkOpener* links = engine()->service<LinkOpener>()) {
+    links->open(url);
+    return;
+  }
+  log().log("openurl: no link service to open " + url);
+}
+
+FrameTask Uimanager::rateus() {
+  co_await Seconds{4};
+  if (Rateuspanel) Rateuspanel->set_active(true);
+}
+
+// Gestures.
+
+void Uimanager::Activategesture() {
+  if (GestureHost* host = gesture_host()) host->set_enabled(true);
+  if (fingergestue_gameobject) fingergestue_gameobject->set_active(true);
+  CreateScaleGesture();
+  CreateRotateGesture();
+  CreateLongPressGesture();
+}
+
+void Uimanager::disablegesture() {
+  GestureHost* host = gesture_host();
+  if (!host) return;
+  if (scaleGesture) host->remove(*scaleGesture);
+  if (rotateGesture) host->remove(*rotateGesture);
+  if (longPressGesture) host->remove(*longPressGesture);
+  host->set_enabled(false);
+}
+
+template <class R, class Callback>
+void Uimanager::replace_gesture(std::shared_ptr<R>& field, std::shared_ptr<R> made,
+                                Callback callback) {
+  // The old recogniser goes for good, or a second Activategesture would scale twice.
+  gesture_links_.unlink(field.get());
+  field = std::move(made);
+  // All three may run with each other (and with anything else).
+  field->set_allow_simultaneous_execution_with_all(true);
+  gesture_links_.link(engine(), field, [this, callback](GestureRecognizer& r) {
+    (this->*callback)(static_cast<R&>(r));
+  });
+}
+
+void Uimanager::CreateScaleGesture() {
+  auto pinch = std::make_shared<PinchGestureRecognizer>();
+  pinch->set_movement_threshold(0.15f);
+  pinch->set_clear_tracked_touches_on_end_or_fail(false);
+  replace_gesture(scaleGesture, std::move(pinch), &Uimanager::ScaleGestureCallback);
+}
+
+void Uimanager::CreateRotateGesture() {
+  auto twist = std::make_shared<TwistGestureRecognizer>();
+  twist->set_minimum_tracked_touches(1);
+  twist->set_maximum_tracked_touches(2);
+  twist->set_angle_threshold(0.05f);
+  twist->set_movement_threshold(0.01f);
+  twist->set_clear_tracked_touches_on_end_or_fail(true);
+  replace_gesture(rotateGesture, std::move(twist), &Uimanager::RotateGestureCallback);
+}
+
+void Uimanager::CreateLongPressGesture() {
+  auto press = std::make_shared<PressDragGestureRecognizer>();
+  press->set_maximum_tracked_touches(1);
+  press->set_minimum_duration(0.01);
+  replace_gesture(longPressGesture, std::move(press), &Uimanager::LongPressGestureCallback);
+}
+
+void Uimanager::hide_hint() {
+  if (gesturtuto) gesturtuto->set_active(false);
+}
+
+void Uimanager::ScaleGestureCallback(PinchGestureRecognizer& gesture) {
+  hide_hint();
+  if (gesture.state() == GestureState::Executing && textrect) {
+    changetoalpha();
+    float m = gesture.scale_multiplier();
+    Vec3 s = textrect->rect().local_scale();
+    textrect->rect().set_local_scale({s.x * m, s.y * m, s.z * m});
+  }
+  if (gesture.state() == GestureState::Ended) changetocolortonormal();
+}
+
+void Uimanager::RotateGestureCallback(TwistGestureRecognizer& gesture) {
+  hide_hint();
+  if (gesture.state() == GestureState::Executing && textrect) {
+    changetoalpha();
+    textrect->rect().rotate_z(gesture.rotation_delta() * kRad2Deg);
+  }
+  if (gesture.state() == GestureState::Ended) changetocolortonormal();
+}
+
+void Uimanager::LongPressGestureCallback(PressDragGestureRecognizer& gesture) {
+  hide_hint();
+  Vec2 focus = gesture.focus();
+  if (gesture.state() == GestureState::Began && textrect) {
+    offset = canvas_point(focus.x, focus.y);
+    offset = offset - textrect->rect().anchored_position();
+    hide_hint();
+    changetoalpha();
+  } else if (gesture.state() == GestureState::Executing) {
+    DragTo(focus.x, focus.y);
+  }
+  if (gesture.state() == GestureState::Ended) changetocolortonormal();
+}
+
+Vec2 Uimanager::canvas_point(float x, float y) const {
+  assert(canvas && "Uimanager needs canvas");
+  Vec2 local;
+  if (canvas) canvas->node().rect().screen_to_local({x, y}, local);
+  return local;
+}
+
+void Uimanager::DragTo(float x, float y) {
+  if (!textrect) return;
+  Vec2 p = canvas_point(x, y);
+  textrect->rect().set_anchored_position(p - offset);
+}
+
+void Uimanager::Dragbegin(float /*x*/, float /*y*/) {
+  hide_hint();
+}
+
+void Uimanager::dump(nlohmann::json& out) const {
+  using namespace dump_json;
+  const GestureHost* host = gesture_host();
+  out["ops"] = paths(ops);
+  out["mainLogo"] = path(mainLogo);
+  out["editext"] = path(editext);
+  out["maintext"] = path(maintext);
+  out["textpanel"] = path(textpanel);
+  out["box"] = path(box);
+  out["textrect"] = path(textrect);
+  out["canvas"] = path(canvas);
+  out["rewardedKey"] = rewardedKey;
+  out["savedpath"] = savedpath;
+  out["ok"] = path(ok);
+  out["locked"] = path(locked);
+  out["rewardpanel"] = path(rewardpanel);
+  out["scrolrect"] = path(scrolrect);
+  out["packs"] = paths(packs);
+  out["saved"] = saved;
+  out["Rateuspanel"] = path(Rateuspanel);
+  out["gesturtuto"] = path(gesturtuto);
+  out["scaleGesture"] = gesture_json(scaleGesture.get(), host);
+  out["rotateGesture"] = gesture_json(rotateGesture.get(), host);
+  out["longPressGesture"] = gesture_json(longPressGesture.get(), host);
+  out["fingergestue_gameobject"] = path(fingergestue_gameobject);
+  out["an"] = path(an);
+  out["offset"] = vec(offset);
+  out["temporarylogo"] = temporarylogo;
+  out["textWraper"] = path(textWraper);
+  out["slidcontroller"] = path(slidcontroller);
+  out["g"] = gradient(g);
+  out["canvasScaler"] = path(canvasScaler);
+  out["gesture_host_enabled"] = host ? nlohmann::json(host->enabled()) : nullptr;
+}
+
+}  // namespace brenvale

@@ -1,0 +1,154 @@
+// The editor workspace: owns the composition (logo picture, logo text, panels), applies
+// layout presets, recolours and fades the text, swaps preset pages, opens links, and moves,
+// scales and turns the text with gestures. Capture, save and share use fields declared here.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+#include "platform/core/Texture.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/text/ColorGradient.hpp"
+#include "workspace/GestureLinks.hpp"
+
+namespace brenvale {
+
+class Canvas;
+class CanvasScaler;
+class GestureHost;
+class Node;
+class PinchGestureRecognizer;
+class PressDragGestureRecognizer;
+class RawImageView;
+class RichTextLabel;
+class ScrollView;
+class SliderController;
+class TextView;
+class TwistGestureRecognizer;
+class WarpTextExample;
+class options;
+
+class Uimanager : public Cloneable<Uimanager> {
+ public:
+  // The layout presets on the screen (no operation reads them).
+  std::vector<Handle<options>> ops;
+  // The logo picture behind the text.
+  Handle<RawImageView> mainLogo;
+  // The text view of the text-entry field.
+  Handle<TextView> editext;
+  // The logo text.
+  Handle<RichTextLabel> maintext;
+  // The text-entry panel.
+  Handle<Node> textpanel;
+  // The capture area (its rectangle).
+  Handle<Node> box;
+  // The logo text's rectangle, which presets place and gestures move, turn and scale.
+  Handle<Node> textrect;
+  // The screen's canvas; its rectangle is the space of drag coordinates.
+  Handle<Canvas> canvas;
+  // Item key of the reward-locked item most recently offered.
+  static inline std::string rewardedKey;
+  // Path of the last picture the screen-capture service reported.
+  std::string savedpath;
+  // The preset most recently applied.
+  static inline Handle<options> ok;
+  // The lock button of the reward-locked item most recently offered.
+  Handle<Node> locked;
+  // The rewarded-advert offer panel.
+  Handle<Node> rewardpanel;
+  // The scroll view whose content changepack swaps.
+  Handle<ScrollView> scrolrect;
+  // The preset pages changepack shows one at a time.
+  std::vector<Handle<Node>> packs;
+  // True once a save has started or a capture for sharing has been announced.
+  bool saved = false;
+  // The rate prompt panel.
+  Handle<Node> Rateuspanel;
+  // The gesture hint, hidden by the first gesture report.
+  Handle<Node> gesturtuto;
+  // The pinch, twist and press-and-drag recognisers.
+  std::shared_ptr<PinchGestureRecognizer> scaleGesture;
+  std::shared_ptr<TwistGestureRecognizer> rotateGesture;
+  std::shared_ptr<PressDragGestureRecognizer> longPressGesture;
+  // The gesture node, activated when the gestures are turned on.
+  Handle<Node> fingergestue_gameobject;
+  // The panel flow controller, cached by save; its type arrives with the panel flow.
+  Handle<Component> an;
+  // Finger minus text position when a drag began, in canvas units.
+  Vec2 offset;
+  // Name of the temporary share folder.
+  static inline const std::string temporarylogo = "TempCashe";
+  // The warp engine (taken when the screen starts, else at first use).
+  Handle<WarpTextExample> textWraper;
+  // The warp controls (taken at first use).
+  Handle<SliderController> slidcontroller;
+  // The preset currently on the logo text.
+  ColorGradientPtr g;
+  // The single instance, set when its node is created.
+  static inline Handle<Uimanager> instance;
+  // The canvas scaler, cached by the capture geometry.
+  Handle<CanvasScaler> canvasScaler;
+
+  // Applies a layout preset to the logo text, its warp controls and its warp.
+  void setoptions(options& op);
+  // The logo picture takes img's texture.
+  void setsprite(const RawImageView& img);
+  // The logo picture takes img.
+  void setsprite(TexturePtr img);
+  // The logo text takes the typed text in upper case (current locale), then is re-bent.
+  void setmesh();
+  // The logo text takes color as its preset; g := color.
+  void ChangeColor(ColorGradientPtr color);
+  // Fades the text's preset (in place) to alpha 0.2 on every corner; g := that preset.
+  void changetoalpha();
+  // Makes g opaque again (alpha 1 on every corner) and hands it back to the text.
+  void changetocolortonormal();
+  // Shows the page at index alone and makes it the scroll view's content.
+  void changepack(int index);
+  // Shows the text-entry panel.
+  void showedittext();
+  // Hands url to the system to open (the link service; a log line without one).
+  void openurl(const std::string& url);
+  // A frame task: after 4 seconds, shows the rate prompt. Started by its caller.
+  FrameTask rateus();
+
+  // Gestures on: enables the host, shows the gesture node, makes three new recognisers.
+  void Activategesture();
+  // Gestures off: the three recognisers leave the host, and the host is disabled.
+  void disablegesture();
+  // Each makes a new recogniser (replacing, unsubscribing and removing the old one),
+  // subscribes its handler and adds it to the gesture host.
+  void CreateScaleGesture();
+  void CreateRotateGesture();
+  void CreateLongPressGesture();
+  // The handlers, called on every state report of their recogniser.
+  void ScaleGestureCallback(PinchGestureRecognizer& gesture);
+  void RotateGestureCallback(TwistGestureRecognizer& gesture);
+  void LongPressGestureCallback(PressDragGestureRecognizer& gesture);
+  // Moves the text so that it keeps its offset to the finger at screen point (x, y).
+  void DragTo(float x, float y);
+  // Hides the gesture hint.
+  void Dragbegin(float x, float y);
+
+  void on_create() override;
+  void on_start() override;
+  std::string type_name() const override { return "Uimanager"; }
+  void dump(nlohmann::json& out) const override;
+
+ private:
+  SliderController* warp_controls();
+  WarpTextExample* warp_engine();
+  GestureHost* gesture_host() const;
+  void set_alpha(float alpha);
+  void hide_hint();
+  // The screen point as a local point of the canvas's rectangle.
+  Vec2 canvas_point(float x, float y) const;
+  template <class R, class Callback>
+  void replace_gesture(std::shared_ptr<R>& field, std::shared_ptr<R> made, Callback callback);
+
+  GestureLinks gesture_links_;
+};
+
+}  // namespace brenvale

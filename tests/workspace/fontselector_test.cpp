@@ -1,0 +1,35 @@
+#include "workspace/fontselector.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/EditorFixture.hpp"
+
+namespace brenvale {
+namespace {
+
+struct fontselectorTest : testing::EditorFixture {
+  testing::EditorScreen& s() { return *screen; }
+};
+
+TEST_F(fontselectorTest, NewFontReBendsTheTextAtOnceWithTheCurrentWarp) {
+  EXPECT_EQ(s().font_swatch->textWraper.get(), s().warp);
+  s().ui->setoptions(*s().deform_preset);
+  s().frames(1);
+  float old_width =
+      s().label->text_info().meshes[0].bounds.max.x - s().label->text_info().meshes[0].bounds.min.x;
+  s().font_swatch->setfont();
+  EXPECT_EQ(s().label->font(), s().swap_font);
+  EXPECT_FALSE(s().label->properties_changed());  // rebuilt inside the call
+  TextInfo after = s().label->text_info();
+  float width = after.meshes[0].bounds.max.x - after.meshes[0].bounds.min.x;
+  EXPECT_NE(width, old_width);  // the new glyphs
+  // The same bend as an explicit restart with the same settings, and not the unbent mesh.
+  s().warp->startcurving();
+  EXPECT_EQ(after.meshes[0].vertices, s().label->text_info().meshes[0].vertices);
+  EXPECT_EQ(s().warp->CurveScale, 3);
+  s().label->force_mesh_update();
+  EXPECT_NE(after.meshes[0].vertices, s().label->text_info().meshes[0].vertices);
+}
+
+}  // namespace
+}  // namespace brenvale

@@ -1,0 +1,388 @@
+#include "workspace/Uimanager.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/gesture/PinchGestureRecognizer.hpp"
+#include "platform/gesture/PressDragGestureRecognizer.hpp"
+#include "platform/gesture/TwistGestureRecognizer.hpp"
+#include "platform/host/SceneDump.hpp"
+#include "platform/system/LinkOpener.hpp"
+#include "support/EditorFixture.hpp"
+
+namespace brenvale {
+namespace {
+
+using testing::EditorScreen;
+
+struct UimanagerTest : testing::EditorFixture {
+  EditorScreen& s() { return *screen; }
+};
+
+void expect_alpha(const ColorGradient& g, float a) {
+  EXPECT_FLOAT_EQ(g.top_left.a, a);
+  EXPECT_FLOAT_EQ(g.top_right.a, a);
+  EXPECT_FLOAT_EQ(g.bottom_left.a, a);
+  EXPECT_FLOAT_EQ(g.bottom_right.a, a);
+}
+
+TEST_F(UimanagerTest, WrapPresetPlacesTheTextAndKeepsItsAmountOnTheMainSlider) {
+  s().textrect().set_local_scale({3, 3, 3});
+  s().ui->setoptions(*s().wrap_preset);
+  EXPECT_EQ(s().textrect().local_scale(), (Vec3{1, 1, 1}));
+  EXPECT_EQ(s().textrect().anchored_position(), (Vec2{-20, 70}));
+  EXPECT_NEAR(s().textrect().local_euler().z, 15, 1e-3);
+  EXPECT_EQ(Uimanager::ok.get(), s().wrap_preset);
+  EXPECT_EQ(switchcolor::DEFAULT, s().wrap_preset->color);
+  EXPECT_EQ(s().label->color_gradient(), s().wrap_preset->color);
+  EXPECT_EQ(s().ui->g, s().wrap_preset->color);
+  // setwraptype(true) put 1 on the slider; the preset's amount comes after it.
+  EXPECT_FLOAT_EQ(s().panel->Mainslider->value(), 12.5f);
+  EXPECT_TRUE(s().panel->Mainslider->interactable());
+  EXPECT_TRUE(s().warp->wraptype);
+  s().frames(1);
+  EXPECT_FLOAT_EQ(s().warp->CurveScale, 12.5f);
+  // The sliders stretch the label's own rectangle, not the holder the preset placed.
+  EXPECT_EQ(s().node("TextRect/Text").rect().local_scale(), (Vec3{1.4f, 0.8f, 1}));
+  EXPECT_EQ(s().textrect().local_scale(), (Vec3{1, 1, 1}));
+}
+
+TEST_F(UimanagerTest, DeformPresetLeavesTheBendAtThreeAndTheSliderShowingItsAmount) {
+  s().ui->setoptions(*s().deform_preset);
+  s().frames(2);
+  EXPECT_FALSE(s().warp->wraptype);
+  EXPECT_EQ(s().warp->CurveScale, 3);
+  EXPECT_FLOAT_EQ(s().panel->Mainslider->value(), -7);
+  EXPECT_FALSE(s().panel->Mainslider->interactable());
+  EXPECT_TRUE(s().panel->disableimg->active_self());
+}
+
+// The whole screen after applying a preset some number of times: its dump and its pixels.
+// Each screen is made and used before the next, as the static instances point at the newest.
+std::pair<nlohmann::json, std::vector<std::uint8_t>> after_applying(options* EditorScreen::*preset,
+                                                                    int times) {
+  EditorScreen s;
+  for (int i = 0; i < times; ++i) s.ui->setoptions(*(s.*preset));
+  s.frames(2);
+  const Texture& frame = s.engine.frame_buffer();
+  return {SceneDump::node(*s.engine.find("Canvas"), -1),
+          {frame.data(), frame.data() + frame.size_bytes()}};
+}
+
+TEST_F(UimanagerTest, ApplyingAPresetTwiceGivesTheSameScreenAsOnce) {
+  for (auto preset : {&EditorScreen::wrap_preset, &EditorScreen::deform_preset}) {
+    auto once = after_applying(preset, 1);
+    auto twice = after_applying(preset, 2);
+    EXPECT_EQ(once.first, twice.first);
+    EXPECT_TRUE(once.second == twice.second);
+  }
+}
+
+TEST_F(UimanagerTest, LogsTheRotationFromBeforeThePresetTurnedTheText) {
+  s().ui->setoptions(*s().wrap_preset);
+  s().ui->setoptions(*s().deform_preset);
+  auto lines = s().engine.log().lines();
+  std::vector<std::string> texts;
+  for (const auto& l : lines) texts.push_back(l.text);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "(0.0, 0.0, 0.0)"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "(0.0, 0.0, 15.0)"), texts.end());
+  EXPECT_NEAR(s().textrect().local_euler().z, 350, 1e-3);
+}
+
+TEST_F(UimanagerTest, OutlineColourGoesOnTheFontsSharedMaterial) {
+  s().ui->setoptions(*s().wrap_preset);
+  Color want{20 / 255.0f, 40 / 255.0f, 200 / 255.0f, 1};
+  EXPECT_EQ(s().label->material()->color("_OutlineColor"), want);
+  // Another text of the same font draws with the same material.
+  EXPECT_EQ(s().other_label->material()->color("_OutlineColor"), want);
+}
+
+TEST_F(UimanagerTest, FadeShowsWhereverThePresetObjectIsHeld) {
+  s().ui->setoptions(*s().wrap_preset);
+  ColorGradientPtr shared = s().wrap_preset->color;
+  s().red->color = shared;  // a swatch holding the same object
+  s().ui->changetoalpha();
+  EXPECT_EQ(s().ui->g, shared);
+  expect_alpha(*shared, 0.2f);
+  EXPECT_EQ(switchcolor::DEFAULT.get(), shared.get());
+  EXPECT_EQ(s().red->color.get(), shared.get());
+  s().frames(1);  // the text redraws with the faded corners
+  for (const Color& c : s().label->text_info().meshes[0].colors) EXPECT_FLOAT_EQ(c.a, 0.2f);
+  s().ui->changetocolortonormal();
+  expect_alpha(*shared, 1);
+}
+
+TEST_F(UimanagerTest, RestoringWorksOnWhatGHoldsNotOnTheTextsPreset) {
+  s().ui->changetoalpha();
+  ColorGradientPtr faded = s().ui->g;
+  auto other = std::make_shared<ColorGradient>(ColorGradient::solid({0, 1, 0, 0.5f}));
+  s().label->set_color_gradient(other);
+  s().ui->changetocolortonormal();
+  expect_alpha(*faded, 1);
+  expect_alpha(*other, 0.5f);
+  EXPECT_EQ(s().label->color_gradient(), faded);
+}
+
+TEST_F(UimanagerTest, RestoringBeforeAnyPresetOrFadeLeavesTheTextAlone) {
+  s().ui->changetocolortonormal();
+  EXPECT_EQ(s().label->color_gradient(), s().text_preset);
+  EXPECT_EQ(s().ui->g, nullptr);
+}
+
+TEST(Uimanager, SetmeshUpperCasesByTheCurrentCultureAndBendsTheNewText) {
+  struct {
+    const char* locale;
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"tr_TR", "istanbul", "İSTANBUL"},
+               {"en_US", "istanbul", "ISTANBUL"},
+               {"de_DE", "straße", "STRASSE"},
+               {"en_US", "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+    EditorScreen s(c.locale);
+    s.ui->editext->set_text(c.typed);
+    s.ui->setmesh();
+    EXPECT_EQ(s.label->text(), c.shown);
+    // Bent inside the call: the mesh holds the new text and is not the unbent one.
+    TextInfo bent = s.label->text_info();
+    EXPECT_FALSE(s.label->properties_changed());
+    s.label->force_mesh_update();
+    const TextInfo& fresh = s.label->text_info();
+    EXPECT_EQ(bent.character_count, fresh.character_count);
+    if (fresh.character_count > 0) {
+      EXPECT_NE(bent.meshes[0].vertices, fresh.meshes[0].vertices);
+    }
+  }
+}
+
+TEST_F(UimanagerTest, ChangepackShowsOnePageAndMakesItTheContentEvenWhenShown) {
+  Node& page0 = s().node("Presets/Page0");
+  Node& page1 = s().node("Presets/Page1");
+  ScrollView& scroll = *s().ui->scrolrect;
+  s().ui->changepack(1);
+  EXPECT_FALSE(page0.active_self());
+  EXPECT_TRUE(page1.active_self());
+  EXPECT_EQ(scroll.content(), &page1);
+  scroll.set_content(&page0);
+  s().ui->changepack(1);
+  EXPECT_TRUE(page1.active_self());
+  EXPECT_EQ(scroll.content(), &page1);
+}
+
+TEST_F(UimanagerTest, RateusShowsThePanelAfterFourSecondsExactly) {
+  Node& rate = *s().ui->Rateuspanel;
+  s().ui->start_task(s().ui->rateus());
+  for (int second = 0; second < 4; ++second) {
+    s().engine.frame(1.0);
+    EXPECT_FALSE(rate.active_self()) << "after " << second + 1 << " frames";
+  }
+  s().engine.frame(1.0);  // the frame at four seconds
+  EXPECT_TRUE(rate.active_self());
+}
+
+TEST_F(UimanagerTest, OpenurlGoesThroughTheLinkServiceOrTheLog) {
+  s().ui->openurl("https://example.com/app");
+  EXPECT_TRUE(
+      s().engine.log().contains("openurl: no link service to open https://example.com/app"));
+  std::vector<std::vector<std::string>> launched;
+  s().engine.provide(
+      std::make_shared<LinkOpener>(s().engine.log(), [&](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return LaunchResult{true, {}};
+      }));
+  s().ui->openurl("https://example.com/app");
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0].back(), "https://example.com/app");
+}
+
+TEST_F(UimanagerTest, SetspriteTakesATextureOrAnotherViewsTexture) {
+  auto a = std::make_shared<Texture>(2, 2, PixelFormat::RGBA32);
+  auto b = std::make_shared<Texture>(4, 4, PixelFormat::RGBA32);
+  s().ui->setsprite(a);
+  EXPECT_EQ(s().ui->mainLogo->texture(), a);
+  RawImageView other;
+  other.set_texture(b);
+  s().ui->setsprite(other);
+  EXPECT_EQ(s().ui->mainLogo->texture(), b);
+}
+
+TEST_F(UimanagerTest, DumpShowsFieldsAndReferencesByPath) {
+  s().ui->setoptions(*s().wrap_preset);
+  nlohmann::json out;
+  s().ui->dump(out);
+  EXPECT_EQ(out["maintext"], "Canvas/TextRect/Text");
+  EXPECT_EQ(out["textrect"], "Canvas/TextRect");
+  EXPECT_EQ(out["ok"], "Canvas/Presets/Page0/Arch");
+  EXPECT_EQ(out["packs"][1], "Canvas/Presets/Page1");
+  EXPECT_EQ(out["temporarylogo"], "TempCashe");
+  EXPECT_EQ(out["saved"], false);
+  EXPECT_EQ(out["an"], nullptr);
+  EXPECT_FLOAT_EQ(out["g"]["top_left"][2].get<float>(), 1);
+  nlohmann::json preset;
+  s().wrap_preset->dump(preset);
+  EXPECT_EQ(preset["wraptype"], true);
+  EXPECT_EQ(preset["textmeshcolor"], (nlohmann::json{20, 40, 200, 255}));
+}
+
+// Gestures: real recognisers on the engine's gesture host, fed synthetic touches.
+struct UimanagerGestures : UimanagerTest {
+  void SetUp() override {
+    UimanagerTest::SetUp();
+    s().ui->Activategesture();
+  }
+  GestureHost& host() { return *s().host; }
+  // The text's pivot in screen pixels, plus an offset in canvas units.
+  Vec2 on_text(Vec2 canvas_offset = {}) {
+    return s().screen_point(s().textrect().anchored_position() + canvas_offset);
+  }
+  // Screen pixels to canvas units, worked out from the screen's size and the canvas's scale.
+  static Vec2 to_canvas(Vec2 screen) {
+    return (screen - Vec2{240, 427}) * (1 / testing::kCanvasScale);
+  }
+  // Plays the script frame by frame, calling after(frame index, last finger 0 position).
+  void play(const GestureScript::Frames& frames,
+            const std::function<void(std::size_t, Vec2)>& after = {}) {
+    Vec2 finger;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      for (const InputEvent& e : frames[i]) {
+        if (e.touch_id == 0) finger = e.position;
+        s().engine.post_input(e);
+      }
+      s().engine.frame();
+      if (after) after(i, finger);
+    }
+  }
+};
+
+TEST_F(UimanagerTest, GesturesAreOffUntilActivated) {
+  s().play(GestureScript::pinch(s().screen_point({0, 40}), 2, 8, 200));
+  EXPECT_EQ(s().textrect().local_scale(), (Vec3{1, 1, 1}));
+  EXPECT_TRUE(s().ui->gesturtuto->active_self());
+  EXPECT_FALSE(s().ui->fingergestue_gameobject->active_self());
+}
+
+TEST_F(UimanagerGestures, PinchByTwoTwiceScalesFourTimesInEveryAxisAndHidesTheHint) {
+  s().textrect().set_local_scale({1.5f, 0.5f, 1});
+  play(GestureScript::pinch(on_text(), 2, 8, 200));
+  EXPECT_FALSE(s().ui->gesturtuto->active_self());
+  Vec3 once = s().textrect().local_scale();
+  EXPECT_NEAR(once.x, 3, 1e-3);
+  EXPECT_NEAR(once.y, 1, 1e-3);
+  EXPECT_NEAR(once.z, 2, 1e-3);
+  play(GestureScript::pinch(on_text(), 2, 8, 200));
+  Vec3 twice = s().textrect().local_scale();
+  EXPECT_NEAR(twice.x, 6, 1e-3);
+  EXPECT_NEAR(twice.y, 2, 1e-3);
+  EXPECT_NEAR(twice.z, 4, 1e-3);
+}
+
+TEST_F(UimanagerGestures, TwistByAQuarterTurnAddsNinetyDegreesAboutZ) {
+  s().textrect().set_local_euler({0, 0, 10});
+  play(GestureScript::twist(on_text(), 90, 6, 200));
+  EXPECT_NEAR(s().textrect().local_euler().z, 100, 0.01);
+  EXPECT_EQ(s().textrect().local_scale(), (Vec3{1, 1, 1}));  // the spread never changed
+}
+
+TEST_F(UimanagerGestures, DragKeepsTheFingerThirtyUnitsRightOfTheText) {
+  int checked = 0;
+  auto frames = GestureScript::drag(on_text({30, 0}), s().screen_point({-30, -100}), 8, 2);
+  play(frames, [&](std::size_t, Vec2 finger) {
+    if (!s().ui->longPressGesture->executing()) return;
+    Vec2 kept = to_canvas(finger) - s().textrect().anchored_position();
+    EXPECT_NEAR(kept.x, 30, 1e-3);
+    EXPECT_NEAR(kept.y, 0, 1e-3);
+    ++checked;
+  });
+  EXPECT_GE(checked, 8);
+  EXPECT_NEAR(s().textrect().anchored_position().x, -60, 1e-3);
+  EXPECT_NEAR(s().textrect().anchored_position().y, -100, 1e-3);
+  EXPECT_EQ(s().ui->offset, (Vec2{30, 0}));
+}
+
+TEST_F(UimanagerGestures, PinchAndDragTogetherMoveAndScaleInTheSameFrames) {
+  // Finger 0 presses on the text; finger 1 lands once the press has begun and both slide
+  // right, finger 1 faster, so the spread grows while finger 0 drags.
+  Vec2 f0 = on_text({30, 0});
+  Vec2 f1 = f0 + Vec2{100, 0};
+  GestureScript::Frames frames;
+  frames.push_back({{InputEvent::Kind::TouchDown, 0, f0}});
+  frames.emplace_back();
+  frames.emplace_back();
+  frames.push_back({{InputEvent::Kind::TouchDown, 1, f1}});
+  for (int i = 1; i <= 10; ++i)
+    frames.push_back({{InputEvent::Kind::TouchMove, 0, f0 + Vec2{4.0f * i, -6.0f * i}},
+                      {InputEvent::Kind::TouchMove, 1, f1 + Vec2{14.0f * i, -6.0f * i}}});
+  frames.push_back({{InputEvent::Kind::TouchUp, 0, f0 + Vec2{40, -60}},
+                    {InputEvent::Kind::TouchUp, 1, f1 + Vec2{140, -60}}});
+  int both = 0;
+  Vec3 scale = s().textrect().local_scale();
+  Vec2 position = s().textrect().anchored_position();
+  play(frames, [&](std::size_t, Vec2 finger) {
+    Vec3 new_scale = s().textrect().local_scale();
+    Vec2 new_position = s().textrect().anchored_position();
+    if (!(new_scale == scale) && !(new_position == position)) {
+      ++both;
+      Vec2 kept = to_canvas(finger) - new_position;
+      EXPECT_NEAR(kept.x, 30, 1e-3);
+      EXPECT_NEAR(kept.y, 0, 1e-3);
+    }
+    scale = new_scale;
+    position = new_position;
+  });
+  EXPECT_GE(both, 5);
+  EXPECT_GT(scale.x, 1.2f);
+}
+
+TEST_F(UimanagerGestures, TextFadesWhileAGestureRunsAndIsOpaqueOnEveryCornerAfterIt) {
+  for (Color* c : {&s().text_preset->top_left, &s().text_preset->top_right,
+                   &s().text_preset->bottom_left, &s().text_preset->bottom_right})
+    c->a = 0.5f;
+  auto frames = GestureScript::pinch(on_text(), 1.5f, 8, 200);
+  bool faded = false;
+  play(frames, [&](std::size_t i, Vec2) {
+    if (i + 1 == frames.size() || !s().ui->scaleGesture->executing()) return;
+    EXPECT_EQ(s().label->color_gradient(), s().text_preset);
+    expect_alpha(*s().text_preset, 0.2f);
+    faded = true;
+  });
+  EXPECT_TRUE(faded);
+  EXPECT_EQ(s().label->color_gradient(), s().text_preset);
+  expect_alpha(*s().text_preset, 1);
+}
+
+TEST_F(UimanagerGestures, DisableThenActivateRegistersThreeNewRecognisers) {
+  EXPECT_EQ(host().size(), 3u);
+  EXPECT_TRUE(host().enabled());
+  EXPECT_TRUE(s().ui->fingergestue_gameobject->active_self());
+  std::vector<std::shared_ptr<GestureRecognizer>> old = {
+      s().ui->scaleGesture, s().ui->rotateGesture, s().ui->longPressGesture};
+  s().ui->disablegesture();
+  EXPECT_EQ(host().size(), 0u);
+  EXPECT_FALSE(host().enabled());
+  s().ui->Activategesture();
+  EXPECT_EQ(host().size(), 3u);
+  EXPECT_TRUE(host().enabled());
+  std::vector<GestureRecognizer*> now = {s().ui->scaleGesture.get(), s().ui->rotateGesture.get(),
+                                         s().ui->longPressGesture.get()};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(now[i], old[i].get());
+    EXPECT_TRUE(host().contains(*now[i]));
+  }
+  // Activating again replaces them: a pinch must not be applied twice.
+  s().ui->Activategesture();
+  EXPECT_EQ(host().size(), 3u);
+  play(GestureScript::pinch(on_text(), 2, 8, 200));
+  EXPECT_NEAR(s().textrect().local_scale().x, 2, 1e-3);
+}
+
+TEST_F(UimanagerGestures, TheHostOutlivesTheWorkspaceWithoutItsRecognisers) {
+  Vec2 at = on_text();
+  s().node("Editor").destroy();
+  s().frames(1);
+  EXPECT_EQ(host().size(), 0u);
+  play(GestureScript::pinch(at, 2, 8, 200));
+  EXPECT_EQ(s().textrect().local_scale(), (Vec3{1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace brenvale
