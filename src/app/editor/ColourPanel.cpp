@@ -8,6 +8,7 @@
 #include "platform/scene/Node.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/TextView.hpp"
 
 namespace brenvale {
 
@@ -70,6 +71,8 @@ Node& ColourPanel::build(Node& parent, ColourPanelParts& out) {
   out.gradient = &Widgets::button(panel, "Gradient", "GRADIENT", {-140, -60}, {130, 46});
   out.one_colour = &Widgets::button(panel, "OneColour", "ONE COLOUR", {0, -60}, {130, 46});
   out.default_colour = &Widgets::button(panel, "Default", "PRESET", {140, -60}, {130, 46});
+  for (Node* b : {out.gradient.get(), out.one_colour.get(), out.default_colour.get()})
+    b->child(0)->get_component<TextView>()->font_size = 15;
   Node& ind = panel.create_child("Indicator");
   ind.rect().place({0.5f, 0.5f}, {0, -112}, {30, 30});
   auto& img = ind.add_component<ImageView>();

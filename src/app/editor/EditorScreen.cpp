@@ -6,6 +6,7 @@
 #include "app/editor/EditorParts.hpp"
 #include "app/editor/EditorStyle.hpp"
 #include "app/editor/FontPanel.hpp"
+#include "app/editor/PresetDesigns.hpp"
 #include "app/editor/PresetPanel.hpp"
 #include "app/editor/TextPanel.hpp"
 #include "app/editor/WarpPanel.hpp"
@@ -17,8 +18,14 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/RawImageView.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/TextField.hpp"
 #include "platform/ui/TextView.hpp"
 #include "warp/WarpTextExample.hpp"
+#include "workspace/Uimanager.hpp"
+#include "workspace/fontselector.hpp"
+#include "workspace/options.hpp"
+#include "workspace/switchcolor.hpp"
 
 namespace brenvale {
 
@@ -100,12 +107,14 @@ void EditorScreen::build_box(Node& canvas, EditorParts& parts) {
       ColorGradient::vertical({1.0f, 0.86f, 0.25f, 1}, {0.95f, 0.30f, 0.05f, 1})));
   auto& warp = text.add_component<WarpTextExample>();
   warp.wrapcurv = std::make_shared<KeyframeCurve>(
-      std::vector<Keyframe>{{0, 0, 2.6f, 2.6f}, {0.5f, 1, 0, 0}, {1, 0, -2.6f, -2.6f}});
+      std::vector<Keyframe>{{0, 0, 6.5f, 6.5f}, {0.5f, 2.5f, 0, 0}, {1, 0, -6.5f, -6.5f}});
   // Deform mode's curve: ends a little taller than the middle (times the bend of 3).
   warp.VertexCurve = std::make_shared<KeyframeCurve>(
       std::vector<Keyframe>{{0, 0.46f, 0, 0}, {0.5f, 0.33f, 0, 0}, {1, 0.46f, 0, 0}});
   parts.textrect = &holder;
   parts.text = &text;
+  label.material()->set_color("_OutlineColor", {0.16f, 0.04f, 0, 1});
+  label.material()->set_float("_OutlineWidth", 0.3f);
   parts.maintext = &label;
 }
 
@@ -154,23 +163,114 @@ void EditorScreen::build_prompts(Node& canvas, EditorParts& parts) {
   on.set_active(false);
   parts.fingergestue_gameobject = &on;
 
-  Node& rate = canvas.create_child("RatePanel");
-  rate.rect().stretch();
-  Widgets::panel(rate, {0, 0, 0, 0.7f}, {0, 0, 0, 0.8f}, 0);
-  Node& card = rate.create_child("Card");
-  card.rect().place({0.5f, 0.5f}, {0, 0}, {400, 260});
-  Widgets::panel(card, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 24);
-  Widgets::text(card, "Title", "ENJOYING BRENVALE?", 26, {0, 70}, {380, 40});
-  Node& close = Widgets::button(card, "Later", "LATER", {0, -70}, {200, 56});
-  close.get_component<Button>()->bind("close", [r = Handle<Node>(&rate)] {
-    if (r) r->set_active(false);
-  });
-  rate.set_active(false);
+  Node& rate = offer_panel(canvas, "RatePanel", "ENJOYING BRENVALE?", "RATE");
   parts.Rateuspanel = &rate;
+  parts.rewardpanel = &offer_panel(canvas, "RewardPanel", "UNLOCK WITH AN ADVERT", "WATCH");
 }
 
-void EditorScreen::wire(Node& /*canvas*/, EditorParts& parts) {
-  (void)parts;
+Node& EditorScreen::offer_panel(Node& canvas, const char* name, const char* title,
+                                const char* action) {
+  Node& panel = canvas.create_child(name);
+  panel.rect().stretch();
+  Widgets::panel(panel, {0, 0, 0, 0.7f}, {0, 0, 0, 0.8f}, 0);
+  Node& card = panel.create_child("Card");
+  card.rect().place({0.5f, 0.5f}, {0, 0}, {400, 260});
+  Widgets::panel(card, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 24);
+  Widgets::text(card, "Title", title, 24, {0, 70}, {380, 40});
+  Widgets::button(card, "Action", action, {-95, -70}, {170, 56});
+  Node& close = Widgets::button(card, "Close", "LATER", {95, -70}, {170, 56});
+  close.get_component<ImageView>()->set_color(EditorStyle::kTabIdle);
+  close.get_component<ImageView>()->gradient_bottom = EditorStyle::kTabIdle;
+  close.get_component<Button>()->bind("close", [p = Handle<Node>(&panel)] {
+    if (p) p->set_active(false);
+  });
+  panel.set_active(false);
+  return panel;
+}
+
+void EditorScreen::wire(Node& canvas, EditorParts& parts) {
+  Node& holder = canvas.create_child("Workspace");
+  holder.rect().stretch();
+  auto& ui = holder.add_component<Uimanager>();
+  ui.mainLogo = parts.mainLogo;
+  ui.editext = parts.editext;
+  ui.maintext = parts.maintext;
+  ui.textpanel = parts.textpanel;
+  ui.box = parts.box;
+  ui.textrect = parts.textrect;
+  ui.canvas = parts.canvas;
+  ui.rewardpanel = parts.rewardpanel;
+  ui.scrolrect = parts.scrolrect;
+  ui.packs = parts.packs;
+  ui.Rateuspanel = parts.Rateuspanel;
+  ui.gesturtuto = parts.gesturtuto;
+  ui.fingergestue_gameobject = parts.fingergestue_gameobject;
+  Handle<Uimanager> h = &ui;
+  bind_presets(ui, parts);
+  bind_colours(parts);
+  bind_fonts(parts);
+  parts.apply_text->bind("setmesh", [h] { h->setmesh(); });
+  parts.editext->node().parent()->get_component<TextField>()->on_end_edit(
+      [h](const std::string&) { h->setmesh(); });
+  parts.gestures_on->bind("Activategesture", [h] { h->Activategesture(); });
+  parts.gestures_off->bind("disablegesture", [h] { h->disablegesture(); });
+}
+
+void EditorScreen::bind_presets(Uimanager& ui, EditorParts& parts) {
+  const auto& designs = PresetDesigns::all();
+  for (std::size_t i = 0; i < parts.presets.size(); ++i) {
+    const PresetDesign& d = designs[i];
+    auto& op = parts.presets[i]->add_component<options>();
+    op.position = d.position;
+    op.rotation = d.rotation;
+    op.scale = d.scale;
+    op.textmeshcolor = d.outline;
+    op.color = std::make_shared<ColorGradient>(ColorGradient::vertical(d.top, d.bottom));
+    op.angelScaleFactor = d.amount;
+    op.wraptype = d.wrap;
+    ui.ops.push_back(&op);
+    parts.presets[i]->get_component<Button>()->bind(
+        "setoptions", [ui = Handle<Uimanager>(&ui), op = Handle<options>(&op)] {
+          if (ui && op) ui->setoptions(*op);
+        });
+  }
+  Node& panel = *parts.scrolrect->node().parent();
+  for (int page = 0; page < static_cast<int>(parts.packs.size()); ++page) {
+    Node* b = panel.find("Page" + std::to_string(page + 1));
+    b->get_component<Button>()->bind("changepack",
+                                     [ui = Handle<Uimanager>(&ui), page] { ui->changepack(page); });
+  }
+}
+
+void EditorScreen::bind_colours(EditorParts& parts) {
+  // Every swatch writes into one preset, so two taps in gradient mode fill its two halves.
+  auto shared = std::make_shared<ColorGradient>(ColorGradient::solid({1, 1, 1, 1}));
+  ColourPanelParts& c = parts.colours;
+  switchcolor* first = nullptr;
+  for (auto& node : c.swatches) {
+    auto& sw = node->add_component<switchcolor>();
+    sw.color = shared;
+    sw.colorindice = c.indicator;
+    sw.color1 = c.color1;
+    sw.color2 = c.color2;
+    if (!first) first = &sw;
+    node->get_component<Button>()->bind("changecol",
+                                        [s = Handle<switchcolor>(&sw)] { s->changecol(); });
+  }
+  Handle<switchcolor> s = first;
+  c.gradient->get_component<Button>()->bind("GRADIAN", [s] { s->GRADIAN(); });
+  c.one_colour->get_component<Button>()->bind("ONECOLOR", [s] { s->ONECOLOR(); });
+  c.default_colour->get_component<Button>()->bind("defaultcolor", [s] { s->defaultcolor(); });
+}
+
+void EditorScreen::bind_fonts(EditorParts& parts) {
+  for (std::size_t i = 0; i < parts.font_swatches.size(); ++i) {
+    auto& fs = parts.font_swatches[i]->add_component<fontselector>();
+    fs.font = parts.fonts[i];
+    fs.maintext = parts.maintext;
+    parts.font_swatches[i]->get_component<Button>()->bind(
+        "setfont", [f = Handle<fontselector>(&fs)] { f->setfont(); });
+  }
 }
 
 }  // namespace brenvale

@@ -8,6 +8,7 @@ namespace brenvale {
 
 class Node;
 class Engine;
+class Uimanager;
 struct EditorParts;
 
 class EditorScreen {
@@ -21,6 +22,11 @@ class EditorScreen {
   static void build_tabs(Node& canvas, EditorParts& parts);
   static void build_prompts(Node& canvas, EditorParts& parts);
   static void wire(Node& canvas, EditorParts& parts);
+  static void bind_presets(Uimanager& ui, EditorParts& parts);
+  static void bind_colours(EditorParts& parts);
+  // A dimmed card with a title, an action button and a button that closes it; hidden.
+  static Node& offer_panel(Node& canvas, const char* name, const char* title, const char* action);
+  static void bind_fonts(EditorParts& parts);
 };
 
 }  // namespace brenvale

@@ -68,7 +68,10 @@ Node& WarpPanel::build(Node& parent, EditorParts& parts) {
   Widgets::text(lock, "Label", "ARC ONLY", 14, {0, 0}, {250, 40}).color = EditorStyle::kMuted;
   lock.set_active(false);
 
-  auto& sc = panel.add_component<SliderController>();
+  // The controller sits beside the panel, not on it: it must follow the sliders and the
+  // presets while another tab is in front.
+  Node& controls = parent.create_child("WarpControls");
+  auto& sc = controls.add_component<SliderController>();
   auto slider = [&](const char* row) {
     return panel.find(row)->find("Slider")->get_component<Slider>();
   };

@@ -26,7 +26,8 @@ void ImageView::set_color(Color c) {
 }
 
 void ImageView::draw(Renderer& renderer) const {
-  if (color_.a <= 0) return;
+  bool border = border_width > 0 && border_color.a > 0;
+  if (color_.a <= 0 && !border) return;
   Rect r = rect().rect();
   BoxStyle st{color_, gradient_bottom.value_or(color_), corner_radius, border_width, border_color};
   const Texture* tex = sprite_ && sprite_->texture ? sprite_->texture.get() : nullptr;
