@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -68,6 +70,32 @@ TEST(Driver, TapsSlidesDumpsAndTakesAScreenshot) {
   ASSERT_TRUE(png.texture) << png.error;
   EXPECT_EQ(png.texture->width(), 540);
   EXPECT_EQ(png.texture->height(), 960);
+}
+
+TEST(Driver, TappingAPresetShowsBentVerticesInTheDump) {
+  auto r = drive(R"([{"frames": 2}, {"tap": "Editor/Panels/Presets/Scroll/Pack1/Blaze"},
+                     {"frames": 2}, {"dump": "Editor/Box/TextHolder/Text"}])");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto dump = json_lines(r.out).at(0)["dump"];
+  const nlohmann::json* label = nullptr;
+  const nlohmann::json* warp = nullptr;
+  for (const auto& c : dump["components"]) {
+    if (c["type"] == "RichTextLabel") label = &c;
+    if (c["type"] == "WarpTextExample") warp = &c;
+  }
+  ASSERT_TRUE(label && warp) << dump.dump();
+  EXPECT_EQ((*warp)["CurveScale"], 14.0);
+  EXPECT_EQ((*warp)["VertexCurve"].size(), 3u);
+  // Bent: the first corners of the letters stand at different heights.
+  std::set<long> heights;
+  const auto& info = (*label)["text_info"];
+  for (const auto& ch : info["characters"]) {
+    if (!ch["visible"]) continue;
+    const auto& v =
+        info["meshes"][ch["material_index"].get<int>()]["vertices"][ch["vertex_index"].get<int>()];
+    heights.insert(std::lround(v[1].get<double>()));
+  }
+  EXPECT_GT(heights.size(), 3u) << info.dump();
 }
 
 TEST(Driver, StepNamingAMissingNodeStopsTheRun) {
