@@ -4,51 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SampleDocuments.hpp"
+
 #include <string>
 #include <vector>
 
 namespace brenvale {
 namespace {
 
-struct Entry {
-  static constexpr JsonKeys json_keys = JsonKeys::AnyCase;
-  std::string Name;
-  int Number = 0;
-  bool locked = false;
-  void read_json(JsonReader& r) {
-    r.field("Name", Name).field("Number", Number).field("locked", locked);
-  }
-};
-
-struct Catalog {
-  static constexpr JsonKeys json_keys = JsonKeys::AnyCase;
-  std::vector<Entry> assets;
-  void read_json(JsonReader& r) { r.field("assets", assets); }
-};
-
-struct Promotion {
-  std::string imgurl;
-  std::string adsurl;
-  void read_json(JsonReader& r) { r.field("imgurl", imgurl).field("adsurl", adsurl); }
-};
-
-struct Promotions {
-  std::vector<Promotion> ads;
-  void read_json(JsonReader& r) { r.field("ads", ads); }
-};
-
-struct Notification {
-  std::string Title, Text, SmallIcon, LargeIcon, FireTime;
-  void read_json(JsonReader& r) {
-    r.field("Title", Title).field("Text", Text).field("SmallIcon", SmallIcon);
-    r.field("LargeIcon", LargeIcon).field("FireTime", FireTime);
-  }
-};
-
-struct Notifications {
-  std::vector<Notification> NOTIFS;
-  void read_json(JsonReader& r) { r.field("NOTIFS", NOTIFS); }
-};
+// The records of the sample documents, as the app reads them.
+using Entry = testing::CatalogEntry;
+using Catalog = testing::CatalogDocument;
+using Promotions = testing::PromotionDocument;
+using Notifications = testing::NotificationDocument;
+using Notification = testing::NotificationEntry;
 
 struct BadCatalog {
   const char* text;
