@@ -155,7 +155,6 @@ void EditorScreen::build_prompts(Node& canvas, EditorParts& parts) {
   TextView& hint = Widgets::text(*parts.box, "GestureHint", "Pinch, twist and drag the text", 16,
                                  {0, 186}, {400, 28});
   hint.color = {1, 1, 1, 0.75f};
-  hint.node().set_active(false);
   parts.gesturtuto = &hint.node();
   Node& on = parts.box->create_child("GesturesActive");
   on.rect().place({1, 1}, {-12, -12}, {14, 14}, {1, 1});
