@@ -17,10 +17,6 @@ Color32 to_color32(Color c) {
   return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
 }
 
-Color lerp(Color a, Color b, float t) {
-  return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
-}
-
 Quaternion operator*(Quaternion a, Quaternion b) {
   return {
       a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,

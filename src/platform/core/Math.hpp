@@ -49,7 +49,6 @@ struct Color32 {
 
 Color to_color(Color32 c);
 Color32 to_color32(Color c);
-Color lerp(Color a, Color b, float t);
 
 // An axis-aligned rectangle: position of its minimum corner and its size.
 struct Rect {
@@ -86,6 +85,9 @@ inline float lerp(float a, float b, float t) {
 }
 inline Vec2 lerp(Vec2 a, Vec2 b, float t) {
   return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
+inline Color lerp(Color a, Color b, float t) {
+  return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
 
 }  // namespace brenvale

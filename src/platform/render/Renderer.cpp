@@ -1,6 +1,8 @@
 // Boxes, blending, clipping and read-back of the software rasteriser.
 #include "platform/render/Renderer.hpp"
 
+#include <cstring>
+
 #include "platform/scene/Node.hpp"
 
 namespace brenvale {
@@ -54,7 +56,13 @@ void fill_span(std::uint8_t* row, int x0, int x1, Color c) {
   unsigned r = to8(c.r), g = to8(c.g), b = to8(c.b), a = to8(c.a);
   std::uint8_t* p = row + x0 * 4;
   if (a >= 255) {
-    for (int x = x0; x < x1; ++x, p += 4) p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+    // One 32-bit pattern, copied: the frame buffer's pixels are 4 bytes, R G B A in order.
+    const std::uint8_t px[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                static_cast<std::uint8_t>(b), 255};
+    std::uint32_t word;
+    std::memcpy(&word, px, 4);
+    std::uint32_t* w = reinterpret_cast<std::uint32_t*>(p);
+    std::fill(w, w + (x1 - x0), word);
     return;
   }
   unsigned ra = r * a, ga = g * a, ba = b * a, k = 255 - a;
@@ -77,21 +85,7 @@ void Renderer::resize(int width, int height) {
 void Renderer::clear() {
   Color32 c = to_color32(clear_color_);
   c.a = 255;
-  std::uint8_t* d = target_.data();
-  for (std::size_t i = 0; i < target_.size_bytes(); i += 4) {
-    d[i] = c.r, d[i + 1] = c.g, d[i + 2] = c.b, d[i + 3] = 255;
-  }
-}
-
-void Renderer::blend(int x, int row, Color c) {
-  if (c.a <= 0) return;
-  std::uint8_t* p = target_.data() + row * target_.stride() + x * 4;
-  float a = saturate(c.a);
-  float k = 1 - a;
-  p[0] = static_cast<std::uint8_t>(saturate(c.r) * 255 * a + p[0] * k + 0.5f);
-  p[1] = static_cast<std::uint8_t>(saturate(c.g) * 255 * a + p[1] * k + 0.5f);
-  p[2] = static_cast<std::uint8_t>(saturate(c.b) * 255 * a + p[2] * k + 0.5f);
-  p[3] = 255;
+  fill_span(target_.data(), 0, static_cast<int>(target_.size_bytes() / 4), to_color(c));
 }
 
 Renderer::Clip Renderer::clip() const {
@@ -124,81 +118,119 @@ void Renderer::draw_tree(Node& node) {
   if (clips) pop_clip();
 }
 
+namespace detail {
+
+// The local point of a row's pixel centres: x = lx_a + lx_b * sx, y = ly_a + ly_b * sx.
+struct BoxRow {
+  float lx_a, lx_b, ly_a, ly_b;
+};
+
+// One box being drawn: the inverse of its matrix (screen pixel, rows from the top, to local)
+// and its style, with what each pixel needs.
+struct BoxRaster {
+  Rect r;
+  const BoxStyle& st;
+  float ia, ib, ic, id, tx, ty;  // local = inv * (screen - t)
+  float px_per_unit;
+
+  BoxRow row(int y) const {
+    float sy = y + 0.5f - ty;
+    return {ib * sy - ia * tx, ia, id * sy - ic * tx, ic};
+  }
+
+  Color shade(Vec2 p, float dist_px) const {
+    Color col = lerp(st.bottom, st.top, saturate((p.y - r.y) / r.height));
+    if (st.texture) {
+      float u = st.uv.x + (p.x - r.x) / r.width * st.uv.width;
+      float v = st.uv.y + (1 - (p.y - r.y) / r.height) * st.uv.height;
+      Color s = st.texture->sample(u, v);
+      col = {col.r * s.r, col.g * s.g, col.b * s.b, col.a * s.a};
+    }
+    if (st.border_width > 0 && st.border.a > 0) {
+      float inner = dist_px + st.border_width * px_per_unit;
+      col = lerp(col, st.border, saturate(0.5f + inner));
+    }
+    return col;
+  }
+};
+
+}  // namespace detail
+
 void Renderer::draw_box(const Mat4& m, Rect r, const BoxStyle& st) {
   if (r.width <= 0 || r.height <= 0) return;
   // Screen = A * local + t, with rows from the top: flip y.
   const float h = static_cast<float>(height());
   float a = m.m[0][0], b = m.m[0][1], c = -m.m[1][0], d = -m.m[1][1];
-  float tx = m.m[0][3], ty = h - m.m[1][3];
   float det = a * d - b * c;
   if (std::fabs(det) < 1e-12f) return;
-  float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-  float px_per_unit = std::sqrt(std::fabs(det));
-  float margin = 1.5f / px_per_unit;  // room for the anti-aliased edge
+  detail::BoxRaster br{r,
+                       st,
+                       d / det,
+                       -b / det,
+                       -c / det,
+                       a / det,
+                       m.m[0][3],
+                       h - m.m[1][3],
+                       std::sqrt(std::fabs(det))};
+  float margin = 1.5f / br.px_per_unit;  // room for the anti-aliased edge
 
   Vec2 corners[4] = {{r.x, r.y}, {r.x, r.y_max()}, {r.x_max(), r.y_max()}, {r.x_max(), r.y}};
   float min_y = 1e30f, max_y = -1e30f;
   for (Vec2 q : corners) {
-    float sy = c * q.x + d * q.y + ty;
+    float sy = c * q.x + d * q.y + br.ty;
     min_y = std::min(min_y, sy), max_y = std::max(max_y, sy);
   }
   Clip cl = clip();
   int y0 = std::max(cl.y0, static_cast<int>(std::floor(min_y - 1)));
   int y1 = std::min(cl.y1, static_cast<int>(std::ceil(max_y + 1)));
-  // Unrotated boxes without a texture fill each row's fully covered middle in one go: the
-  // gradient depends on y alone, so the colour is the same along the row.
-  bool axis_aligned = b == 0 && c == 0 && a > 0 && !st.texture;
-  float inset = 0.5f / px_per_unit + (st.border.a > 0 ? st.border_width : 0);
   for (int y = y0; y < y1; ++y) {
-    float sy = y + 0.5f - ty;
-    // local = inv * (sx - tx, sy): linear in sx along the row.
-    float lx_a = ib * sy - ia * tx, lx_b = ia;
-    float ly_a = id * sy - ic * tx, ly_b = ic;
+    detail::BoxRow row = br.row(y);
     float fx0 = static_cast<float>(cl.x0), fx1 = static_cast<float>(cl.x1) - 1;
-    narrow_span(lx_a + 0.5f * lx_b, lx_b, r.x - margin, r.x_max() + margin, fx0, fx1);
-    narrow_span(ly_a + 0.5f * ly_b, ly_b, r.y - margin, r.y_max() + margin, fx0, fx1);
+    narrow_span(row.lx_a + 0.5f * row.lx_b, row.lx_b, r.x - margin, r.x_max() + margin, fx0, fx1);
+    narrow_span(row.ly_a + 0.5f * row.ly_b, row.ly_b, r.y - margin, r.y_max() + margin, fx0, fx1);
     if (fx1 < fx0) continue;
     int x0 = std::max(cl.x0, static_cast<int>(std::floor(fx0)));
     int x1 = std::min(cl.x1, static_cast<int>(std::ceil(fx1)) + 1);
-    int in0 = x1, in1 = x1;  // the row's fully covered middle, filled at once
-    if (axis_aligned) {
-      float ly = ly_a;  // constant along the row
-      float hw = half_width_at(ly - r.center().y, r.width * 0.5f - inset, r.height * 0.5f - inset,
-                               st.corner_radius - inset);
-      if (hw > 0) {
-        // Pixel centres x + 0.5 whose local x lies within the middle.
-        float cx = r.center().x;
-        in0 = std::max(x0, static_cast<int>(std::ceil((cx - hw - lx_a) / lx_b - 0.5f)));
-        in1 = std::min(x1, static_cast<int>(std::floor((cx + hw - lx_a) / lx_b - 0.5f)) + 1);
-        if (in1 <= in0) in0 = in1 = x1;
-        Color col = lerp(st.bottom, st.top, saturate((ly - r.y) / r.height));
-        fill_span(target_.data() + y * target_.stride(), in0, in1, col);
-      }
-    }
+    auto [in0, in1] =
+        (b == 0 && c == 0 && a > 0) ? draw_middle(br, row, y, x0, x1) : std::pair{x1, x1};
     for (int x = x0; x < x1; ++x) {
       if (x == in0) x = in1;
       if (x >= x1) break;
       float sx = x + 0.5f;
-      Vec2 p{lx_a + lx_b * sx, ly_a + ly_b * sx};
-      float dist = rounded_rect_distance(p, r, st.corner_radius) * px_per_unit;
+      Vec2 p{row.lx_a + row.lx_b * sx, row.ly_a + row.ly_b * sx};
+      float dist = rounded_rect_distance(p, r, st.corner_radius) * br.px_per_unit;
       float coverage = saturate(0.5f - dist);
       if (coverage <= 0) continue;
-      float t = saturate((p.y - r.y) / r.height);
-      Color col = lerp(st.bottom, st.top, t);
-      if (st.texture) {
-        float u = st.uv.x + (p.x - r.x) / r.width * st.uv.width;
-        float v = st.uv.y + (1 - (p.y - r.y) / r.height) * st.uv.height;
-        Color s = st.texture->sample(u, v);
-        col = {col.r * s.r, col.g * s.g, col.b * s.b, col.a * s.a};
-      }
-      if (st.border_width > 0 && st.border.a > 0) {
-        float inner = dist + st.border_width * px_per_unit;
-        col = lerp(col, st.border, saturate(0.5f + inner));
-      }
+      Color col = br.shade(p, dist);
       col.a *= coverage;
       blend(x, y, col);
     }
   }
+}
+
+std::pair<int, int> Renderer::draw_middle(const detail::BoxRaster& br, const detail::BoxRow& row,
+                                          int y, int x0, int x1) {
+  // An unrotated box covers the middle of each row wholly: no distance to work out there. The
+  // gradient depends on y alone, so without a texture the middle is one colour.
+  const Rect& r = br.r;
+  const BoxStyle& st = br.st;
+  float inset = 0.5f / br.px_per_unit + (st.border.a > 0 ? st.border_width : 0);
+  float ly = row.ly_a;
+  float hw = half_width_at(ly - r.center().y, r.width * 0.5f - inset, r.height * 0.5f - inset,
+                           st.corner_radius - inset);
+  if (hw <= 0) return {x1, x1};
+  float cx = r.center().x;
+  int in0 = std::max(x0, static_cast<int>(std::ceil((cx - hw - row.lx_a) / row.lx_b - 0.5f)));
+  int in1 = std::min(x1, static_cast<int>(std::floor((cx + hw - row.lx_a) / row.lx_b - 0.5f)) + 1);
+  if (in1 <= in0) return {x1, x1};
+  if (!st.texture) {
+    fill_span(target_.data() + y * target_.stride(), in0, in1,
+              lerp(st.bottom, st.top, saturate((ly - r.y) / r.height)));
+    return {in0, in1};
+  }
+  for (int x = in0; x < in1; ++x)
+    blend(x, y, br.shade({row.lx_a + row.lx_b * (x + 0.5f), ly}, -1e9f));
+  return {in0, in1};
 }
 
 TexturePtr Renderer::read_pixels(Rect rect) const {

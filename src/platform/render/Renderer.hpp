@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.hpp"
@@ -16,6 +17,10 @@
 namespace brenvale {
 
 class Node;
+namespace detail {
+struct BoxRaster;
+struct BoxRow;
+}  // namespace detail
 
 // How a rectangle is filled: a vertical gradient (or one colour), rounded corners, a border,
 // and an optional texture multiplied by the fill.
@@ -56,7 +61,19 @@ class Renderer {
   void draw_triangle(const RasterVertex v[3], Shade&& shade);
 
   // Blends a straight-alpha colour over the pixel at (x, row) where row counts from the top.
-  void blend(int x, int row, Color c);
+  void blend(int x, int row, Color c) {
+    if (c.a <= 0) return;
+    std::uint8_t* p = target_.data() + row * target_.stride() + x * 4;
+    float a = std::min(c.a, 1.0f);
+    float k = 1 - a;
+    auto mix = [a, k](float src, std::uint8_t dst) {
+      return static_cast<std::uint8_t>(std::clamp(src, 0.0f, 1.0f) * 255 * a + dst * k + 0.5f);
+    };
+    p[0] = mix(c.r, p[0]);
+    p[1] = mix(c.g, p[1]);
+    p[2] = mix(c.b, p[2]);
+    p[3] = 255;
+  }
 
   // Clipping by screen rectangles (origin bottom-left); nested clips intersect.
   void push_clip(Rect screen);
@@ -82,6 +99,9 @@ class Renderer {
     int x0, y0, x1, y1;  // pixel bounds, rows from the top, exclusive ends
   };
   Clip clip() const;
+  // Draws the wholly covered middle of a row of an unrotated box; returns its pixel span.
+  std::pair<int, int> draw_middle(const detail::BoxRaster& box, const detail::BoxRow& row, int y,
+                                  int x0, int x1);
 
   Texture target_{1, 1, PixelFormat::RGBA32};
   Color clear_color_{0.06f, 0.06f, 0.09f, 1};
