@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,13 +34,6 @@ struct BoxStyle {
   static BoxStyle solid(Color c) { return {c, c}; }
 };
 
-// One corner of a triangle in screen pixels with what is interpolated across it.
-struct RasterVertex {
-  Vec2 position;
-  Vec2 uv;
-  Color color;
-};
-
 class Renderer {
  public:
   void resize(int width, int height);
@@ -55,10 +47,6 @@ class Renderer {
   void draw_tree(Node& node);
 
   void draw_box(const Mat4& world, Rect local, const BoxStyle& style);
-
-  // Fills a screen-space triangle; shade(uv, color) returns the straight-alpha colour.
-  template <class Shade>
-  void draw_triangle(const RasterVertex v[3], Shade&& shade);
 
   // Blends a straight-alpha colour over the pixel at (x, row) where row counts from the top.
   void blend(int x, int row, Color c) {
@@ -91,9 +79,6 @@ class Renderer {
   // size is truncated to whole pixels; pixels off the screen read black.
   TexturePtr read_pixels(Rect rect) const;
 
-  // Drawn after the tree every frame (advert overlays, choosers).
-  std::vector<std::function<void(Renderer&)>>& overlays() { return overlays_; }
-
  private:
   struct Clip {
     int x0, y0, x1, y1;  // pixel bounds, rows from the top, exclusive ends
@@ -106,40 +91,6 @@ class Renderer {
   Texture target_{1, 1, PixelFormat::RGBA32};
   Color clear_color_{0.06f, 0.06f, 0.09f, 1};
   std::vector<Clip> clips_;
-  std::vector<std::function<void(Renderer&)>> overlays_;
 };
-
-template <class Shade>
-void Renderer::draw_triangle(const RasterVertex v[3], Shade&& shade) {
-  const int h = height();
-  // Work in pixel space with rows from the top.
-  Vec2 p[3];
-  for (int i = 0; i < 3; ++i) p[i] = {v[i].position.x, h - v[i].position.y};
-  float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
-  if (std::fabs(area) < 1e-8f) return;
-  Clip c = clip();
-  int x0 = std::max(c.x0, static_cast<int>(std::floor(std::min({p[0].x, p[1].x, p[2].x}))));
-  int x1 = std::min(c.x1, static_cast<int>(std::ceil(std::max({p[0].x, p[1].x, p[2].x}))));
-  int y0 = std::max(c.y0, static_cast<int>(std::floor(std::min({p[0].y, p[1].y, p[2].y}))));
-  int y1 = std::min(c.y1, static_cast<int>(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
-  float inv = 1.0f / area;
-  for (int y = y0; y < y1; ++y) {
-    float py = y + 0.5f;
-    for (int x = x0; x < x1; ++x) {
-      float px = x + 0.5f;
-      float w0 = ((p[1].x - px) * (p[2].y - py) - (p[2].x - px) * (p[1].y - py)) * inv;
-      float w1 = ((p[2].x - px) * (p[0].y - py) - (p[0].x - px) * (p[2].y - py)) * inv;
-      float w2 = 1.0f - w0 - w1;
-      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-      Vec2 uv{v[0].uv.x * w0 + v[1].uv.x * w1 + v[2].uv.x * w2,
-              v[0].uv.y * w0 + v[1].uv.y * w1 + v[2].uv.y * w2};
-      Color col{v[0].color.r * w0 + v[1].color.r * w1 + v[2].color.r * w2,
-                v[0].color.g * w0 + v[1].color.g * w1 + v[2].color.g * w2,
-                v[0].color.b * w0 + v[1].color.b * w1 + v[2].color.b * w2,
-                v[0].color.a * w0 + v[1].color.a * w1 + v[2].color.a * w2};
-      blend(x, y, shade(uv, col));
-    }
-  }
-}
 
 }  // namespace brenvale

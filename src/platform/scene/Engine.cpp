@@ -234,7 +234,6 @@ void Engine::draw() {
   for (Node* root : {screen_root_.get(), kept_root_.get()}) {
     for (std::size_t i = 0; i < root->child_count(); ++i) renderer_.draw_tree(*root->child(i));
   }
-  for (auto& overlay : renderer_.overlays()) overlay(renderer_);
   // Drawing itself reads layout only; anything a draw call changed does not force a redraw.
   dirty_ = false;
 }
