@@ -57,9 +57,10 @@ class AssetServerTest : public ::testing::Test {
   TempDir scratch_;
   fs::path root_;
   fs::path secret_;
-  std::unique_ptr<AssetServer> server_;
   std::mutex mutex_;
   std::vector<std::string> lines_;
+  // Last, so it goes first: its threads may still write access lines until it stops.
+  std::unique_ptr<AssetServer> server_;
 };
 
 TEST_F(AssetServerTest, ServesFilesWithTheirContentTypes) {
