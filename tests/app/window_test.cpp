@@ -29,8 +29,8 @@ std::string run(const std::string& cmd) {
 }
 
 TEST(Window, OpensUnderXvfbAndShowsTheScreen) {
-  if (!on_path("xvfb-run") || !on_path("xwininfo") || !on_path("import")) {
-    GTEST_SKIP() << "xvfb-run, xwininfo or import is missing";
+  if (!on_path("Xvfb") || !on_path("xwininfo") || !on_path("import")) {
+    GTEST_SKIP() << "Xvfb, xwininfo or import is missing";
   }
   TempDir dir;
   std::string shot = dir.file("window.png");
