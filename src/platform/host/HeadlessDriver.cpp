@@ -166,24 +166,24 @@ void HeadlessDriver::slide(Engine& engine, const nlohmann::json& step) {
   play(engine, {{{InputEvent::Kind::TouchDown, 0, at}}, {{InputEvent::Kind::TouchUp, 0, at}}});
 }
 
-void HeadlessDriver::drag(Engine& engine, const nlohmann::json& spec) {
-  Vec2 from = point(spec.value("from", nlohmann::json()), "\"from\"");
-  Vec2 to = point(spec.value("to", nlohmann::json()), "\"to\"");
-  play(engine, GestureScript::drag(from, to, frames_for(engine, spec.value("seconds", 0.5))));
+void HeadlessDriver::drag(Engine& engine, const nlohmann::json& gesture) {
+  Vec2 from = point(gesture.value("from", nlohmann::json()), "\"from\"");
+  Vec2 to = point(gesture.value("to", nlohmann::json()), "\"to\"");
+  play(engine, GestureScript::drag(from, to, frames_for(engine, gesture.value("seconds", 0.5))));
 }
 
-void HeadlessDriver::pinch(Engine& engine, const nlohmann::json& spec) {
-  Vec2 c = point(spec.value("at", nlohmann::json()), "\"at\"");
-  double k = number(spec, "scale");
+void HeadlessDriver::pinch(Engine& engine, const nlohmann::json& gesture) {
+  Vec2 c = point(gesture.value("at", nlohmann::json()), "\"at\"");
+  double k = number(gesture, "scale");
   if (k <= 0) throw std::invalid_argument("\"scale\" must be above 0");
   play(engine, GestureScript::pinch(c, static_cast<float>(k),
-                                    frames_for(engine, spec.value("seconds", 0.5))));
+                                    frames_for(engine, gesture.value("seconds", 0.5))));
 }
 
-void HeadlessDriver::twist(Engine& engine, const nlohmann::json& spec) {
-  Vec2 c = point(spec.value("at", nlohmann::json()), "\"at\"");
-  float degrees = static_cast<float>(number(spec, "degrees"));
-  play(engine, GestureScript::twist(c, degrees, frames_for(engine, spec.value("seconds", 0.5))));
+void HeadlessDriver::twist(Engine& engine, const nlohmann::json& gesture) {
+  Vec2 c = point(gesture.value("at", nlohmann::json()), "\"at\"");
+  float degrees = static_cast<float>(number(gesture, "degrees"));
+  play(engine, GestureScript::twist(c, degrees, frames_for(engine, gesture.value("seconds", 0.5))));
 }
 
 void HeadlessDriver::screenshot(Engine& engine, const std::string& file) {

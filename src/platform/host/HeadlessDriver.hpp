@@ -38,9 +38,9 @@ class HeadlessDriver : public Host {
   void play(Engine& engine, const std::vector<std::vector<InputEvent>>& frames);
   void tap(Engine& engine, const nlohmann::json& path);
   void slide(Engine& engine, const nlohmann::json& step);
-  void drag(Engine& engine, const nlohmann::json& spec);
-  void pinch(Engine& engine, const nlohmann::json& spec);
-  void twist(Engine& engine, const nlohmann::json& spec);
+  void drag(Engine& engine, const nlohmann::json& gesture);
+  void pinch(Engine& engine, const nlohmann::json& gesture);
+  void twist(Engine& engine, const nlohmann::json& gesture);
   void screenshot(Engine& engine, const std::string& file);
   int frames_for(const Engine& engine, double seconds) const;
 
