@@ -5,6 +5,7 @@
 #include "app/ShareChooser.hpp"
 #include "platform/scene/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasScaler.hpp"
 
 namespace brenvale {
 

@@ -13,6 +13,7 @@
 #include "platform/text/RichTextLabel.hpp"
 #include "platform/text/TextCulture.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasScaler.hpp"
 #include "platform/ui/RawImageView.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Slider.hpp"

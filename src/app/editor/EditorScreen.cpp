@@ -16,6 +16,7 @@
 #include "platform/text/RichTextLabel.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasScaler.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/RawImageView.hpp"
 #include "platform/ui/ScrollView.hpp"

@@ -22,17 +22,4 @@ class Canvas : public Cloneable<Canvas> {
   float scale_factor_ = 1;
 };
 
-// Scales a canvas so that a reference resolution fills the screen, matching the width,
-// the height or a blend (0 = width, 1 = height, blended in log space).
-class CanvasScaler : public Cloneable<CanvasScaler> {
- public:
-  Vec2 reference_resolution{480, 854};
-  float match_width_or_height = 0;
-
-  float scale_for(int width, int height) const;
-
-  std::string type_name() const override { return "CanvasScaler"; }
-  void dump(nlohmann::json& out) const override;
-};
-
 }  // namespace brenvale
