@@ -104,6 +104,7 @@ void EditorScreen::build_box(Node& canvas, EditorParts& parts) {
   label.set_text("LEGEND");
   label.set_font(parts.fonts[0]);
   label.set_font_size(104);
+  label.set_auto_size(true, 40);  // long names shrink to fit the capture area
   label.set_color_gradient(std::make_shared<ColorGradient>(
       ColorGradient::vertical({1.0f, 0.86f, 0.25f, 1}, {0.95f, 0.30f, 0.05f, 1})));
   auto& warp = text.add_component<WarpTextExample>();

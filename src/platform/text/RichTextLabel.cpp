@@ -1,6 +1,8 @@
 // Rebuilding, pushing, drawing and dumping the logo text.
 #include "platform/text/RichTextLabel.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/Node.hpp"
@@ -101,14 +103,24 @@ void RichTextLabel::mark_changed() {
   changed();
 }
 
+void RichTextLabel::set_auto_size(bool on, float min_size) {
+  auto_size_ = on;
+  min_size_ = min_size;
+  mark_changed();
+}
+
 void RichTextLabel::force_mesh_update() {
   FontAssetPtr font = font_in_use();
   if (!shaped_valid_ || shaped_.font != font) {
     shaped_ = shape_text(font, text_);
     shaped_valid_ = true;
   }
-  std::vector<PlacedChar> placed =
-      place_text(shaped_, font_size_, rect().rect(), LineAlign::Center);
+  Rect box = rect().rect();
+  laid_out_size_ = font_size_;
+  float width = widest_line(shaped_, font_size_);
+  if (auto_size_ && width > box.width && width > 0)
+    laid_out_size_ = std::max(min_size_, font_size_ * box.width / width);
+  std::vector<PlacedChar> placed = place_text(shaped_, laid_out_size_, box, LineAlign::Center);
   info_.character_count = static_cast<int>(placed.size());
   info_.characters.resize(placed.size());
   for (int m = 0; m < 2; ++m) {

@@ -70,6 +70,11 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   float font_size() const { return font_size_; }
   void set_font_size(float size);
 
+  // Auto-size: a text wider than the rectangle is set smaller, down to min_size.
+  void set_auto_size(bool on, float min_size);
+  // The size the text was last set at (below font_size() when auto-size shrank it).
+  float laid_out_size() const { return laid_out_size_; }
+
   const ColorGradientPtr& color_gradient() const { return gradient_; }
   // Assigning the same preset again says that it changed in place.
   void set_color_gradient(ColorGradientPtr gradient);
@@ -101,6 +106,9 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   std::string text_;
   FontAssetPtr font_;
   float font_size_ = 36;
+  bool auto_size_ = false;
+  float min_size_ = 0;
+  float laid_out_size_ = 36;
   ColorGradientPtr gradient_;
   bool properties_changed_ = true;
   TextInfo info_;

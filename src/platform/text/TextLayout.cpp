@@ -1,6 +1,8 @@
 // Shaping runs of one font and placing lines in a rectangle.
 #include "platform/text/TextLayout.hpp"
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -83,6 +85,20 @@ ShapedText shape_text(const FontAssetPtr& font, std::string_view utf8) {
     begin = end;
   }
   return out;
+}
+
+float widest_line(const ShapedText& text, float font_size) {
+  const float s = font_size / FontAsset::kSamplingSize;
+  float widest = 0, width = 0;
+  for (const ShapedChar& c : text.chars) {
+    if (c.line_break) {
+      widest = std::max(widest, width);
+      width = 0;
+      continue;
+    }
+    width += c.shaped.advance * s;
+  }
+  return std::max(widest, width);
 }
 
 std::vector<PlacedChar> place_text(const ShapedText& text, float font_size, Rect box,

@@ -46,6 +46,8 @@ bool is_invisible_character(char32_t c);
 
 // Shapes text in font, one entry per code point ("\n" breaks lines).
 ShapedText shape_text(const FontAssetPtr& font, std::string_view utf8);
+// The advance width of the widest line at font_size.
+float widest_line(const ShapedText& text, float font_size);
 // Places shaped text at font_size (local units per em) in box; one entry per character.
 std::vector<PlacedChar> place_text(const ShapedText& text, float font_size, Rect box,
                                    LineAlign align);

@@ -126,6 +126,20 @@ TEST_F(RichTextLabelTest, FirstMeshBoundsSpanItsVerticesAndSitCentred) {
   EXPECT_NEAR((b.min.x + b.max.x) * 0.5f, 0.0f, 4.0f) << "centred horizontally";
 }
 
+TEST_F(RichTextLabelTest, AutoSizeShrinksOnlyTextWiderThanTheRectangleAndStopsAtItsMinimum) {
+  label->set_auto_size(true, 20);
+  build("WARP");
+  EXPECT_EQ(label->laid_out_size(), 64);  // fits the 180 units: untouched
+  const TextInfo& wide = build("A RATHER LONG LOGO NAME");
+  EXPECT_LT(label->laid_out_size(), 64);
+  // The advances fit the 180 units; the quads reach past them by the glyphs' blank margins
+  // (the distance field's spread, an eighth of an em on each side).
+  float margins = label->laid_out_size() * 0.25f;
+  EXPECT_LE(wide.meshes[0].bounds.max.x - wide.meshes[0].bounds.min.x, 180 + margins);
+  build("AN EXTREMELY LONG LOGO NAME THAT NO RECTANGLE HOLDS AT ALL");
+  EXPECT_EQ(label->laid_out_size(), 20);
+}
+
 TEST_F(RichTextLabelTest, RebuildGivesFreshVerticesAfterEdits) {
   const std::vector<Vec3> fresh = build("BEND").meshes[0].vertices;
   for (Vec3& v : label->text_info().meshes[0].vertices) v.y = v.y * 3 + 50;
