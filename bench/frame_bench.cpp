@@ -1,8 +1,8 @@
 // A full redraw of the editor screen at 1080 x 1920.
 #include <benchmark/benchmark.h>
 
-#include "app/App.hpp"
-#include "platform/scene/Engine.hpp"
+#include "app/shell/App.hpp"
+#include "platform/engine/scene/Engine.hpp"
 
 namespace brenvale {
 

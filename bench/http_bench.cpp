@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/HttpClient.hpp"
+#include "platform/services/net/HttpClient.hpp"
 
 namespace brenvale {
 

@@ -2,9 +2,9 @@
 // 1080 x 1920 frame with a large label against an empty frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/scene/Engine.hpp"
-#include "platform/text/FontLibrary.hpp"
-#include "platform/text/RichTextLabel.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/FontLibrary.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
 
 namespace brenvale {
 

@@ -2,9 +2,9 @@
 // does), and an idle frame of the editor screen.
 #include <benchmark/benchmark.h>
 
-#include "app/App.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/text/RichTextLabel.hpp"
+#include "app/shell/App.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
 #include "warp/WarpTextExample.hpp"
 
 namespace brenvale {

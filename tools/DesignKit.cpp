@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/ui/ImageView.hpp"
+#include "platform/engine/ui/ImageView.hpp"
 
 namespace brenvale::tools {
 

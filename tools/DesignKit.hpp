@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/core/Math.hpp"
-#include "platform/scene/Node.hpp"
-#include "platform/text/ColorGradient.hpp"
-#include "platform/text/FontAsset.hpp"
-#include "platform/text/RichTextLabel.hpp"
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/text/ColorGradient.hpp"
+#include "platform/engine/text/FontAsset.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
 
 namespace brenvale::tools {
 

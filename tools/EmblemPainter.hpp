@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "platform/scene/Node.hpp"
-#include "platform/text/FontAsset.hpp"
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/text/FontAsset.hpp"
 #include "tools/EmblemStyle.hpp"
 
 namespace brenvale::tools {

@@ -1,7 +1,7 @@
 // Plate, emblem, words and button, left to right.
 #include "tools/PromoBanner.hpp"
 
-#include "platform/ui/TextView.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "tools/DesignKit.hpp"
 
 namespace brenvale::tools {

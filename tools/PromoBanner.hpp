@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/scene/Node.hpp"
-#include "platform/text/FontAsset.hpp"
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/text/FontAsset.hpp"
 #include "tools/EmblemPainter.hpp"
 
 namespace brenvale::tools {

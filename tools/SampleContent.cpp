@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/media/ImageCodec.hpp"
+#include "platform/services/media/ImageCodec.hpp"
 #include "tools/DesignKit.hpp"
 
 namespace brenvale::tools {

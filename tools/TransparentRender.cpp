@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/Canvas.hpp"
+#include "platform/engine/ui/Canvas.hpp"
 
 namespace brenvale::tools {
 

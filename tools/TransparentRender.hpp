@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/core/Texture.hpp"
-#include "platform/scene/Engine.hpp"
+#include "platform/engine/scene/Engine.hpp"
 
 namespace brenvale::tools {
 

@@ -4,12 +4,12 @@
 #include <cassert>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Json.hpp"
 
-#include "platform/scene/Node.hpp"
-#include "platform/ui/Animator.hpp"
-#include "platform/ui/Slider.hpp"
-#include "platform/ui/TextView.hpp"
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/ui/Animator.hpp"
+#include "platform/engine/ui/Slider.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "warp/WarpTextExample.hpp"
 
 namespace brenvale {

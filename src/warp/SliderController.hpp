@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/scene/Component.hpp"
+#include "platform/engine/scene/Component.hpp"
 
 namespace brenvale {
 

@@ -4,10 +4,10 @@
 #include <cassert>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Json.hpp"
 
-#include "platform/scene/Node.hpp"
-#include "platform/text/RichTextLabel.hpp"
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
 
 namespace brenvale {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/core/KeyframeCurve.hpp"
-#include "platform/scene/Component.hpp"
+#include "platform/engine/scene/Component.hpp"
 
 namespace brenvale {
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Json.hpp"
 
 #include "platform/core/Math.hpp"
-#include "platform/scene/Node.hpp"
-#include "platform/text/ColorGradient.hpp"
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/text/ColorGradient.hpp"
 
 namespace brenvale::dump_json {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/gesture/GestureHost.hpp"
-#include "platform/scene/Engine.hpp"
+#include "platform/engine/gesture/GestureHost.hpp"
+#include "platform/engine/scene/Engine.hpp"
 
 namespace brenvale {
 

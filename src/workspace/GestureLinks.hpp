@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gesture/GestureRecognizer.hpp"
+#include "platform/engine/gesture/GestureRecognizer.hpp"
 
 namespace brenvale {
 

@@ -9,8 +9,8 @@
 
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
-#include "platform/scene/Component.hpp"
-#include "platform/text/ColorGradient.hpp"
+#include "platform/engine/scene/Component.hpp"
+#include "platform/engine/text/ColorGradient.hpp"
 #include "workspace/GestureLinks.hpp"
 
 namespace brenvale {

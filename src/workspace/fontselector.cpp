@@ -3,8 +3,8 @@
 
 #include <cassert>
 
-#include "platform/scene/Engine.hpp"
-#include "platform/text/RichTextLabel.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/DumpJson.hpp"
 

@@ -2,8 +2,8 @@
 // the text with the new glyphs.
 #pragma once
 
-#include "platform/scene/Component.hpp"
-#include "platform/text/FontAsset.hpp"
+#include "platform/engine/scene/Component.hpp"
+#include "platform/engine/text/FontAsset.hpp"
 
 namespace brenvale {
 

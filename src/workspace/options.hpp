@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/core/Math.hpp"
-#include "platform/scene/Component.hpp"
-#include "platform/text/ColorGradient.hpp"
+#include "platform/engine/scene/Component.hpp"
+#include "platform/engine/text/ColorGradient.hpp"
 
 namespace brenvale {
 

@@ -3,9 +3,9 @@
 
 #include <cassert>
 
-#include "platform/scene/Engine.hpp"
-#include "platform/text/RichTextLabel.hpp"
-#include "platform/ui/ImageView.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/ImageView.hpp"
 #include "workspace/DumpJson.hpp"
 #include "workspace/Uimanager.hpp"
 

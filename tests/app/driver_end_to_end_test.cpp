@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/media/ImageCodec.hpp"
+#include "platform/services/media/ImageCodec.hpp"
 
 namespace {
 

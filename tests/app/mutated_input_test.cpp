@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.hpp"
+#include "app/shell/Settings.hpp"
 #include "platform/host/HeadlessDriver.hpp"
-#include "platform/media/ImageCodec.hpp"
+#include "platform/services/media/ImageCodec.hpp"
 #include "support/SampleDocuments.hpp"
 #include "support/TempDir.hpp"
 
@@ -88,9 +88,9 @@ TEST(MutatedInput, DamagedDocumentsParseOrFailWithText) {
       R"({"NOTIFS":[{"Title":"New","Text":"Emblems","SmallIcon":"s","LargeIcon":"l","FireTime":"2027-01-15 06:30 PM"}]})";
   std::mt19937 rng(11);
   for (int i = 0; i < kRounds; ++i) {
-    auto c = JsonReader::parse<testing::CatalogDocument>(mutate(catalog, rng));
+    auto c = JsonReader::parse<test_support::CatalogDocument>(mutate(catalog, rng));
     EXPECT_TRUE(c.value.has_value() || !c.error.empty());
-    auto n = JsonReader::parse<testing::NotificationDocument>(mutate(notes, rng));
+    auto n = JsonReader::parse<test_support::NotificationDocument>(mutate(notes, rng));
     EXPECT_TRUE(n.value.has_value() || !n.error.empty());
   }
 }

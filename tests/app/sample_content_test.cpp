@@ -6,9 +6,9 @@
 #include <regex>
 #include <set>
 
-#include "app/AssetServer.hpp"
-#include "app/Settings.hpp"
-#include "platform/media/ImageCodec.hpp"
+#include "app/shell/Settings.hpp"
+#include "platform/services/media/ImageCodec.hpp"
+#include "server/AssetServer.hpp"
 #include "support/SampleDocuments.hpp"
 #include "support/TempDir.hpp"
 
@@ -16,9 +16,9 @@ namespace brenvale {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CatalogDocument;
-using testing::NotificationDocument;
-using testing::PromotionDocument;
+using test_support::CatalogDocument;
+using test_support::NotificationDocument;
+using test_support::PromotionDocument;
 
 constexpr int kPictureSize = 512;
 constexpr int kIconSize = 128;
@@ -44,7 +44,7 @@ class SampleContentTest : public ::testing::Test {
   void expect_pictures(const std::vector<std::pair<std::string, Vec2>>& wanted) {
     std::vector<HttpRequestPtr> requests;
     for (const auto& [path, size] : wanted) requests.push_back(client_.get_texture(url(path)));
-    ASSERT_TRUE(testing::finish_requests(client_, requests));
+    ASSERT_TRUE(test_support::finish_requests(client_, requests));
     for (std::size_t i = 0; i < wanted.size(); ++i) {
       const HttpRequestPtr& r = requests[i];
       ASSERT_TRUE(r->ok()) << wanted[i].first << ": " << r->error();
@@ -56,18 +56,18 @@ class SampleContentTest : public ::testing::Test {
 
   std::string fetch_text(const std::string& path) {
     HttpRequestPtr r = client_.get_text(url(path));
-    EXPECT_TRUE(testing::finish_requests(client_, {r}));
+    EXPECT_TRUE(test_support::finish_requests(client_, {r}));
     EXPECT_TRUE(r->ok()) << path << ": " << r->error();
     return r->text();
   }
 
-  AssetServer server_{testing::sample_server_dir(), "127.0.0.1", 0, [](const std::string&) {}};
+  AssetServer server_{test_support::sample_server_dir(), "127.0.0.1", 0, [](const std::string&) {}};
   HttpClient client_;
 };
 
 TEST_F(SampleContentTest, CatalogOffersEnoughCategoriesWithUsableNames) {
   CatalogDocument catalog =
-      parse_file<CatalogDocument>(testing::sample_server_dir() / "catalog.json");
+      parse_file<CatalogDocument>(test_support::sample_server_dir() / "catalog.json");
   ASSERT_GE(catalog.assets.size(), 8u);
   std::set<std::string> names;
   int locked = 0;
@@ -101,9 +101,9 @@ TEST_F(SampleContentTest, EveryIconAndPictureOfTheCatalogIsServed) {
 // entry would be dead weight.
 TEST_F(SampleContentTest, CategoryFoldersHoldExactlyWhatTheCatalogNames) {
   CatalogDocument catalog =
-      parse_file<CatalogDocument>(testing::sample_server_dir() / "catalog.json");
+      parse_file<CatalogDocument>(test_support::sample_server_dir() / "catalog.json");
   std::set<std::string> folders;
-  for (const auto& e : fs::directory_iterator(testing::sample_server_dir() / "quenmar"))
+  for (const auto& e : fs::directory_iterator(test_support::sample_server_dir() / "quenmar"))
     folders.insert(e.path().filename().string());
   std::set<std::string> named;
   for (const auto& entry : catalog.assets) {
@@ -113,7 +113,7 @@ TEST_F(SampleContentTest, CategoryFoldersHoldExactlyWhatTheCatalogNames) {
       expected.insert(entry.Name + std::to_string(i) + ".png");
     std::set<std::string> files;
     for (const auto& e :
-         fs::directory_iterator(testing::sample_server_dir() / "quenmar" / entry.Name))
+         fs::directory_iterator(test_support::sample_server_dir() / "quenmar" / entry.Name))
       files.insert(e.path().filename().string());
     EXPECT_EQ(files, expected) << entry.Name;
   }

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/media/ImageCodec.hpp"
+#include "platform/services/media/ImageCodec.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {

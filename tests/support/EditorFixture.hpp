@@ -8,19 +8,19 @@
 #include <memory>
 #include <string>
 
-#include "platform/gesture/GestureHost.hpp"
-#include "platform/gesture/GestureScript.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/text/FontLibrary.hpp"
-#include "platform/text/RichTextLabel.hpp"
-#include "platform/ui/Animator.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/ImageView.hpp"
-#include "platform/ui/RawImageView.hpp"
-#include "platform/ui/ScrollView.hpp"
-#include "platform/ui/Slider.hpp"
-#include "platform/ui/TextView.hpp"
+#include "platform/engine/gesture/GestureHost.hpp"
+#include "platform/engine/gesture/GestureScript.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/FontLibrary.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/Animator.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/Canvas.hpp"
+#include "platform/engine/ui/ImageView.hpp"
+#include "platform/engine/ui/RawImageView.hpp"
+#include "platform/engine/ui/ScrollView.hpp"
+#include "platform/engine/ui/Slider.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/Uimanager.hpp"
@@ -28,13 +28,13 @@
 #include "workspace/options.hpp"
 #include "workspace/switchcolor.hpp"
 
-namespace brenvale::testing {
+namespace brenvale::test_support {
 
 inline constexpr float kCanvasScale = 2;
 inline constexpr const char* kSwapFont = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf";
 
-struct EditorScreen {
-  explicit EditorScreen(std::string locale = "en_US")
+struct EditorWorld {
+  explicit EditorWorld(std::string locale = "en_US")
       : engine({.width = 480, .height = 854, .locale = std::move(locale)}) {
     host = GestureHost::install(engine);
     font = fonts.load(FontLibrary::kDefaultFontPath).font;
@@ -222,9 +222,9 @@ struct EditorFixture : ::testing::Test {
     switchcolor::color2g.reset();
     Uimanager::ok.reset();
     Uimanager::rewardedKey.clear();
-    screen = std::make_unique<EditorScreen>();
+    screen = std::make_unique<EditorWorld>();
   }
-  std::unique_ptr<EditorScreen> screen;
+  std::unique_ptr<EditorWorld> screen;
 };
 
-}  // namespace brenvale::testing
+}  // namespace brenvale::test_support

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/AndroidBridge.hpp"
+#include "platform/services/system/AndroidBridge.hpp"
 
 namespace brenvale {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gesture/GestureHost.hpp"
-#include "platform/gesture/GestureScript.hpp"
-#include "platform/scene/Engine.hpp"
+#include "platform/engine/gesture/GestureHost.hpp"
+#include "platform/engine/gesture/GestureScript.hpp"
+#include "platform/engine/scene/Engine.hpp"
 
 namespace brenvale {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-namespace brenvale::testing {
+namespace brenvale::test_support {
 
 bool finish_requests(HttpClient& client, const std::vector<HttpRequestPtr>& requests) {
   using namespace std::chrono_literals;
@@ -20,4 +20,4 @@ bool finish_requests(HttpClient& client, const std::vector<HttpRequestPtr>& requ
   return all_done();
 }
 
-}  // namespace brenvale::testing
+}  // namespace brenvale::test_support

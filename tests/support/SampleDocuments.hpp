@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/JsonReader.hpp"
-#include "platform/net/HttpClient.hpp"
+#include "platform/services/data/JsonReader.hpp"
+#include "platform/services/net/HttpClient.hpp"
 
-namespace brenvale::testing {
+namespace brenvale::test_support {
 
 struct CatalogEntry {
   static constexpr JsonKeys json_keys = JsonKeys::AnyCase;
@@ -60,4 +60,4 @@ inline std::filesystem::path sample_server_dir() {
 // (a guard for a hung test, not a timing check).
 bool finish_requests(HttpClient& client, const std::vector<HttpRequestPtr>& requests);
 
-}  // namespace brenvale::testing
+}  // namespace brenvale::test_support

@@ -10,7 +10,7 @@
 namespace brenvale {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::path(testing::TempDir()) / "brenvale-XXXXXX").string();
+  std::string pattern = (std::filesystem::path(::testing::TempDir()) / "brenvale-XXXXXX").string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (::mkdtemp(buffer.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;

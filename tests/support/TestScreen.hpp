@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Canvas.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/Canvas.hpp"
 
-namespace brenvale::testing {
+namespace brenvale::test_support {
 
 // A canvas of scale 1 covering the screen, under which the test builds its nodes.
 struct TestScreen {
@@ -57,4 +57,4 @@ class Recorder : public Cloneable<Recorder> {
   std::string tag_;
 };
 
-}  // namespace brenvale::testing
+}  // namespace brenvale::test_support

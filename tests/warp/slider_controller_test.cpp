@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text/RichTextLabel.hpp"
-#include "platform/ui/Animator.hpp"
-#include "platform/ui/Slider.hpp"
-#include "platform/ui/TextView.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/Animator.hpp"
+#include "platform/engine/ui/Slider.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "support/TestScreen.hpp"
 #include "warp/WarpTextExample.hpp"
 
 namespace brenvale {
 namespace {
 
-using testing::TestScreen;
+using test_support::TestScreen;
 
 // The warp panel wired as the editor wires it.
 struct PanelFixture : ::testing::Test {

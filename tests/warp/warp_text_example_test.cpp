@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "platform/text/RichTextLabel.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
 #include "support/TestScreen.hpp"
 
 namespace brenvale {
 namespace {
 
-using testing::TestScreen;
+using test_support::TestScreen;
 
 // A label with the warp engine on its node, as the editor has it.
 struct WarpFixture : ::testing::Test {

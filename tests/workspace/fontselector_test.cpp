@@ -7,8 +7,8 @@
 namespace brenvale {
 namespace {
 
-struct fontselectorTest : testing::EditorFixture {
-  testing::EditorScreen& s() { return *screen; }
+struct fontselectorTest : test_support::EditorFixture {
+  test_support::EditorWorld& s() { return *screen; }
 };
 
 TEST_F(fontselectorTest, NewFontReBendsTheTextAtOnceWithTheCurrentWarp) {

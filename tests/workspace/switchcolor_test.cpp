@@ -11,8 +11,8 @@ constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
 constexpr Color kGreen{0, 1, 0, 1};
 
-struct switchcolorTest : testing::EditorFixture {
-  testing::EditorScreen& s() { return *screen; }
+struct switchcolorTest : test_support::EditorFixture {
+  test_support::EditorWorld& s() { return *screen; }
   Node& marker(switchcolor* swatch) { return *swatch->node().child(0); }
   ImageView& indicator() { return *s().red->colorindice; }
   const ColorGradient& shared() { return *s().swatch_preset; }

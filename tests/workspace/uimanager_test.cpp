@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gesture/PinchGestureRecognizer.hpp"
-#include "platform/gesture/PressDragGestureRecognizer.hpp"
-#include "platform/gesture/TwistGestureRecognizer.hpp"
+#include "platform/engine/gesture/PinchGestureRecognizer.hpp"
+#include "platform/engine/gesture/PressDragGestureRecognizer.hpp"
+#include "platform/engine/gesture/TwistGestureRecognizer.hpp"
 #include "platform/host/SceneDump.hpp"
-#include "platform/system/LinkOpener.hpp"
+#include "platform/services/system/LinkOpener.hpp"
 #include "support/EditorFixture.hpp"
 
 namespace brenvale {
 namespace {
 
-using testing::EditorScreen;
+using test_support::EditorWorld;
 
-struct UimanagerTest : testing::EditorFixture {
-  EditorScreen& s() { return *screen; }
+struct UimanagerTest : test_support::EditorFixture {
+  EditorWorld& s() { return *screen; }
 };
 
 void expect_alpha(const ColorGradient& g, float a) {
@@ -58,9 +58,9 @@ TEST_F(UimanagerTest, DeformPresetLeavesTheBendAtThreeAndTheSliderShowingItsAmou
 
 // The whole screen after applying a preset some number of times: its dump and its pixels.
 // Each screen is made and used before the next, as the static instances point at the newest.
-std::pair<nlohmann::json, std::vector<std::uint8_t>> after_applying(options* EditorScreen::*preset,
+std::pair<nlohmann::json, std::vector<std::uint8_t>> after_applying(options* EditorWorld::*preset,
                                                                     int times) {
-  EditorScreen s;
+  EditorWorld s;
   for (int i = 0; i < times; ++i) s.ui->setoptions(*(s.*preset));
   s.frames(2);
   const Texture& frame = s.engine.frame_buffer();
@@ -69,7 +69,7 @@ std::pair<nlohmann::json, std::vector<std::uint8_t>> after_applying(options* Edi
 }
 
 TEST_F(UimanagerTest, ApplyingAPresetTwiceGivesTheSameScreenAsOnce) {
-  for (auto preset : {&EditorScreen::wrap_preset, &EditorScreen::deform_preset}) {
+  for (auto preset : {&EditorWorld::wrap_preset, &EditorWorld::deform_preset}) {
     auto once = after_applying(preset, 1);
     auto twice = after_applying(preset, 2);
     EXPECT_EQ(once.first, twice.first);
@@ -139,7 +139,7 @@ TEST(Uimanager, SetmeshUpperCasesByTheCurrentCultureAndBendsTheNewText) {
                {"en_US", "", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
-    EditorScreen s(c.locale);
+    EditorWorld s(c.locale);
     s.ui->editext->set_text(c.typed);
     s.ui->setmesh();
     EXPECT_EQ(s.label->text(), c.shown);
@@ -237,7 +237,7 @@ struct UimanagerGestures : UimanagerTest {
   }
   // Screen pixels to canvas units, worked out from the screen's size and the canvas's scale.
   static Vec2 to_canvas(Vec2 screen) {
-    return (screen - Vec2{240, 427}) * (1 / testing::kCanvasScale);
+    return (screen - Vec2{240, 427}) * (1 / test_support::kCanvasScale);
   }
   // Plays the script frame by frame, calling after(frame index, last finger 0 position).
   void play(const GestureScript::Frames& frames,

@@ -87,7 +87,7 @@ class FrameTask {
     detail::Wait stamp(detail::Wait w) const;
   };
 
-  using Handle = std::coroutine_handle<promise_type>;
+  using CoroutineHandle = std::coroutine_handle<promise_type>;
 
   FrameTask() = default;
   FrameTask(FrameTask&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
@@ -104,15 +104,15 @@ class FrameTask {
 
   explicit operator bool() const { return static_cast<bool>(handle_); }
   // Hands the coroutine over to its new owner (the scheduler).
-  Handle release() { return std::exchange(handle_, {}); }
+  CoroutineHandle release() { return std::exchange(handle_, {}); }
 
  private:
-  explicit FrameTask(Handle h) : handle_(h) {}
+  explicit FrameTask(CoroutineHandle h) : handle_(h) {}
   void reset() {
     if (handle_) handle_.destroy();
     handle_ = {};
   }
-  Handle handle_;
+  CoroutineHandle handle_;
 };
 
 }  // namespace brenvale

@@ -41,7 +41,7 @@ class TaskScheduler : public detail::WaitClockSource {
  private:
   struct Entry {
     const void* owner = nullptr;
-    FrameTask::Handle handle;
+    FrameTask::CoroutineHandle handle;
     bool running = false;
     bool stopped = false;
   };

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <ostream>
 
-#include "platform/gesture/GestureScript.hpp"
+#include "platform/engine/gesture/GestureScript.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/Slider.hpp"
 #include "platform/host/SceneDump.hpp"
-#include "platform/media/ImageCodec.hpp"
-#include "platform/scene/Engine.hpp"
-#include "platform/ui/Slider.hpp"
+#include "platform/services/media/ImageCodec.hpp"
 
 namespace brenvale {
 

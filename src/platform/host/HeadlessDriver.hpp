@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.hpp"
+#include "platform/engine/input/Touch.hpp"
 #include "platform/host/Host.hpp"
-#include "platform/input/Touch.hpp"
 
 namespace brenvale {
 

@@ -1,7 +1,7 @@
 // Writing nodes and components as JSON.
 #include "platform/host/SceneDump.hpp"
 
-#include "platform/scene/Node.hpp"
+#include "platform/engine/scene/Node.hpp"
 
 namespace brenvale {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gesture/GestureScript.hpp"
-#include "platform/scene/Engine.hpp"
+#include "platform/engine/gesture/GestureScript.hpp"
+#include "platform/engine/scene/Engine.hpp"
 
 namespace brenvale {
 

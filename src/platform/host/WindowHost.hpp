@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
+#include "platform/engine/input/Touch.hpp"
 #include "platform/host/Host.hpp"
-#include "platform/input/Touch.hpp"
 
 namespace brenvale {
 

@@ -1,0 +1,87 @@
+// Building and refreshing the advert overlay's nodes.
+#include "app/design/AdOverlay.hpp"
+
+#include <cmath>
+
+#include "app/design/Widgets.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/TextView.hpp"
+#include "platform/services/adsdk/SimulatedAdNetwork.hpp"
+
+namespace brenvale {
+
+namespace {
+const char* kind_name(AdKind k) {
+  switch (k) {
+    case AdKind::Interstitial:
+      return "Interstitial advert";
+    case AdKind::Rewarded:
+      return "Rewarded advert";
+    case AdKind::AppOpen:
+      return "App-open advert";
+  }
+  return "Advert";
+}
+}  // namespace
+
+void AdOverlay::on_create() {
+  Node& full = node().create_child("Fullscreen");
+  full.rect().stretch();
+  Widgets::panel(full, {0.02f, 0.02f, 0.05f, 0.94f}, {0.08f, 0.05f, 0.16f, 0.97f}, 0);
+  title_ = &Widgets::text(full, "Title", "Advertisement", 34, {0, 120}, {440, 60});
+  countdown_ = &Widgets::text(full, "Countdown", "", 24, {0, 60}, {440, 40});
+  Node& close = Widgets::button(full, "Close", "CLOSE", {0, -80}, {220, 64});
+  close.get_component<Button>()->bind("close_fullscreen", [this] {
+    if (auto* ads = engine()->service<SimulatedAdNetwork>()) ads->close_fullscreen();
+  });
+  close_ = &close;
+  full.set_active(false);
+  fullscreen_ = &full;
+}
+
+void AdOverlay::on_update() {
+  auto* ads = engine()->service<SimulatedAdNetwork>();
+  if (!ads) return;
+  sync_banners(*ads);
+  sync_fullscreen(*ads);
+}
+
+Node& AdOverlay::make_banner() {
+  Node& b = node().create_child("Banner" + std::to_string(banners_.size()));
+  Widgets::panel(b, {0.95f, 0.95f, 0.97f, 1}, {0.85f, 0.86f, 0.9f, 1}, 6);
+  TextView& t = Widgets::text(b, "Label", "", 18, {0, 0}, {0, 0});
+  t.color = {0.2f, 0.2f, 0.25f, 1};
+  t.node().rect().stretch(8, 4, 8, 4);
+  banners_.emplace_back(&b);
+  return b;
+}
+
+void AdOverlay::sync_banners(SimulatedAdNetwork& ads) {
+  auto shown = ads.banners();
+  Vec2 canvas = node().rect().size();
+  Vec2 screen_dp = canvas * 0.75f;  // the canvas is designed 480 units wide, a 360 dp phone
+  while (banners_.size() < shown.size()) make_banner();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    Node& b = *banners_[i];
+    Vec2 size = banner_size_dp(shown[i].size, screen_dp) * (1 / 0.75f);
+    bool bottom = shown[i].position == BannerPosition::Bottom;
+    b.rect().place({0.5f, bottom ? 0.0f : 0.5f}, {0, 0}, size, {0.5f, bottom ? 0.0f : 0.5f});
+    b.child(0)->get_component<TextView>()->set_text("AD  " + shown[i].unit_id);
+    b.set_active(true);
+  }
+  for (std::size_t i = shown.size(); i < banners_.size(); ++i) banners_[i]->set_active(false);
+}
+
+void AdOverlay::sync_fullscreen(SimulatedAdNetwork& ads) {
+  auto full = ads.fullscreen();
+  if (!fullscreen_) return;
+  fullscreen_->set_active(full.has_value());
+  if (!full) return;
+  title_->set_text(kind_name(full->kind));
+  int left = static_cast<int>(std::ceil(full->seconds_left));
+  countdown_->set_text(left > 0 ? "closes in " + std::to_string(left) + " s" : full->unit_id);
+  close_->set_active(full->closable);
+}
+
+}  // namespace brenvale

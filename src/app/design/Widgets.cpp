@@ -1,0 +1,40 @@
+// The app's panels, labels and buttons.
+#include "app/design/Widgets.hpp"
+
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/ImageView.hpp"
+#include "platform/engine/ui/TextView.hpp"
+
+namespace brenvale {
+
+ImageView& Widgets::panel(Node& node, Color top, Color bottom, float radius) {
+  auto& img = node.add_component<ImageView>();
+  img.set_color(top);
+  img.gradient_bottom = bottom;
+  img.corner_radius = radius;
+  return img;
+}
+
+TextView& Widgets::text(Node& parent, const std::string& name, const std::string& text, float size,
+                        Vec2 pos, Vec2 box) {
+  Node& n = parent.create_child(name);
+  n.rect().place({0.5f, 0.5f}, pos, box);
+  auto& t = n.add_component<TextView>();
+  t.set_text(text);
+  t.font_size = size;
+  return t;
+}
+
+Node& Widgets::button(Node& parent, const std::string& name, const std::string& label, Vec2 pos,
+                      Vec2 size) {
+  Node& b = parent.create_child(name);
+  b.rect().place({0.5f, 0.5f}, pos, size);
+  panel(b, {1.0f, 0.58f, 0.14f, 1}, {0.93f, 0.32f, 0.10f, 1}, size.y * 0.5f);
+  b.add_component<Button>();
+  TextView& t = text(b, "Label", label, size.y * 0.42f, {0, 0}, size);
+  t.node().rect().stretch();
+  return b;
+}
+
+}  // namespace brenvale

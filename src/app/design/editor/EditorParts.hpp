@@ -1,0 +1,50 @@
+// What the editor screen's parts hand to each other while the screen is built: the nodes and
+// components that the controllers' designer fields point at.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/design/editor/ColourPanel.hpp"
+#include "platform/engine/scene/Object.hpp"
+#include "platform/engine/text/FontAsset.hpp"
+
+namespace brenvale {
+
+class Node;
+class RichTextLabel;
+class RawImageView;
+class TextView;
+class ScrollView;
+class Canvas;
+class Button;
+
+class Engine;
+
+struct EditorParts {
+  Engine* engine = nullptr;
+  std::string assets_dir;
+  Handle<Canvas> canvas;
+  Handle<Node> box;       // the capture area
+  Handle<Node> textrect;  // holder of the logo text: presets place it, gestures move it
+  Handle<Node> text;      // the logo text's own node (label and warp engine)
+  Handle<RichTextLabel> maintext;
+  Handle<RawImageView> mainLogo;
+  Handle<Node> textpanel;
+  Handle<TextView> editext;
+  Handle<Button> apply_text;
+  Handle<ScrollView> scrolrect;
+  std::vector<Handle<Node>> packs;
+  std::vector<Handle<Node>> presets;  // the preset nodes, each with its options
+  Handle<Node> gesturtuto;
+  Handle<Node> fingergestue_gameobject;
+  Handle<Node> Rateuspanel;
+  Handle<Node> rewardpanel;
+  Handle<Button> gestures_on;
+  Handle<Button> gestures_off;
+  std::vector<FontAssetPtr> fonts;
+  std::vector<Handle<Node>> font_swatches;
+  ColourPanelParts colours;
+};
+
+}  // namespace brenvale

@@ -1,0 +1,95 @@
+// The warp panel's layout and its controller's designer fields.
+#include "app/design/editor/WarpPanel.hpp"
+
+#include "app/design/Widgets.hpp"
+#include "app/design/editor/EditorParts.hpp"
+#include "app/design/editor/EditorStyle.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/Animator.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/ImageView.hpp"
+#include "platform/engine/ui/Slider.hpp"
+#include "platform/engine/ui/TextView.hpp"
+#include "warp/SliderController.hpp"
+
+namespace brenvale {
+
+void WarpPanel::build_row(Node& panel, const char* name, const char* title, float y, float min,
+                          float max) {
+  Node& row = panel.create_child(name);
+  row.rect().place({0.5f, 0.5f}, {0, y}, {440, 56});
+  TextView& t = Widgets::text(row, "Title", title, 16, {-170, 0}, {100, 30});
+  t.color = EditorStyle::kMuted;
+  t.align = TextAlign::Left;
+  Node& s = row.create_child("Slider");
+  s.rect().place({0.5f, 0.5f}, {10, 0}, {240, 36});
+  auto& slider = s.add_component<Slider>();
+  slider.set_min_value(min);
+  slider.set_max_value(max);
+  Widgets::text(row, "Value", "", 18, {180, 0}, {80, 30});
+}
+
+void WarpPanel::build_switch(Node& panel) {
+  Node& sw = panel.create_child("Mode");
+  sw.rect().place({0.5f, 0.5f}, {60, -110}, {96, 44});
+  Widgets::panel(sw, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 22);
+  sw.add_component<Button>();
+  Node& knob = sw.create_child("Knob");
+  knob.rect().place({0.5f, 0.5f}, {-24, 0}, {36, 36});
+  auto& k = Widgets::panel(knob, {1, 1, 1, 1}, {0.85f, 0.85f, 0.9f, 1}, 18);
+  k.raycast_target = false;
+  // The animator's "state" slides the knob and lights the switch in deform mode.
+  auto& anim = sw.add_component<Animator>();
+  anim.on_change([](Animator& a, const std::string& name, bool on) {
+    if (name != "state") return;
+    Node& s = a.node();
+    if (Engine* e = s.engine()) e->tweens().move_anchored_x(*s.child(0), on ? 24.0f : -24.0f, 0.2f);
+    auto* face = s.get_component<ImageView>();
+    face->set_color(on ? EditorStyle::kAccent : EditorStyle::kTabIdle);
+    face->gradient_bottom = on ? EditorStyle::kAccentDeep : EditorStyle::kTabIdle;
+  });
+  TextView& wrap = Widgets::text(panel, "WrapLabel", "ARC", 16, {-20, -110}, {60, 30});
+  wrap.color = EditorStyle::kMuted;
+  TextView& deform = Widgets::text(panel, "DeformLabel", "SQUEEZE", 16, {150, -110}, {90, 30});
+  deform.color = EditorStyle::kMuted;
+}
+
+Node& WarpPanel::build(Node& parent, EditorParts& parts) {
+  Node& panel = parent.create_child("Warp");
+  panel.rect().stretch();
+  build_row(panel, "Bend", "BEND", 90, -30, 30);
+  build_row(panel, "Width", "WIDTH", 30, 0.4f, 2.0f);
+  build_row(panel, "Height", "HEIGHT", -30, 0.4f, 2.0f);
+  build_switch(panel);
+  // The lock over the bend slider while deform mode is on.
+  Node& lock = panel.find("Bend")->create_child("Locked");
+  lock.rect().place({0.5f, 0.5f}, {10, 0}, {250, 40});
+  Widgets::panel(lock, {0.05f, 0.05f, 0.09f, 0.7f}, {0.05f, 0.05f, 0.09f, 0.7f}, 12);
+  Widgets::text(lock, "Label", "ARC ONLY", 14, {0, 0}, {250, 40}).color = EditorStyle::kMuted;
+  lock.set_active(false);
+
+  // The controller sits beside the panel, not on it: it must follow the sliders and the
+  // presets while another tab is in front.
+  Node& controls = parent.create_child("WarpControls");
+  auto& sc = controls.add_component<SliderController>();
+  auto slider = [&](const char* row) {
+    return panel.find(row)->find("Slider")->get_component<Slider>();
+  };
+  auto value = [&](const char* row) {
+    return panel.find(row)->find("Value")->get_component<TextView>();
+  };
+  sc.Mainslider = slider("Bend");
+  sc.Xslider = slider("Width");
+  sc.Yslider = slider("Height");
+  sc.curveLabel = value("Bend");
+  sc.xText = value("Width");
+  sc.yText = value("Height");
+  sc.maintext = parts.text.get();
+  sc.ANIM = panel.find("Mode")->get_component<Animator>();
+  sc.disableimg = &lock;
+  panel.find("Mode")->get_component<Button>()->bind("switchstatebutton",
+                                                    [&sc] { sc.switchstatebutton(); });
+  return panel;
+}
+
+}  // namespace brenvale

@@ -1,0 +1,236 @@
+// Command-line dispatch and the engine's set-up: settings, folders, the embedded asset
+// server, the services and the screens.
+#include "app/shell/App.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+
+#include "app/design/SystemLayer.hpp"
+#include "app/design/editor/EditorScreen.hpp"
+#include "app/shell/AppServices.hpp"
+#include "app/shell/Folders.hpp"
+#include "app/shell/Settings.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/host/HeadlessDriver.hpp"
+#include "platform/host/WindowHost.hpp"
+#include "platform/services/system/SystemInfo.hpp"
+#include "server/AssetServer.hpp"
+
+namespace brenvale {
+
+namespace {
+
+// What the command line asks for beyond the settings.
+struct Launch {
+  SettingsLoad settings;
+  Folders folders;
+  EngineOptions engine;
+  std::string assets_dir = App::default_assets_dir();
+  std::string script;  // drive only
+  std::string error;
+};
+
+bool take_value(const std::vector<std::string>& a, std::size_t& i, std::string& out,
+                std::string& error) {
+  if (i + 1 >= a.size()) {
+    error = a[i] + " needs a value";
+    return false;
+  }
+  out = a[++i];
+  return true;
+}
+
+bool take_pixels(const std::vector<std::string>& a, std::size_t& i, int& out, std::string& error) {
+  std::string v;
+  if (!take_value(a, i, v, error)) return false;
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end || n <= 0 || n > 16384) {
+    error = a[i - 1] + " needs a whole number of pixels, not \"" + v + "\"";
+    return false;
+  }
+  out = static_cast<int>(n);
+  return true;
+}
+
+// The arguments that are not settings: screen size, locale, assets folder, the script.
+void parse_rest(Launch& l, bool wants_script) {
+  const auto& a = l.settings.rest;
+  for (std::size_t i = 0; i < a.size() && l.error.empty(); ++i) {
+    if (a[i] == "--width") {
+      take_pixels(a, i, l.engine.width, l.error);
+    } else if (a[i] == "--height") {
+      take_pixels(a, i, l.engine.height, l.error);
+    } else if (a[i] == "--locale") {
+      take_value(a, i, l.engine.locale, l.error);
+    } else if (a[i] == "--assets-dir") {
+      take_value(a, i, l.assets_dir, l.error);
+    } else if (wants_script && l.script.empty() && (a[i] == "-" || a[i].rfind("--", 0) != 0)) {
+      l.script = a[i];
+    } else {
+      l.error = "unknown option " + a[i];
+    }
+  }
+  if (wants_script && l.error.empty() && l.script.empty()) l.error = "no script given";
+}
+
+Launch prepare(const std::vector<std::string>& args, bool wants_script) {
+  Launch l;
+  Environment env = Environment::from_process();
+  l.settings = Settings::load(args, env);
+  for (const auto& w : l.settings.warnings) std::cerr << w << "\n";
+  if (!l.settings.error.empty()) {
+    l.error = l.settings.error;
+    return l;
+  }
+  parse_rest(l, wants_script);
+  if (!l.error.empty()) return l;
+  const Settings& s = l.settings.settings;
+  auto folders = Folders::resolve(env, {s.data_dir, s.pictures_dir});
+  if (folders.error.empty()) folders.error = folders.folders.create_data_dir();
+  if (!folders.error.empty()) {
+    l.error = folders.error;
+    return l;
+  }
+  l.folders = folders.folders;
+  l.engine.data_dir = l.folders.data_dir().string();
+  l.engine.memory_mb = SystemInfo::memory_mb();
+  return l;
+}
+
+bool read_script(const std::string& name, std::string& text) {
+  std::ostringstream ss;
+  if (name == "-") {
+    ss << std::cin.rdbuf();
+  } else {
+    std::ifstream f(name);
+    if (!f) return false;
+    ss << f.rdbuf();
+  }
+  text = ss.str();
+  return true;
+}
+
+// The embedded asset server, when the settings leave the asset host to it.
+std::unique_ptr<AssetServer> start_embedded_server(Launch& l, Engine& engine) {
+  Settings& s = l.settings.settings;
+  if (!s.needs_embedded_server()) return nullptr;
+  // Its access lines go to a file of their own, not into the app's debug log.
+  struct AccessFile {
+    std::mutex mutex;
+    std::ofstream out;
+  };
+  auto access = std::make_shared<AccessFile>();
+  access->out.open(l.folders.data_dir() / "asset-server.log", std::ios::app);
+  auto server = std::make_unique<AssetServer>(std::filesystem::path(l.assets_dir) / "server",
+                                              "127.0.0.1", 0, [access](const std::string& line) {
+                                                std::lock_guard lock(access->mutex);
+                                                access->out << line << "\n" << std::flush;
+                                              });
+  std::string error = server->start();
+  if (!error.empty()) {
+    engine.log().error("asset server: " + error);
+    return nullptr;
+  }
+  s.fill_addresses(server->address());
+  return server;
+}
+
+double steady_seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int run(Launch& l, AppServices::Mode mode, Host& host) {
+  Engine engine(l.engine);
+  engine.log().open_file(l.folders.log_file().string());
+  auto server = start_embedded_server(l, engine);
+  std::function<double()> host_seconds = steady_seconds;
+  if (mode == AppServices::Mode::Headless) {
+    // The driver's clock: fixed steps that go on while the app is paused.
+    host_seconds = [&engine] { return engine.clock().frame() * Clock::kDefaultStep; };
+  }
+  AppServices::install(engine, l.settings.settings, l.folders, mode, host_seconds);
+  App::install_screens(engine, l.assets_dir);
+  return host.run(engine);
+}
+
+int drive(const std::vector<std::string>& args) {
+  Launch l = prepare(args, true);
+  if (!l.error.empty()) {
+    std::cerr << "brenvale drive: " << l.error << "\n" << App::usage();
+    return 2;
+  }
+  std::string text, error;
+  nlohmann::json script;
+  if (!read_script(l.script, text)) {
+    std::cerr << "brenvale drive: cannot read " << l.script << "\n";
+    return 2;
+  }
+  if (!HeadlessDriver::parse(text, script, error)) {
+    std::cerr << "brenvale drive: " << l.script << ": " << error << "\n";
+    return 2;
+  }
+  HeadlessDriver driver(std::move(script), std::cout, std::cerr);
+  return run(l, AppServices::Mode::Headless, driver);
+}
+
+int window(const std::vector<std::string>& args) {
+  Launch l = prepare(args, false);
+  if (!l.error.empty()) {
+    std::cerr << "brenvale: " << l.error << "\n" << App::usage();
+    return 2;
+  }
+  l.engine.width = 450;
+  l.engine.height = 800;
+  WindowHost host(l.engine.width, l.engine.height);
+  std::string error;
+  if (!host.open(error)) {
+    std::cerr << "brenvale: no display to open a window on (" << error
+              << "); run it headless instead: brenvale drive SCRIPT (see README.md)\n";
+    return 1;
+  }
+  return run(l, AppServices::Mode::Window, host);
+}
+
+}  // namespace
+
+std::string App::default_assets_dir() {
+  return BRENVALE_ASSETS_DIR;
+}
+
+std::string App::usage() {
+  return "usage: brenvale [SETTINGS] [--assets-dir DIR]              open the window\n"
+         "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
+         "       brenvale serve DIR [--host H] [--port P]             serve the sample content\n"
+         "settings (each also a key of settings.json):\n" +
+         Settings::usage();
+}
+
+void App::install_screens(Engine& engine, const std::string& assets_dir) {
+  engine.register_screen(0, "editor", [&engine, assets_dir](Node& root) {
+    EditorScreen::build(root, engine, assets_dir);
+  });
+  engine.load_screen(0);
+  SystemLayer::build(engine);
+}
+
+int App::main(const std::vector<std::string>& args) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << usage();
+    return 0;
+  }
+  if (!args.empty() && args[0] == "serve") {
+    return AssetServer::run_command({args.begin() + 1, args.end()});
+  }
+  if (!args.empty() && args[0] == "drive") return drive({args.begin() + 1, args.end()});
+  return window(args);
+}
+
+}  // namespace brenvale

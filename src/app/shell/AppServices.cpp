@@ -1,0 +1,108 @@
+// Making the services and wiring them into the frame loop.
+#include "app/shell/AppServices.hpp"
+
+#include <chrono>
+#include <memory>
+
+#include "app/shell/Folders.hpp"
+#include "app/shell/Settings.hpp"
+#include "platform/engine/gesture/GestureHost.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/host/WindowHost.hpp"
+#include "platform/services/adsdk/AppOpenAdService.hpp"
+#include "platform/services/adsdk/SimulatedAdNetwork.hpp"
+#include "platform/services/data/Preferences.hpp"
+#include "platform/services/media/ImageFileLoader.hpp"
+#include "platform/services/net/HttpClient.hpp"
+#include "platform/services/notify/FreedesktopNotifier.hpp"
+#include "platform/services/notify/LocalNotificationService.hpp"
+#include "platform/services/system/DesktopAndroidBridge.hpp"
+#include "platform/services/system/GallerySaver.hpp"
+#include "platform/services/system/LinkOpener.hpp"
+#include "platform/services/system/ProcessLauncher.hpp"
+#include "platform/services/system/ScreenCapture.hpp"
+#include "platform/services/system/ShareSheet.hpp"
+#include "platform/services/system/SystemBar.hpp"
+
+namespace brenvale {
+
+namespace {
+
+AdNetworkBehavior ad_behavior(const Settings& s, AppServices::Mode mode) {
+  AdNetworkBehavior b;
+  b.fill = s.ads_fill > 0;
+  b.load_delay_seconds = s.ads_load_delay_seconds;
+  b.fail_to_show = s.ads_fail_to_show;
+  b.rewarded_watched_to_end = s.ads_rewarded_watched_to_end;
+  b.fullscreen_seconds = s.ads_full_screen_seconds;
+  b.close_with_button = mode == AppServices::Mode::Window;
+  return b;
+}
+
+void install_media(Engine& engine, const Folders& folders) {
+  DebugLog& log = engine.log();
+  engine.provide(std::make_shared<ImageFileLoader>(log));
+  engine.provide(std::make_shared<GallerySaver>(folders.pictures_dir(), engine.ui_queue(), log));
+  engine.provide(
+      std::make_shared<ScreenCapture>(engine.tasks(), engine.ui_queue(), log, folders.data_dir(),
+                                      [&engine](Rect r) { return engine.read_pixels(r); }));
+}
+
+void install_system(Engine& engine, AppServices::Mode mode) {
+  DebugLog& log = engine.log();
+  auto launcher = std::make_shared<ProcessLauncher>();
+  engine.provide(launcher);
+  engine.add_poller([l = launcher.get()] { l->poll(); });
+  engine.provide(std::make_shared<LinkOpener>(log, launcher->as_function()));
+  ShareSheet::Clipboard clipboard = [](const std::string&) { return false; };
+  if (mode == AppServices::Mode::Window) {
+    clipboard = [](const std::string& text) {
+      WindowHost::set_clipboard(text);
+      return true;
+    };
+  }
+  auto share =
+      std::make_shared<ShareSheet>(engine.ui_queue(), log, clipboard, launcher->as_function());
+  // The driver answers the chooser at once; the window shows it.
+  if (mode == AppServices::Mode::Headless) share->set_automatic_choice(ShareChoice::Clipboard);
+  engine.provide(share);
+  engine.provide<AndroidBridge>(std::make_shared<DesktopAndroidBridge>());
+  engine.provide(std::make_shared<SystemBar>());
+}
+
+void install_remote(Engine& engine, const Settings& settings, const Folders& folders,
+                    AppServices::Mode mode, std::function<double()> host_seconds) {
+  DebugLog& log = engine.log();
+  auto http = std::make_shared<HttpClient>();
+  engine.provide(http);
+  engine.add_poller([h = http.get()] { h->poll(); });
+  engine.provide(
+      std::make_shared<Preferences>((folders.data_dir() / "preferences.sqlite").string()));
+
+  auto ads = std::make_shared<SimulatedAdNetwork>(ad_behavior(settings, mode));
+  engine.provide<AdSdk>(ads);
+  engine.provide(ads);
+  engine.provide(std::make_shared<AppOpenAdService>(*ads, settings.ad_unit_app_open));
+  engine.add_poller([a = ads.get(), host_seconds] { a->poll(host_seconds()); });
+
+  auto notifier = std::make_shared<FreedesktopNotifier>(log);
+  auto notes = std::make_shared<LocalNotificationService>(
+      (folders.data_dir() / "notifications.sqlite").string(), log,
+      [n = notifier.get()](const DeliveredNotification& d) { n->notify(d); });
+  engine.provide(notifier);
+  engine.provide<NotificationService>(notes);
+  engine.provide(notes);
+  engine.add_poller([n = notes.get()] { n->poll(std::chrono::system_clock::now()); });
+}
+
+}  // namespace
+
+void AppServices::install(Engine& engine, const Settings& settings, const Folders& folders,
+                          Mode mode, std::function<double()> host_seconds) {
+  GestureHost::install(engine);
+  install_media(engine, folders);
+  install_system(engine, mode);
+  install_remote(engine, settings, folders, mode, std::move(host_seconds));
+}
+
+}  // namespace brenvale

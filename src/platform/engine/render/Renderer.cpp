@@ -1,0 +1,239 @@
+// Boxes, blending, clipping and read-back of the software rasteriser.
+#include "platform/engine/render/Renderer.hpp"
+
+#include <cstring>
+
+namespace brenvale {
+
+namespace {
+
+float saturate(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+
+// Signed distance from p to a rounded rectangle (negative inside), in local units.
+float rounded_rect_distance(Vec2 p, Rect r, float radius) {
+  Vec2 c = r.center();
+  float hx = r.width * 0.5f, hy = r.height * 0.5f;
+  radius = std::min({radius, hx, hy});
+  float qx = std::fabs(p.x - c.x) - (hx - radius);
+  float qy = std::fabs(p.y - c.y) - (hy - radius);
+  float outside =
+      std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f));
+  return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// The span of x (pixel centres) for which a + b*x lies in [lo, hi].
+void narrow_span(float a, float b, float lo, float hi, float& x0, float& x1) {
+  if (std::fabs(b) < 1e-12f) {
+    if (a < lo || a > hi) x1 = x0 - 1;  // empty
+    return;
+  }
+  float t0 = (lo - a) / b, t1 = (hi - a) / b;
+  if (t0 > t1) std::swap(t0, t1);
+  x0 = std::max(x0, t0);
+  x1 = std::min(x1, t1);
+}
+
+// Half the width of a rounded rectangle (centred at 0) at height y from its centre, or -1
+// where y is outside it.
+float half_width_at(float y, float hx, float hy, float radius) {
+  float ay = std::fabs(y);
+  if (hx <= 0 || hy <= 0 || ay > hy) return -1;
+  radius = std::clamp(radius, 0.0f, std::min(hx, hy));
+  float straight = hy - radius;
+  if (ay <= straight) return hx;
+  float dy = ay - straight;
+  return hx - radius + std::sqrt(std::max(0.0f, radius * radius - dy * dy));
+}
+
+// Fills pixels [x0, x1) of a row with one straight-alpha colour.
+void fill_span(std::uint8_t* row, int x0, int x1, Color c) {
+  if (x1 <= x0 || c.a <= 0) return;
+  auto to8 = [](float v) { return static_cast<unsigned>(saturate(v) * 255 + 0.5f); };
+  unsigned r = to8(c.r), g = to8(c.g), b = to8(c.b), a = to8(c.a);
+  std::uint8_t* p = row + x0 * 4;
+  if (a >= 255) {
+    // One 32-bit pattern, copied: the frame buffer's pixels are 4 bytes, R G B A in order.
+    const std::uint8_t px[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                static_cast<std::uint8_t>(b), 255};
+    std::uint32_t word;
+    std::memcpy(&word, px, 4);
+    std::uint32_t* w = reinterpret_cast<std::uint32_t*>(p);
+    std::fill(w, w + (x1 - x0), word);
+    return;
+  }
+  unsigned ra = r * a, ga = g * a, ba = b * a, k = 255 - a;
+  for (int x = x0; x < x1; ++x, p += 4) {
+    p[0] = static_cast<std::uint8_t>((ra + p[0] * k + 127) / 255);
+    p[1] = static_cast<std::uint8_t>((ga + p[1] * k + 127) / 255);
+    p[2] = static_cast<std::uint8_t>((ba + p[2] * k + 127) / 255);
+    p[3] = 255;
+  }
+}
+
+}  // namespace
+
+void Renderer::resize(int width, int height) {
+  if (width == target_.width() && height == target_.height()) return;
+  target_ = Texture(std::max(1, width), std::max(1, height), PixelFormat::RGBA32);
+  clips_.clear();
+}
+
+void Renderer::clear() {
+  Color32 c = to_color32(clear_color_);
+  c.a = 255;
+  fill_span(target_.data(), 0, static_cast<int>(target_.size_bytes() / 4), to_color(c));
+}
+
+Renderer::Clip Renderer::clip() const {
+  if (clips_.empty()) return {0, 0, width(), height()};
+  return clips_.back();
+}
+
+void Renderer::push_clip(Rect s) {
+  Clip outer = clip();
+  int h = height();
+  Clip c{static_cast<int>(std::floor(s.x)), static_cast<int>(std::floor(h - s.y_max())),
+         static_cast<int>(std::ceil(s.x_max())), static_cast<int>(std::ceil(h - s.y))};
+  clips_.push_back({std::max(c.x0, outer.x0), std::max(c.y0, outer.y0), std::min(c.x1, outer.x1),
+                    std::min(c.y1, outer.y1)});
+}
+
+void Renderer::pop_clip() {
+  if (!clips_.empty()) clips_.pop_back();
+}
+
+namespace detail {
+
+// The local point of a row's pixel centres: x = lx_a + lx_b * sx, y = ly_a + ly_b * sx.
+struct BoxRow {
+  float lx_a, lx_b, ly_a, ly_b;
+};
+
+// One box being drawn: the inverse of its matrix (screen pixel, rows from the top, to local)
+// and its style, with what each pixel needs.
+struct BoxRaster {
+  Rect r;
+  const BoxStyle& st;
+  float ia, ib, ic, id, tx, ty;  // local = inv * (screen - t)
+  float px_per_unit;
+
+  BoxRow row(int y) const {
+    float sy = y + 0.5f - ty;
+    return {ib * sy - ia * tx, ia, id * sy - ic * tx, ic};
+  }
+
+  Color shade(Vec2 p, float dist_px) const {
+    Color col = lerp(st.bottom, st.top, saturate((p.y - r.y) / r.height));
+    if (st.texture) {
+      float u = st.uv.x + (p.x - r.x) / r.width * st.uv.width;
+      float v = st.uv.y + (1 - (p.y - r.y) / r.height) * st.uv.height;
+      Color s = st.texture->sample(u, v);
+      col = {col.r * s.r, col.g * s.g, col.b * s.b, col.a * s.a};
+    }
+    if (st.border_width > 0 && st.border.a > 0) {
+      float inner = dist_px + st.border_width * px_per_unit;
+      col = lerp(col, st.border, saturate(0.5f + inner));
+    }
+    return col;
+  }
+};
+
+}  // namespace detail
+
+void Renderer::draw_box(const Mat4& m, Rect r, const BoxStyle& st) {
+  if (r.width <= 0 || r.height <= 0) return;
+  // Screen = A * local + t, with rows from the top: flip y.
+  const float h = static_cast<float>(height());
+  float a = m.m[0][0], b = m.m[0][1], c = -m.m[1][0], d = -m.m[1][1];
+  float det = a * d - b * c;
+  if (std::fabs(det) < 1e-12f) return;
+  detail::BoxRaster br{r,
+                       st,
+                       d / det,
+                       -b / det,
+                       -c / det,
+                       a / det,
+                       m.m[0][3],
+                       h - m.m[1][3],
+                       std::sqrt(std::fabs(det))};
+  float margin = 1.5f / br.px_per_unit;  // room for the anti-aliased edge
+
+  Vec2 corners[4] = {{r.x, r.y}, {r.x, r.y_max()}, {r.x_max(), r.y_max()}, {r.x_max(), r.y}};
+  float min_y = 1e30f, max_y = -1e30f;
+  for (Vec2 q : corners) {
+    float sy = c * q.x + d * q.y + br.ty;
+    min_y = std::min(min_y, sy), max_y = std::max(max_y, sy);
+  }
+  Clip cl = clip();
+  int y0 = std::max(cl.y0, static_cast<int>(std::floor(min_y - 1)));
+  int y1 = std::min(cl.y1, static_cast<int>(std::ceil(max_y + 1)));
+  for (int y = y0; y < y1; ++y) {
+    detail::BoxRow row = br.row(y);
+    float fx0 = static_cast<float>(cl.x0), fx1 = static_cast<float>(cl.x1) - 1;
+    narrow_span(row.lx_a + 0.5f * row.lx_b, row.lx_b, r.x - margin, r.x_max() + margin, fx0, fx1);
+    narrow_span(row.ly_a + 0.5f * row.ly_b, row.ly_b, r.y - margin, r.y_max() + margin, fx0, fx1);
+    if (fx1 < fx0) continue;
+    int x0 = std::max(cl.x0, static_cast<int>(std::floor(fx0)));
+    int x1 = std::min(cl.x1, static_cast<int>(std::ceil(fx1)) + 1);
+    auto [in0, in1] =
+        (b == 0 && c == 0 && a > 0) ? draw_middle(br, row, y, x0, x1) : std::pair{x1, x1};
+    for (int x = x0; x < x1; ++x) {
+      if (x == in0) x = in1;
+      if (x >= x1) break;
+      float sx = x + 0.5f;
+      Vec2 p{row.lx_a + row.lx_b * sx, row.ly_a + row.ly_b * sx};
+      float dist = rounded_rect_distance(p, r, st.corner_radius) * br.px_per_unit;
+      float coverage = saturate(0.5f - dist);
+      if (coverage <= 0) continue;
+      Color col = br.shade(p, dist);
+      col.a *= coverage;
+      blend(x, y, col);
+    }
+  }
+}
+
+std::pair<int, int> Renderer::draw_middle(const detail::BoxRaster& br, const detail::BoxRow& row,
+                                          int y, int x0, int x1) {
+  // An unrotated box covers the middle of each row wholly: no distance to work out there. The
+  // gradient depends on y alone, so without a texture the middle is one colour.
+  const Rect& r = br.r;
+  const BoxStyle& st = br.st;
+  float inset = 0.5f / br.px_per_unit + (st.border.a > 0 ? st.border_width : 0);
+  float ly = row.ly_a;
+  float hw = half_width_at(ly - r.center().y, r.width * 0.5f - inset, r.height * 0.5f - inset,
+                           st.corner_radius - inset);
+  if (hw <= 0) return {x1, x1};
+  float cx = r.center().x;
+  int in0 = std::max(x0, static_cast<int>(std::ceil((cx - hw - row.lx_a) / row.lx_b - 0.5f)));
+  int in1 = std::min(x1, static_cast<int>(std::floor((cx + hw - row.lx_a) / row.lx_b - 0.5f)) + 1);
+  if (in1 <= in0) return {x1, x1};
+  if (!st.texture) {
+    fill_span(target_.data() + y * target_.stride(), in0, in1,
+              lerp(st.bottom, st.top, saturate((ly - r.y) / r.height)));
+    return {in0, in1};
+  }
+  for (int x = in0; x < in1; ++x)
+    blend(x, y, br.shade({row.lx_a + row.lx_b * (x + 0.5f), ly}, -1e9f));
+  return {in0, in1};
+}
+
+TexturePtr Renderer::read_pixels(Rect rect) const {
+  int w = std::max(0, static_cast<int>(rect.width));
+  int hgt = std::max(0, static_cast<int>(rect.height));
+  auto out = std::make_shared<Texture>(w, hgt, PixelFormat::RGB24);
+  int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+  for (int row = 0; row < hgt; ++row) {
+    int screen_y = ry + hgt - 1 - row;
+    int fb_row = height() - 1 - screen_y;
+    for (int x = 0; x < w; ++x) {
+      Color32 c = target_.pixel(rx + x, fb_row);
+      if (fb_row < 0 || fb_row >= height() || rx + x < 0 || rx + x >= width()) c = {0, 0, 0, 255};
+      out->set_pixel(x, row, c);
+    }
+  }
+  return out;
+}
+
+}  // namespace brenvale

@@ -1,0 +1,93 @@
+// The software rasteriser: draws the boxes and triangles it is handed into an RGBA frame
+// buffer of screen pixels; it knows no scene graph. Geometry comes in local units with a
+// world matrix (orthographic: only the matrix's x and y rows matter). Every edge is anti-aliased
+// from a distance field. The frame buffer's rows are stored top first; screen y counts from the
+// bottom.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+#include "platform/core/Texture.hpp"
+
+namespace brenvale {
+
+namespace detail {
+struct BoxRaster;
+struct BoxRow;
+}  // namespace detail
+
+// How a rectangle is filled: a vertical gradient (or one colour), rounded corners, a border,
+// and an optional texture multiplied by the fill.
+struct BoxStyle {
+  Color top{1, 1, 1, 1};
+  Color bottom{1, 1, 1, 1};
+  float corner_radius = 0;  // local units
+  float border_width = 0;   // local units, drawn inside the edge
+  Color border{0, 0, 0, 0};
+  const Texture* texture = nullptr;
+  Rect uv{0, 0, 1, 1};  // texture coordinates, v down
+  static BoxStyle solid(Color c) { return {c, c}; }
+};
+
+class Renderer {
+ public:
+  void resize(int width, int height);
+  int width() const { return target_.width(); }
+  int height() const { return target_.height(); }
+  const Texture& target() const { return target_; }
+  void set_clear_color(Color c) { clear_color_ = c; }
+  void clear();
+
+  void draw_box(const Mat4& world, Rect local, const BoxStyle& style);
+
+  // Blends a straight-alpha colour over the pixel at (x, row) where row counts from the top.
+  void blend(int x, int row, Color c) {
+    if (c.a <= 0) return;
+    std::uint8_t* p = target_.data() + row * target_.stride() + x * 4;
+    float a = std::min(c.a, 1.0f);
+    float k = 1 - a;
+    auto mix = [a, k](float src, std::uint8_t dst) {
+      return static_cast<std::uint8_t>(std::clamp(src, 0.0f, 1.0f) * 255 * a + dst * k + 0.5f);
+    };
+    p[0] = mix(c.r, p[0]);
+    p[1] = mix(c.g, p[1]);
+    p[2] = mix(c.b, p[2]);
+    p[3] = 255;
+  }
+
+  // Clipping by screen rectangles (origin bottom-left); nested clips intersect.
+  void push_clip(Rect screen);
+  void pop_clip();
+  // The pixels drawing may touch now: columns [x0, x1) and rows from the top [y0, y1).
+  struct PixelBounds {
+    int x0, y0, x1, y1;
+  };
+  PixelBounds clip_pixels() const {
+    Clip c = clip();
+    return {c.x0, c.y0, c.x1, c.y1};
+  }
+
+  // Pixels of a screen rectangle (origin bottom-left) as 24-bit RGB, top row first; the
+  // size is truncated to whole pixels; pixels off the screen read black.
+  TexturePtr read_pixels(Rect rect) const;
+
+ private:
+  struct Clip {
+    int x0, y0, x1, y1;  // pixel bounds, rows from the top, exclusive ends
+  };
+  Clip clip() const;
+  // Draws the wholly covered middle of a row of an unrotated box; returns its pixel span.
+  std::pair<int, int> draw_middle(const detail::BoxRaster& box, const detail::BoxRow& row, int y,
+                                  int x0, int x1);
+
+  Texture target_{1, 1, PixelFormat::RGBA32};
+  Color clear_color_{0.06f, 0.06f, 0.09f, 1};
+  std::vector<Clip> clips_;
+};
+
+}  // namespace brenvale

@@ -1,0 +1,277 @@
+// The frame loop and the running screen.
+#include "platform/engine/scene/Engine.hpp"
+
+#include <algorithm>
+
+namespace brenvale {
+
+namespace {
+// A background load takes this many frames before its screen is built.
+constexpr int kLoadFrames = 4;
+
+std::unique_ptr<Node> make_root() {
+  auto root = std::make_unique<Node>("");
+  root->rect().place({0, 0}, {0, 0}, {0, 0}, {0, 0});
+  return root;
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), width_(options_.width), height_(options_.height) {
+  kept_root_ = make_root();
+  screen_root_ = make_root();
+  kept_root_->engine_ = this;
+  screen_root_->engine_ = this;
+  renderer_.resize(width_, height_);
+  layout_canvases();
+}
+
+Engine::~Engine() {
+  // Components stop their tasks as they go; the roots go before the scheduler, then the
+  // services, newest first.
+  screen_root_.reset();
+  kept_root_.reset();
+  pollers_.clear();
+  frame_hooks_.clear();
+  while (!services_.empty()) services_.pop_back();
+}
+
+void Engine::create_component(Component& c) {
+  c.created_ = true;
+  c.engine_ = c.node().engine();
+  c.on_create();
+}
+
+void Engine::register_screen(int index, std::string name, ScreenBuilder build) {
+  screens_[index] = {std::move(name), std::move(build)};
+}
+
+void Engine::load_screen(int index) {
+  replace_screen(index);
+}
+
+std::shared_ptr<ScreenLoad> Engine::load_screen_async(int index) {
+  pending_load_ = std::make_shared<ScreenLoad>();
+  pending_load_->index = index;
+  return pending_load_;
+}
+
+void Engine::replace_screen(int index) {
+  auto it = screens_.find(index);
+  if (it == screens_.end()) {
+    log_.error("no screen with build index " + std::to_string(index));
+    return;
+  }
+  // The old screen goes first, so its controllers' static instances are replaced cleanly.
+  auto old_root = std::move(screen_root_);
+  old_root.reset();
+  removals_.clear();
+  // Build detached, then attach: every node is created before any component starts.
+  screen_root_ = make_root();
+  screen_index_ = index;
+  auto tree = make_root();
+  it->second.second(*tree);
+  while (tree->child_count() > 0) {
+    Node* first = tree->child(0);
+    screen_root_->children_.push_back(tree->detach_child(*first));
+    screen_root_->children_.back()->parent_ = screen_root_.get();
+  }
+  layout_canvases();
+  screen_root_->engine_ = this;
+  for (auto& top : screen_root_->children_)
+    if (top->live()) top->notify_live_changed(true);
+  dirty_ = true;
+}
+
+void Engine::keep_across_loads(Node& node) {
+  if (node.parent() != screen_root_.get()) return;
+  node.set_parent(*kept_root_);
+}
+
+Node* Engine::find(std::string_view path) const {
+  if (path == "/" || path.empty()) return screen_root_.get();
+  if (path.front() == '/') path.remove_prefix(1);
+  if (Node* n = screen_root_->find(path); n && n != screen_root_.get()) return n;
+  Node* n = kept_root_->find(path);
+  return n == kept_root_.get() ? nullptr : n;
+}
+
+void Engine::set_screen_size(int width, int height) {
+  if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
+  width_ = width;
+  height_ = height;
+  renderer_.resize(width, height);
+  layout_canvases();
+  dirty_ = true;
+}
+
+void Engine::set_resolution(int width, int height, bool fullscreen, int refresh_hz) {
+  fullscreen_ = fullscreen;
+  refresh_hz_ = refresh_hz;
+  set_screen_size(width, height);
+}
+
+void Engine::post_input(InputEvent event) {
+  pending_input_.push_back(std::move(event));
+}
+void Engine::post_focus(bool focused) {
+  pending_notices_.push_back({true, focused});
+}
+void Engine::post_pause(bool paused) {
+  pending_notices_.push_back({false, paused});
+}
+void Engine::set_clear_color(Color c) {
+  renderer_.set_clear_color(c);
+  dirty_ = true;
+}
+
+void Engine::add_frame_hook(std::function<void()> hook) {
+  frame_hooks_.push_back(std::move(hook));
+}
+void Engine::add_poller(std::function<void()> poll) {
+  pollers_.push_back(std::move(poll));
+}
+
+void Engine::schedule_removal(Node& node) {
+  removals_.emplace_back(&node);
+}
+
+std::vector<Component*> Engine::live_components() const {
+  std::vector<Component*> out;
+  for (Node* root : {kept_root_.get(), screen_root_.get()}) {
+    root->visit([&](Node& n) {
+      if (!n.live()) return;
+      for (const auto& c : n.components()) out.push_back(c.get());
+    });
+  }
+  return out;
+}
+
+void Engine::frame(double dt) {
+  apply_host_events();  // 1
+  run_starts();         // 2
+  run_updates();        // 3
+  for (auto& poll : pollers_) poll();
+  tasks_.resume_waiting();                                       // 4
+  if (tweens_.advance(clock_.paused() ? 0 : dt)) dirty_ = true;  // 5
+  layout_canvases();
+  draw();                        // 6
+  tasks_.resume_end_of_frame();  // 7
+  apply_removals();              // 8
+  advance_screen_load();
+  clock_.advance(dt);
+}
+
+void Engine::apply_host_events() {
+  back_key_down_ = false;
+  ui_queue_.run_pending();
+  std::vector<InputEvent> events;
+  events.swap(pending_input_);
+  for (auto& e : events) {
+    if (e.kind == InputEvent::Kind::Back) {
+      back_key_down_ = true;
+    } else {
+      input_.queue(std::move(e));
+    }
+  }
+  std::vector<Notice> notices;
+  notices.swap(pending_notices_);
+  for (const Notice& n : notices) {
+    if (!n.is_focus) clock_.set_paused(n.value);
+    std::vector<Handle<Component>> targets;
+    for (Component* c : live_components()) targets.emplace_back(c);
+    for (auto& h : targets) {
+      if (!h) continue;
+      if (n.is_focus) {
+        h->on_focus(n.value);
+      } else {
+        h->on_pause(n.value);
+      }
+    }
+  }
+}
+
+void Engine::run_starts() {
+  std::vector<Handle<Component>> pending;
+  for (Component* c : live_components())
+    if (c->created_ && !c->started_) pending.emplace_back(c);
+  for (auto& h : pending) {
+    if (!h || h->started_ || !h->node().live()) continue;
+    h->started_ = true;
+    h->on_start();
+  }
+}
+
+void Engine::run_updates() {
+  input_.update();
+  for (auto& hook : frame_hooks_) hook();
+  std::vector<Handle<Component>> targets;
+  for (Component* c : live_components())
+    if (c->started_) targets.emplace_back(c);
+  for (auto& h : targets)
+    if (h && h->node().live()) h->on_update();
+}
+
+void Engine::layout_canvases() {
+  for (Node* root : {kept_root_.get(), screen_root_.get()}) {
+    Vec2 size{static_cast<float>(width_), static_cast<float>(height_)};
+    if (root->rect().size_delta() != size) root->rect().place({0, 0}, {0, 0}, size, {0, 0});
+    for (std::size_t i = 0; i < root->child_count(); ++i)
+      for (const auto& c : root->child(i)->components()) c->fit_screen(width_, height_);
+  }
+}
+
+void Engine::draw() {
+  drew_last_frame_ = false;
+  if (!dirty_) return;
+  for (Component* c : live_components()) c->on_will_draw();
+  dirty_ = false;
+  drew_last_frame_ = true;
+  renderer_.clear();
+  for (Node* root : {screen_root_.get(), kept_root_.get()}) {
+    for (std::size_t i = 0; i < root->child_count(); ++i) draw_node(*root->child(i));
+  }
+  // Drawing itself reads layout only; anything a draw call changed does not force a redraw.
+  dirty_ = false;
+}
+
+void Engine::draw_node(Node& node) {
+  if (!node.active_self()) return;
+  bool clips = false;
+  for (const auto& c : node.components()) {
+    c->draw(renderer_);
+    clips = clips || c->clips_children();
+  }
+  if (clips) renderer_.push_clip(node.rect().screen_rect());
+  for (std::size_t i = 0; i < node.child_count(); ++i) draw_node(*node.child(i));
+  if (clips) renderer_.pop_clip();
+}
+
+void Engine::apply_removals() {
+  std::vector<Handle<Node>> now;
+  now.swap(removals_);
+  for (auto& h : now) {
+    Node* n = h.get();
+    if (!n || !n->parent_) continue;
+    if (n->live()) n->notify_live_changed(false);
+    n->parent_->detach_child(*n);  // the returned owner destroys it here
+    dirty_ = true;
+  }
+}
+
+void Engine::advance_screen_load() {
+  if (!pending_load_) return;
+  ScreenLoad& load = *pending_load_;
+  load.progress = std::min(0.9f, load.progress + 0.9f / kLoadFrames);
+  if (load.progress < 0.9f || !load.allow_activation) return;
+  auto finished = std::move(pending_load_);
+  replace_screen(finished->index);
+  finished->progress = 1.0f;
+  finished->done = true;
+}
+
+TexturePtr Engine::read_pixels(Rect rect) const {
+  return renderer_.read_pixels(rect);
+}
+
+}  // namespace brenvale

@@ -1,0 +1,197 @@
+// The engine: the running screen's tree, the frame loop and the parts every frame drives
+// (tasks, input, tweens, drawing). One frame, in order:
+//   1 host events (input, back key, focus and pause notices; posted UI work)
+//   2 starts of components not yet started
+//   3 per-frame steps: input dispatch and gestures first, then every live component
+//   4 frame tasks resume (next frame, seconds, conditions; services are polled first)
+//   5 tweens advance          6 the frame is drawn (only when something changed)
+//   7 end-of-frame tasks resume (they may read the drawn pixels)
+//   8 removals take effect; time advances
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Clock.hpp"
+#include "platform/core/DebugLog.hpp"
+#include "platform/core/TaskScheduler.hpp"
+#include "platform/core/Texture.hpp"
+#include "platform/core/UiQueue.hpp"
+#include "platform/engine/input/InputModule.hpp"
+#include "platform/engine/input/Touch.hpp"
+#include "platform/engine/render/Renderer.hpp"
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/scene/ScreenLoad.hpp"
+#include "platform/engine/tween/TweenRunner.hpp"
+
+namespace brenvale {
+
+struct EngineOptions {
+  int width = 1080;
+  int height = 1920;
+  int memory_mb = 8192;
+  std::string data_dir;  // the app's private data folder
+  std::string locale = "en_US";
+};
+
+// Builds a screen's nodes under the given root.
+using ScreenBuilder = std::function<void(Node& root)>;
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Clock& clock() { return clock_; }
+  DebugLog& log() { return log_; }
+  TaskScheduler& tasks() { return tasks_; }
+  UiQueue& ui_queue() { return ui_queue_; }
+  InputModule& input() { return input_; }
+  TweenRunner& tweens() { return tweens_; }
+  Renderer& renderer() { return renderer_; }
+  const EngineOptions& options() const { return options_; }
+
+  // Screens by build index.
+  void register_screen(int index, std::string name, ScreenBuilder build);
+  // Replaces the current screen now (its components start at the next frame's start step).
+  void load_screen(int index);
+  // Loads a screen in the background over several frames; it replaces the current one when
+  // its progress reaches 1 (if activation is allowed).
+  std::shared_ptr<ScreenLoad> load_screen_async(int index);
+  int screen_index() const { return screen_index_; }
+  // The root of the running screen; its children are the screen's top-level nodes.
+  Node& screen_root() { return *screen_root_; }
+  // The root of the nodes kept across screen loads (drawn over the screen).
+  Node& kept_root() { return *kept_root_; }
+  // Keeps a top-level node alive across screen loads.
+  void keep_across_loads(Node& node);
+
+  // A node by path from the screen's root ("Editor/LogoPanel/Next"), kept nodes included.
+  Node* find(std::string_view path) const;
+  // The first component of type T in the running screen (live nodes unless asked).
+  template <class T>
+  T* find_component(bool include_inactive = false) const {
+    T* found = nullptr;
+    for (Node* root : {screen_root_.get(), kept_root_.get()}) {
+      root->visit([&](Node& n) {
+        if (found || (!include_inactive && !n.live())) return;
+        found = n.get_component<T>();
+      });
+      if (found) break;
+    }
+    return found;
+  }
+
+  int screen_width() const { return width_; }
+  int screen_height() const { return height_; }
+  // Resizes the frame buffer (the window host calls it when the window changes size).
+  void set_screen_size(int width, int height);
+  // The platform's resolution request; recorded, and applied as a new screen size.
+  void set_resolution(int width, int height, bool fullscreen, int refresh_hz);
+  bool fullscreen() const { return fullscreen_; }
+  int refresh_rate() const { return refresh_hz_; }
+  int memory_mb() const { return options_.memory_mb; }
+  const std::string& data_dir() const { return options_.data_dir; }
+
+  // Host side: events and notices are applied at the start of the next frame.
+  void post_input(InputEvent event);
+  void post_focus(bool focused);
+  void post_pause(bool paused);
+  // True during the frame in which the back key went down.
+  bool back_key_down() const { return back_key_down_; }
+
+  // Runs one frame; dt is the frame's length (the clock advances by it at the end).
+  void frame(double dt = Clock::kDefaultStep);
+  const Texture& frame_buffer() const { return renderer_.target(); }
+  // Pixels of a rectangle in screen pixels, origin bottom-left, as 24-bit RGB (top row first).
+  TexturePtr read_pixels(Rect rect) const;
+  // True when the last frame drew (something had changed).
+  bool drew_last_frame() const { return drew_last_frame_; }
+  void mark_dirty() { dirty_ = true; }
+  void set_clear_color(Color c);
+
+  // Work run in step 3 before the components (gesture recognisers) and in step 4 before the
+  // tasks resume (services polling their background work).
+  void add_frame_hook(std::function<void()> hook);
+  void add_poller(std::function<void()> poll);
+
+  // Services the controllers use, one object per type; they go in the reverse order of
+  // being provided, so a service may rely on one provided before it.
+  template <class T>
+  void provide(std::shared_ptr<T> service) {
+    for (auto& [type, s] : services_)
+      if (type == std::type_index(typeid(T))) {
+        s = std::move(service);
+        return;
+      }
+    services_.emplace_back(std::type_index(typeid(T)), std::move(service));
+  }
+  template <class T>
+  T* service() const {
+    for (const auto& [type, s] : services_)
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+    return nullptr;
+  }
+
+  // Called when a component is first live: sets it up and runs its on_create.
+  static void create_component(Component& c);
+  void schedule_removal(Node& node);
+
+ private:
+  void apply_host_events();
+  void run_starts();
+  void run_updates();
+  void draw();
+  // A node and its active descendants, in order: components first, then children.
+  void draw_node(Node& node);
+  void apply_removals();
+  void advance_screen_load();
+  void replace_screen(int index);
+  void layout_canvases();
+  std::vector<Component*> live_components() const;
+
+  EngineOptions options_;
+  Clock clock_;
+  DebugLog log_;
+  UiQueue ui_queue_;
+  TaskScheduler tasks_{clock_, log_};
+  InputModule input_{*this};
+  TweenRunner tweens_;
+  Renderer renderer_;
+
+  int width_;
+  int height_;
+  bool fullscreen_ = false;
+  int refresh_hz_ = 60;
+
+  std::map<int, std::pair<std::string, ScreenBuilder>> screens_;
+  int screen_index_ = -1;
+  std::shared_ptr<ScreenLoad> pending_load_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+
+  std::vector<InputEvent> pending_input_;
+  struct Notice {
+    bool is_focus;  // else a pause notice
+    bool value;
+  };
+  std::vector<Notice> pending_notices_;
+  bool back_key_down_ = false;
+  bool dirty_ = true;
+  bool drew_last_frame_ = false;
+  std::vector<std::function<void()>> frame_hooks_;
+  std::vector<std::function<void()>> pollers_;
+  std::vector<Handle<Node>> removals_;
+
+  // Declared last: destroyed first, while the parts above still exist.
+  std::unique_ptr<Node> kept_root_;
+  std::unique_ptr<Node> screen_root_;
+};
+
+}  // namespace brenvale

@@ -1,0 +1,166 @@
+// Tree structure, activation, components and cloning of nodes.
+#include "platform/engine/scene/Node.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/engine/scene/Engine.hpp"
+
+namespace brenvale {
+
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() {
+  expire();
+  children_.clear();
+  components_.clear();
+}
+
+bool Node::live() const {
+  if (!active_) return false;
+  return parent_ ? parent_->live() : engine_ != nullptr;
+}
+
+Engine* Node::engine() const {
+  const Node* n = this;
+  while (n->parent_) n = n->parent_;
+  return n->engine_;
+}
+
+void Node::changed() const {
+  if (Engine* e = engine()) e->mark_dirty();
+}
+
+void Node::set_active(bool active) {
+  if (active_ == active) return;
+  bool was_live = live();
+  active_ = active;
+  if (live() != was_live) notify_live_changed(!was_live);
+  changed();
+}
+
+void Node::notify_live_changed(bool now_live) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (now_live && !c.created_) Engine::create_component(c);
+    c.on_live_changed(now_live);
+  }
+  // Children whose own flag is off were not live before and are not live now.
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]->active_) children_[i]->notify_live_changed(now_live);
+}
+
+Node* Node::child(std::size_t index) const {
+  return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+std::size_t Node::sibling_index() const {
+  if (!parent_) return 0;
+  const auto& sib = parent_->children_;
+  for (std::size_t i = 0; i < sib.size(); ++i)
+    if (sib[i].get() == this) return i;
+  return 0;
+}
+
+Node& Node::create_child(std::string name) {
+  return add_child(std::make_unique<Node>(std::move(name)));
+}
+
+Node& Node::add_child(std::unique_ptr<Node> child) {
+  assert(child && !child->parent_);
+  Node& ref = *child;
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  if (ref.live()) ref.notify_live_changed(true);
+  changed();
+  return ref;
+}
+
+std::unique_ptr<Node> Node::detach_child(Node& child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [&](const auto& c) { return c.get() == &child; });
+  if (it == children_.end()) return nullptr;
+  std::unique_ptr<Node> owned = std::move(*it);
+  children_.erase(it);
+  owned->parent_ = nullptr;
+  return owned;
+}
+
+void Node::set_parent(Node& new_parent) {
+  if (!parent_ || parent_ == &new_parent) return;
+  bool was_live = live();
+  std::unique_ptr<Node> self = parent_->detach_child(*this);
+  parent_ = &new_parent;
+  new_parent.children_.push_back(std::move(self));
+  if (live() != was_live) notify_live_changed(!was_live);
+  changed();
+}
+
+void Node::destroy() {
+  if (destroy_pending_) return;
+  if (Engine* e = engine()) {
+    destroy_pending_ = true;
+    e->schedule_removal(*this);
+  } else if (parent_) {
+    parent_->detach_child(*this);  // not in a running screen: gone at once
+  }
+}
+
+void Node::attach(std::unique_ptr<Component> c) {
+  c->node_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  if (live()) Engine::create_component(ref);
+  changed();
+}
+
+Node* Node::find(std::string_view path) const {
+  const Node* n = this;
+  while (!path.empty() && n) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Node* next = nullptr;
+    if (!part.empty()) {
+      for (const auto& c : n->children_)
+        if (c->name_ == part && !c->destroy_pending_) {
+          next = c.get();
+          break;
+        }
+    } else {
+      next = n;  // "a//b" and a leading or trailing "/"
+    }
+    n = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Node*>(n);
+}
+
+std::string Node::path() const {
+  std::string p = name_;
+  for (const Node* n = parent_; n && n->parent_; n = n->parent_) p = n->name_ + "/" + p;
+  return p;
+}
+
+std::unique_ptr<Node> Node::clone() const {
+  auto copy = std::make_unique<Node>(name_);
+  copy->active_ = active_;
+  copy->rect_.copy_layout(rect_);
+  for (const auto& c : components_) {
+    auto cc = c->clone();
+    cc->node_ = copy.get();
+    cc->created_ = cc->started_ = false;
+    copy->components_.push_back(std::move(cc));
+  }
+  for (const auto& ch : children_) {
+    auto cch = ch->clone();
+    cch->parent_ = copy.get();
+    copy->children_.push_back(std::move(cch));
+  }
+  return copy;
+}
+
+Node& Node::instantiate(Node& parent) const {
+  return parent.add_child(clone());
+}
+
+}  // namespace brenvale

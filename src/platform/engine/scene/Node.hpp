@@ -1,0 +1,110 @@
+// A node of a screen's tree: name, active flag, rectangle, ordered children and components.
+// A parent owns its children. Removal takes effect at the end of the frame; handles to a
+// removed node or its components read empty from then on.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/scene/Component.hpp"
+#include "platform/engine/scene/Object.hpp"
+#include "platform/engine/scene/RectTransform.hpp"
+
+namespace brenvale {
+
+class Engine;
+
+class Node : public Object {
+ public:
+  explicit Node(std::string name);
+  ~Node() override;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+
+  bool active_self() const { return active_; }
+  // Live: this node and all its ancestors are active, and it is in a running screen.
+  bool live() const;
+  void set_active(bool active);
+
+  RectTransform& rect() { return rect_; }
+  const RectTransform& rect() const { return rect_; }
+
+  Node* parent() const { return parent_; }
+  std::size_t child_count() const { return children_.size(); }
+  Node* child(std::size_t index) const;
+  std::size_t sibling_index() const;
+  // Makes a child at the end of the children.
+  Node& create_child(std::string name);
+  Node& add_child(std::unique_ptr<Node> child);
+  // Moves this node under another parent, keeping its layout values.
+  void set_parent(Node& new_parent);
+
+  // Removes the node (and its subtree) at the end of the current frame.
+  void destroy();
+  bool destroy_pending() const { return destroy_pending_; }
+
+  template <class T, class... Args>
+  T& add_component(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  template <class T>
+  T* get_component() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // The first component of type T in this node or its descendants.
+  template <class T>
+  T* find_in_children() const {
+    if (T* t = get_component<T>()) return t;
+    for (const auto& ch : children_)
+      if (T* t = ch->find_in_children<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // A node by a path of names below this one ("Panel/Next"); null when there is none.
+  Node* find(std::string_view path) const;
+  // Names from the root joined by "/".
+  std::string path() const;
+
+  // A deep copy of this node, its children and their components (code listeners dropped).
+  std::unique_ptr<Node> clone() const;
+  // Clones this template under parent; in a running screen the clone is created at once.
+  Node& instantiate(Node& parent) const;
+
+  Engine* engine() const;
+  // Called when anything that is drawn changes.
+  void changed() const;
+
+  template <class F>
+  void visit(F&& f) {
+    f(*this);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->visit(f);
+  }
+
+ private:
+  friend class Engine;
+  void attach(std::unique_ptr<Component> c);
+  void notify_live_changed(bool now_live);
+  std::unique_ptr<Node> detach_child(Node& child);
+
+  std::string name_;
+  bool active_ = true;
+  bool destroy_pending_ = false;
+  RectTransform rect_{*this};
+  Node* parent_ = nullptr;
+  Engine* engine_ = nullptr;  // set on the root of a running screen
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace brenvale

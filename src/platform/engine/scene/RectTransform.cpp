@@ -1,0 +1,167 @@
+// Layout and coordinate conversions of a node's rectangle.
+#include "platform/engine/scene/RectTransform.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/scene/Node.hpp"
+
+namespace brenvale {
+
+void RectTransform::changed() {
+  node_->changed();
+}
+
+void RectTransform::copy_layout(const RectTransform& o) {
+  anchor_min_ = o.anchor_min_;
+  anchor_max_ = o.anchor_max_;
+  anchored_position_ = o.anchored_position_;
+  size_delta_ = o.size_delta_;
+  pivot_ = o.pivot_;
+  local_scale_ = o.local_scale_;
+  local_rotation_ = o.local_rotation_;
+  changed();
+}
+
+void RectTransform::set_anchors(Vec2 min, Vec2 max) {
+  anchor_min_ = min;
+  anchor_max_ = max;
+  changed();
+}
+void RectTransform::set_anchored_position(Vec2 p) {
+  anchored_position_ = p;
+  changed();
+}
+void RectTransform::set_size_delta(Vec2 s) {
+  size_delta_ = s;
+  changed();
+}
+void RectTransform::set_pivot(Vec2 p) {
+  pivot_ = p;
+  changed();
+}
+void RectTransform::set_local_scale(Vec3 s) {
+  local_scale_ = s;
+  changed();
+}
+void RectTransform::set_local_rotation(Quaternion q) {
+  local_rotation_ = q;
+  changed();
+}
+
+void RectTransform::place(Vec2 anchor, Vec2 anchored_position, Vec2 size, Vec2 pivot) {
+  anchor_min_ = anchor_max_ = anchor;
+  anchored_position_ = anchored_position;
+  size_delta_ = size;
+  pivot_ = pivot;
+  changed();
+}
+
+void RectTransform::stretch(float left, float bottom, float right, float top) {
+  anchor_min_ = {0, 0};
+  anchor_max_ = {1, 1};
+  pivot_ = {0.5f, 0.5f};
+  size_delta_ = {-(left + right), -(bottom + top)};
+  anchored_position_ = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+  changed();
+}
+
+Quaternion RectTransform::world_rotation() const {
+  Quaternion q = local_rotation_;
+  for (Node* p = node_->parent(); p; p = p->parent()) q = p->rect().local_rotation_ * q;
+  return q;
+}
+
+void RectTransform::set_world_rotation(Quaternion q) {
+  Node* p = node_->parent();
+  set_local_rotation(p ? p->rect().world_rotation().inverse() * q : q);
+}
+
+void RectTransform::rotate_z(float degrees) {
+  set_local_rotation(local_rotation_ * Quaternion::angle_axis(degrees, {0, 0, 1}));
+}
+
+static Vec2 parent_size(const Node& node) {
+  return node.parent() ? node.parent()->rect().size() : Vec2{0, 0};
+}
+
+Vec2 RectTransform::size() const {
+  Vec2 ps = parent_size(*node_);
+  return {(anchor_max_.x - anchor_min_.x) * ps.x + size_delta_.x,
+          (anchor_max_.y - anchor_min_.y) * ps.y + size_delta_.y};
+}
+
+Rect RectTransform::rect() const {
+  Vec2 s = size();
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vec3 RectTransform::local_position() const {
+  if (!node_->parent()) return {anchored_position_.x, anchored_position_.y, 0};
+  Rect pr = node_->parent()->rect().rect();
+  Vec2 amin{pr.x + anchor_min_.x * pr.width, pr.y + anchor_min_.y * pr.height};
+  Vec2 amax{pr.x + anchor_max_.x * pr.width, pr.y + anchor_max_.y * pr.height};
+  Vec2 ref = amin + (amax - amin) * pivot_;
+  return {ref.x + anchored_position_.x, ref.y + anchored_position_.y, 0};
+}
+
+Mat4 RectTransform::local_matrix() const {
+  return Mat4::trs(local_position(), local_rotation_, local_scale_);
+}
+
+Mat4 RectTransform::world_matrix() const {
+  Mat4 m = local_matrix();
+  for (Node* p = node_->parent(); p; p = p->parent()) m = p->rect().local_matrix() * m;
+  return m;
+}
+
+Vec3 RectTransform::lossy_scale() const {
+  Vec3 s = local_scale_;
+  for (Node* p = node_->parent(); p; p = p->parent()) {
+    Vec3 ps = p->rect().local_scale_;
+    s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+  }
+  return s;
+}
+
+Vec3 RectTransform::world_position() const {
+  return world_matrix().multiply_point({0, 0, 0});
+}
+
+void RectTransform::world_corners(Vec3 out[4]) const {
+  Mat4 m = world_matrix();
+  Rect r = rect();
+  out[0] = m.multiply_point({r.x, r.y, 0});
+  out[1] = m.multiply_point({r.x, r.y_max(), 0});
+  out[2] = m.multiply_point({r.x_max(), r.y_max(), 0});
+  out[3] = m.multiply_point({r.x_max(), r.y, 0});
+}
+
+Rect RectTransform::screen_rect() const {
+  Vec3 c[4];
+  world_corners(c);
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec3& v : c) {
+    x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool RectTransform::screen_to_local(Vec2 screen, Vec2& local) const {
+  // The screen point is a ray along z; meet it with the rectangle's plane z = 0.
+  Mat4 inv = world_matrix().inverse();
+  Vec3 origin = inv.multiply_point({screen.x, screen.y, 0});
+  Vec3 dir = inv.multiply_vector({0, 0, 1});
+  if (std::fabs(dir.z) < 1e-6f) return false;
+  float t = -origin.z / dir.z;
+  local = {origin.x + dir.x * t, origin.y + dir.y * t};
+  return true;
+}
+
+bool RectTransform::contains_screen_point(Vec2 screen) const {
+  Vec2 p;
+  return screen_to_local(screen, p) && rect().contains(p);
+}
+
+}  // namespace brenvale

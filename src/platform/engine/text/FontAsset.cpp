@@ -1,0 +1,187 @@
+// FreeType faces, HarfBuzz shaping and the SDF glyph cache.
+#include "platform/engine/text/FontAsset.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <cstring>
+#include <unordered_map>
+
+namespace brenvale {
+
+namespace {
+
+struct LibraryDeleter {
+  void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
+};
+struct FaceDeleter {
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+struct HbFontDeleter {
+  void operator()(hb_font_t* font) const { hb_font_destroy(font); }
+};
+struct HbBufferDeleter {
+  void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+};
+
+std::string error_text(const std::string& path, FT_Error code) {
+  // FT_Error_String gives NULL in Debian's build; the code is what we have.
+  return "cannot open font \"" + path + "\" (FreeType error " + std::to_string(code) + ")";
+}
+
+std::vector<hb_feature_t> no_ligatures() {
+  std::vector<hb_feature_t> out;
+  for (const char* f : {"-liga", "-clig", "-dlig", "-rlig", "+kern"}) {
+    hb_feature_t feature;
+    if (hb_feature_from_string(f, -1, &feature)) out.push_back(feature);
+  }
+  return out;
+}
+
+std::shared_ptr<const SdfGlyph> copy_bitmap(const FT_GlyphSlot slot) {
+  auto g = std::make_shared<SdfGlyph>();
+  const FT_Bitmap& b = slot->bitmap;
+  g->width = static_cast<int>(b.width);
+  g->height = static_cast<int>(b.rows);
+  g->left = slot->bitmap_left;
+  g->top = slot->bitmap_top;
+  g->distance.resize(static_cast<std::size_t>(g->width) * g->height);
+  for (int row = 0; row < g->height; ++row)
+    std::memcpy(g->distance.data() + row * g->width, b.buffer + row * b.pitch, g->width);
+  g->find_ink();
+  return g;
+}
+
+}  // namespace
+
+struct FontAsset::Impl {
+  std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;
+  std::unique_ptr<FT_FaceRec_, FaceDeleter> face;
+  std::unique_ptr<hb_font_t, HbFontDeleter> hb_font;
+  std::vector<hb_feature_t> features = no_ligatures();
+  std::string path;
+  std::string name;
+  float ascender = 0, descender = 0, line_height = 0;
+  MaterialPtr material = std::make_shared<Material>();
+  FontAssetPtr fallback;
+  mutable std::unordered_map<std::uint32_t, std::shared_ptr<const SdfGlyph>> glyphs;
+
+  std::shared_ptr<const SdfGlyph> render(std::uint32_t index) const;
+};
+
+FontLoad FontAsset::load(const std::string& path) {
+  auto impl = std::make_unique<Impl>();
+  impl->path = path;
+  FT_Library lib = nullptr;
+  if (FT_Error e = FT_Init_FreeType(&lib)) return {nullptr, error_text(path, e)};
+  impl->library.reset(lib);
+  FT_UInt spread = kSpread;
+  FT_Property_Set(lib, "sdf", "spread", &spread);
+  FT_Property_Set(lib, "bsdf", "spread", &spread);
+  FT_Face face = nullptr;
+  if (FT_Error e = FT_New_Face(lib, path.c_str(), 0, &face)) return {nullptr, error_text(path, e)};
+  impl->face.reset(face);
+  if (!FT_IS_SCALABLE(face)) return {nullptr, "font \"" + path + "\" has no outlines"};
+  if (FT_Error e = FT_Set_Pixel_Sizes(face, 0, kSamplingSize))
+    return {nullptr, error_text(path, e)};
+  impl->name = std::string(face->family_name ? face->family_name : "") + " " +
+               (face->style_name ? face->style_name : "");
+  float k = static_cast<float>(kSamplingSize) / face->units_per_EM;
+  impl->ascender = face->ascender * k;
+  impl->descender = face->descender * k;
+  impl->line_height = face->height * k;
+  impl->hb_font.reset(hb_ft_font_create_referenced(face));
+  return {std::make_shared<FontAsset>(Key{}, std::move(impl)), {}};
+}
+
+FontAsset::FontAsset(Key, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+FontAsset::~FontAsset() = default;
+
+const std::string& FontAsset::path() const {
+  return impl_->path;
+}
+const std::string& FontAsset::name() const {
+  return impl_->name;
+}
+float FontAsset::ascender() const {
+  return impl_->ascender;
+}
+float FontAsset::descender() const {
+  return impl_->descender;
+}
+float FontAsset::line_height() const {
+  return impl_->line_height;
+}
+const MaterialPtr& FontAsset::material() const {
+  return impl_->material;
+}
+const FontAssetPtr& FontAsset::fallback() const {
+  return impl_->fallback;
+}
+void FontAsset::set_fallback(FontAssetPtr fallback) {
+  if (fallback.get() != this) impl_->fallback = std::move(fallback);
+}
+
+bool FontAsset::has_character(char32_t c) const {
+  return FT_Get_Char_Index(impl_->face.get(), c) != 0;
+}
+
+std::vector<ShapedGlyph> FontAsset::shape(std::span<const char32_t> text) const {
+  std::vector<ShapedGlyph> out(text.size());
+  if (text.empty()) return out;
+  std::unique_ptr<hb_buffer_t, HbBufferDeleter> buf(hb_buffer_create());
+  hb_buffer_set_cluster_level(buf.get(), HB_BUFFER_CLUSTER_LEVEL_CHARACTERS);
+  hb_buffer_add_codepoints(buf.get(), reinterpret_cast<const hb_codepoint_t*>(text.data()),
+                           static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+  // Left to right always: the text's character order is its drawing order.
+  hb_buffer_guess_segment_properties(buf.get());
+  hb_buffer_set_direction(buf.get(), HB_DIRECTION_LTR);
+  hb_shape(impl_->hb_font.get(), buf.get(), impl_->features.data(),
+           static_cast<unsigned>(impl_->features.size()));
+  unsigned n = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &n);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf.get(), &n);
+  std::vector<bool> placed(text.size(), false);
+  for (unsigned i = 0; i < n; ++i) {
+    std::size_t c = info[i].cluster;
+    if (c >= out.size()) continue;
+    // A character shaped into several glyphs keeps its first; the others only advance it.
+    if (!placed[c]) {
+      out[c] = {info[i].codepoint, 0, pos[i].x_offset / 64.0f, pos[i].y_offset / 64.0f};
+      placed[c] = true;
+    }
+    out[c].advance += pos[i].x_advance / 64.0f;
+  }
+  for (std::size_t c = 0; c < out.size(); ++c)
+    if (!placed[c]) out[c].glyph = FT_Get_Char_Index(impl_->face.get(), text[c]);
+  return out;
+}
+
+std::shared_ptr<const SdfGlyph> FontAsset::glyph(std::uint32_t glyph_index) const {
+  auto it = impl_->glyphs.find(glyph_index);
+  if (it != impl_->glyphs.end()) return it->second;
+  auto g = impl_->render(glyph_index);
+  impl_->glyphs.emplace(glyph_index, g);
+  return g;
+}
+
+std::size_t FontAsset::cached_glyph_count() const {
+  return impl_->glyphs.size();
+}
+
+std::shared_ptr<const SdfGlyph> FontAsset::Impl::render(std::uint32_t index) const {
+  FT_GlyphSlot slot = face->glyph;
+  if (FT_Load_Glyph(face.get(), index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
+      slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0)
+    return std::make_shared<SdfGlyph>();
+  // A coverage bitmap first, then its distance field ("bsdf"): three times faster than the
+  // distance field straight from the outline.
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) || FT_Render_Glyph(slot, FT_RENDER_MODE_SDF))
+    return std::make_shared<SdfGlyph>();
+  return copy_bitmap(slot);
+}
+
+}  // namespace brenvale

@@ -1,0 +1,175 @@
+// SDF fill and outline of glyph quads.
+#include "platform/engine/text/GlyphPainter.hpp"
+
+#include "platform/engine/render/Renderer.hpp"
+#include "platform/engine/text/FontAsset.hpp"
+
+namespace brenvale {
+
+namespace {
+
+float saturate(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+
+// A value that varies linearly over the screen: a * x + b * y + c (pixels, rows from top).
+struct Plane {
+  float a = 0, b = 0, c = 0;
+  float row(float y) const { return b * y + c; }
+};
+
+// A corner in pixel space with the values interpolated across the triangle.
+struct Corner {
+  float x, y;
+  float values[6];  // u, v, r, g, b, a
+};
+
+// Narrows [lo, hi] to the pixels whose centres keep w >= 0 (w > 0 when strict, so that the
+// shared diagonal of a quad is drawn once).
+void narrow(const Plane& w, float py, bool strict, int& lo, int& hi) {
+  float row = w.row(py);
+  if (w.a == 0) {
+    if (row < 0 || (strict && row <= 0)) hi = lo - 1;
+    return;
+  }
+  float t = std::clamp(-row / w.a - 0.5f, -1e6f, 1e6f);  // pixel index centred where w = 0
+  if (w.a > 0) {
+    lo =
+        std::max(lo, strict ? static_cast<int>(std::floor(t)) + 1 : static_cast<int>(std::ceil(t)));
+  } else {
+    hi =
+        std::min(hi, strict ? static_cast<int>(std::ceil(t)) - 1 : static_cast<int>(std::floor(t)));
+  }
+}
+
+// Fills a triangle row by row over the pixels it covers; weight strict_edge (opposite that
+// corner) excludes its edge.
+template <class Shade>
+void fill_triangle(Renderer& r, const Corner (&k)[3], int strict_edge, Shade&& shade) {
+  float area = (k[1].x - k[0].x) * (k[2].y - k[0].y) - (k[2].x - k[0].x) * (k[1].y - k[0].y);
+  if (std::fabs(area) < 1e-8f) return;
+  Plane w[3];
+  for (int i = 0; i < 3; ++i) {
+    const Corner& p = k[(i + 1) % 3];
+    const Corner& q = k[(i + 2) % 3];
+    w[i] = {(p.y - q.y) / area, (q.x - p.x) / area, (p.x * q.y - q.x * p.y) / area};
+  }
+  Plane value[6];
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 3; ++i) {
+      value[j].a += w[i].a * k[i].values[j];
+      value[j].b += w[i].b * k[i].values[j];
+      value[j].c += w[i].c * k[i].values[j];
+    }
+  Renderer::PixelBounds clip = r.clip_pixels();
+  float min_y = std::min({k[0].y, k[1].y, k[2].y}), max_y = std::max({k[0].y, k[1].y, k[2].y});
+  float min_x = std::min({k[0].x, k[1].x, k[2].x}), max_x = std::max({k[0].x, k[1].x, k[2].x});
+  int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::max(min_y, -1e6f))));
+  int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::min(max_y, 1e6f))));
+  int bx0 = std::max(clip.x0, static_cast<int>(std::floor(std::max(min_x, -1e6f))));
+  int bx1 = std::min(clip.x1, static_cast<int>(std::ceil(std::min(max_x, 1e6f)))) - 1;
+  for (int y = y0; y < y1; ++y) {
+    float py = y + 0.5f;
+    int lo = bx0, hi = bx1;
+    for (int i = 0; i < 3 && lo <= hi; ++i) narrow(w[i], py, i == strict_edge, lo, hi);
+    if (lo > hi) continue;
+    float px = lo + 0.5f;
+    float v[6];
+    for (int j = 0; j < 6; ++j) v[j] = value[j].a * px + value[j].row(py);
+    for (int x = lo; x <= hi; ++x) {
+      Color c = shade(Vec2{v[0], v[1]}, Color{v[2], v[3], v[4], v[5]});
+      if (c.a > 0) r.blend(x, y, c);
+      for (int j = 0; j < 6; ++j) v[j] += value[j].a;
+    }
+  }
+}
+
+// Screen pixels per glyph texel, from the quad's edges on screen.
+float pixels_per_texel(const Corner p[4], const SdfGlyph& glyph) {
+  auto dist = [](const Corner& a, const Corner& b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  float across = (dist(p[2], p[1]) + dist(p[3], p[0])) * 0.5f / glyph.width;
+  float up = (dist(p[1], p[0]) + dist(p[2], p[3])) * 0.5f / glyph.height;
+  return std::sqrt(across * up);
+}
+
+// The corner at (u, v) of the quad, u across from the left, v down from the top.
+Corner inside(const Corner k[4], float u, float v) {
+  Corner out{};
+  auto mix = [&](float bl, float tl, float tr, float br) {
+    float top = tl + (tr - tl) * u, bottom = bl + (br - bl) * u;
+    return top + (bottom - top) * v;
+  };
+  out.x = mix(k[0].x, k[1].x, k[2].x, k[3].x);
+  out.y = mix(k[0].y, k[1].y, k[2].y, k[3].y);
+  for (int j = 0; j < 6; ++j)
+    out.values[j] = mix(k[0].values[j], k[1].values[j], k[2].values[j], k[3].values[j]);
+  return out;
+}
+
+// Shrinks the quad to the glyph's ink and what the outline band and smoothing need around
+// it: most of a distance field's border draws nothing.
+void trim_to_ink(Corner k[4], const SdfGlyph& g, float band_texels, float ppt) {
+  float outside = (128.0f - SdfGlyph::kInkValue) / 128.0f * FontAsset::kSpread;
+  float margin = 1 + std::max(0.0f, band_texels - outside) + 0.5f / ppt;
+  float w = static_cast<float>(g.width), h = static_cast<float>(g.height);
+  float u0 = std::max(0.0f, g.ink_x0 - margin) / w, u1 = std::min(w, g.ink_x1 + margin) / w;
+  float v0 = std::max(0.0f, g.ink_y0 - margin) / h, v1 = std::min(h, g.ink_y1 + margin) / h;
+  Corner trimmed[4] = {inside(k, u0, v1), inside(k, u0, v0), inside(k, u1, v0), inside(k, u1, v1)};
+  std::copy(trimmed, trimmed + 4, k);
+}
+
+}  // namespace
+
+GlyphStyle GlyphStyle::of(const Material& material) {
+  return {material.color("_FaceColor"), material.color("_OutlineColor"),
+          material.float_value("_OutlineWidth")};
+}
+
+void paint_glyph(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
+                 const SdfGlyph& glyph, const GlyphStyle& style) {
+  if (glyph.empty()) return;
+  const float h = static_cast<float>(renderer.height());
+  Corner k[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec3 s = world.multiply_point(quad.corners[i]);
+    const Color& c = quad.colors[i];
+    const Color& f = style.face;
+    k[i] = {
+        s.x, h - s.y, {quad.uvs[i].x, quad.uvs[i].y, c.r * f.r, c.g * f.g, c.b * f.b, c.a * f.a}};
+  }
+  const float ppt = pixels_per_texel(k, glyph);
+  if (!(ppt > 1e-4f)) return;
+  // Distances in screen pixels: value 128 is the edge, 255 is one spread inside.
+  const float px_per_value = FontAsset::kSpread / 128.0f * ppt;
+  const float half_band = std::max(0.0f, style.outline_width) * FontAsset::kSpread * 0.5f * ppt;
+  const Color outline = style.outline;
+  if (glyph.ink_x1 <= glyph.ink_x0) return;
+  trim_to_ink(k, glyph, half_band / ppt, ppt);
+  // Below this nearest value no bilinear neighbour can reach the band (16 values a texel).
+  const int skip_below = static_cast<int>(128.0f - (0.5f + half_band) / px_per_value - 24.0f);
+  const std::uint8_t* texels = glyph.distance.data();
+  const int gw = glyph.width, gh = glyph.height;
+  auto shade = [&](Vec2 uv, Color fill) -> Color {
+    int nx = std::clamp(static_cast<int>(uv.x * gw), 0, gw - 1);
+    int ny = std::clamp(static_cast<int>(uv.y * gh), 0, gh - 1);
+    if (texels[ny * gw + nx] < skip_below) return {0, 0, 0, 0};
+    float d = (glyph.sample(uv.x, uv.y) - 128.0f) * px_per_value;  // positive inside
+    float cover = saturate(0.5f + d + half_band);
+    if (cover <= 0) return {0, 0, 0, 0};
+    float face = saturate(0.5f + d - half_band);
+    // Premultiplied mix of the fill inside the band and the outline over the band.
+    float fa = fill.a * face;
+    float oa = outline.a * (cover - face);
+    float a = fa + oa;
+    if (a <= 0) return {0, 0, 0, 0};
+    float inv = 1.0f / a;
+    return {(fill.r * fa + outline.r * oa) * inv, (fill.g * fa + outline.g * oa) * inv,
+            (fill.b * fa + outline.b * oa) * inv, a};
+  };
+  // Two triangles, bottom-left, top-left, top-right and bottom-left, top-right, bottom-right;
+  // the second leaves out the diagonal the first has drawn (the edge opposite its third corner).
+  fill_triangle(renderer, {k[0], k[1], k[2]}, -1, shade);
+  fill_triangle(renderer, {k[0], k[2], k[3]}, 2, shade);
+}
+
+}  // namespace brenvale

@@ -1,0 +1,231 @@
+// Rebuilding, pushing, drawing and dumping the logo text.
+#include "platform/engine/text/RichTextLabel.hpp"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/text/FontLibrary.hpp"
+#include "platform/engine/text/GlyphPainter.hpp"
+
+namespace brenvale {
+
+namespace {
+
+Bounds bounds_of(const std::vector<Vec3>& v) {
+  if (v.empty()) return {};
+  Bounds b{v.front(), v.front()};
+  for (const Vec3& p : v) {
+    b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
+    b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
+  }
+  return b;
+}
+
+nlohmann::json to_json(Color c) {
+  return {c.r, c.g, c.b, c.a};
+}
+nlohmann::json to_json(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+
+nlohmann::json dump_info(const TextInfo& info) {
+  nlohmann::json chars = nlohmann::json::array();
+  for (const CharacterInfo& c : info.characters) {
+    chars.push_back({{"character", encode_utf8(c.character)},
+                     {"visible", c.visible},
+                     {"material_index", c.material_index},
+                     {"vertex_index", c.vertex_index},
+                     {"baseline", c.baseline}});
+  }
+  nlohmann::json meshes = nlohmann::json::array();
+  for (const TextMesh& m : info.meshes) {
+    nlohmann::json vertices = nlohmann::json::array();
+    for (const Vec3& v : m.vertices) vertices.push_back(to_json(v));
+    meshes.push_back(
+        {{"vertices", std::move(vertices)},
+         {"bounds", {{"min", to_json(m.bounds.min)}, {"max", to_json(m.bounds.max)}}}});
+  }
+  return {{"character_count", info.character_count},
+          {"characters", std::move(chars)},
+          {"meshes", std::move(meshes)}};
+}
+
+}  // namespace
+
+void RichTextLabel::set_text(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  shaped_valid_ = false;
+  mark_changed();
+}
+
+void RichTextLabel::set_font(FontAssetPtr font) {
+  if (font == font_) return;
+  font_ = std::move(font);
+  shaped_valid_ = false;
+  mark_changed();
+}
+
+void RichTextLabel::refresh_font_asset() {
+  shaped_valid_ = false;
+  mark_changed();
+}
+
+void RichTextLabel::set_font_size(float size) {
+  if (size == font_size_) return;
+  font_size_ = size;
+  mark_changed();
+}
+
+void RichTextLabel::set_color_gradient(ColorGradientPtr gradient) {
+  gradient_ = std::move(gradient);
+  mark_changed();
+}
+
+MaterialPtr RichTextLabel::material() const {
+  FontAssetPtr font = font_in_use();
+  return font ? font->material() : nullptr;
+}
+
+void RichTextLabel::set_properties_changed(bool changed) {
+  properties_changed_ = changed;
+  if (changed) this->changed();
+}
+
+FontAssetPtr RichTextLabel::font_in_use() const {
+  return font_ ? font_ : FontLibrary::shared().default_font();
+}
+
+void RichTextLabel::mark_changed() {
+  properties_changed_ = true;
+  changed();
+}
+
+void RichTextLabel::set_auto_size(bool on, float min_size) {
+  auto_size_ = on;
+  min_size_ = min_size;
+  mark_changed();
+}
+
+void RichTextLabel::force_mesh_update() {
+  FontAssetPtr font = font_in_use();
+  if (!shaped_valid_ || shaped_.font != font) {
+    shaped_ = shape_text(font, text_);
+    shaped_valid_ = true;
+  }
+  Rect box = rect().rect();
+  laid_out_size_ = font_size_;
+  float width = widest_line(shaped_, font_size_);
+  if (auto_size_ && width > box.width && width > 0)
+    laid_out_size_ = std::max(min_size_, font_size_ * box.width / width);
+  std::vector<PlacedChar> placed = place_text(shaped_, laid_out_size_, box, LineAlign::Center);
+  info_.character_count = static_cast<int>(placed.size());
+  info_.characters.resize(placed.size());
+  for (int m = 0; m < 2; ++m) {
+    TextMesh& mesh = info_.meshes[m];
+    mesh.vertices.clear();
+    mesh.uvs.clear();
+    quad_glyphs_[m].clear();
+  }
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const ShapedChar& sc = shaped_.chars[i];
+    TextMesh& mesh = info_.meshes[sc.material];
+    info_.characters[i] = {sc.character, sc.visible, sc.material,
+                           static_cast<int>(mesh.vertices.size()), placed[i].baseline};
+    if (!sc.visible) continue;
+    mesh.vertices.insert(mesh.vertices.end(), placed[i].corners, placed[i].corners + 4);
+    mesh.uvs.insert(mesh.uvs.end(), kGlyphQuadUvs, kGlyphQuadUvs + 4);
+    quad_glyphs_[sc.material].push_back(sc.glyph);
+  }
+  for (int m = 0; m < 2; ++m) {
+    info_.meshes[m].bounds = bounds_of(info_.meshes[m].vertices);
+    drawn_[m] = info_.meshes[m].vertices;
+  }
+  fill_colors();
+  properties_changed_ = false;
+  changed();
+}
+
+void RichTextLabel::update_vertex_data() {
+  for (int m = 0; m < 2; ++m) drawn_[m] = info_.meshes[m].vertices;
+  changed();
+}
+
+void RichTextLabel::fill_colors() {
+  colored_with_ = gradient_ ? *gradient_ : ColorGradient{};
+  for (TextMesh& mesh : info_.meshes) {
+    mesh.colors.resize(mesh.vertices.size());
+    for (std::size_t q = 0; q + 3 < mesh.colors.size(); q += 4) {
+      mesh.colors[q] = colored_with_.bottom_left;
+      mesh.colors[q + 1] = colored_with_.top_left;
+      mesh.colors[q + 2] = colored_with_.top_right;
+      mesh.colors[q + 3] = colored_with_.bottom_right;
+    }
+  }
+}
+
+bool RichTextLabel::colors_stale() const {
+  return (gradient_ ? *gradient_ : ColorGradient{}) != colored_with_;
+}
+
+void RichTextLabel::on_update() {
+  // Presets and materials change in place without telling anyone: look once a frame.
+  MaterialPtr mat = material();
+  std::uint64_t version = mat ? mat->version() : 0;
+  if (version != material_version_ || colors_stale()) changed();
+  material_version_ = version;
+}
+
+void RichTextLabel::on_live_changed(bool live) {
+  if (live) mark_changed();
+}
+
+void RichTextLabel::on_will_draw() {
+  if (properties_changed_) {
+    force_mesh_update();
+  } else if (colors_stale()) {
+    fill_colors();
+  }
+}
+
+void RichTextLabel::draw(Renderer& renderer) const {
+  MaterialPtr mat = material();
+  if (!mat) return;
+  const GlyphStyle style = GlyphStyle::of(*mat);
+  const Mat4 world = rect().world_matrix();
+  for (int m = 0; m < 2; ++m) {
+    const TextMesh& mesh = info_.meshes[m];
+    const auto& glyphs = quad_glyphs_[m];
+    std::size_t n = glyphs.size() * 4;
+    if (drawn_[m].size() < n || mesh.uvs.size() < n || mesh.colors.size() < n) continue;
+    for (std::size_t q = 0; q < glyphs.size(); ++q) {
+      GlyphQuad quad{&drawn_[m][q * 4], &mesh.uvs[q * 4], &mesh.colors[q * 4]};
+      paint_glyph(renderer, world, quad, *glyphs[q], style);
+    }
+  }
+}
+
+void RichTextLabel::dump(nlohmann::json& out) const {
+  out["text"] = text_;
+  FontAssetPtr font = font_in_use();
+  out["font"] = font ? nlohmann::json{{"path", font->path()}, {"name", font->name()}} : nullptr;
+  out["font_size"] = font_size_;
+  if (gradient_) {
+    out["color_gradient"] = {{"top_left", to_json(gradient_->top_left)},
+                             {"top_right", to_json(gradient_->top_right)},
+                             {"bottom_left", to_json(gradient_->bottom_left)},
+                             {"bottom_right", to_json(gradient_->bottom_right)}};
+  } else {
+    out["color_gradient"] = nullptr;
+  }
+  if (MaterialPtr mat = material()) {
+    out["outline_color"] = to_json(mat->color("_OutlineColor"));
+    out["outline_width"] = mat->float_value("_OutlineWidth");
+  }
+  out["properties_changed"] = properties_changed_;
+  out["text_info"] = dump_info(info_);
+}
+
+}  // namespace brenvale

@@ -1,0 +1,55 @@
+// Lays out UTF-8 text in a font: shaping picks each character's font (the font, or its
+// fallback for characters the font lacks) and glyph; placing puts one quad per visible
+// character into a rectangle, lines centred vertically and aligned horizontally.
+// Shaping renders glyphs on first use; placing is cheap and is redone on every rebuild.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+#include "platform/engine/text/FontAsset.hpp"
+
+namespace brenvale {
+
+// One character as shaped.
+struct ShapedChar {
+  char32_t character = 0;
+  int material = 0;  // 0: the font, 1: its fallback
+  bool visible = false;
+  bool line_break = false;
+  ShapedGlyph shaped;
+  std::shared_ptr<const SdfGlyph> glyph;  // set for visible characters
+};
+
+struct ShapedText {
+  FontAssetPtr font;
+  std::vector<ShapedChar> chars;
+};
+
+// One character as placed, in the rectangle's local units.
+struct PlacedChar {
+  float baseline = 0;
+  Vec3 corners[4];  // bottom-left, top-left, top-right, bottom-right
+};
+
+enum class LineAlign { Left, Center, Right };
+
+// Code points of UTF-8 text; malformed bytes become U+FFFD.
+std::u32string decode_utf8(std::string_view utf8);
+// UTF-8 of one code point.
+std::string encode_utf8(char32_t c);
+// Whitespace, controls and other characters that draw nothing.
+bool is_invisible_character(char32_t c);
+
+// Shapes text in font, one entry per code point ("\n" breaks lines).
+ShapedText shape_text(const FontAssetPtr& font, std::string_view utf8);
+// The advance width of the widest line at font_size.
+float widest_line(const ShapedText& text, float font_size);
+// Places shaped text at font_size (local units per em) in box; one entry per character.
+std::vector<PlacedChar> place_text(const ShapedText& text, float font_size, Rect box,
+                                   LineAlign align);
+
+}  // namespace brenvale

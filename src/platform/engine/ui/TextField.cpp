@@ -1,0 +1,110 @@
+// Editing the text of a text-entry field.
+#include "platform/engine/ui/TextField.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/render/Renderer.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/TextView.hpp"
+
+namespace brenvale {
+
+namespace {
+std::size_t utf8_length(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+}  // namespace
+
+void TextField::set_text_view(TextView* view) {
+  text_view_ = view;
+}
+void TextField::set_placeholder(Node* node) {
+  placeholder_ = node;
+}
+
+std::string TextField::text() const {
+  return text_view_ ? text_view_->text() : std::string();
+}
+
+void TextField::set_text(std::string text) {
+  if (!text_view_ || text == text_view_->text()) return;
+  text_view_->set_text(std::move(text));
+  text_changed();
+}
+
+void TextField::focus() {
+  if (focused_) return;
+  if (Engine* e = engine()) e->input().set_focus(this);
+  focused_ = true;
+  changed();
+}
+
+void TextField::end_edit() {
+  if (!focused_) return;
+  focused_ = false;
+  if (Engine* e = engine()) e->input().set_focus(nullptr);
+  changed();
+  auto listeners = end_edit_;
+  std::string t = text();
+  for (auto& l : listeners) l(t);
+}
+
+void TextField::type(const std::string& utf8) {
+  if (!text_view_ || utf8.empty()) return;
+  std::string t = text_view_->text();
+  // Keep only whole characters within the limit.
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t len = 1;
+    auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
+    if (character_limit && utf8_length(t) >= character_limit) break;
+    if (c >= 0x20 && i + len <= utf8.size()) t += utf8.substr(i, len);
+    i += len;
+  }
+  set_text(std::move(t));
+}
+
+void TextField::backspace() {
+  if (!text_view_) return;
+  std::string t = text_view_->text();
+  if (t.empty()) return;
+  std::size_t i = t.size() - 1;
+  while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
+  t.erase(i);
+  set_text(std::move(t));
+}
+
+void TextField::text_changed() {
+  if (placeholder_) placeholder_->set_active(text().empty());
+  auto listeners = value_changed_;
+  std::string t = text();
+  for (auto& l : listeners) l(t);
+}
+
+void TextField::pointer_up(const PointerEvent&, bool inside) {
+  if (inside) focus();
+}
+
+void TextField::draw(Renderer& renderer) const {
+  if (!focused_) return;
+  // A thin accent line under the field shows where typing goes.
+  Rect r = rect().rect();
+  Color accent{0.98f, 0.55f, 0.12f, 1};
+  renderer.draw_box(rect().world_matrix(), {r.x + 8, r.y + 4, r.width - 16, 3},
+                    BoxStyle::solid(accent));
+}
+
+void TextField::dump(nlohmann::json& out) const {
+  out["text"] = text();
+  out["focused"] = focused_;
+}
+
+}  // namespace brenvale

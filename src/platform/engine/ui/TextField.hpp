@@ -1,0 +1,58 @@
+// A text-entry field: a tap focuses it, typing goes into its text view, backspace removes
+// the last character, enter ends the edit. The placeholder shows while the text is empty.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/input/PointerTarget.hpp"
+#include "platform/engine/scene/Component.hpp"
+
+namespace brenvale {
+
+class TextView;
+class Node;
+
+class TextField : public Cloneable<TextField>, public PointerTarget, public TextInputTarget {
+ public:
+  using Listener = std::function<void(const std::string&)>;
+
+  TextView* text_view() const { return text_view_.get(); }
+  void set_text_view(TextView* view);
+  Node* placeholder() const { return placeholder_.get(); }
+  void set_placeholder(Node* node);
+  std::size_t character_limit = 0;  // characters (not bytes); 0: no limit
+
+  std::string text() const;
+  void set_text(std::string text);
+  bool focused() const { return focused_; }
+  void focus();
+  // Ends the edit: unfocuses and runs the end-edit listeners.
+  void end_edit() override;
+
+  void type(const std::string& utf8) override;
+  void backspace() override;
+
+  // Designer bindings, run with the field's text.
+  void on_value_changed(Listener l) { value_changed_.push_back(std::move(l)); }
+  void on_end_edit(Listener l) { end_edit_.push_back(std::move(l)); }
+
+  void pointer_up(const PointerEvent&, bool inside) override;
+
+  void draw(Renderer& renderer) const override;
+  bool blocks_touches() const override { return true; }
+  std::string type_name() const override { return "TextField"; }
+  void dump(nlohmann::json& out) const override;
+
+ private:
+  void text_changed();
+
+  Handle<TextView> text_view_;
+  Handle<Node> placeholder_;
+  bool focused_ = false;
+  std::vector<Listener> value_changed_;
+  std::vector<Listener> end_edit_;
+};
+
+}  // namespace brenvale

@@ -1,0 +1,34 @@
+// A text view: a plain string drawn in a font at a size and colour, aligned in its
+// rectangle. Without a font it uses the engine's default font.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.hpp"
+#include "platform/engine/scene/Component.hpp"
+
+namespace brenvale {
+
+class FontAsset;
+
+enum class TextAlign { Left, Center, Right };
+
+class TextView : public Cloneable<TextView> {
+ public:
+  const std::string& text() const { return text_; }
+  void set_text(std::string text);
+  std::shared_ptr<FontAsset> font;
+  float font_size = 28;
+  Color color{1, 1, 1, 1};
+  TextAlign align = TextAlign::Center;
+
+  void draw(Renderer& renderer) const override;
+  std::string type_name() const override { return "TextView"; }
+  void dump(nlohmann::json& out) const override;
+
+ private:
+  std::string text_;
+};
+
+}  // namespace brenvale

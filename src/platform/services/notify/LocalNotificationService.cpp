@@ -1,0 +1,50 @@
+// Scheduling into the store and delivering due notifications.
+#include "platform/services/notify/LocalNotificationService.hpp"
+
+#include <utility>
+
+#include "platform/core/DebugLog.hpp"
+
+namespace brenvale {
+
+LocalNotificationService::LocalNotificationService(const std::string& store_path, DebugLog& log,
+                                                   NotificationSink sink)
+    : store_(store_path), log_(log), sink_(std::move(sink)) {
+  if (!store_.is_open()) log_.error("notifications unavailable: " + store_.open_error());
+}
+
+NotifyResult LocalNotificationService::register_channel(const NotificationChannel& channel) {
+  return store_.put_channel(channel);
+}
+
+SendResult LocalNotificationService::send(const Notification& notification,
+                                          const std::string& channel_id) {
+  return store_.add(notification, channel_id);
+}
+
+NotificationStatus LocalNotificationService::status(int id) {
+  return store_.status(id);
+}
+
+NotifyResult LocalNotificationService::cancel(int id) {
+  return store_.remove(id);
+}
+
+void LocalNotificationService::poll(std::chrono::system_clock::time_point now) {
+  if (!store_.is_open()) return;
+  auto now_ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  std::string error;
+  auto due = store_.due(now_ms, kMaxPerPoll, error);
+  if (!error.empty()) log_.error(error);
+  for (const auto& d : due) {
+    auto marked = store_.mark_delivered(d.id);
+    if (!marked.ok()) {
+      log_.error(marked.error);  // tried again next frame
+      continue;
+    }
+    if (sink_) sink_(d);
+  }
+}
+
+}  // namespace brenvale

@@ -1,0 +1,25 @@
+// The local notification service as the notification controller uses it: channels, sending
+// (the service assigns the id), status and cancelling. UI thread.
+#pragma once
+
+#include <string>
+
+#include "platform/services/notify/NotificationTypes.hpp"
+
+namespace brenvale {
+
+class NotificationService {
+ public:
+  virtual ~NotificationService() = default;
+
+  // Creates the channel, or updates the one with the same id.
+  virtual NotifyResult register_channel(const NotificationChannel& channel) = 0;
+  // Schedules notification on a registered channel.
+  virtual SendResult send(const Notification& notification, const std::string& channel_id) = 0;
+  // Unavailable when the service cannot work; Absent for ids it never issued or cancelled.
+  virtual NotificationStatus status(int id) = 0;
+  // Forgets the notification; cancelling an absent id does nothing.
+  virtual NotifyResult cancel(int id) = 0;
+};
+
+}  // namespace brenvale

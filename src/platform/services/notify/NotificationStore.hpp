@@ -1,0 +1,56 @@
+// Channels and notifications kept in a SQLite file (WAL, bound parameters only), so they
+// survive restarts. A store that cannot be opened says why and refuses every call.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/notify/NotificationTypes.hpp"
+
+struct sqlite3;
+
+namespace brenvale {
+
+class NotificationStore {
+ public:
+  // Notification ids start here, far above small numbers callers may derive ids from.
+  static constexpr int kFirstId = 1000;
+
+  // Creates the file and its folder when missing.
+  explicit NotificationStore(const std::string& path);
+  ~NotificationStore();
+  NotificationStore(const NotificationStore&) = delete;
+  NotificationStore& operator=(const NotificationStore&) = delete;
+
+  bool is_open() const { return db_ != nullptr; }
+  // Why the store could not be opened.
+  const std::string& open_error() const { return open_error_; }
+
+  // Inserts or updates the channel with the same id.
+  NotifyResult put_channel(const NotificationChannel& channel);
+  // Fails when channel_id names no channel.
+  // Stores a scheduled notification under a fresh id.
+  SendResult add(const Notification& notification, const std::string& channel_id);
+  // Unavailable when the store is not open or cannot be read.
+  NotificationStatus status(int id);
+  // Forgets the notification; an absent id is no error.
+  NotifyResult remove(int id);
+  // Scheduled notifications due at now_ms (milliseconds since the epoch), oldest first.
+  std::vector<DeliveredNotification> due(std::int64_t now_ms, int limit, std::string& error);
+  // Delivered notifications are never handed out by due() again.
+  NotifyResult mark_delivered(int id);
+
+ private:
+  std::string open(const std::string& path);
+  std::string error_text(const char* what) const;
+
+  struct DbCloser {
+    void operator()(sqlite3* db) const;
+  };
+  std::unique_ptr<sqlite3, DbCloser> db_;
+  std::string open_error_;
+};
+
+}  // namespace brenvale

@@ -1,0 +1,60 @@
+// Saves pictures into an album of the user's pictures folder (on the desktop the album is
+// the folder <pictures>/<album>). Encoding and writing run on a background thread; the
+// completion handler runs on the UI thread, through the UiQueue, once the file is stored.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Texture.hpp"
+#include "platform/services/system/BackgroundWorker.hpp"
+
+namespace brenvale {
+
+class DebugLog;
+class UiQueue;
+
+// The storage-permission state a save returns at once.
+enum class PermissionState { Denied = 0, Granted = 1, ShouldAsk = 2 };
+
+// "Denied", "Granted" or "ShouldAsk".
+const char* permission_state_name(PermissionState state);
+
+class GallerySaver {
+ public:
+  // success, and the stored file's absolute path (the intended path when storing failed).
+  using Handler = std::function<void(bool success, std::string path)>;
+
+  // The UI queue and the log must outlive the saver.
+  GallerySaver(std::filesystem::path pictures_dir, UiQueue& ui, DebugLog& log);
+  // Finishes every save already accepted; their handlers are not called any more.
+  ~GallerySaver();
+  GallerySaver(const GallerySaver&) = delete;
+  GallerySaver& operator=(const GallerySaver&) = delete;
+
+  // UI thread. Copies the picture and returns at once. Granted: the file will be stored as
+  // file_name in the album, or under the first free name "stem N.ext" when that exists,
+  // as JPEG at quality 100 for ".jpg"/".jpeg" (any case) and PNG otherwise. Denied (and
+  // nothing stored, handler never called): the album cannot be created or written, a name
+  // is not a plain folder entry, or there is no picture.
+  PermissionState save(const TexturePtr& texture, const std::string& album,
+                       const std::string& file_name, Handler handler);
+
+  // Blocks until every accepted save has been written and its handler posted (tests).
+  void wait_idle() { worker_.wait_idle(); }
+
+ private:
+  struct Job;
+  void store(Job& job);
+
+  std::filesystem::path pictures_dir_;
+  UiQueue& ui_;
+  DebugLog& log_;
+  std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+  BackgroundWorker worker_;  // last: its jobs use the members above until it is joined
+};
+
+}  // namespace brenvale

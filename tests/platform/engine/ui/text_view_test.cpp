@@ -1,0 +1,63 @@
+// Plain text drawing: colour and alignment in the rectangle.
+#include "platform/engine/ui/TextView.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/scene/Engine.hpp"
+
+namespace brenvale {
+namespace {
+
+// The screen columns (origin left) that hold any pixel other than the black background.
+std::pair<int, int> ink_columns(const Engine& engine) {
+  TexturePtr shot = engine.read_pixels({0, 0, 200, 200});
+  int lo = 200, hi = -1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (shot->pixel(x, y) != Color32{0, 0, 0, 255}) lo = std::min(lo, x), hi = std::max(hi, x);
+  return {lo, hi};
+}
+
+class TextViewDrawing : public ::testing::TestWithParam<TextAlign> {};
+
+TEST_P(TextViewDrawing, InkSitsAtTheAlignedSideInTheColour) {
+  EngineOptions options;
+  options.width = options.height = 200;
+  Engine engine(options);
+  TextView* view = nullptr;
+  engine.register_screen(0, "t", [&](Node& root) {
+    Node& n = root.create_child("Text");
+    n.rect().place({0.5f, 0.5f}, {0, 0}, {160, 80});  // x from 20 to 180
+    view = &n.add_component<TextView>();
+    view->set_text("II");
+    view->font_size = 60;
+    view->color = {0, 1, 0, 1};
+    view->align = GetParam();
+  });
+  engine.set_clear_color({0, 0, 0, 1});
+  engine.load_screen(0);
+  engine.frame();
+  auto [lo, hi] = ink_columns(engine);
+  ASSERT_LE(lo, hi) << "nothing drawn";
+  switch (GetParam()) {
+    case TextAlign::Left:
+      EXPECT_NEAR(lo, 25, 6);
+      break;
+    case TextAlign::Center:
+      EXPECT_NEAR((lo + hi) * 0.5, 100, 3);
+      break;
+    case TextAlign::Right:
+      EXPECT_NEAR(hi, 175, 6);
+      break;
+  }
+  TexturePtr row = engine.read_pixels({0, 100, 200, 1});
+  bool pure = false;
+  for (int x = lo; x <= hi; ++x) pure = pure || row->pixel(x, 0) == Color32{0, 255, 0, 255};
+  EXPECT_TRUE(pure) << "the stems are filled with the view's colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, TextViewDrawing,
+                         ::testing::Values(TextAlign::Left, TextAlign::Center, TextAlign::Right));
+
+}  // namespace
+}  // namespace brenvale

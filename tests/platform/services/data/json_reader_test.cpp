@@ -1,0 +1,131 @@
+// Reading remote documents into records shaped like the catalog, promotion and notification
+// documents the app reads.
+#include "platform/services/data/JsonReader.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/SampleDocuments.hpp"
+
+#include <string>
+#include <vector>
+
+namespace brenvale {
+namespace {
+
+// The records of the sample documents, as the app reads them.
+using Entry = test_support::CatalogEntry;
+using Catalog = test_support::CatalogDocument;
+using Promotions = test_support::PromotionDocument;
+using Notifications = test_support::NotificationDocument;
+using Notification = test_support::NotificationEntry;
+
+struct BadCatalog {
+  const char* text;
+  const char* error_start;
+};
+
+void PrintTo(const BadCatalog& c, std::ostream* out) {
+  *out << c.text;
+}
+
+class JsonReaderBadCatalog : public ::testing::TestWithParam<BadCatalog> {};
+
+TEST_P(JsonReaderBadCatalog, FailsWithAMessage) {
+  JsonParsed<Catalog> parsed = JsonReader::parse<Catalog>(GetParam().text);
+  EXPECT_FALSE(parsed);
+  EXPECT_TRUE(parsed.error.starts_with(GetParam().error_start)) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JsonReader, JsonReaderBadCatalog,
+    ::testing::Values(BadCatalog{"<html>502 Bad Gateway</html>", "not JSON: "},
+                      BadCatalog{"", "not JSON: "},
+                      BadCatalog{R"({"assets":[{"Name":"Fire")", "not JSON: "},
+                      BadCatalog{"{\"assets\":[{\"Name\":\"\xff\"}]}", "not JSON: "},
+                      BadCatalog{"[1, 2]", "document: expected an object, got array"},
+                      BadCatalog{R"({"assets":{}})", "assets: expected an array, got object"},
+                      BadCatalog{R"({"assets":[5]})", "assets[0]: expected an object, got number"},
+                      BadCatalog{R"({"assets":[{"Name":5}]})",
+                                 "assets[0].Name: expected a string, got number"},
+                      BadCatalog{R"({"assets":[{},{"Number":"3"}]})",
+                                 "assets[1].Number: expected an integer, got string"},
+                      BadCatalog{R"({"assets":[{"Number":3.5}]})",
+                                 "assets[0].Number: expected an integer, got number"},
+                      BadCatalog{R"({"assets":[{"Number":3000000000}]})",
+                                 "assets[0].Number: integer out of range"},
+                      BadCatalog{R"({"assets":[{"Number":-3000000000}]})",
+                                 "assets[0].Number: integer out of range"},
+                      BadCatalog{R"({"assets":[{"locked":"true"}]})",
+                                 "assets[0].locked: expected a boolean, got string"},
+                      BadCatalog{R"({"assets":[{"locked":1}]})",
+                                 "assets[0].locked: expected a boolean, got number"}));
+
+TEST(JsonReader, CatalogKeysMatchInAnyLetterCase) {
+  auto parsed = JsonReader::parse<Catalog>(
+      R"({"ASSETS":[{"name":"Fire","NUMBER":3,"Locked":true},{"nAmE":"Ice","number":-2}]})");
+  ASSERT_TRUE(parsed) << parsed.error;
+  ASSERT_EQ(parsed.value->assets.size(), 2u);
+  const Entry& fire = parsed.value->assets[0];
+  EXPECT_EQ(fire.Name, "Fire");
+  EXPECT_EQ(fire.Number, 3);
+  EXPECT_TRUE(fire.locked);
+  EXPECT_EQ(parsed.value->assets[1].Name, "Ice");
+  EXPECT_EQ(parsed.value->assets[1].Number, -2);
+}
+
+TEST(JsonReader, MissingUnknownAndNullKeysLeaveDefaults) {
+  auto parsed = JsonReader::parse<Catalog>(
+      R"({"assets":[{"Name":"Fire","colour":"red","extra":{"deep":[1,2]}},{"Number":null}],
+          "version":2})");
+  ASSERT_TRUE(parsed) << parsed.error;
+  ASSERT_EQ(parsed.value->assets.size(), 2u);
+  EXPECT_EQ(parsed.value->assets[0].Number, 0);
+  EXPECT_FALSE(parsed.value->assets[0].locked);
+  EXPECT_EQ(parsed.value->assets[1].Name, "");
+  EXPECT_EQ(parsed.value->assets[1].Number, 0);
+
+  for (const char* empty : {"{}", R"({"assets":[]})", R"({"assets":null})"}) {
+    auto none = JsonReader::parse<Catalog>(empty);
+    ASSERT_TRUE(none) << none.error;
+    EXPECT_TRUE(none.value->assets.empty());
+  }
+}
+
+TEST(JsonReader, ExactCaseWinsOverAnotherSpelling) {
+  auto parsed = JsonReader::parse<Catalog>(R"({"assets":[{"name":"lower","Name":"Exact"}]})");
+  ASSERT_TRUE(parsed) << parsed.error;
+  EXPECT_EQ(parsed.value->assets[0].Name, "Exact");
+}
+
+TEST(JsonReader, PromotionDocumentReads) {
+  auto parsed = JsonReader::parse<Promotions>(
+      R"({"ads":[{"imgurl":"https://a/b.png","adsurl":"https://store/app","size":3},
+                 {"imgurl":"https://a/c.jpg"}]})");
+  ASSERT_TRUE(parsed) << parsed.error;
+  ASSERT_EQ(parsed.value->ads.size(), 2u);
+  EXPECT_EQ(parsed.value->ads[0].imgurl, "https://a/b.png");
+  EXPECT_EQ(parsed.value->ads[0].adsurl, "https://store/app");
+  EXPECT_EQ(parsed.value->ads[1].adsurl, "");
+}
+
+TEST(JsonReader, NotificationDocumentReadsWithExactKeys) {
+  auto parsed = JsonReader::parse<Notifications>(
+      R"({"NOTIFS":[{"Title":"Új logó","Text":"Come back","SmallIcon":"icon_0",
+                     "LargeIcon":"icon_1","FireTime":"2030-05-01 09:30 PM"},
+                    {"title":"lower case is another key"}]})");
+  ASSERT_TRUE(parsed) << parsed.error;
+  ASSERT_EQ(parsed.value->NOTIFS.size(), 2u);
+  const Notification& n = parsed.value->NOTIFS[0];
+  EXPECT_EQ(n.Title, "Új logó");
+  EXPECT_EQ(n.Text, "Come back");
+  EXPECT_EQ(n.SmallIcon, "icon_0");
+  EXPECT_EQ(n.LargeIcon, "icon_1");
+  EXPECT_EQ(n.FireTime, "2030-05-01 09:30 PM");
+  EXPECT_EQ(parsed.value->NOTIFS[1].Title, "");
+
+  auto wrong = JsonReader::parse<Notifications>(R"({"NOTIFS":[{"FireTime":20300501}]})");
+  EXPECT_EQ(wrong.error, "NOTIFS[0].FireTime: expected a string, got number");
+}
+
+}  // namespace
+}  // namespace brenvale

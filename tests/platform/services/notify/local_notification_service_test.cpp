@@ -1,0 +1,278 @@
+#include "platform/services/notify/LocalNotificationService.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/DebugLog.hpp"
+
+namespace brenvale {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::minutes;
+using std::chrono::system_clock;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const system_clock::time_point kNoon = system_clock::from_time_t(1'800'000'000);
+
+NotificationChannel dallowen() {
+  NotificationChannel c;
+  c.id = "Dallowen";
+  c.name = "Default Channel";
+  c.description = "Generic notifications";
+  c.importance = Importance::Default;
+  c.lock_screen_visibility = LockScreenVisibility::Private;
+  return c;
+}
+
+Notification at(system_clock::time_point fire, std::string title = "Title") {
+  Notification n;
+  n.title = std::move(title);
+  n.text = "Text";
+  n.small_icon = "icon_0";
+  n.large_icon = "icon_1";
+  n.color = Color32{44, 167, 207, 255};
+  n.fire_time = fire;
+  n.should_auto_cancel = true;
+  return n;
+}
+
+struct LocalNotificationServiceTest : ::testing::Test {
+  fs::path dir;
+  DebugLog log;
+  std::vector<DeliveredNotification> delivered;
+  std::unique_ptr<LocalNotificationService> service;
+
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) /
+          ("notify-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    restart();
+    ASSERT_TRUE(service->register_channel(dallowen()).ok());
+  }
+  void TearDown() override {
+    service.reset();
+    fs::remove_all(dir);
+  }
+  // As a new run of the app on the same data folder.
+  void restart() {
+    service.reset();
+    service = std::make_unique<LocalNotificationService>(
+        (dir / "data" / "notifications.sqlite").string(), log,
+        [this](const DeliveredNotification& d) { delivered.push_back(d); });
+  }
+  int send(system_clock::time_point fire, std::string title = "Title") {
+    auto sent = service->send(at(fire, std::move(title)), "Dallowen");
+    EXPECT_TRUE(sent.ok()) << sent.error;
+    return sent.id;
+  }
+};
+
+TEST_F(LocalNotificationServiceTest, AssignsDistinctIdsAboveTheRangeOfDerivedIdentifiers) {
+  int a = send(kNoon);
+  int b = send(kNoon);
+  EXPECT_GE(a, NotificationStore::kFirstId);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(service->status(a), NotificationStatus::Scheduled);
+  EXPECT_EQ(service->status(5 + 10 + 100), NotificationStatus::Absent);
+}
+
+TEST_F(LocalNotificationServiceTest, DeliversWhenDueOnceWithEverythingItWasSent) {
+  int id = send(kNoon + minutes(1));
+  service->poll(kNoon + minutes(1) - std::chrono::milliseconds(1));
+  EXPECT_TRUE(delivered.empty());
+  service->poll(kNoon + minutes(1));
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].id, id);
+  EXPECT_EQ(delivered[0].notification, at(kNoon + minutes(1)));
+  EXPECT_EQ(delivered[0].channel, dallowen());
+  EXPECT_EQ(service->status(id), NotificationStatus::Delivered);
+  service->poll(kNoon + minutes(10));
+  EXPECT_EQ(delivered.size(), 1u);
+}
+
+TEST_F(LocalNotificationServiceTest, StatusAndScheduleSurviveARestart) {
+  int early = send(kNoon, "early");
+  int late = send(kNoon + minutes(30), "late");
+  service->poll(kNoon);
+  restart();
+  EXPECT_EQ(service->status(early), NotificationStatus::Delivered);
+  EXPECT_EQ(service->status(late), NotificationStatus::Scheduled);
+  service->poll(kNoon + minutes(30));
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[1].notification.title, "late");
+  EXPECT_EQ(delivered[1].channel, dallowen());  // the channel persisted too
+}
+
+TEST_F(LocalNotificationServiceTest, CancelledNotificationIsAbsentAndNeverDelivered) {
+  int id = send(kNoon);
+  ASSERT_TRUE(service->cancel(id).ok());
+  EXPECT_EQ(service->status(id), NotificationStatus::Absent);
+  service->poll(kNoon + minutes(5));
+  EXPECT_TRUE(delivered.empty());
+  EXPECT_TRUE(service->cancel(id).ok());
+  EXPECT_TRUE(service->cancel(42).ok());
+}
+
+TEST_F(LocalNotificationServiceTest, IdsAreNotReusedAfterCancelAndRestart) {
+  int id = send(kNoon);
+  service->cancel(id);
+  restart();
+  int next = send(kNoon);
+  EXPECT_GT(next, id);
+  EXPECT_EQ(service->status(id), NotificationStatus::Absent);
+}
+
+TEST_F(LocalNotificationServiceTest, DeliversOldestFirstAndSpreadsABacklogOverFrames) {
+  const int count = LocalNotificationService::kMaxPerPoll + 3;
+  for (int i = count; i > 0; --i) send(kNoon + minutes(i), std::to_string(i));
+  service->poll(kNoon + minutes(count));
+  ASSERT_EQ(delivered.size(), static_cast<std::size_t>(LocalNotificationService::kMaxPerPoll));
+  EXPECT_EQ(delivered.front().notification.title, "1");
+  service->poll(kNoon + minutes(count));
+  ASSERT_EQ(delivered.size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(delivered.back().notification.title, std::to_string(count));
+}
+
+TEST_F(LocalNotificationServiceTest, RegisteringAgainUpdatesTheChannel) {
+  auto changed = dallowen();
+  changed.name = "Renamed";
+  changed.importance = Importance::High;
+  changed.enable_vibration = true;
+  changed.vibration_pattern = {0, 250, 100, 250};
+  ASSERT_TRUE(service->register_channel(changed).ok());
+  send(kNoon);
+  restart();
+  service->poll(kNoon);
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].channel, changed);
+}
+
+TEST_F(LocalNotificationServiceTest, TextIsStoredAsTextWhateverItHolds) {
+  const std::string hostile = "x'); DROP TABLE notifications; -- \xC3\xA9 \"q\"";
+  int id = send(kNoon, hostile);
+  restart();
+  service->poll(kNoon);
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].notification.title, hostile);
+  EXPECT_EQ(service->status(id), NotificationStatus::Delivered);
+}
+
+TEST_F(LocalNotificationServiceTest, NotificationWithoutColourKeepsNone) {
+  auto n = at(kNoon);
+  n.color.reset();
+  ASSERT_TRUE(service->send(n, "Dallowen").ok());
+  service->poll(kNoon);
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_FALSE(delivered[0].notification.color);
+}
+
+TEST_F(LocalNotificationServiceTest, BadRequestsFailWithAReasonAndStoreNothing) {
+  struct Case {
+    const char* name;
+    std::string channel_to_register;
+    std::string channel_to_send_on;
+    std::string expected_error;
+  };
+  const Case cases[] = {
+      {"UnregisteredChannel", "Dallowen", "Elsewhere", "no channel \"Elsewhere\""},
+      {"EmptyChannelId", "", "", "a channel needs an id"},
+      {"SendOnEmptyChannel", "Dallowen", "", "no channel \"\""},
+  };
+  for (const auto& c : cases) {
+    auto channel = dallowen();
+    channel.id = c.channel_to_register;
+    auto registered = service->register_channel(channel);
+    auto sent = service->send(at(kNoon), c.channel_to_send_on);
+    std::string error = registered.ok() ? sent.error : registered.error;
+    EXPECT_EQ(error, c.expected_error) << c.name;
+    EXPECT_EQ(sent.id, -1) << c.name;
+  }
+  service->poll(kNoon + minutes(1));
+  EXPECT_TRUE(delivered.empty());
+}
+
+TEST_F(LocalNotificationServiceTest, SecondConnectionOnTheSameFileSeesTheSameSchedule) {
+  int id = send(kNoon);
+  LocalNotificationService other((dir / "data" / "notifications.sqlite").string(), log, {});
+  EXPECT_EQ(other.status(id), NotificationStatus::Scheduled);
+  auto sent = other.send(at(kNoon), "Dallowen");
+  ASSERT_TRUE(sent.ok());
+  EXPECT_NE(sent.id, id);
+  EXPECT_EQ(service->status(sent.id), NotificationStatus::Scheduled);
+}
+
+// Paths where no store can be opened.
+struct BrokenStore {
+  const char* name;
+  fs::path (*make)(const fs::path& dir);
+};
+
+class LocalNotificationServiceBroken : public ::testing::TestWithParam<BrokenStore> {};
+
+TEST_P(LocalNotificationServiceBroken, EveryStatusIsUnavailableAndNothingIsLost) {
+  fs::path dir = fs::path(::testing::TempDir()) /
+                 ("notify-broken-" + std::to_string(::getpid()) + "-" + GetParam().name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path path = GetParam().make(dir);
+  std::string before = fs::is_regular_file(path) ? read_file(path) : "";
+
+  DebugLog log;
+  int deliveries = 0;
+  {
+    LocalNotificationService service(path.string(), log,
+                                     [&](const DeliveredNotification&) { ++deliveries; });
+    EXPECT_EQ(service.status(1000), NotificationStatus::Unavailable);
+    EXPECT_FALSE(service.register_channel(dallowen()).ok());
+    auto sent = service.send(at(kNoon), "Dallowen");
+    EXPECT_FALSE(sent.ok());
+    EXPECT_EQ(sent.id, -1);
+    EXPECT_FALSE(service.cancel(1000).ok());
+    service.poll(kNoon);
+  }
+  EXPECT_EQ(deliveries, 0);
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_TRUE(log.lines()[0].error);
+  if (!before.empty()) {
+    EXPECT_EQ(read_file(path), before);
+  }
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalNotificationServiceBroken,
+    ::testing::Values(
+        BrokenStore{"UnderARegularFile",
+                    [](const fs::path& dir) {
+                      std::ofstream(dir / "plain") << "x";
+                      return dir / "plain" / "notifications.sqlite";
+                    }},
+        BrokenStore{"PathIsAFolder",
+                    [](const fs::path& dir) {
+                      fs::create_directories(dir / "folder.sqlite");
+                      return dir / "folder.sqlite";
+                    }},
+        BrokenStore{"NotADatabase",
+                    [](const fs::path& dir) {
+                      std::ofstream(dir / "junk.sqlite")
+                          << "this is a text file, not a database, and it holds nothing useful "
+                             "for SQLite whatsoever";
+                      return dir / "junk.sqlite";
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace brenvale

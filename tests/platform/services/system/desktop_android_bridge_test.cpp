@@ -1,0 +1,25 @@
+#include "platform/services/system/DesktopAndroidBridge.hpp"
+
+#include <gtest/gtest.h>
+
+namespace brenvale {
+namespace {
+
+TEST(DesktopAndroidBridge, IsNotAndroidAndEveryCallFailsWithoutAnObject) {
+  DesktopAndroidBridge desktop;
+  EXPECT_FALSE(desktop.is_android());
+  auto environment = desktop.find_class("android.os.Environment");
+  EXPECT_FALSE(environment.value);
+  EXPECT_EQ(environment.error, DesktopAndroidBridge::kNotAndroid);
+  auto frame = desktop.push_local_frame(0);
+  EXPECT_FALSE(frame.value);
+  auto activity = desktop.current_activity();
+  EXPECT_FALSE(activity.value);
+  bool ran = false;
+  EXPECT_FALSE(desktop.run_on_ui_thread(activity.value, [&] { ran = true; }).ok());
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(desktop.attach_current_thread().ok());
+}
+
+}  // namespace
+}  // namespace brenvale

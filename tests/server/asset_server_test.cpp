@@ -1,0 +1,247 @@
+#include "server/AssetServer.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <thread>
+
+#include "support/TempDir.hpp"
+
+namespace brenvale {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCatalog = R"({"assets":[{"Name":"Fire","Number":1,"locked":false}]})";
+const std::string kIcon("\x89PNG\r\n\x1a\n\0\0binary", 16);
+const std::string kSecret = "outside secret";
+
+// A served folder beside a folder the server must never reveal.
+class AssetServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = scratch_.path() / "root";
+    scratch_.write("root/catalog.json", kCatalog);
+    scratch_.write("root/quenmar/Fire/icon.png", kIcon);
+    scratch_.write("root/photo.jpg", "jpg");
+    scratch_.write("root/photo.JPEG", "jpeg");
+    scratch_.write("root/blob.bin", "bin");
+    fs::create_directories(root_ / "sub");
+    secret_ = scratch_.write("outside/secret.txt", kSecret);
+    fs::create_symlink("catalog.json", root_ / "inside-link.json");
+    fs::create_symlink(secret_, root_ / "outside-link.txt");
+    fs::create_symlink(secret_.parent_path(), root_ / "outside-dir");
+    server_ = std::make_unique<AssetServer>(root_, "127.0.0.1", 0, [this](const std::string& l) {
+      std::lock_guard lock(mutex_);
+      lines_.push_back(l);
+    });
+    ASSERT_EQ(server_->start(), "");
+  }
+
+  httplib::Client client() const {
+    httplib::Client c("127.0.0.1", server_->port());
+    c.set_url_encode(false);  // send every path exactly as written
+    return c;
+  }
+
+  std::vector<std::string> lines() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+  TempDir scratch_;
+  fs::path root_;
+  fs::path secret_;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+  // Last, so it goes first: its threads may still write access lines until it stops.
+  std::unique_ptr<AssetServer> server_;
+};
+
+TEST_F(AssetServerTest, ServesFilesWithTheirContentTypes) {
+  struct Case {
+    std::string path, type, body;
+  } cases[] = {
+      {"/catalog.json", "application/json", kCatalog},
+      {"/quenmar/Fire/icon.png", "image/png", kIcon},
+      {"/photo.jpg", "image/jpeg", "jpg"},
+      {"/photo.JPEG", "image/jpeg", "jpeg"},
+      {"/blob.bin", "application/octet-stream", "bin"},
+      {"/inside-link.json", "application/json", kCatalog},
+      {"/quenmar//Fire/./icon.png", "image/png", kIcon},
+  };
+  auto c = client();
+  for (const auto& one : cases) {
+    auto res = c.Get(one.path.c_str());
+    ASSERT_TRUE(res) << one.path;
+    EXPECT_EQ(res->status, 200) << one.path;
+    EXPECT_EQ(res->get_header_value("Content-Type"), one.type) << one.path;
+    EXPECT_EQ(res->body, one.body) << one.path;
+  }
+}
+
+TEST_F(AssetServerTest, NothingOutsideTheFolderIsServed) {
+  const std::string outside = secret_.string();
+  struct Case {
+    std::string path;
+    int status;
+  } cases[] = {
+      {"/../outside/secret.txt", 403},
+      {"/quenmar/../../outside/secret.txt", 403},
+      {"/%2e%2e/outside/secret.txt", 403},
+      {"/%2E%2E/outside/secret.txt", 403},
+      {"/quenmar/%2e%2e/%2e%2e/outside/secret.txt", 403},
+      {"/..%2foutside%2fsecret.txt", 403},
+      {"/" + outside, 404},
+      {"//" + outside, 404},
+      {"/%2F" + outside.substr(1), 404},
+      {"/outside-link.txt", 403},
+      {"/outside-dir/secret.txt", 403},
+      {"/catalog.json%00.png", 400},
+  };
+  auto c = client();
+  for (const auto& one : cases) {
+    auto res = c.Get(one.path.c_str());
+    ASSERT_TRUE(res) << one.path;
+    EXPECT_EQ(res->status, one.status) << one.path;
+    EXPECT_EQ(res->body.find(kSecret), std::string::npos) << one.path;
+  }
+}
+
+TEST_F(AssetServerTest, FoldersAndMissingFilesAreNotFound) {
+  auto c = client();
+  for (const char* path : {"/", "/sub", "/sub/", "/quenmar/Fire", "/nope.json", "/quenmar/x"}) {
+    auto res = c.Get(path);
+    ASSERT_TRUE(res) << path;
+    EXPECT_EQ(res->status, 404) << path;
+  }
+}
+
+TEST_F(AssetServerTest, HeadGivesTheLengthAndNoBody) {
+  auto c = client();
+  c.set_keep_alive(true);  // a stray body would corrupt the next answer on the connection
+  auto head = c.Head("/quenmar/Fire/icon.png");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(kIcon.size()));
+  EXPECT_EQ(head->get_header_value("Content-Type"), "image/png");
+  EXPECT_TRUE(head->body.empty());
+  auto get = c.Get("/catalog.json");
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->body, kCatalog);
+}
+
+TEST_F(AssetServerTest, OnlyGetAndHeadAreAllowed) {
+  auto c = client();
+  std::vector<httplib::Result> results;
+  results.push_back(c.Post("/catalog.json", "{}", "application/json"));
+  results.push_back(c.Put("/catalog.json", "{}", "application/json"));
+  results.push_back(c.Patch("/catalog.json", "{}", "application/json"));
+  results.push_back(c.Delete("/catalog.json"));
+  results.push_back(c.Options("/catalog.json"));
+  for (const auto& res : results) {
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 405);
+    EXPECT_EQ(res->get_header_value("Allow"), "GET, HEAD");
+  }
+  EXPECT_EQ(c.Get("/catalog.json")->body, kCatalog);
+}
+
+TEST_F(AssetServerTest, WritesOneAccessLinePerRequest) {
+  auto c = client();
+  c.Get("/catalog.json");
+  c.Head("/catalog.json");
+  c.Get("/nope.json");
+  c.Post("/catalog.json", "x", "text/plain");
+  c.Get("/a%0Ab");
+  server_->stop();  // joins the server threads, so every line is written
+  EXPECT_THAT(lines(), ::testing::UnorderedElementsAre(
+                           "GET /catalog.json 200 " + std::to_string(kCatalog.size()),
+                           "HEAD /catalog.json 200 0", "GET /nope.json 404 14",
+                           "POST /catalog.json 405 23", "GET /a?b 404 14"));
+}
+
+TEST_F(AssetServerTest, ManyPicturesAtOnceAllArrive) {
+  std::vector<int> statuses(50);
+  std::vector<std::thread> threads;
+  for (auto& status : statuses)
+    threads.emplace_back([&] {
+      auto res = client().Get("/quenmar/Fire/icon.png");
+      status = res && res->body == kIcon ? res->status : -1;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_THAT(statuses, ::testing::Each(200));
+}
+
+TEST_F(AssetServerTest, ATakenPortIsReportedAndStopEndsServing) {
+  EXPECT_NE(server_->port(), 0);
+  AssetServer second(root_, "127.0.0.1", server_->port(), [](const std::string&) {});
+  EXPECT_THAT(second.start(), ::testing::HasSubstr("cannot listen on 127.0.0.1:" +
+                                                   std::to_string(server_->port())));
+  server_->stop();
+  server_->stop();
+  EXPECT_FALSE(client().Get("/catalog.json"));
+}
+
+TEST(AssetServer, AMissingFolderIsReported) {
+  TempDir scratch;
+  AssetServer server(scratch.path() / "none", "127.0.0.1", 0, [](const std::string&) {});
+  EXPECT_THAT(server.start(),
+              ::testing::HasSubstr("cannot serve " + (scratch.path() / "none").string()));
+}
+
+TEST(AssetServer, ServeCommandRefusesBadArguments) {
+  using Args = std::vector<std::string>;
+  for (const Args& args : {Args{}, Args{"a", "b"}, Args{"a", "--port"}, Args{"a", "--port", "x"},
+                           Args{"a", "--port", "70000"}, Args{"a", "--bogus"}}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(AssetServer::run_command(args), 2);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::StartsWith("serve: "));
+  }
+}
+
+std::string read_line(int fd) {
+  std::string line;
+  char c = 0;
+  while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+// The command in a child process: it prints its address, serves, and a SIGTERM stops it.
+TEST(AssetServer, ServeCommandPrintsItsAddressAndStopsOnSigterm) {
+  TempDir scratch;
+  scratch.write("catalog.json", kCatalog);
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::_exit(AssetServer::run_command({scratch.path().string(), "--port", "0"}));
+  }
+  ::close(out[1]);
+  const std::string first = read_line(out[0]);
+  const std::string lead = "serving " + scratch.path().string() + " at http://127.0.0.1:";
+  ASSERT_THAT(first, ::testing::StartsWith(lead));
+  ASSERT_THAT(first, ::testing::EndsWith("/"));
+  const int port = std::stoi(first.substr(lead.size()));
+  auto res = httplib::Client("127.0.0.1", port).Get("/catalog.json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, kCatalog);
+  EXPECT_EQ(read_line(out[0]), "GET /catalog.json 200 " + std::to_string(kCatalog.size()));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ::close(out[0]);
+}
+
+}  // namespace
+}  // namespace brenvale
