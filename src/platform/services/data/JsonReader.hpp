@@ -11,13 +11,15 @@
 //     void read_json(JsonReader& r) { r.field("Name", Name).field("Number", Number); }
 //   };
 //   JsonParsed<Entry> parsed = JsonReader::parse<Entry>(text);
-// Fields may be bool, integers (range-checked), floating point, std::string, records and
-// std::vector of any of these.
+// Fields may be bool, integers (range-checked), floating point, std::string, records,
+// std::shared_ptr of a record (each read makes a new object, for records shared by reference)
+// and std::vector of any of these.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,6 +142,14 @@ class JsonReader {
   template <JsonRecord R>
   void read_value(const nlohmann::json& value, const std::string& path, R& out) {
     error_ = read_record(value, path, out);
+  }
+
+  // The pointer is replaced only when the new record reads.
+  template <JsonRecord R>
+  void read_value(const nlohmann::json& value, const std::string& path, std::shared_ptr<R>& out) {
+    auto record = std::make_shared<R>();
+    error_ = read_record(value, path, *record);
+    if (error_.empty()) out = std::move(record);
   }
 
   // The list is replaced only when every element reads.

@@ -6,6 +6,7 @@
 
 #include "support/SampleDocuments.hpp"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,48 @@ TEST(JsonReader, ExactCaseWinsOverAnotherSpelling) {
   auto parsed = JsonReader::parse<Catalog>(R"({"assets":[{"name":"lower","Name":"Exact"}]})");
   ASSERT_TRUE(parsed) << parsed.error;
   EXPECT_EQ(parsed.value->assets[0].Name, "Exact");
+}
+
+// Records held by shared pointer, as the catalog's entries are.
+struct SharedCatalog {
+  static constexpr JsonKeys json_keys = JsonKeys::AnyCase;
+  std::vector<std::shared_ptr<Entry>> assets;
+  std::shared_ptr<Entry> featured;
+  void read_json(JsonReader& r) { r.field("assets", assets).field("featured", featured); }
+};
+
+TEST(JsonReader, SharedRecordsAreNewObjectsReadLikeValues) {
+  auto parsed = JsonReader::parse<SharedCatalog>(
+      R"({"assets":[{"name":"Fire","Number":3},{"Name":"Fire"}],"FEATURED":{"locked":true}})");
+  ASSERT_TRUE(parsed) << parsed.error;
+  const auto& assets = parsed.value->assets;
+  ASSERT_EQ(assets.size(), 2u);
+  ASSERT_TRUE(assets[0] && assets[1]);
+  EXPECT_NE(assets[0], assets[1]);
+  EXPECT_EQ(assets[0]->Name, "Fire");
+  EXPECT_EQ(assets[0]->Number, 3);
+  EXPECT_EQ(assets[1]->Number, 0);
+  ASSERT_TRUE(parsed.value->featured);
+  EXPECT_TRUE(parsed.value->featured->locked);
+
+  auto absent = JsonReader::parse<SharedCatalog>(R"({"assets":[],"featured":null})");
+  ASSERT_TRUE(absent) << absent.error;
+  EXPECT_EQ(absent.value->featured, nullptr);
+}
+
+TEST(JsonReader, ASharedRecordThatFailsLeavesTheOldOne) {
+  auto kept = std::make_shared<Entry>();
+  kept->Name = "kept";
+  SharedCatalog catalog;
+  catalog.featured = kept;
+  nlohmann::json bad = nlohmann::json::parse(R"({"featured":{"Name":"new","Number":"x"}})");
+  EXPECT_EQ(JsonReader::read_record(bad, "", catalog),
+            "featured.Number: expected an integer, got string");
+  EXPECT_EQ(catalog.featured, kept);
+  EXPECT_EQ(kept->Name, "kept");
+
+  auto wrong = JsonReader::parse<SharedCatalog>(R"({"assets":[{"Name":"a"},"b"]})");
+  EXPECT_EQ(wrong.error, "assets[1]: expected an object, got string");
 }
 
 TEST(JsonReader, PromotionDocumentReads) {
