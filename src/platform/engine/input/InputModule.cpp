@@ -20,7 +20,7 @@ void hit_walk(Node& n, Vec2 p, Node*& found) {
     clips = clips || c->clips_children();
   }
   if (clips && !n.rect().contains_screen_point(p)) return;
-  for (std::size_t i = 0; i < n.child_count(); ++i) hit_walk(*n.child(i), p, found);
+  n.for_each_child([&](Node& child) { hit_walk(child, p, found); });
 }
 
 PointerTarget* as_target(Component* c) {
@@ -40,7 +40,7 @@ Node* InputModule::hit_test(Vec2 screen) const {
   // Kept nodes are drawn over the screen, so they are walked last.
   Node* found = nullptr;
   for (Node* root : {&engine_.screen_root(), &engine_.kept_root()})
-    for (std::size_t i = 0; i < root->child_count(); ++i) hit_walk(*root->child(i), screen, found);
+    root->for_each_child([&](Node& top) { hit_walk(top, screen, found); });
   return found;
 }
 

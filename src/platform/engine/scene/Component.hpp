@@ -5,7 +5,7 @@
 //   on_start   once, before the first per-frame step (at the next frame's start step)
 //   on_update  every frame while the node is live
 //   on_focus / on_pause  host notices, delivered to every live component
-//   on_live_changed      the node became live or stopped being live
+//   on_live_changed      the node became live or stopped being live (told once per change)
 //   on_will_draw         before a frame that will be drawn
 // Frame tasks started here belong to this component and stop when it goes away.
 #pragma once
@@ -85,6 +85,7 @@ class Component : public Object {
   Engine* engine_ = nullptr;  // the engine it was created in
   bool created_ = false;
   bool started_ = false;
+  bool live_notified_ = false;  // the last on_live_changed it heard, or would have
 };
 
 // Supplies clone() through the copy constructor.

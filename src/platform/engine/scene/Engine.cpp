@@ -2,6 +2,7 @@
 #include "platform/engine/scene/Engine.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace brenvale {
 
@@ -47,7 +48,12 @@ void Engine::register_screen(int index, std::string name, ScreenBuilder build) {
 }
 
 void Engine::load_screen(int index) {
-  replace_screen(index);
+  if (running_) {
+    requested_screen_ = index;
+  } else {
+    requested_screen_.reset();  // the latest call wins
+    replace_screen(index);
+  }
 }
 
 std::shared_ptr<ScreenLoad> Engine::load_screen_async(int index) {
@@ -62,12 +68,11 @@ void Engine::replace_screen(int index) {
     log_.error("no screen with build index " + std::to_string(index));
     return;
   }
+  bool was_running = std::exchange(running_, true);
+  apply_removals();  // those already scheduled, kept nodes' too, with their notices
   // The old screen goes first, so its controllers' static instances are replaced cleanly.
-  auto old_root = std::move(screen_root_);
-  old_root.reset();
-  removals_.clear();
+  std::exchange(screen_root_, make_root()).reset();
   // Build detached, then attach: every node is created before any component starts.
-  screen_root_ = make_root();
   screen_index_ = index;
   auto tree = make_root();
   it->second.second(*tree);
@@ -78,9 +83,13 @@ void Engine::replace_screen(int index) {
   }
   layout_canvases();
   screen_root_->engine_ = this;
-  for (auto& top : screen_root_->children_)
-    if (top->live()) top->notify_live_changed(true);
+  // Creation hooks may move top-level nodes (keep_across_loads) or remove them.
+  std::vector<Handle<Node>> tops;
+  for (auto& top : screen_root_->children_) tops.emplace_back(top.get());
+  for (auto& top : tops)
+    if (top) top->notify_live_changed(true);
   dirty_ = true;
+  running_ = was_running;
 }
 
 void Engine::keep_across_loads(Node& node) {
@@ -148,6 +157,7 @@ std::vector<Component*> Engine::live_components() const {
 }
 
 void Engine::frame(double dt) {
+  running_ = true;
   apply_host_events();  // 1
   run_starts();         // 2
   run_updates();        // 3
@@ -158,8 +168,10 @@ void Engine::frame(double dt) {
   draw();                        // 6
   tasks_.resume_end_of_frame();  // 7
   apply_removals();              // 8
+  apply_requested_load();
   advance_screen_load();
   clock_.advance(dt);
+  running_ = false;
 }
 
 void Engine::apply_host_events() {
@@ -216,8 +228,9 @@ void Engine::layout_canvases() {
   for (Node* root : {kept_root_.get(), screen_root_.get()}) {
     Vec2 size{static_cast<float>(width_), static_cast<float>(height_)};
     if (root->rect().size_delta() != size) root->rect().place({0, 0}, {0, 0}, size, {0, 0});
-    for (std::size_t i = 0; i < root->child_count(); ++i)
-      for (const auto& c : root->child(i)->components()) c->fit_screen(width_, height_);
+    root->for_each_child([&](Node& top) {
+      for (const auto& c : top.components()) c->fit_screen(width_, height_);
+    });
   }
 }
 
@@ -228,9 +241,8 @@ void Engine::draw() {
   dirty_ = false;
   drew_last_frame_ = true;
   renderer_.clear();
-  for (Node* root : {screen_root_.get(), kept_root_.get()}) {
-    for (std::size_t i = 0; i < root->child_count(); ++i) draw_node(*root->child(i));
-  }
+  for (Node* root : {screen_root_.get(), kept_root_.get()})
+    root->for_each_child([&](Node& top) { draw_node(top); });
   // Drawing itself reads layout only; anything a draw call changed does not force a redraw.
   dirty_ = false;
 }
@@ -243,7 +255,7 @@ void Engine::draw_node(Node& node) {
     clips = clips || c->clips_children();
   }
   if (clips) renderer_.push_clip(node.rect().screen_rect());
-  for (std::size_t i = 0; i < node.child_count(); ++i) draw_node(*node.child(i));
+  node.for_each_child([&](Node& child) { draw_node(child); });
   if (clips) renderer_.pop_clip();
 }
 
@@ -253,10 +265,15 @@ void Engine::apply_removals() {
   for (auto& h : now) {
     Node* n = h.get();
     if (!n || !n->parent_) continue;
-    if (n->live()) n->notify_live_changed(false);
+    n->notify_live_changed(false);
     n->parent_->detach_child(*n);  // the returned owner destroys it here
     dirty_ = true;
   }
+}
+
+void Engine::apply_requested_load() {
+  // A load requested by the new screen's own hooks waits for the next frame.
+  if (auto index = std::exchange(requested_screen_, std::nullopt)) replace_screen(*index);
 }
 
 void Engine::advance_screen_load() {

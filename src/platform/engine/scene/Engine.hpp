@@ -6,12 +6,13 @@
 //   4 frame tasks resume (next frame, seconds, conditions; services are polled first)
 //   5 tweens advance          6 the frame is drawn (only when something changed)
 //   7 end-of-frame tasks resume (they may read the drawn pixels)
-//   8 removals take effect; time advances
+//   8 removals take effect, then a requested screen load; time advances
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -60,7 +61,10 @@ class Engine {
 
   // Screens by build index.
   void register_screen(int index, std::string name, ScreenBuilder build);
-  // Replaces the current screen now (its components start at the next frame's start step).
+  // Replaces the current screen. Inside a frame (a click, a task, a hook) or a screen load it
+  // is a request, applied at the frame's removal step, so the caller finishes its work and
+  // removals already scheduled take effect first; between frames (start-up) it loads now.
+  // The new screen's components start at the next frame's start step.
   void load_screen(int index);
   // Loads a screen in the background over several frames; it replaces the current one when
   // its progress reaches 1 (if activation is allowed).
@@ -152,6 +156,7 @@ class Engine {
   // A node and its active descendants, in order: components first, then children.
   void draw_node(Node& node);
   void apply_removals();
+  void apply_requested_load();
   void advance_screen_load();
   void replace_screen(int index);
   void layout_canvases();
@@ -173,7 +178,9 @@ class Engine {
 
   std::map<int, std::pair<std::string, ScreenBuilder>> screens_;
   int screen_index_ = -1;
+  std::optional<int> requested_screen_;
   std::shared_ptr<ScreenLoad> pending_load_;
+  bool running_ = false;  // inside a frame or a screen load
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 
   std::vector<InputEvent> pending_input_;

@@ -17,7 +17,7 @@ Node::~Node() {
 }
 
 bool Node::live() const {
-  if (!active_) return false;
+  if (!active_ || destroy_pending_) return false;
   return parent_ ? parent_->live() : engine_ != nullptr;
 }
 
@@ -40,25 +40,43 @@ void Node::set_active(bool active) {
 }
 
 void Node::notify_live_changed(bool now_live) {
+  // Hooks may move, add or remove nodes of this walk: the children are taken beforehand,
+  // and a node that stopped being live (removed or hidden by a hook) is left at once.
+  std::vector<Handle<Node>> children(children_.size());
+  for (std::size_t i = 0; i < children_.size(); ++i) children[i] = children_[i].get();
   for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (now_live && !live()) return;
     Component& c = *components_[i];
     if (now_live && !c.created_) Engine::create_component(c);
+    if (now_live && !live()) return;
+    if (c.live_notified_ == now_live) continue;
+    c.live_notified_ = now_live;
     c.on_live_changed(now_live);
   }
-  // Children whose own flag is off were not live before and are not live now.
-  for (std::size_t i = 0; i < children_.size(); ++i)
-    if (children_[i]->active_) children_[i]->notify_live_changed(now_live);
+  // A child that a hook moved elsewhere is still told it came (it checks that itself), but
+  // not that this node went.
+  for (auto& h : children)
+    if (h && h->active_ && (now_live || h->parent_ == this)) h->notify_live_changed(now_live);
+}
+
+std::size_t Node::child_count() const {
+  return static_cast<std::size_t>(std::count_if(
+      children_.begin(), children_.end(), [](const auto& c) { return !c->destroy_pending_; }));
 }
 
 Node* Node::child(std::size_t index) const {
-  return index < children_.size() ? children_[index].get() : nullptr;
+  for (const auto& c : children_)
+    if (!c->destroy_pending_ && index-- == 0) return c.get();
+  return nullptr;
 }
 
 std::size_t Node::sibling_index() const {
   if (!parent_) return 0;
-  const auto& sib = parent_->children_;
-  for (std::size_t i = 0; i < sib.size(); ++i)
-    if (sib[i].get() == this) return i;
+  std::size_t index = 0;
+  for (const auto& sib : parent_->children_) {
+    if (sib.get() == this) return index;
+    if (!sib->destroy_pending_) ++index;
+  }
   return 0;
 }
 
@@ -101,6 +119,7 @@ void Node::destroy() {
   if (Engine* e = engine()) {
     destroy_pending_ = true;
     e->schedule_removal(*this);
+    e->mark_dirty();
   } else if (parent_) {
     parent_->detach_child(*this);  // not in a running screen: gone at once
   }
@@ -111,6 +130,8 @@ void Node::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (live()) Engine::create_component(ref);
+  // A component added to a live node is not told it came, but it is told when it goes.
+  ref.live_notified_ = live();
   changed();
 }
 
@@ -151,11 +172,11 @@ std::unique_ptr<Node> Node::clone() const {
     cc->created_ = cc->started_ = false;
     copy->components_.push_back(std::move(cc));
   }
-  for (const auto& ch : children_) {
-    auto cch = ch->clone();
+  for_each_child([&](const Node& ch) {
+    auto cch = ch.clone();
     cch->parent_ = copy.get();
     copy->children_.push_back(std::move(cch));
-  }
+  });
   return copy;
 }
 

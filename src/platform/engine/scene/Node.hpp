@@ -1,6 +1,7 @@
 // A node of a screen's tree: name, active flag, rectangle, ordered children and components.
-// A parent owns its children. Removal takes effect at the end of the frame; handles to a
-// removed node or its components read empty from then on.
+// A parent owns its children. A removed node is left out of the frame at once (not live,
+// not counted, found or drawn) and goes at the end of the frame; handles to it or its
+// components read empty from then on.
 #pragma once
 
 #include <memory>
@@ -27,7 +28,8 @@ class Node : public Object {
   void set_name(std::string name) { name_ = std::move(name); }
 
   bool active_self() const { return active_; }
-  // Live: this node and all its ancestors are active, and it is in a running screen.
+  // Live: this node and all its ancestors are active and not being removed, and it is in a
+  // running screen.
   bool live() const;
   void set_active(bool active);
 
@@ -35,16 +37,22 @@ class Node : public Object {
   const RectTransform& rect() const { return rect_; }
 
   Node* parent() const { return parent_; }
-  std::size_t child_count() const { return children_.size(); }
+  // Children, their count and indexes leave out children being removed.
+  std::size_t child_count() const;
   Node* child(std::size_t index) const;
   std::size_t sibling_index() const;
+  template <class F>
+  void for_each_child(F&& f) const {
+    for (std::size_t i = 0; i < children_.size(); ++i)
+      if (!children_[i]->destroy_pending_) f(*children_[i]);
+  }
   // Makes a child at the end of the children.
   Node& create_child(std::string name);
   Node& add_child(std::unique_ptr<Node> child);
   // Moves this node under another parent, keeping its layout values.
   void set_parent(Node& new_parent);
 
-  // Removes the node (and its subtree) at the end of the current frame.
+  // Removes the node (and its subtree): out of the frame now, gone at the end of the frame.
   void destroy();
   bool destroy_pending() const { return destroy_pending_; }
 
@@ -65,9 +73,11 @@ class Node : public Object {
   template <class T>
   T* find_in_children() const {
     if (T* t = get_component<T>()) return t;
-    for (const auto& ch : children_)
-      if (T* t = ch->find_in_children<T>()) return t;
-    return nullptr;
+    T* found = nullptr;
+    for_each_child([&](const Node& ch) {
+      if (!found) found = ch.find_in_children<T>();
+    });
+    return found;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -85,15 +95,19 @@ class Node : public Object {
   // Called when anything that is drawn changes.
   void changed() const;
 
+  // This node and its descendants, parents first; subtrees being removed are left out.
   template <class F>
   void visit(F&& f) {
     f(*this);
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->visit(f);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+      if (!children_[i]->destroy_pending_) children_[i]->visit(f);
   }
 
  private:
   friend class Engine;
   void attach(std::unique_ptr<Component> c);
+  // Brings the components' live state in line with now_live: creates them when they first
+  // come, and tells each of them of a change once.
   void notify_live_changed(bool now_live);
   std::unique_ptr<Node> detach_child(Node& child);
 

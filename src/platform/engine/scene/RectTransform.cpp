@@ -149,13 +149,17 @@ Rect RectTransform::screen_rect() const {
 }
 
 bool RectTransform::screen_to_local(Vec2 screen, Vec2& local) const {
-  // The screen point is a ray along z; meet it with the rectangle's plane z = 0.
-  Mat4 inv = world_matrix().inverse();
-  Vec3 origin = inv.multiply_point({screen.x, screen.y, 0});
-  Vec3 dir = inv.multiply_vector({0, 0, 1});
-  if (std::fabs(dir.z) < 1e-6f) return false;
-  float t = -origin.z / dir.z;
-  local = {origin.x + dir.x * t, origin.y + dir.y * t};
+  // The screen point is a ray along z, so only the screen x and y of the local axes matter:
+  // solve local x, y with x * ax + y * ay = screen - origin. Axes that fall on one line
+  // (edge-on, or scaled to zero) leave the rectangle without area and the point without
+  // an answer; a full inverse would not tell, and a singular one reads as identity.
+  Mat4 m = world_matrix();
+  Vec2 ax{m.m[0][0], m.m[1][0]};
+  Vec2 ay{m.m[0][1], m.m[1][1]};
+  float det = ax.x * ay.y - ay.x * ax.y;
+  if (!(std::fabs(det) > 1e-6f * ax.length() * ay.length())) return false;
+  Vec2 d{screen.x - m.m[0][3], screen.y - m.m[1][3]};
+  local = {(d.x * ay.y - ay.x * d.y) / det, (ax.x * d.y - d.x * ax.y) / det};
   return true;
 }
 

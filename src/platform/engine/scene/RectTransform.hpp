@@ -60,7 +60,8 @@ class RectTransform {
   void world_corners(Vec3 out[4]) const;
   // The screen-pixel bounding box of the corners.
   Rect screen_rect() const;
-  // Local point of a screen point, on the rectangle's plane; false if the plane is edge-on.
+  // Local point of a screen point, on the rectangle's plane; false when the rectangle covers
+  // no area on screen (edge-on, or scaled to zero on an axis): such a one contains no point.
   bool screen_to_local(Vec2 screen, Vec2& local) const;
   bool contains_screen_point(Vec2 screen) const;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/Slider.hpp"
@@ -260,6 +262,225 @@ TEST(Engine, KeptNodeSurvivesScreenLoad) {
   e.load_screen(1);
   EXPECT_TRUE(ads);
   EXPECT_EQ(e.find("Ads"), ads.get());
+}
+
+// Keeps its node across loads from its creation hook, as the advertising controller does.
+class KeepsItself : public Cloneable<KeepsItself, Recorder> {
+ public:
+  using Cloneable::Cloneable;
+  void on_create() override {
+    Recorder::on_create();
+    engine()->keep_across_loads(node());
+  }
+};
+
+TEST(Engine, NodeKeptFromItsCreationHookIsCreatedAndStartedOnce) {
+  Trace trace;
+  Engine e({.width = 100, .height = 100});
+  e.register_screen(0, "a", [&](Node& r) {
+    r.create_child("Ads").add_component<KeepsItself>(&trace, "ads.");
+    r.create_child("Editor").add_component<Recorder>(&trace, "editor.");
+  });
+  e.register_screen(1, "b", [](Node& r) { r.create_child("Editor"); });
+  e.load_screen(0);
+  e.frame();
+  EXPECT_EQ(trace, (Trace{"ads.create", "editor.create", "ads.start", "editor.start", "ads.update",
+                          "editor.update"}));
+  e.load_screen(1);
+  trace.clear();
+  e.frame();
+  EXPECT_EQ(trace, (Trace{"ads.update"}));
+  ASSERT_NE(e.find("Ads"), nullptr);
+  EXPECT_EQ(e.find("Ads")->parent(), &e.kept_root());
+}
+
+// Removes its node at creation, as a second copy of the advertising controller does; notes
+// the live changes too, since such a copy must do nothing at all.
+class RemovesItself : public Cloneable<RemovesItself, Recorder> {
+ public:
+  using Cloneable::Cloneable;
+  void on_create() override {
+    Recorder::on_create();
+    node().destroy();
+  }
+  void on_live_changed(bool live) override { note(live ? "live" : "gone"); }
+};
+
+TEST(Engine, NodeRemovedInItsCreationHookDoesNothingAndIsNotSeen) {
+  for (bool with_the_screen : {true, false}) {
+    SCOPED_TRACE(with_the_screen ? "built with the screen" : "instantiated later");
+    Trace trace;
+    Node copy("Copy");
+    copy.add_component<RemovesItself>(&trace);
+    copy.create_child("Inner").add_component<Recorder>(&trace, "inner.");
+    TestScreen s([&](Node& c) {
+      if (with_the_screen) copy.instantiate(c);
+    });
+    if (!with_the_screen) copy.instantiate(s.node(""));
+    EXPECT_EQ(s.node("").child_count(), 0u);
+    EXPECT_EQ(s.engine.find("Canvas/Copy"), nullptr);
+    EXPECT_EQ(s.engine.find_component<Recorder>(true), nullptr);
+    s.engine.post_focus(false);
+    s.engine.post_pause(true);
+    s.frames(2);
+    EXPECT_EQ(trace, (Trace{"create"}));
+  }
+}
+
+TEST(Engine, NodeBeingRemovedIsLeftOutForTheRestOfTheFrame) {
+  Trace trace;
+  TestScreen s([&](Node& c) {
+    c.create_child("A").add_component<Recorder>(&trace, "a.");
+    Node& panel = c.create_child("Panel");
+    panel.rect().stretch();
+    panel.add_component<ImageView>().set_color({1, 0, 0, 1});
+    panel.create_child("Inner").add_component<Recorder>(&trace, "inner.");
+    c.create_child("B").add_component<Recorder>(&trace, "b.");
+  });
+  s.set_clear({0, 0, 1, 1});
+  s.frames(1);
+  trace.clear();
+  Node& canvas = s.node("");
+  s.node("Panel").destroy();
+  EXPECT_EQ(canvas.child_count(), 2u);
+  EXPECT_EQ(canvas.child(1)->name(), "B");
+  EXPECT_EQ(s.node("B").sibling_index(), 1u);
+  EXPECT_EQ(s.engine.find_component<ImageView>(true), nullptr);
+  EXPECT_EQ(s.engine.input().hit_test({200, 150}), nullptr);
+  s.engine.post_focus(false);
+  s.frames(1);
+  EXPECT_EQ(trace, (Trace{"a.blur", "b.blur", "a.update", "b.update"}));
+  EXPECT_TRUE(s.engine.drew_last_frame());
+  EXPECT_EQ(s.engine.read_pixels({200, 150, 1, 1})->pixel(0, 0), (Color32{0, 0, 255, 255}));
+}
+
+// Notes when its node comes and goes.
+class LiveWatcher : public Cloneable<LiveWatcher> {
+ public:
+  explicit LiveWatcher(Trace* trace = nullptr, std::string tag = "")
+      : trace_(trace), tag_(std::move(tag)) {}
+  void on_live_changed(bool live) override { trace_->push_back(tag_ + (live ? "live" : "gone")); }
+  std::string type_name() const override { return "LiveWatcher"; }
+
+ private:
+  Trace* trace_;
+  std::string tag_;
+};
+
+// Loads screen 1 from a click or a frame task, after removing what it was told to, and then
+// goes on with its work.
+class Loader : public Cloneable<Loader> {
+ public:
+  Loader(Trace* trace, bool from_task, std::vector<std::string> removes = {})
+      : trace_(trace), from_task_(from_task), removes_(std::move(removes)) {}
+  void on_start() override {
+    if (from_task_) start_task(run());
+  }
+  FrameTask run() {
+    co_await NextFrame{};
+    load_and_carry_on();
+  }
+  void load_and_carry_on() {
+    Handle<Component> self = this;
+    Engine* e = engine();
+    Trace* trace = trace_;
+    for (const auto& path : removes_) e->find(path)->destroy();
+    e->load_screen(1);
+    trace->push_back(self ? "caller still here" : "caller gone");
+    trace->push_back("on screen " + std::to_string(e->screen_index()));
+  }
+  std::string type_name() const override { return "Loader"; }
+
+ private:
+  Trace* trace_;
+  bool from_task_;
+  std::vector<std::string> removes_;
+};
+
+// Screen 0: a kept node and one of its own, each watched, and a loader; screen 1: an editor.
+struct LoadFixture {
+  explicit LoadFixture(bool from_task, std::vector<std::string> removes = {}) {
+    e.register_screen(0, "a", [this, from_task, removes](Node& r) {
+      r.create_child("Kept").add_component<LiveWatcher>(&trace, "kept.");
+      r.create_child("Doomed").add_component<LiveWatcher>(&trace, "doomed.");
+      Node& b = r.create_child("Load");
+      b.rect().place({0.5f, 0.5f}, {0, 0}, {40, 40});
+      Loader& loader = b.add_component<Loader>(&trace, from_task, removes);
+      b.add_component<Button>().bind("load", [&loader] { loader.load_and_carry_on(); });
+    });
+    e.register_screen(1, "b", [this](Node& r) {
+      r.create_child("Editor").add_component<LiveWatcher>(&trace, "editor.");
+    });
+    e.load_screen(0);
+    e.keep_across_loads(*e.find("Kept"));
+    e.frame();
+    trace.clear();
+  }
+  void tap() {
+    e.post_input({InputEvent::Kind::TouchDown, 0, {50, 50}});
+    e.frame();
+    e.post_input({InputEvent::Kind::TouchUp, 0, {50, 50}});
+    e.frame();
+  }
+  Trace trace;
+  Engine e{{.width = 100, .height = 100}};
+};
+
+TEST(Engine, ScreenLoadedFromInsideAFrameReplacesTheCallerOnlyAfterItsWork) {
+  for (bool from_task : {false, true}) {
+    SCOPED_TRACE(from_task ? "from a frame task" : "from a click");
+    LoadFixture f(from_task);
+    if (from_task) {
+      f.e.frame();
+    } else {
+      f.tap();
+    }
+    EXPECT_EQ(f.trace, (Trace{"caller still here", "on screen 0", "editor.live"}));
+    EXPECT_EQ(f.e.screen_index(), 1);
+    EXPECT_EQ(f.e.find("Load"), nullptr);
+    EXPECT_NE(f.e.find("Editor"), nullptr);
+  }
+}
+
+TEST(Engine, RemovalsScheduledBeforeALoadStillTakeEffect) {
+  for (bool in_frame : {true, false}) {
+    SCOPED_TRACE(in_frame ? "load from a click" : "load between frames");
+    LoadFixture f(false, {"Kept", "Doomed"});
+    if (in_frame) {
+      f.tap();
+    } else {
+      f.e.find("Load")->get_component<Loader>()->load_and_carry_on();
+    }
+    EXPECT_EQ(f.e.find("Kept"), nullptr);
+    EXPECT_EQ(f.e.screen_index(), 1);
+    auto has = [&](const std::string& line) {
+      return std::find(f.trace.begin(), f.trace.end(), line) != f.trace.end();
+    };
+    EXPECT_TRUE(has("kept.gone"));
+    EXPECT_TRUE(has("doomed.gone"));
+  }
+}
+
+// Loads the next screen as soon as it is created, as a splash screen might.
+class LoadsAtOnce : public Cloneable<LoadsAtOnce> {
+ public:
+  void on_create() override { engine()->load_screen(1); }
+  std::string type_name() const override { return "LoadsAtOnce"; }
+};
+
+TEST(Engine, ScreenLoadedWhileAScreenIsLoadingFollowsAtTheNextFrame) {
+  Engine e({.width = 100, .height = 100});
+  e.register_screen(0, "splash", [](Node& r) {
+    r.create_child("Splash").add_component<LoadsAtOnce>();
+    r.create_child("Logo");
+  });
+  e.register_screen(1, "editor", [](Node& r) { r.create_child("Editor"); });
+  e.load_screen(0);
+  EXPECT_EQ(e.screen_index(), 0);
+  EXPECT_NE(e.find("Logo"), nullptr);
+  e.frame();
+  EXPECT_EQ(e.screen_index(), 1);
+  EXPECT_NE(e.find("Editor"), nullptr);
 }
 
 }  // namespace

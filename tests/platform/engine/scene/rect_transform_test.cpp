@@ -81,5 +81,51 @@ TEST(RectTransform, RotateZTurnsAboutOwnAxisOnTopOfCurrentRotation) {
   EXPECT_NEAR(r.local_euler().z, 120, 1e-3);
 }
 
+TEST(RectTransform, RectangleScaledFlatContainsNoScreenPoint) {
+  struct Case {
+    const char* name;
+    Vec3 holder_scale;
+    Vec3 box_scale;
+  };
+  const Case cases[] = {
+      {"closed vertically", {1, 1, 1}, {1, 0, 1}},
+      {"closed horizontally", {1, 1, 1}, {0, 1, 1}},
+      {"scaled to a point", {1, 1, 1}, {0, 0, 1}},
+      {"inside a closed holder", {1, 0, 1}, {1, 1, 1}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TestScreen s([&](Node& c) {
+      Node& holder = c.create_child("Holder");
+      holder.rect().stretch();
+      holder.rect().set_local_scale(k.holder_scale);
+      Node& box = holder.create_child("Box");
+      box.rect().place({0.5f, 0.5f}, {0, 0}, {100, 100});
+      box.rect().set_local_scale(k.box_scale);
+    });
+    const RectTransform& r = s.node("Holder/Box").rect();
+    Vec2 local;
+    // (20, 20) lies in the box's local rectangle, so a matrix taken as identity would hit.
+    EXPECT_FALSE(r.screen_to_local({20, 20}, local));
+    EXPECT_FALSE(r.contains_screen_point({20, 20}));
+    EXPECT_FALSE(r.contains_screen_point({200, 150}));
+  }
+}
+
+TEST(RectTransform, RectangleFlatInDepthOnlyStillCoversItsArea) {
+  TestScreen s([](Node& c) {
+    Node& b = c.create_child("B");
+    b.rect().place({0.5f, 0.5f}, {0, 0}, {100, 100});
+    b.rect().set_local_scale({2, 2, 0});
+  });
+  const RectTransform& r = s.node("B").rect();
+  Vec2 local;
+  ASSERT_TRUE(r.screen_to_local({200 + 20, 150}, local));
+  EXPECT_NEAR(local.x, 10, 1e-4);
+  EXPECT_NEAR(local.y, 0, 1e-4);
+  EXPECT_TRUE(r.contains_screen_point({200 + 90, 150}));
+  EXPECT_FALSE(r.contains_screen_point({20, 20}));
+}
+
 }  // namespace
 }  // namespace brenvale
