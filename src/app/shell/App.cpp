@@ -208,8 +208,7 @@ std::string App::default_assets_dir() {
 std::string App::usage() {
   return "usage: brenvale [SETTINGS] [--assets-dir DIR]              open the window\n"
          "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
-         "       brenvale serve DIR [--host H] [--port P]             serve the sample content\n"
-         "settings (each also a key of settings.json):\n" +
+         "       brenvale serve DIR [--host H] [--port P]             serve the sample content\n" +
          Settings::usage();
 }
 
