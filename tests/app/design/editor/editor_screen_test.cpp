@@ -10,6 +10,8 @@
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/Slider.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "warp/WarpTextExample.hpp"
 
 namespace brenvale {
@@ -108,6 +110,13 @@ TEST_F(EditorScreenTest, AFontSwatchChangesTheFontAndRebendsAtOnce) {
   EXPECT_NE(label().font()->name().find("Lobster"), std::string::npos) << label().font()->name();
   EXPECT_FALSE(label().properties_changed());
   EXPECT_GT(distinct_heights(), 3u);
+}
+
+TEST_F(EditorScreenTest, WidthAndHeightLabelsShowNoStretchFromTheStart) {
+  for (const char* row : {"Width", "Height"}) {
+    Node& value = node(std::string("Editor/Panels/Warp/") + row + "/Value");
+    EXPECT_EQ(value.get_component<TextView>()->text(), "00%") << row;
+  }
 }
 
 }  // namespace
