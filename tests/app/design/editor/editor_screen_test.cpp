@@ -119,5 +119,27 @@ TEST_F(EditorScreenTest, WidthAndHeightLabelsShowNoStretchFromTheStart) {
   }
 }
 
+TEST_F(EditorScreenTest, ADragAlongASliderMovesTheSliderOnlyWhileGesturesAreOn) {
+  tap("Editor/TopBar/GesturesOn");
+  tap("Editor/Tabs/WARP");
+  Node& holder = node("Editor/Box/TextHolder");
+  const Vec2 before = holder.rect().anchored_position();
+  Slider& width = *node("Editor/Panels/Warp/Width/Slider").get_component<Slider>();
+  const float start = width.value();
+  Rect track = width.node().rect().screen_rect();
+  Vec2 from = track.center();
+  GestureScript::play(engine,
+                      GestureScript::drag(from, {track.x + track.width * 0.95f, from.y}, 12));
+  frames(1);
+  EXPECT_GT(width.value(), start);
+  EXPECT_EQ(holder.rect().anchored_position(), before);
+  EXPECT_EQ(label().color_gradient()->top_left.a, 1);
+  // A drag on the text itself still moves it.
+  Vec2 at = holder.rect().screen_rect().center();
+  GestureScript::play(engine, GestureScript::drag(at, at + Vec2{60, 0}, 6));
+  frames(1);
+  EXPECT_GT(holder.rect().anchored_position().x, before.x);
+}
+
 }  // namespace
 }  // namespace brenvale
