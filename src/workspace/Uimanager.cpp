@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/gesture/GestureHost.hpp"
@@ -34,6 +35,14 @@ std::string euler_text(Vec3 e) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", e.x, e.y, e.z);
   return buf;
+}
+
+bool finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 void set_corner_alpha(ColorGradient& g, float alpha) {
@@ -92,9 +101,10 @@ void Uimanager::setoptions(options& op) {
   text_node.set_active(false);
   if (MaterialPtr m = maintext->material())
     m->set_color("_OutlineColor", to_color(op.textmeshcolor));
-  r.set_anchored_position(op.position);
+  if (accepts(op, "position", finite(op.position))) r.set_anchored_position(op.position);
   log().log(euler_text(r.world_rotation().to_euler()));
-  r.set_world_rotation(Quaternion::euler(op.rotation));
+  if (accepts(op, "rotation", finite(op.rotation)))
+    r.set_world_rotation(Quaternion::euler(op.rotation));
   // Live again: the label sets its properties-changed flag, so the text is rebuilt.
   text_node.set_active(true);
   switchcolor::DEFAULT = op.color;
@@ -102,13 +112,23 @@ void Uimanager::setoptions(options& op) {
   g = maintext->color_gradient();
   maintext->refresh_font_asset();
   if (SliderController* controls = warp_controls()) {
-    if (controls->Xslider) controls->Xslider->set_value(op.scale.x);
-    if (controls->Yslider) controls->Yslider->set_value(op.scale.y);
+    if (controls->Xslider && accepts(op, "scale.x", std::isfinite(op.scale.x)))
+      controls->Xslider->set_value(op.scale.x);
+    if (controls->Yslider && accepts(op, "scale.y", std::isfinite(op.scale.y)))
+      controls->Yslider->set_value(op.scale.y);
     controls->setwraptype(op.wraptype);
     // After setwraptype, which puts 1 on this slider in wrap mode.
-    if (controls->Mainslider) controls->Mainslider->set_value(op.angelScaleFactor);
+    if (controls->Mainslider && accepts(op, "angelScaleFactor", std::isfinite(op.angelScaleFactor)))
+      controls->Mainslider->set_value(op.angelScaleFactor);
   }
   if (WarpTextExample* warp = warp_engine()) warp->startcurving();
+}
+
+bool Uimanager::accepts(const options& op, const char* field, bool finite) const {
+  if (!finite)
+    log().log("setoptions: the preset " + op.node().name() + " has a non-finite " + field +
+              "; what it sets keeps its value");
+  return finite;
 }
 
 void Uimanager::setsprite(const RawImageView& img) {

@@ -91,7 +91,8 @@ class Uimanager : public Cloneable<Uimanager> {
   // The canvas scaler, cached by the capture geometry.
   Handle<CanvasScaler> canvasScaler;
 
-  // Applies a layout preset to the logo text, its warp controls and its warp.
+  // Applies a layout preset to the logo text, its warp controls and its warp. A non-finite
+  // number in it (NaN, infinity) is not applied, with a log line: what it sets keeps its value.
   void setoptions(options& op);
   // The logo picture takes img's texture.
   void setsprite(const RawImageView& img);
@@ -143,6 +144,8 @@ class Uimanager : public Cloneable<Uimanager> {
   void dump(nlohmann::json& out) const override;
 
  private:
+  // True when finite; otherwise logs that the preset's field is refused.
+  bool accepts(const options& op, const char* field, bool finite) const;
   SliderController* warp_controls();
   WarpTextExample* warp_engine();
   GestureHost* gesture_host() const;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/engine/gesture/PinchGestureRecognizer.hpp"
 #include "platform/engine/gesture/PressDragGestureRecognizer.hpp"
@@ -89,6 +91,61 @@ TEST_F(UimanagerTest, LogsTheRotationFromBeforeThePresetTurnedTheText) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "(0.0, 0.0, 0.0)"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "(0.0, 0.0, 15.0)"), texts.end());
   EXPECT_NEAR(s().textrect().local_euler().z, 350, 1e-3);
+}
+
+// A preset number that is no number is refused with a log line: what it would set keeps its
+// value, and the rest of the preset is applied.
+TEST_F(UimanagerTest, PresetsRefuseNonFiniteValues) {
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* field;
+    std::function<void(options&)> spoil;
+  } cases[] = {
+      {"position", [&](options& o) { o.position.x = kNaN; }},
+      {"rotation", [&](options& o) { o.rotation.z = kInf; }},
+      {"scale.x", [&](options& o) { o.scale.x = kNaN; }},
+      {"scale.y", [&](options& o) { o.scale.y = -kInf; }},
+      {"angelScaleFactor", [&](options& o) { o.angelScaleFactor = kNaN; }},
+  };
+  s().label->set_text("");  // the warp would spin on a non-finite bend with nothing to bend
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    s().ui->setoptions(*s().deform_preset);
+    s().frames(1);
+    const Vec2 position = s().textrect().anchored_position();
+    const float turn = s().textrect().local_euler().z;
+    const float x = s().panel->Xslider->value(), y = s().panel->Yslider->value();
+    options& preset = *s().wrap_preset;
+    struct {
+      Vec2 position;
+      Vec3 rotation;
+      Vec2 scale;
+      float angelScaleFactor;
+      ColorGradientPtr color;
+    } const good{preset.position, preset.rotation, preset.scale, preset.angelScaleFactor,
+                 preset.color};
+    c.spoil(preset);
+    const std::size_t mark = s().engine.log().size();
+    s().ui->setoptions(preset);
+    s().frames(2);
+    bool named = false;
+    for (const auto& l : s().engine.log().lines_since(mark))
+      named = named || l.text.find(std::string("non-finite ") + c.field) != std::string::npos;
+    EXPECT_TRUE(named);
+    const std::string f = c.field;
+    EXPECT_EQ(s().textrect().anchored_position(), f == "position" ? position : good.position);
+    EXPECT_NEAR(s().textrect().local_euler().z, f == "rotation" ? turn : good.rotation.z, 1e-3);
+    EXPECT_EQ(s().panel->Xslider->value(), f == "scale.x" ? x : good.scale.x);
+    EXPECT_EQ(s().panel->Yslider->value(), f == "scale.y" ? y : good.scale.y);
+    EXPECT_EQ(s().panel->Mainslider->value(), f == "angelScaleFactor" ? 1 : good.angelScaleFactor);
+    EXPECT_TRUE(std::isfinite(s().warp->CurveScale));
+    EXPECT_EQ(s().label->color_gradient(), good.color);  // the rest applies
+    preset.position = good.position;
+    preset.rotation = good.rotation;
+    preset.scale = good.scale;
+    preset.angelScaleFactor = good.angelScaleFactor;
+  }
 }
 
 TEST_F(UimanagerTest, OutlineColourGoesOnTheFontsSharedMaterial) {
