@@ -1,4 +1,7 @@
-// The command line as a person meets it: what `brenvale --help` prints.
+// The command line as a person meets it (what `brenvale --help` prints), and the engine as
+// the app sets it up, which the benchmarks share.
+#include "app/shell/App.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,6 +10,14 @@
 #include <sstream>
 #include <string>
 
+#include "app/shell/Folders.hpp"
+#include "app/shell/Settings.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/RawImageView.hpp"
+#include "server/AssetServer.hpp"
+#include "support/TempDir.hpp"
+
+namespace brenvale {
 namespace {
 
 std::string run(const std::string& args) {
@@ -33,4 +44,23 @@ TEST(App, HelpHasOneSettingsHeaderBeforeTheSettings) {
   EXPECT_LT(help.find("Settings ("), help.find("--asset-host")) << help;
 }
 
+TEST(App, SetUpBuildsTheEditorWithItsEmblemAndServices) {
+  TempDir dir;
+  Folders folders(dir / "data", dir / "pictures");
+  ASSERT_EQ(folders.create_data_dir(), "");
+  Settings settings;
+  Engine engine({.width = 540, .height = 960, .data_dir = (dir / "data").string()});
+  auto server = App::set_up(engine, settings, folders, App::default_assets_dir(),
+                            AppServices::Mode::Headless);
+  engine.frame();
+  ASSERT_NE(server, nullptr);  // nothing in the settings: the embedded server serves
+  EXPECT_NE(settings.asset_host, "");
+  Node* logo = engine.find("Editor/Box/Logo");
+  ASSERT_NE(logo, nullptr);
+  TexturePtr emblem = logo->get_component<RawImageView>()->texture();
+  ASSERT_NE(emblem, nullptr);
+  EXPECT_GT(emblem->width(), 0);
+}
+
 }  // namespace
+}  // namespace brenvale
