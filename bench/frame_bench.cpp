@@ -1,15 +1,14 @@
-// A full redraw of the editor screen at 1080 x 1920.
+// A full redraw of the editor screen at 1080 x 1920, built as the app builds it.
 #include <benchmark/benchmark.h>
 
-#include "app/shell/App.hpp"
-#include "platform/engine/scene/Engine.hpp"
+#include "BenchApp.hpp"
 
 namespace brenvale {
 
 static void BM_FullFrameDraw(benchmark::State& state) {
-  Engine engine({.width = 1080, .height = 1920});
-  App::install_screens(engine, App::default_assets_dir());
-  engine.frame();
+  BenchApp app({.width = 1080, .height = 1920});
+  app.settle();
+  Engine& engine = app.engine();
   for (auto _ : state) {
     engine.mark_dirty();
     engine.frame();

@@ -2,7 +2,7 @@
 // does), and an idle frame of the editor screen.
 #include <benchmark/benchmark.h>
 
-#include "app/shell/App.hpp"
+#include "BenchApp.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "warp/WarpTextExample.hpp"
@@ -29,9 +29,9 @@ static void BM_Bend32(benchmark::State& state) {
 BENCHMARK(BM_Bend32)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 static void BM_EditorIdleFrame(benchmark::State& state) {
-  Engine engine;
-  App::install_screens(engine, App::default_assets_dir());
-  for (int i = 0; i < 3; ++i) engine.frame();
+  BenchApp app;
+  app.settle();
+  Engine& engine = app.engine();
   for (auto _ : state) engine.frame();
   state.counters["drew"] = engine.drew_last_frame();
 }

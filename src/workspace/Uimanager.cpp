@@ -1,7 +1,9 @@
 // Presets, the logo picture and text, the fade, pages, links, the rate prompt and gestures.
 #include "workspace/Uimanager.hpp"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/gesture/GestureHost.hpp"
@@ -35,6 +37,21 @@ std::string euler_text(Vec3 e) {
   return buf;
 }
 
+bool finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+void set_corner_alpha(ColorGradient& g, float alpha) {
+  g.top_left.a = alpha;
+  g.top_right.a = alpha;
+  g.bottom_left.a = alpha;
+  g.bottom_right.a = alpha;
+}
+
 nlohmann::json gesture_json(const GestureRecognizer* r, const GestureHost* host) {
   if (!r) return nullptr;
   return {{"state", gesture_state_name(r->state())},
@@ -43,6 +60,11 @@ nlohmann::json gesture_json(const GestureRecognizer* r, const GestureHost* host)
 }
 
 }  // namespace
+
+Uimanager::~Uimanager() {
+  // Only the preset object: the label may already be gone.
+  if (g && !fade_holders_.list.empty()) set_corner_alpha(*g, 1.0f);
+}
 
 void Uimanager::on_create() {
   instance = this;
@@ -79,9 +101,10 @@ void Uimanager::setoptions(options& op) {
   text_node.set_active(false);
   if (MaterialPtr m = maintext->material())
     m->set_color("_OutlineColor", to_color(op.textmeshcolor));
-  r.set_anchored_position(op.position);
+  if (accepts(op, "position", finite(op.position))) r.set_anchored_position(op.position);
   log().log(euler_text(r.world_rotation().to_euler()));
-  r.set_world_rotation(Quaternion::euler(op.rotation));
+  if (accepts(op, "rotation", finite(op.rotation)))
+    r.set_world_rotation(Quaternion::euler(op.rotation));
   // Live again: the label sets its properties-changed flag, so the text is rebuilt.
   text_node.set_active(true);
   switchcolor::DEFAULT = op.color;
@@ -89,13 +112,23 @@ void Uimanager::setoptions(options& op) {
   g = maintext->color_gradient();
   maintext->refresh_font_asset();
   if (SliderController* controls = warp_controls()) {
-    if (controls->Xslider) controls->Xslider->set_value(op.scale.x);
-    if (controls->Yslider) controls->Yslider->set_value(op.scale.y);
+    if (controls->Xslider && accepts(op, "scale.x", std::isfinite(op.scale.x)))
+      controls->Xslider->set_value(op.scale.x);
+    if (controls->Yslider && accepts(op, "scale.y", std::isfinite(op.scale.y)))
+      controls->Yslider->set_value(op.scale.y);
     controls->setwraptype(op.wraptype);
     // After setwraptype, which puts 1 on this slider in wrap mode.
-    if (controls->Mainslider) controls->Mainslider->set_value(op.angelScaleFactor);
+    if (controls->Mainslider && accepts(op, "angelScaleFactor", std::isfinite(op.angelScaleFactor)))
+      controls->Mainslider->set_value(op.angelScaleFactor);
   }
   if (WarpTextExample* warp = warp_engine()) warp->startcurving();
+}
+
+bool Uimanager::accepts(const options& op, const char* field, bool finite) const {
+  if (!finite)
+    log().log("setoptions: the preset " + op.node().name() + " has a non-finite " + field +
+              "; what it sets keeps its value");
+  return finite;
 }
 
 void Uimanager::setsprite(const RawImageView& img) {
@@ -128,15 +161,13 @@ void Uimanager::changetoalpha() {
 
 void Uimanager::changetocolortonormal() {
   set_alpha(1.0f);
+  fade_holders_.list.clear();
 }
 
 void Uimanager::set_alpha(float alpha) {
   // Before any preset or colour, g is empty: there is nothing to fade or restore.
   if (!g) return;
-  g->top_left.a = alpha;
-  g->top_right.a = alpha;
-  g->bottom_left.a = alpha;
-  g->bottom_right.a = alpha;
+  set_corner_alpha(*g, alpha);
   if (maintext) maintext->set_color_gradient(g);
 }
 
@@ -180,9 +211,13 @@ void Uimanager::Activategesture() {
 void Uimanager::disablegesture() {
   GestureHost* host = gesture_host();
   if (!host) return;
-  if (scaleGesture) host->remove(*scaleGesture);
-  if (rotateGesture) host->remove(*rotateGesture);
-  if (longPressGesture) host->remove(*longPressGesture);
+  for (GestureRecognizer* r : {static_cast<GestureRecognizer*>(scaleGesture.get()),
+                               static_cast<GestureRecognizer*>(rotateGesture.get()),
+                               static_cast<GestureRecognizer*>(longPressGesture.get())}) {
+    if (!r) continue;
+    host->remove(*r);
+    end_fade_of(r);
+  }
   host->set_enabled(false);
 }
 
@@ -191,6 +226,7 @@ void Uimanager::replace_gesture(std::shared_ptr<R>& field, std::shared_ptr<R> ma
                                 Callback callback) {
   // The old recogniser goes for good, or a second Activategesture would scale twice.
   gesture_links_.unlink(field.get());
+  end_fade_of(field.get());
   field = std::move(made);
   // All three may run with each other (and with anything else).
   field->set_allow_simultaneous_execution_with_all(true);
@@ -227,24 +263,43 @@ void Uimanager::hide_hint() {
   if (gesturtuto) gesturtuto->set_active(false);
 }
 
+void Uimanager::fade_for(const GestureRecognizer& gesture) {
+  changetoalpha();
+  std::vector<const GestureRecognizer*>& holders = fade_holders_.list;
+  if (std::find(holders.begin(), holders.end(), &gesture) == holders.end())
+    holders.push_back(&gesture);
+}
+
+void Uimanager::end_fade_if_over(const GestureRecognizer& gesture) {
+  const GestureState s = gesture.state();
+  if (s == GestureState::Ended) return changetocolortonormal();
+  if (s == GestureState::Cancelled || s == GestureState::Failed) end_fade_of(&gesture);
+}
+
+void Uimanager::end_fade_of(const GestureRecognizer* gesture) {
+  const std::vector<const GestureRecognizer*>& holders = fade_holders_.list;
+  if (gesture && std::find(holders.begin(), holders.end(), gesture) != holders.end())
+    changetocolortonormal();
+}
+
 void Uimanager::ScaleGestureCallback(PinchGestureRecognizer& gesture) {
   hide_hint();
   if (gesture.state() == GestureState::Executing && textrect) {
-    changetoalpha();
+    fade_for(gesture);
     float m = gesture.scale_multiplier();
     Vec3 s = textrect->rect().local_scale();
     textrect->rect().set_local_scale({s.x * m, s.y * m, s.z * m});
   }
-  if (gesture.state() == GestureState::Ended) changetocolortonormal();
+  end_fade_if_over(gesture);
 }
 
 void Uimanager::RotateGestureCallback(TwistGestureRecognizer& gesture) {
   hide_hint();
   if (gesture.state() == GestureState::Executing && textrect) {
-    changetoalpha();
+    fade_for(gesture);
     textrect->rect().rotate_z(gesture.rotation_delta() * kRad2Deg);
   }
-  if (gesture.state() == GestureState::Ended) changetocolortonormal();
+  end_fade_if_over(gesture);
 }
 
 void Uimanager::LongPressGestureCallback(PressDragGestureRecognizer& gesture) {
@@ -254,11 +309,11 @@ void Uimanager::LongPressGestureCallback(PressDragGestureRecognizer& gesture) {
     offset = canvas_point(focus.x, focus.y);
     offset = offset - textrect->rect().anchored_position();
     hide_hint();
-    changetoalpha();
+    fade_for(gesture);
   } else if (gesture.state() == GestureState::Executing) {
     DragTo(focus.x, focus.y);
   }
-  if (gesture.state() == GestureState::Ended) changetocolortonormal();
+  end_fade_if_over(gesture);
 }
 
 Vec2 Uimanager::canvas_point(float x, float y) const {

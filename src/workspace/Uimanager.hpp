@@ -91,7 +91,8 @@ class Uimanager : public Cloneable<Uimanager> {
   // The canvas scaler, cached by the capture geometry.
   Handle<CanvasScaler> canvasScaler;
 
-  // Applies a layout preset to the logo text, its warp controls and its warp.
+  // Applies a layout preset to the logo text, its warp controls and its warp. A non-finite
+  // number in it (NaN, infinity) is not applied, with a log line: what it sets keeps its value.
   void setoptions(options& op);
   // The logo picture takes img's texture.
   void setsprite(const RawImageView& img);
@@ -116,10 +117,11 @@ class Uimanager : public Cloneable<Uimanager> {
 
   // Gestures on: enables the host, shows the gesture node, makes three new recognisers.
   void Activategesture();
-  // Gestures off: the three recognisers leave the host, and the host is disabled.
+  // Gestures off: the three recognisers leave the host, and the host is disabled; a fade that
+  // a running attempt of theirs left on the text is taken off.
   void disablegesture();
-  // Each makes a new recogniser (replacing, unsubscribing and removing the old one),
-  // subscribes its handler and adds it to the gesture host.
+  // Each makes a new recogniser (replacing, unsubscribing and removing the old one, whose
+  // fade is taken off), subscribes its handler and adds it to the gesture host.
   void CreateScaleGesture();
   void CreateRotateGesture();
   void CreateLongPressGesture();
@@ -132,23 +134,46 @@ class Uimanager : public Cloneable<Uimanager> {
   // Hides the gesture hint.
   void Dragbegin(float x, float y);
 
+  // A fade that a gesture left on the preset when the workspace goes is taken off it: the
+  // preset object outlives the screen (the default gradient, the layout presets).
+  ~Uimanager() override;
+
   void on_create() override;
   void on_start() override;
   std::string type_name() const override { return "Uimanager"; }
   void dump(nlohmann::json& out) const override;
 
  private:
+  // True when finite; otherwise logs that the preset's field is refused.
+  bool accepts(const options& op, const char* field, bool finite) const;
   SliderController* warp_controls();
   WarpTextExample* warp_engine();
   GestureHost* gesture_host() const;
   void set_alpha(float alpha);
   void hide_hint();
+  // The fade of a gesture's running attempt: it holds the fade until its attempt ends.
+  void fade_for(const GestureRecognizer& gesture);
+  // After a handler: an attempt that ended, however it ended, makes the text opaque again
+  // if it faded it (an Ended report always does).
+  void end_fade_if_over(const GestureRecognizer& gesture);
+  // For an attempt cut short without a report (its recogniser removed, the gestures off).
+  void end_fade_of(const GestureRecognizer* gesture);
   // The screen point as a local point of the canvas's rectangle.
   Vec2 canvas_point(float x, float y) const;
   template <class R, class Callback>
   void replace_gesture(std::shared_ptr<R>& field, std::shared_ptr<R> made, Callback callback);
 
+  // The recognisers whose running attempt faded the text since it was last made opaque. A
+  // copy (a cloned controller) holds none.
+  struct FadeHolders {
+    FadeHolders() = default;
+    FadeHolders(const FadeHolders&) {}
+    FadeHolders& operator=(const FadeHolders&) = delete;
+    std::vector<const GestureRecognizer*> list;
+  };
+
   GestureLinks gesture_links_;
+  FadeHolders fade_holders_;
 };
 
 }  // namespace brenvale

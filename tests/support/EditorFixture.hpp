@@ -122,6 +122,9 @@ struct EditorWorld {
   }
 
   static Node& node_in(Node& parent, const char* path) { return *parent.find(path); }
+  // Widgets sit below the text, as a screen design keeps them: a finger that goes down on a
+  // widget is the widget's, one on the text is the gestures'.
+  static void below_text(Node& panel) { panel.rect().place({0.5f, 0.5f}, {0, -180}, {100, 100}); }
 
   void build_text(Node& canvas) {
     Node& holder = canvas.create_child("TextRect");
@@ -145,6 +148,7 @@ struct EditorWorld {
 
   void build_panel(Node& canvas) {
     Node& p = canvas.create_child("Warp");
+    below_text(p);
     auto slider = [&](const char* name, float min, float max) {
       auto& s = p.create_child(name).add_component<Slider>();
       s.set_min_value(min);
@@ -165,6 +169,7 @@ struct EditorWorld {
 
   Node& build_pages(Node& canvas) {
     Node& pages = canvas.create_child("Presets");
+    below_text(pages);
     auto& scroll = pages.add_component<ScrollView>();
     Node& page0 = pages.create_child("Page0");
     Node& page1 = pages.create_child("Page1");
@@ -191,6 +196,7 @@ struct EditorWorld {
 
   void build_colours(Node& canvas) {
     Node& panel_node = canvas.create_child("Colours");
+    below_text(panel_node);
     auto& indicator = panel_node.create_child("Indicator").add_component<ImageView>();
     indicator.node().set_active(false);
     auto swatch = [&](const char* name, Color c) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Animator.hpp"
 #include "platform/engine/ui/Slider.hpp"
@@ -116,6 +119,37 @@ TEST_F(PanelFixture, SetWrapTypeFalseThenOneToggleGoesToWrap) {
   panel->switchstatebutton();
   EXPECT_TRUE(warp->wraptype);
   EXPECT_FALSE(panel->state);
+}
+
+// A number that is no number must not reach the warp: with an empty text the warp's exact
+// change check would never settle. Each slider keeps its value and its range.
+TEST_F(PanelFixture, SlidersRefuseNonFiniteValuesAndRanges) {
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const float kInf = std::numeric_limits<float>::infinity();
+  screen->frames(1);
+  screen->node("Holder/Text").get_component<RichTextLabel>()->set_text("");
+  screen->frames(1);
+  struct {
+    Slider* slider;
+    float value;
+  } cases[] = {{panel->Mainslider.get(), kNaN},
+               {panel->Mainslider.get(), kInf},
+               {panel->Mainslider.get(), -kInf},
+               {panel->Xslider.get(), kNaN},
+               {panel->Yslider.get(), kInf}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slider->node().name() + " " + std::to_string(c.value));
+    const float value = c.slider->value(), min = c.slider->min_value(), max = c.slider->max_value();
+    c.slider->set_value(c.value);
+    c.slider->set_min_value(c.value);
+    c.slider->set_max_value(c.value);
+    ASSERT_EQ(c.slider->value(), value);
+    EXPECT_EQ(c.slider->min_value(), min);
+    EXPECT_EQ(c.slider->max_value(), max);
+    screen->frames(2);
+    EXPECT_EQ(warp->CurveScale, panel->Mainslider->value());
+    EXPECT_EQ(screen->node("Holder/Text").rect().local_scale().x, panel->Xslider->value());
+  }
 }
 
 TEST(SliderController, FormatsLikeTheDoubleZeroPattern) {

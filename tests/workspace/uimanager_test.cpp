@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "platform/engine/gesture/PinchGestureRecognizer.hpp"
 #include "platform/engine/gesture/PressDragGestureRecognizer.hpp"
 #include "platform/engine/gesture/TwistGestureRecognizer.hpp"
 #include "platform/host/SceneDump.hpp"
 #include "platform/services/system/LinkOpener.hpp"
 #include "support/EditorFixture.hpp"
+#include "workspace/switchcolor.hpp"
 
 namespace brenvale {
 namespace {
@@ -86,6 +91,61 @@ TEST_F(UimanagerTest, LogsTheRotationFromBeforeThePresetTurnedTheText) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "(0.0, 0.0, 0.0)"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "(0.0, 0.0, 15.0)"), texts.end());
   EXPECT_NEAR(s().textrect().local_euler().z, 350, 1e-3);
+}
+
+// A preset number that is no number is refused with a log line: what it would set keeps its
+// value, and the rest of the preset is applied.
+TEST_F(UimanagerTest, PresetsRefuseNonFiniteValues) {
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* field;
+    std::function<void(options&)> spoil;
+  } cases[] = {
+      {"position", [&](options& o) { o.position.x = kNaN; }},
+      {"rotation", [&](options& o) { o.rotation.z = kInf; }},
+      {"scale.x", [&](options& o) { o.scale.x = kNaN; }},
+      {"scale.y", [&](options& o) { o.scale.y = -kInf; }},
+      {"angelScaleFactor", [&](options& o) { o.angelScaleFactor = kNaN; }},
+  };
+  s().label->set_text("");  // the warp would spin on a non-finite bend with nothing to bend
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    s().ui->setoptions(*s().deform_preset);
+    s().frames(1);
+    const Vec2 position = s().textrect().anchored_position();
+    const float turn = s().textrect().local_euler().z;
+    const float x = s().panel->Xslider->value(), y = s().panel->Yslider->value();
+    options& preset = *s().wrap_preset;
+    struct {
+      Vec2 position;
+      Vec3 rotation;
+      Vec2 scale;
+      float angelScaleFactor;
+      ColorGradientPtr color;
+    } const good{preset.position, preset.rotation, preset.scale, preset.angelScaleFactor,
+                 preset.color};
+    c.spoil(preset);
+    const std::size_t mark = s().engine.log().size();
+    s().ui->setoptions(preset);
+    s().frames(2);
+    bool named = false;
+    for (const auto& l : s().engine.log().lines_since(mark))
+      named = named || l.text.find(std::string("non-finite ") + c.field) != std::string::npos;
+    EXPECT_TRUE(named);
+    const std::string f = c.field;
+    EXPECT_EQ(s().textrect().anchored_position(), f == "position" ? position : good.position);
+    EXPECT_NEAR(s().textrect().local_euler().z, f == "rotation" ? turn : good.rotation.z, 1e-3);
+    EXPECT_EQ(s().panel->Xslider->value(), f == "scale.x" ? x : good.scale.x);
+    EXPECT_EQ(s().panel->Yslider->value(), f == "scale.y" ? y : good.scale.y);
+    EXPECT_EQ(s().panel->Mainslider->value(), f == "angelScaleFactor" ? 1 : good.angelScaleFactor);
+    EXPECT_TRUE(std::isfinite(s().warp->CurveScale));
+    EXPECT_EQ(s().label->color_gradient(), good.color);  // the rest applies
+    preset.position = good.position;
+    preset.rotation = good.rotation;
+    preset.scale = good.scale;
+    preset.angelScaleFactor = good.angelScaleFactor;
+  }
 }
 
 TEST_F(UimanagerTest, OutlineColourGoesOnTheFontsSharedMaterial) {
@@ -382,6 +442,102 @@ TEST_F(UimanagerGestures, TheHostOutlivesTheWorkspaceWithoutItsRecognisers) {
   EXPECT_EQ(host().size(), 0u);
   play(GestureScript::pinch(at, 2, 8, 200));
   EXPECT_EQ(s().textrect().local_scale(), (Vec3{1, 1, 1}));
+}
+
+// The workspace's recognisers on a host the test drives by hand, so that a finger can also be
+// cancelled or taken away, which the input module never does.
+struct UimanagerFadeEnds;
+struct FadeEnd {
+  const char* name;
+  std::function<void(UimanagerFadeEnds&)> end;
+};
+
+void PrintTo(const FadeEnd& c, std::ostream* os) {
+  *os << c.name;
+}
+
+struct UimanagerFadeEnds : UimanagerTest, ::testing::WithParamInterface<FadeEnd> {
+  std::vector<Touch> touches;
+  std::shared_ptr<GestureHost> hand;
+
+  void SetUp() override {
+    UimanagerTest::SetUp();
+    hand = std::make_shared<GestureHost>([this]() -> const std::vector<Touch>& { return touches; },
+                                         s().engine.clock());
+    s().engine.provide<GestureHost>(hand);
+    // The text then wears the preset's gradient, which is also the default gradient.
+    s().ui->setoptions(*s().wrap_preset);
+    s().ui->Activategesture();
+  }
+  // A frame (time passes), then one update of the host.
+  void step() {
+    s().engine.frame();
+    hand->update();
+    for (Touch& t : touches) t.phase = TouchPhase::Stationary;
+  }
+  // Fingers go down on the text and stay there for a few updates.
+  void press(int fingers) {
+    Vec2 at = s().screen_point(s().textrect().anchored_position());
+    for (int i = 0; i < fingers; ++i) {
+      Vec2 p = at + Vec2{60.0f * static_cast<float>(i), 0};
+      touches.push_back({i + 1, TouchPhase::Began, p, p, {}});
+    }
+    for (int i = 0; i < 3; ++i) step();
+  }
+  void every_finger(TouchPhase phase) {
+    for (Touch& t : touches) t.phase = phase;
+    s().engine.frame();
+    hand->update();
+  }
+  const ColorGradient& preset() const { return *screen->wrap_preset->color; }
+};
+
+TEST_P(UimanagerFadeEnds, TheTextAndEveryHolderOfItsPresetAreOpaqueAgain) {
+  press(1);
+  ASSERT_TRUE(s().ui->longPressGesture->executing());
+  ASSERT_EQ(s().label->color_gradient(), s().wrap_preset->color);
+  ASSERT_EQ(switchcolor::DEFAULT, s().wrap_preset->color);
+  expect_alpha(preset(), 0.2f);
+  GetParam().end(*this);
+  expect_alpha(preset(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayAGestureEnds, UimanagerFadeEnds,
+    ::testing::Values(FadeEnd{"TheFingerLifts",
+                              [](UimanagerFadeEnds& f) { f.every_finger(TouchPhase::Ended); }},
+                      FadeEnd{"TheFingerIsCancelled",
+                              [](UimanagerFadeEnds& f) { f.every_finger(TouchPhase::Cancelled); }},
+                      FadeEnd{"TheFingerIsTakenAway",
+                              [](UimanagerFadeEnds& f) {
+                                f.touches.clear();
+                                f.step();
+                              }},
+                      FadeEnd{"TheGesturesAreTurnedOff",
+                              [](UimanagerFadeEnds& f) { f.s().ui->disablegesture(); }},
+                      FadeEnd{"TheGesturesAreTurnedOnAgain",
+                              [](UimanagerFadeEnds& f) { f.s().ui->Activategesture(); }},
+                      FadeEnd{"TheRecogniserIsReplaced",
+                              [](UimanagerFadeEnds& f) { f.s().ui->CreateLongPressGesture(); }},
+                      FadeEnd{"TheWorkspaceGoesAway",
+                              [](UimanagerFadeEnds& f) {
+                                f.s().node("Editor").destroy();
+                                f.s().frames(1);
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An attempt that never faded the text leaves a translucent preset as it was, however it ends.
+TEST_F(UimanagerFadeEnds, AttemptsThatNeverFadedTheTextLeaveItsAlphaAlone) {
+  for (Color* c : {&s().wrap_preset->color->top_left, &s().wrap_preset->color->top_right,
+                   &s().wrap_preset->color->bottom_left, &s().wrap_preset->color->bottom_right})
+    c->a = 0.5f;
+  press(2);  // two still fingers: too many for the press, no pinch or twist yet
+  ASSERT_FALSE(s().ui->longPressGesture->executing());
+  every_finger(TouchPhase::Cancelled);
+  expect_alpha(preset(), 0.5f);
+  press(2);
+  s().ui->disablegesture();
+  expect_alpha(preset(), 0.5f);
 }
 
 }  // namespace

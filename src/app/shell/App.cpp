@@ -118,8 +118,8 @@ bool read_script(const std::string& name, std::string& text) {
 }
 
 // The embedded asset server, when the settings leave the asset host to it.
-std::unique_ptr<AssetServer> start_embedded_server(Launch& l, Engine& engine) {
-  Settings& s = l.settings.settings;
+std::unique_ptr<AssetServer> start_embedded_server(Settings& s, const Folders& folders,
+                                                   const std::string& assets_dir, Engine& engine) {
   if (!s.needs_embedded_server()) return nullptr;
   // Its access lines go to a file of their own, not into the app's debug log.
   struct AccessFile {
@@ -127,8 +127,8 @@ std::unique_ptr<AssetServer> start_embedded_server(Launch& l, Engine& engine) {
     std::ofstream out;
   };
   auto access = std::make_shared<AccessFile>();
-  access->out.open(l.folders.data_dir() / "asset-server.log", std::ios::app);
-  auto server = std::make_unique<AssetServer>(std::filesystem::path(l.assets_dir) / "server",
+  access->out.open(folders.data_dir() / "asset-server.log", std::ios::app);
+  auto server = std::make_unique<AssetServer>(std::filesystem::path(assets_dir) / "server",
                                               "127.0.0.1", 0, [access](const std::string& line) {
                                                 std::lock_guard lock(access->mutex);
                                                 access->out << line << "\n" << std::flush;
@@ -149,15 +149,7 @@ double steady_seconds() {
 
 int run(Launch& l, AppServices::Mode mode, Host& host) {
   Engine engine(l.engine);
-  engine.log().open_file(l.folders.log_file().string());
-  auto server = start_embedded_server(l, engine);
-  std::function<double()> host_seconds = steady_seconds;
-  if (mode == AppServices::Mode::Headless) {
-    // The driver's clock: fixed steps that go on while the app is paused.
-    host_seconds = [&engine] { return engine.clock().frame() * Clock::kDefaultStep; };
-  }
-  AppServices::install(engine, l.settings.settings, l.folders, mode, host_seconds);
-  App::install_screens(engine, l.assets_dir);
+  auto server = App::set_up(engine, l.settings.settings, l.folders, l.assets_dir, mode);
   return host.run(engine);
 }
 
@@ -208,9 +200,22 @@ std::string App::default_assets_dir() {
 std::string App::usage() {
   return "usage: brenvale [SETTINGS] [--assets-dir DIR]              open the window\n"
          "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
-         "       brenvale serve DIR [--host H] [--port P]             serve the sample content\n"
-         "settings (each also a key of settings.json):\n" +
+         "       brenvale serve DIR [--host H] [--port P]             serve the sample content\n" +
          Settings::usage();
+}
+
+std::unique_ptr<AssetServer> App::set_up(Engine& engine, Settings& settings, const Folders& folders,
+                                         const std::string& assets_dir, AppServices::Mode mode) {
+  engine.log().open_file(folders.log_file().string());
+  auto server = start_embedded_server(settings, folders, assets_dir, engine);
+  std::function<double()> host_seconds = steady_seconds;
+  if (mode == AppServices::Mode::Headless) {
+    // The driver's clock: fixed steps that go on while the app is paused.
+    host_seconds = [&engine] { return engine.clock().frame() * Clock::kDefaultStep; };
+  }
+  AppServices::install(engine, settings, folders, mode, host_seconds);
+  install_screens(engine, assets_dir);
+  return server;
 }
 
 void App::install_screens(Engine& engine, const std::string& assets_dir) {

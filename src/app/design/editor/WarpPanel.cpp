@@ -15,7 +15,7 @@
 namespace brenvale {
 
 void WarpPanel::build_row(Node& panel, const char* name, const char* title, float y, float min,
-                          float max) {
+                          float max, const char* value) {
   Node& row = panel.create_child(name);
   row.rect().place({0.5f, 0.5f}, {0, y}, {440, 56});
   TextView& t = Widgets::text(row, "Title", title, 16, {-170, 0}, {100, 30});
@@ -26,7 +26,7 @@ void WarpPanel::build_row(Node& panel, const char* name, const char* title, floa
   auto& slider = s.add_component<Slider>();
   slider.set_min_value(min);
   slider.set_max_value(max);
-  Widgets::text(row, "Value", "", 18, {180, 0}, {80, 30});
+  Widgets::text(row, "Value", value, 18, {180, 0}, {80, 30});
 }
 
 void WarpPanel::build_switch(Node& panel) {
@@ -57,9 +57,11 @@ void WarpPanel::build_switch(Node& panel) {
 Node& WarpPanel::build(Node& parent, EditorParts& parts) {
   Node& panel = parent.create_child("Warp");
   panel.rect().stretch();
-  build_row(panel, "Bend", "BEND", 90, -30, 30);
-  build_row(panel, "Width", "WIDTH", 30, 0.4f, 2.0f);
-  build_row(panel, "Height", "HEIGHT", -30, 0.4f, 2.0f);
+  // The controller writes a stretch label only when the stretch changes: these show the
+  // unstretched text (scale 1) until then. The bend label is written in the first frame.
+  build_row(panel, "Bend", "BEND", 90, -30, 30, "");
+  build_row(panel, "Width", "WIDTH", 30, 0.4f, 2.0f, "00%");
+  build_row(panel, "Height", "HEIGHT", -30, 0.4f, 2.0f, "00%");
   build_switch(panel);
   // The lock over the bend slider while deform mode is on.
   Node& lock = panel.find("Bend")->create_child("Locked");

@@ -12,8 +12,9 @@ class WarpPanel {
   static Node& build(Node& parent, EditorParts& parts);
 
  private:
+  // value: the value label's text before the controller first writes it.
   static void build_row(Node& panel, const char* name, const char* title, float y, float min,
-                        float max);
+                        float max, const char* value);
   static void build_switch(Node& panel);
 };
 

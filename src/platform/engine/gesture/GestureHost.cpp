@@ -64,7 +64,11 @@ bool GestureHost::may_begin(const GestureRecognizer& recognizer) const {
 
 void GestureHost::update() {
   if (!enabled_) return;
-  const GestureFrame frame{touches_(), clock_.time(), pixels_per_unit_};
+  // A touch that began on a widget is the widget's alone.
+  unclaimed_.clear();
+  for (const Touch& t : touches_())
+    if (!t.claimed) unclaimed_.push_back(t);
+  const GestureFrame frame{unclaimed_, clock_.time(), pixels_per_unit_};
   const auto gate = [this](const GestureRecognizer& r) { return may_begin(r); };
   // A copy: handlers may change the list, and a removed recogniser must outlive its report.
   const auto recognizers = recognizers_;

@@ -1,6 +1,7 @@
 // The one gesture host: recognisers are added to it and removed from it, and it updates them
-// once per frame (frame step 3, after the input module) with the frame's touches. All calls on
-// the UI thread; handlers run inside update() and may add, remove, enable or disable anything.
+// once per frame (frame step 3, after the input module) with the touches no widget claimed.
+// All calls on the UI thread; handlers run inside update() and may add, remove, enable or
+// disable anything.
 #pragma once
 
 #include <functional>
@@ -49,8 +50,8 @@ class GestureHost {
   }
   float pixels_per_unit() const { return pixels_per_unit_; }
 
-  // Updates every enabled recogniser, in the order they were added. Recognisers added during
-  // the update are first updated in the next one.
+  // Updates every enabled recogniser, in the order they were added, with the touches no widget
+  // claimed. Recognisers added during the update are first updated in the next one.
   void update();
 
  private:
@@ -61,6 +62,7 @@ class GestureHost {
   bool enabled_ = true;
   float pixels_per_unit_ = kDefaultPixelsPerUnit;
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
+  std::vector<Touch> unclaimed_;  // this update's touches; kept to reuse its storage
 };
 
 }  // namespace brenvale

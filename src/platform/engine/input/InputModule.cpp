@@ -95,6 +95,7 @@ void InputModule::begin_touch(const InputEvent& e) {
     f->end_edit();
   if (!target || !as_target(target)->pointer_interactable()) return;
   press_ = {e.touch_id, target, e.position, false};
+  touches_.back().claimed = true;
   as_target(target)->pointer_down({e.touch_id, e.position, e.position});
 }
 

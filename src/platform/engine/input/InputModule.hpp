@@ -26,7 +26,8 @@ class InputModule {
   void queue(InputEvent event) { queued_.push_back(std::move(event)); }
   // Frame step 3: applies the queued events.
   void update();
-  // The touches of this frame, for gesture recognisers.
+  // The touches of this frame, for gesture recognisers; a touch whose press went to a widget
+  // is marked claimed.
   const std::vector<Touch>& touches() const { return touches_; }
 
   // The component with the keyboard focus (a TextInputTarget); null when none.

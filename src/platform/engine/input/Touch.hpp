@@ -15,6 +15,8 @@ struct Touch {
   Vec2 position;
   Vec2 start_position;
   Vec2 delta;  // since the previous frame
+  // The input module handed this touch's press to a widget: it belongs to that widget alone.
+  bool claimed = false;
 };
 
 // What a host reports; the engine applies them at the start of the next frame.

@@ -2,6 +2,7 @@
 #include "platform/engine/ui/Slider.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 namespace brenvale {
 
 void Slider::set_value(float v) {
+  if (!std::isfinite(v)) return;
   float clamped = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
   if (clamped == value_) return;
   value_ = clamped;
@@ -18,12 +20,14 @@ void Slider::set_value(float v) {
 }
 
 void Slider::set_min_value(float v) {
+  if (!std::isfinite(v)) return;
   min_ = v;
   set_value(value_);
   changed();
 }
 
 void Slider::set_max_value(float v) {
+  if (!std::isfinite(v)) return;
   max_ = v;
   set_value(value_);
   changed();

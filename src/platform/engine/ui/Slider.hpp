@@ -1,5 +1,6 @@
 // A horizontal slider: a value clamped to [min, max] whenever it is set (the range too
 // re-clamps it), dragged by a finger while interactable, and drawn as track, fill and knob.
+// A non-finite value or range end (NaN, infinity) is refused: the slider keeps what it had.
 #pragma once
 
 #include <functional>

@@ -10,6 +10,8 @@
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/Slider.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "warp/WarpTextExample.hpp"
 
 namespace brenvale {
@@ -108,6 +110,35 @@ TEST_F(EditorScreenTest, AFontSwatchChangesTheFontAndRebendsAtOnce) {
   EXPECT_NE(label().font()->name().find("Lobster"), std::string::npos) << label().font()->name();
   EXPECT_FALSE(label().properties_changed());
   EXPECT_GT(distinct_heights(), 3u);
+}
+
+TEST_F(EditorScreenTest, WidthAndHeightLabelsShowNoStretchFromTheStart) {
+  for (const char* row : {"Width", "Height"}) {
+    Node& value = node(std::string("Editor/Panels/Warp/") + row + "/Value");
+    EXPECT_EQ(value.get_component<TextView>()->text(), "00%") << row;
+  }
+}
+
+TEST_F(EditorScreenTest, ADragAlongASliderMovesTheSliderOnlyWhileGesturesAreOn) {
+  tap("Editor/TopBar/GesturesOn");
+  tap("Editor/Tabs/WARP");
+  Node& holder = node("Editor/Box/TextHolder");
+  const Vec2 before = holder.rect().anchored_position();
+  Slider& width = *node("Editor/Panels/Warp/Width/Slider").get_component<Slider>();
+  const float start = width.value();
+  Rect track = width.node().rect().screen_rect();
+  Vec2 from = track.center();
+  GestureScript::play(engine,
+                      GestureScript::drag(from, {track.x + track.width * 0.95f, from.y}, 12));
+  frames(1);
+  EXPECT_GT(width.value(), start);
+  EXPECT_EQ(holder.rect().anchored_position(), before);
+  EXPECT_EQ(label().color_gradient()->top_left.a, 1);
+  // A drag on the text itself still moves it.
+  Vec2 at = holder.rect().screen_rect().center();
+  GestureScript::play(engine, GestureScript::drag(at, at + Vec2{60, 0}, 6));
+  frames(1);
+  EXPECT_GT(holder.rect().anchored_position().x, before.x);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "platform/engine/gesture/PinchGestureRecognizer.hpp"
 #include "platform/engine/gesture/PressDragGestureRecognizer.hpp"
 #include "platform/engine/gesture/TwistGestureRecognizer.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/Canvas.hpp"
+#include "platform/engine/ui/Slider.hpp"
 #include "support/GestureFixture.hpp"
 
 namespace brenvale {
@@ -206,6 +209,63 @@ TEST_F(HostFixture, RemovedOrDisabledRecognizersAndUnsubscribedHandlersHearNothi
   EXPECT_TRUE(of("drag").empty());
   EXPECT_FALSE(of("twist").empty());
   EXPECT_EQ(calls, 0);
+}
+
+// A slider across the lower half of the screen and a button above it; the gestures share the
+// screen with them.
+struct WidgetsAndGestures : HostFixture {
+  Slider* slider = nullptr;
+  int clicks = 0;
+
+  WidgetsAndGestures() {
+    engine.register_screen(0, "widgets", [this](Node& root) {
+      Node& canvas = root.create_child("Canvas");
+      canvas.add_component<Canvas>();
+      Node& s = canvas.create_child("Slider");
+      s.rect().place({0.5f, 0.5f}, {0, -400}, {800, 120});
+      slider = &s.add_component<Slider>();
+      Node& b = canvas.create_child("Button");
+      b.rect().place({0.5f, 0.5f}, {0, 400}, {300, 120});
+      b.add_component<Button>().add_listener([this] { ++clicks; });
+    });
+    engine.load_screen(0);
+    allow_all();
+    add_all();
+    frame();
+  }
+};
+
+TEST_F(WidgetsAndGestures, ADragThatBeganOnTheSliderMovesItAndNoGesture) {
+  play(GestureScript::drag({240, 560}, {900, 560}, 10, 3));
+  EXPECT_GT(slider->value(), 0.8f);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WidgetsAndGestures, APressOnAButtonClicksItAndNoGesture) {
+  play(GestureScript::drag({540, 1360}, {540, 1360}, 1, 5));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(WidgetsAndGestures, FingersBesideTheWidgetsStillMakeGestures) {
+  play(GestureScript::pinch(kAt, 2, 5));
+  EXPECT_EQ(states("pinch"), seq({S::Possible, S::Began, S::Executing, S::Ended}));
+  EXPECT_EQ(slider->value(), 0);
+}
+
+TEST_F(WidgetsAndGestures, ASecondFingerBesideTheSliderIsTheGesturesWhileTheFirstSlides) {
+  down(0, {240, 560});
+  down(1, {540, 1000});
+  frame(3);
+  move(0, {700, 560});
+  move(1, {600, 1100});
+  frame();
+  up(0, {700, 560});
+  up(1, {600, 1100});
+  frame();
+  EXPECT_GT(slider->value(), 0.5f);
+  EXPECT_EQ(states("drag"), seq({S::Possible, S::Began, S::Executing, S::Ended}));
+  EXPECT_EQ(states("pinch"), seq({S::Possible, S::Failed}));  // one finger is no pinch
 }
 
 // A host driven by hand, for touches the input module never produces.

@@ -1,0 +1,66 @@
+// The app as `brenvale drive` runs it (services, embedded asset server, the editor with its
+// emblem), built through App::set_up in folders of its own under the temporary folder, which
+// go with it. Whole-frame benchmarks use it so they measure the screen a person sees.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "app/shell/App.hpp"
+#include "app/shell/Folders.hpp"
+#include "app/shell/Settings.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "server/AssetServer.hpp"
+
+namespace brenvale {
+
+class BenchApp {
+ public:
+  explicit BenchApp(EngineOptions options = {})
+      : folder_(), engine_(in_folder(options, folder_.path / "data")) {
+    Folders folders(folder_.path / "data", folder_.path / "pictures");
+    folders.create_data_dir();
+    server_ = App::set_up(engine_, settings_, folders, App::default_assets_dir(),
+                          AppServices::Mode::Headless);
+  }
+
+  Engine& engine() { return engine_; }
+
+  // Runs frames until the start-up's downloads have landed and a whole second of frames has
+  // drawn nothing, or ten seconds have gone by.
+  void settle() {
+    using Clock = std::chrono::steady_clock;
+    const auto give_up = Clock::now() + std::chrono::seconds(10);
+    for (int quiet = 0; quiet < 60 && Clock::now() < give_up;) {
+      engine_.frame();
+      quiet = engine_.drew_last_frame() ? 0 : quiet + 1;
+      // The downloads run on real time while the frames run on the fixed clock.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+ private:
+  struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("brenvale-bench-" + std::to_string(::getpid()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() { std::filesystem::remove_all(path); }
+  };
+
+  static EngineOptions in_folder(EngineOptions options, const std::filesystem::path& data) {
+    options.data_dir = data.string();
+    return options;
+  }
+
+  Folder folder_;  // first in, last out: everything below writes into it
+  Settings settings_;
+  Engine engine_;
+  std::unique_ptr<AssetServer> server_;
+};
+
+}  // namespace brenvale
