@@ -223,8 +223,11 @@ void Engine::layout_canvases() {
 
 void Engine::draw() {
   drew_last_frame_ = false;
+  std::vector<Component*> live = live_components();
+  if (!dirty_)
+    dirty_ = std::ranges::any_of(live, [](const Component* c) { return c->needs_redraw(); });
   if (!dirty_) return;
-  for (Component* c : live_components()) c->on_will_draw();
+  for (Component* c : live) c->on_will_draw();
   dirty_ = false;
   drew_last_frame_ = true;
   renderer_.clear();
