@@ -128,9 +128,6 @@ void Engine::set_clear_color(Color c) {
 void Engine::add_frame_hook(std::function<void()> hook) {
   frame_hooks_.push_back(std::move(hook));
 }
-void Engine::add_poller(std::function<void()> poll) {
-  pollers_.push_back(std::move(poll));
-}
 
 void Engine::schedule_removal(Node& node) {
   removals_.emplace_back(&node);
@@ -151,7 +148,7 @@ void Engine::frame(double dt) {
   apply_host_events();  // 1
   run_starts();         // 2
   run_updates();        // 3
-  for (auto& poll : pollers_) poll();
+  poll_services();
   tasks_.resume_waiting();                                       // 4
   if (tweens_.advance(clock_.paused() ? 0 : dt)) dirty_ = true;  // 5
   layout_canvases();
@@ -210,6 +207,16 @@ void Engine::run_updates() {
     if (c->started_) targets.emplace_back(c);
   for (auto& h : targets)
     if (h && h->node().live()) h->on_update();
+}
+
+void Engine::poll_services() {
+  // A poll may add pollers (they wait for the next frame); those of gone services are dropped.
+  std::vector<std::function<bool()>> polling;
+  polling.swap(pollers_);
+  std::erase_if(polling, [](const auto& poll) { return !poll(); });
+  polling.insert(polling.end(), std::make_move_iterator(pollers_.begin()),
+                 std::make_move_iterator(pollers_.end()));
+  pollers_ = std::move(polling);
 }
 
 void Engine::layout_canvases() {

@@ -117,10 +117,18 @@ class Engine {
   void mark_dirty() { dirty_ = true; }
   void set_clear_color(Color c);
 
-  // Work run in step 3 before the components (gesture recognisers) and in step 4 before the
-  // tasks resume (services polling their background work).
+  // Work run in step 3 before the components (gesture recognisers).
   void add_frame_hook(std::function<void()> hook);
-  void add_poller(std::function<void()> poll);
+  // A service's background work, polled in step 4 before the tasks resume for as long as the
+  // service lives: once provide() has replaced it and it is gone, its poller is dropped.
+  template <class T>
+  void add_poller(const std::shared_ptr<T>& service, std::function<void(T&)> poll) {
+    pollers_.push_back([weak = std::weak_ptr<T>(service), poll = std::move(poll)] {
+      std::shared_ptr<T> alive = weak.lock();
+      if (alive) poll(*alive);
+      return alive != nullptr;
+    });
+  }
 
   // Services the controllers use, one object per type; they go in the reverse order of
   // being provided, so a service may rely on one provided before it.
@@ -148,6 +156,7 @@ class Engine {
   void apply_host_events();
   void run_starts();
   void run_updates();
+  void poll_services();
   void draw();
   // A node and its active descendants, in order: components first, then children.
   void draw_node(Node& node);
@@ -186,7 +195,7 @@ class Engine {
   bool dirty_ = true;
   bool drew_last_frame_ = false;
   std::vector<std::function<void()>> frame_hooks_;
-  std::vector<std::function<void()>> pollers_;
+  std::vector<std::function<bool()>> pollers_;  // false: the service is gone
   std::vector<Handle<Node>> removals_;
 
   // Declared last: destroyed first, while the parts above still exist.
