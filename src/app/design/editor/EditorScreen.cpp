@@ -34,9 +34,9 @@ namespace {
 
 constexpr Vec2 kPanelSize{456, 280};
 
-FontAssetPtr load_font(const char* path) {
-  auto f = FontLibrary::shared().load(path);
-  return f.ok() ? f.font : FontLibrary::shared().default_font();
+FontAssetPtr load_font(FontLibrary& fonts, const char* path) {
+  auto f = fonts.load(path);
+  return f.ok() ? f.font : fonts.default_font();
 }
 
 }  // namespace
@@ -45,7 +45,8 @@ void EditorScreen::build(Node& root, Engine& engine, const std::string& assets_d
   EditorParts parts;
   parts.engine = &engine;
   parts.assets_dir = assets_dir;
-  for (const char* path : EditorStyle::kFonts) parts.fonts.push_back(load_font(path));
+  for (const char* path : EditorStyle::kFonts)
+    parts.fonts.push_back(load_font(engine.fonts(), path));
 
   Node& canvas = root.create_child("Editor");
   parts.canvas = &canvas.add_component<Canvas>();

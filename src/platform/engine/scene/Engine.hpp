@@ -31,6 +31,8 @@
 
 namespace brenvale {
 
+class FontLibrary;
+
 struct EngineOptions {
   int width = 1080;
   int height = 1920;
@@ -56,6 +58,9 @@ class Engine {
   InputModule& input() { return input_; }
   TweenRunner& tweens() { return tweens_; }
   Renderer& renderer() { return renderer_; }
+  // This engine's fonts (text/FontLibrary.hpp), opened on first use: one asset and one shared
+  // material per font file, for this engine's screens only.
+  FontLibrary& fonts();
   const EngineOptions& options() const { return options_; }
 
   // Screens by build index.
@@ -197,6 +202,7 @@ class Engine {
   std::vector<std::function<void()>> frame_hooks_;
   std::vector<std::function<bool()>> pollers_;  // false: the service is gone
   std::vector<Handle<Node>> removals_;
+  std::shared_ptr<FontLibrary> fonts_;
 
   // Declared last: destroyed first, while the parts above still exist.
   std::unique_ptr<Node> kept_root_;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/GlyphPainter.hpp"
@@ -95,7 +96,9 @@ void RichTextLabel::set_properties_changed(bool changed) {
 }
 
 FontAssetPtr RichTextLabel::font_in_use() const {
-  return font_ ? font_ : FontLibrary::shared().default_font();
+  if (font_) return font_;
+  Engine* e = engine();
+  return e ? e->fonts().default_font() : nullptr;
 }
 
 void RichTextLabel::mark_changed() {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/GlyphPainter.hpp"
@@ -50,7 +51,8 @@ void TextView::set_align(TextAlign align) {
 
 void TextView::draw(Renderer& renderer) const {
   if (text_.empty() || color_.a <= 0) return;
-  FontAssetPtr f = font_ ? font_ : FontLibrary::shared().default_font();
+  Engine* e = engine();
+  FontAssetPtr f = font_ ? font_ : e ? e->fonts().default_font() : nullptr;
   if (!f) return;
   ShapedText shaped = shape_text(f, text_);
   std::vector<PlacedChar> placed =

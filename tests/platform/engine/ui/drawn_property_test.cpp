@@ -72,7 +72,6 @@ class DrawnProperty : public ::testing::Test {
     return engine.drew_last_frame();
   }
 
-  FontLibrary fonts;
   Engine engine{{.width = 200, .height = 200}};
   TexturePtr texture = std::make_shared<Texture>(8, 8);
   ColorGradientPtr gradient = std::make_shared<ColorGradient>();
@@ -90,7 +89,7 @@ class DrawnProperty : public ::testing::Test {
 };
 
 TEST_F(DrawnProperty, NewValueDrawsTheNextFrameAndTheSameValueDoesNot) {
-  FontAssetPtr lobster = fonts.load(kLobster).font;
+  FontAssetPtr lobster = engine.fonts().load(kLobster).font;
   ASSERT_TRUE(lobster);
   SpritePtr sprite = Sprite::whole(texture);
   TexturePtr other_texture = std::make_shared<Texture>(4, 4);
@@ -181,7 +180,7 @@ class Probe : public Cloneable<Probe> {
 };
 
 TEST_F(DrawnProperty, SharedPresetOrMaterialChangedInPlaceDrawsInTheFrameItChanged) {
-  FontAssetPtr lobster = fonts.load(kLobster).font;
+  FontAssetPtr lobster = engine.fonts().load(kLobster).font;
   label->set_font(lobster);
   Probe& probe = label->node().add_component<Probe>();
   struct Case {
