@@ -25,10 +25,9 @@ Node& add_panel(Node& parent, Vec2 position, Vec2 size, const PanelLook& look) {
   node.rect().set_local_euler({0, 0, look.angle});
   auto& view = node.add_component<ImageView>();
   view.set_color(look.top);
-  view.gradient_bottom = look.bottom;
-  view.corner_radius = look.radius;
-  view.border_width = look.border;
-  view.border_color = look.border_color;
+  view.set_gradient_bottom(look.bottom);
+  view.set_corner_radius(look.radius);
+  view.set_border(look.border, look.border_color);
   view.raycast_target = false;
   return node;
 }

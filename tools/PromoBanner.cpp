@@ -22,10 +22,10 @@ TextView& add_text(Node& parent, Vec2 position, Vec2 size, const FontAssetPtr& f
   Node& node = parent.create_child("Text");
   node.rect().place({0.5f, 0.5f}, position, size, {0, 0.5f});
   auto& view = node.add_component<TextView>();
-  view.font = font;
-  view.font_size = font_size;
-  view.color = color;
-  view.align = align;
+  view.set_font(font);
+  view.set_font_size(font_size);
+  view.set_color(color);
+  view.set_align(align);
   view.set_text(text);
   return view;
 }

@@ -37,8 +37,8 @@ struct EditorWorld {
   explicit EditorWorld(std::string locale = "en_US")
       : engine({.width = 480, .height = 854, .locale = std::move(locale)}) {
     host = GestureHost::install(engine);
-    font = fonts.load(FontLibrary::kDefaultFontPath).font;
-    swap_font = fonts.load(kSwapFont).font;
+    font = engine.fonts().load(FontLibrary::kDefaultFontPath).font;
+    swap_font = engine.fonts().load(kSwapFont).font;
     engine.register_screen(1, "editor", [this](Node& root) { build(root); });
     engine.load_screen(1);
     frames(1);  // every component starts
@@ -61,7 +61,6 @@ struct EditorWorld {
 
   Engine engine;
   std::shared_ptr<GestureHost> host;
-  FontLibrary fonts;  // a library of its own: the tests change the font's material
   FontAssetPtr font;
   FontAssetPtr swap_font;
   // The logo text's preset at start, and the one preset every colour swatch shares.

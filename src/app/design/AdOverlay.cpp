@@ -51,7 +51,7 @@ Node& AdOverlay::make_banner() {
   Node& b = node().create_child("Banner" + std::to_string(banners_.size()));
   Widgets::panel(b, {0.95f, 0.95f, 0.97f, 1}, {0.85f, 0.86f, 0.9f, 1}, 6);
   TextView& t = Widgets::text(b, "Label", "", 18, {0, 0}, {0, 0});
-  t.color = {0.2f, 0.2f, 0.25f, 1};
+  t.set_color({0.2f, 0.2f, 0.25f, 1});
   t.node().rect().stretch(8, 4, 8, 4);
   banners_.emplace_back(&b);
   return b;

@@ -13,8 +13,8 @@ void SystemLayer::build(Engine& engine) {
   Node& layer = engine.screen_root().create_child("System");
   layer.add_component<Canvas>();
   auto& scaler = layer.add_component<CanvasScaler>();
-  scaler.reference_resolution = {480, 854};
-  scaler.match_width_or_height = 0.5f;
+  scaler.set_reference_resolution({480, 854});
+  scaler.set_match_width_or_height(0.5f);
   Node& ads = layer.create_child("Ads");
   ads.rect().stretch();
   ads.add_component<AdOverlay>();

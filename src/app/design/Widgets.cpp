@@ -11,8 +11,8 @@ namespace brenvale {
 ImageView& Widgets::panel(Node& node, Color top, Color bottom, float radius) {
   auto& img = node.add_component<ImageView>();
   img.set_color(top);
-  img.gradient_bottom = bottom;
-  img.corner_radius = radius;
+  img.set_gradient_bottom(bottom);
+  img.set_corner_radius(radius);
   return img;
 }
 
@@ -22,7 +22,7 @@ TextView& Widgets::text(Node& parent, const std::string& name, const std::string
   n.rect().place({0.5f, 0.5f}, pos, box);
   auto& t = n.add_component<TextView>();
   t.set_text(text);
-  t.font_size = size;
+  t.set_font_size(size);
   return t;
 }
 

@@ -52,7 +52,7 @@ void install_system(Engine& engine, AppServices::Mode mode) {
   DebugLog& log = engine.log();
   auto launcher = std::make_shared<ProcessLauncher>();
   engine.provide(launcher);
-  engine.add_poller([l = launcher.get()] { l->poll(); });
+  engine.add_poller<ProcessLauncher>(launcher, [](ProcessLauncher& l) { l.poll(); });
   engine.provide(std::make_shared<LinkOpener>(log, launcher->as_function()));
   ShareSheet::Clipboard clipboard = [](const std::string&) { return false; };
   if (mode == AppServices::Mode::Window) {
@@ -75,7 +75,7 @@ void install_remote(Engine& engine, const Settings& settings, const Folders& fol
   DebugLog& log = engine.log();
   auto http = std::make_shared<HttpClient>();
   engine.provide(http);
-  engine.add_poller([h = http.get()] { h->poll(); });
+  engine.add_poller<HttpClient>(http, [](HttpClient& h) { h.poll(); });
   engine.provide(
       std::make_shared<Preferences>((folders.data_dir() / "preferences.sqlite").string()));
 
@@ -83,7 +83,8 @@ void install_remote(Engine& engine, const Settings& settings, const Folders& fol
   engine.provide<AdSdk>(ads);
   engine.provide(ads);
   engine.provide(std::make_shared<AppOpenAdService>(*ads, settings.ad_unit_app_open));
-  engine.add_poller([a = ads.get(), host_seconds] { a->poll(host_seconds()); });
+  engine.add_poller<SimulatedAdNetwork>(
+      ads, [host_seconds](SimulatedAdNetwork& a) { a.poll(host_seconds()); });
 
   auto notifier = std::make_shared<FreedesktopNotifier>(log);
   auto notes = std::make_shared<LocalNotificationService>(
@@ -92,7 +93,8 @@ void install_remote(Engine& engine, const Settings& settings, const Folders& fol
   engine.provide(notifier);
   engine.provide<NotificationService>(notes);
   engine.provide(notes);
-  engine.add_poller([n = notes.get()] { n->poll(std::chrono::system_clock::now()); });
+  engine.add_poller<LocalNotificationService>(
+      notes, [](LocalNotificationService& n) { n.poll(std::chrono::system_clock::now()); });
 }
 
 }  // namespace

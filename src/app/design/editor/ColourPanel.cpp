@@ -37,15 +37,13 @@ Node& swatch(Node& parent, int i) {
   Node& mark = s.create_child("Mark");
   mark.rect().place({0.5f, 0.5f}, {0, 0}, {66, 66});
   auto& ring = Widgets::panel(mark, {0, 0, 0, 0}, {0, 0, 0, 0}, 33);
-  ring.border_width = 4;
-  ring.border_color = {1, 1, 1, 1};
+  ring.set_border(4, {1, 1, 1, 1});
   ring.raycast_target = false;
   mark.set_active(false);
   auto& face = s.add_component<ImageView>();
   face.set_color(kSwatches[static_cast<std::size_t>(i)]);
-  face.corner_radius = 28;
-  face.border_width = 2;
-  face.border_color = {1, 1, 1, 0.25f};
+  face.set_corner_radius(28);
+  face.set_border(2, {1, 1, 1, 0.25f});
   s.add_component<Button>();
   return s;
 }
@@ -72,11 +70,11 @@ Node& ColourPanel::build(Node& parent, ColourPanelParts& out) {
   out.one_colour = &Widgets::button(panel, "OneColour", "ONE COLOUR", {0, -60}, {130, 46});
   out.default_colour = &Widgets::button(panel, "Default", "PRESET", {140, -60}, {130, 46});
   for (Node* b : {out.gradient.get(), out.one_colour.get(), out.default_colour.get()})
-    b->child(0)->get_component<TextView>()->font_size = 15;
+    b->child(0)->get_component<TextView>()->set_font_size(15);
   Node& ind = panel.create_child("Indicator");
   ind.rect().place({0.5f, 0.5f}, {0, -112}, {30, 30});
   auto& img = ind.add_component<ImageView>();
-  img.corner_radius = 6;
+  img.set_corner_radius(6);
   out.color1 = indicator_picture(true);
   out.color2 = indicator_picture(false);
   img.set_sprite(out.color1);

@@ -34,9 +34,9 @@ namespace {
 
 constexpr Vec2 kPanelSize{456, 280};
 
-FontAssetPtr load_font(const char* path) {
-  auto f = FontLibrary::shared().load(path);
-  return f.ok() ? f.font : FontLibrary::shared().default_font();
+FontAssetPtr load_font(FontLibrary& fonts, const char* path) {
+  auto f = fonts.load(path);
+  return f.ok() ? f.font : fonts.default_font();
 }
 
 }  // namespace
@@ -45,13 +45,14 @@ void EditorScreen::build(Node& root, Engine& engine, const std::string& assets_d
   EditorParts parts;
   parts.engine = &engine;
   parts.assets_dir = assets_dir;
-  for (const char* path : EditorStyle::kFonts) parts.fonts.push_back(load_font(path));
+  for (const char* path : EditorStyle::kFonts)
+    parts.fonts.push_back(load_font(engine.fonts(), path));
 
   Node& canvas = root.create_child("Editor");
   parts.canvas = &canvas.add_component<Canvas>();
   auto& scaler = canvas.add_component<CanvasScaler>();
-  scaler.reference_resolution = {480, 854};
-  scaler.match_width_or_height = 0.5f;
+  scaler.set_reference_resolution({480, 854});
+  scaler.set_match_width_or_height(0.5f);
   Node& bg = canvas.create_child("Background");
   bg.rect().stretch();
   Widgets::panel(bg, EditorStyle::kBackgroundTop, EditorStyle::kBackgroundBottom, 0);
@@ -67,15 +68,15 @@ void EditorScreen::build_top_bar(Node& canvas, EditorParts& parts) {
   Node& bar = canvas.create_child("TopBar");
   bar.rect().place({0.5f, 1}, {0, -8}, {464, 52}, {0.5f, 1});
   TextView& title = Widgets::text(bar, "Title", "BRENVALE", 30, {-120, 0}, {200, 44});
-  title.font = parts.fonts[0];
-  title.color = EditorStyle::kAccent;
-  title.align = TextAlign::Left;
+  title.set_font(parts.fonts[0]);
+  title.set_color(EditorStyle::kAccent);
+  title.set_align(TextAlign::Left);
   Node& on = Widgets::button(bar, "GesturesOn", "MOVE TEXT", {110, 0}, {140, 40});
   Node& off = Widgets::button(bar, "GesturesOff", "LOCK", {205, 0}, {44, 40});
   off.get_component<ImageView>()->set_color(EditorStyle::kTabIdle);
-  off.get_component<ImageView>()->gradient_bottom = EditorStyle::kTabIdle;
-  off.child(0)->get_component<TextView>()->font_size = 13;
-  on.child(0)->get_component<TextView>()->font_size = 15;
+  off.get_component<ImageView>()->set_gradient_bottom(EditorStyle::kTabIdle);
+  off.child(0)->get_component<TextView>()->set_font_size(13);
+  on.child(0)->get_component<TextView>()->set_font_size(15);
   parts.gestures_on = on.get_component<Button>();
   parts.gestures_off = off.get_component<Button>();
 }
@@ -84,8 +85,7 @@ void EditorScreen::build_box(Node& canvas, EditorParts& parts) {
   Node& box = canvas.create_child("Box");
   box.rect().place({0.5f, 1}, {0, -64}, {420, 420}, {0.5f, 1});
   auto& face = Widgets::panel(box, {0.13f, 0.12f, 0.22f, 1}, {0.05f, 0.05f, 0.10f, 1}, 0);
-  face.border_width = 2;
-  face.border_color = {1, 1, 1, 0.08f};
+  face.set_border(2, {1, 1, 1, 0.08f});
   parts.box = &box;
 
   Node& logo = box.create_child("Logo");
@@ -135,7 +135,7 @@ void EditorScreen::build_tabs(Node& canvas, EditorParts& parts) {
   for (std::size_t i = 0; i < pages.size(); ++i) {
     float x = -182 + 91.0f * static_cast<float>(i);
     tabs.push_back(&Widgets::button(bar, std::string(names[i]), names[i], {x, 0}, {86, 40}));
-    tabs.back()->child(0)->get_component<TextView>()->font_size = 15;
+    tabs.back()->child(0)->get_component<TextView>()->set_font_size(15);
   }
   // A tab shows its page alone and lights itself.
   auto select = [pages, tabs](std::size_t chosen) {
@@ -144,7 +144,7 @@ void EditorScreen::build_tabs(Node& canvas, EditorParts& parts) {
       if (!tabs[i]) continue;
       auto* face = tabs[i]->get_component<ImageView>();
       face->set_color(i == chosen ? EditorStyle::kAccent : EditorStyle::kTabIdle);
-      face->gradient_bottom = i == chosen ? EditorStyle::kAccentDeep : EditorStyle::kTabIdle;
+      face->set_gradient_bottom(i == chosen ? EditorStyle::kAccentDeep : EditorStyle::kTabIdle);
     }
   };
   for (std::size_t i = 0; i < tabs.size(); ++i)
@@ -156,7 +156,7 @@ void EditorScreen::build_tabs(Node& canvas, EditorParts& parts) {
 void EditorScreen::build_prompts(Node& canvas, EditorParts& parts) {
   TextView& hint = Widgets::text(*parts.box, "GestureHint", "Pinch, twist and drag the text", 16,
                                  {0, 186}, {400, 28});
-  hint.color = {1, 1, 1, 0.75f};
+  hint.set_color({1, 1, 1, 0.75f});
   parts.gesturtuto = &hint.node();
   Node& on = parts.box->create_child("GesturesActive");
   on.rect().place({1, 1}, {-12, -12}, {14, 14}, {1, 1});
@@ -181,7 +181,7 @@ Node& EditorScreen::offer_panel(Node& canvas, const char* name, const char* titl
   Widgets::button(card, "Action", action, {-95, -70}, {170, 56});
   Node& close = Widgets::button(card, "Close", "LATER", {95, -70}, {170, 56});
   close.get_component<ImageView>()->set_color(EditorStyle::kTabIdle);
-  close.get_component<ImageView>()->gradient_bottom = EditorStyle::kTabIdle;
+  close.get_component<ImageView>()->set_gradient_bottom(EditorStyle::kTabIdle);
   close.get_component<Button>()->bind("close", [p = Handle<Node>(&panel)] {
     if (p) p->set_active(false);
   });

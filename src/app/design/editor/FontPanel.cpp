@@ -20,11 +20,10 @@ Node& FontPanel::build(Node& parent, const EditorParts& parts,
     float x = -148 + (i % 3) * 148.0f, y = 60 - (i / 3) * 110.0f;
     b.rect().place({0.5f, 0.5f}, {x, y}, {136, 96});
     auto& face = Widgets::panel(b, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 16);
-    face.border_width = 2;
-    face.border_color = {1, 1, 1, 0.12f};
+    face.set_border(2, {1, 1, 1, 0.12f});
     b.add_component<Button>();
     TextView& sample = Widgets::text(b, "Sample", "Logo", 40, {0, 0}, {130, 90});
-    sample.font = parts.fonts[i];
+    sample.set_font(parts.fonts[i]);
     swatches.push_back(&b);
   }
   return panel;

@@ -50,15 +50,14 @@ Node& PresetPanel::build_preset(Node& page, const PresetDesign& d, int slot) {
   float x = 8 + (slot % 3) * 144.0f, y = -8 - (slot / 3) * 96.0f;
   b.rect().place({0, 1}, {x, y}, {136, 88}, {0, 1});
   auto& face = Widgets::panel(b, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 14);
-  face.border_width = 2;
-  face.border_color = to_color(d.outline);
+  face.set_border(2, to_color(d.outline));
   b.add_component<Button>();
   Node& swatch = b.create_child("Swatch");
   swatch.rect().place({0.5f, 0.5f}, {0, 10}, {104, 30});
   auto& img = Widgets::panel(swatch, d.top, d.bottom, 8);
   img.raycast_target = false;
   TextView& name = Widgets::text(b, "Name", d.name, 18, {0, -26}, {130, 26});
-  name.color = EditorStyle::kMuted;
+  name.set_color(EditorStyle::kMuted);
   return b;
 }
 

@@ -19,8 +19,8 @@ void WarpPanel::build_row(Node& panel, const char* name, const char* title, floa
   Node& row = panel.create_child(name);
   row.rect().place({0.5f, 0.5f}, {0, y}, {440, 56});
   TextView& t = Widgets::text(row, "Title", title, 16, {-170, 0}, {100, 30});
-  t.color = EditorStyle::kMuted;
-  t.align = TextAlign::Left;
+  t.set_color(EditorStyle::kMuted);
+  t.set_align(TextAlign::Left);
   Node& s = row.create_child("Slider");
   s.rect().place({0.5f, 0.5f}, {10, 0}, {240, 36});
   auto& slider = s.add_component<Slider>();
@@ -46,12 +46,12 @@ void WarpPanel::build_switch(Node& panel) {
     if (Engine* e = s.engine()) e->tweens().move_anchored_x(*s.child(0), on ? 24.0f : -24.0f, 0.2f);
     auto* face = s.get_component<ImageView>();
     face->set_color(on ? EditorStyle::kAccent : EditorStyle::kTabIdle);
-    face->gradient_bottom = on ? EditorStyle::kAccentDeep : EditorStyle::kTabIdle;
+    face->set_gradient_bottom(on ? EditorStyle::kAccentDeep : EditorStyle::kTabIdle);
   });
   TextView& wrap = Widgets::text(panel, "WrapLabel", "ARC", 16, {-20, -110}, {60, 30});
-  wrap.color = EditorStyle::kMuted;
+  wrap.set_color(EditorStyle::kMuted);
   TextView& deform = Widgets::text(panel, "DeformLabel", "SQUEEZE", 16, {150, -110}, {90, 30});
-  deform.color = EditorStyle::kMuted;
+  deform.set_color(EditorStyle::kMuted);
 }
 
 Node& WarpPanel::build(Node& parent, EditorParts& parts) {
@@ -67,7 +67,7 @@ Node& WarpPanel::build(Node& parent, EditorParts& parts) {
   Node& lock = panel.find("Bend")->create_child("Locked");
   lock.rect().place({0.5f, 0.5f}, {10, 0}, {250, 40});
   Widgets::panel(lock, {0.05f, 0.05f, 0.09f, 0.7f}, {0.05f, 0.05f, 0.09f, 0.7f}, 12);
-  Widgets::text(lock, "Label", "ARC ONLY", 14, {0, 0}, {250, 40}).color = EditorStyle::kMuted;
+  Widgets::text(lock, "Label", "ARC ONLY", 14, {0, 0}, {250, 40}).set_color(EditorStyle::kMuted);
   lock.set_active(false);
 
   // The controller sits beside the panel, not on it: it must follow the sliders and the

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -53,6 +54,9 @@ class Component : public Object {
   virtual void on_pause(bool /*paused*/) {}
   virtual void on_live_changed(bool /*live*/) {}
 
+  // True when something it draws changed in place, without a setter (a shared preset);
+  // asked of every live component when no setter has asked for the frame to be drawn.
+  virtual bool needs_redraw() const { return false; }
   // Just before a frame is drawn (after tasks and tweens): last chance to rebuild meshes.
   virtual void on_will_draw() {}
   // Draws the component's state; called in tree order for live nodes.
@@ -77,6 +81,13 @@ class Component : public Object {
  protected:
   // Tells the frame loop that the next frame must be drawn.
   void changed() const;
+  // Setters of drawn properties: stores value and asks for a redraw, unless it is the same.
+  template <class T, class U>
+  void set_drawn(T& field, U&& value) {
+    if (field == value) return;
+    field = std::forward<U>(value);
+    changed();
+  }
 
  private:
   friend class Node;

@@ -137,9 +137,6 @@ void Engine::set_clear_color(Color c) {
 void Engine::add_frame_hook(std::function<void()> hook) {
   frame_hooks_.push_back(std::move(hook));
 }
-void Engine::add_poller(std::function<void()> poll) {
-  pollers_.push_back(std::move(poll));
-}
 
 void Engine::schedule_removal(Node& node) {
   removals_.emplace_back(&node);
@@ -161,7 +158,7 @@ void Engine::frame(double dt) {
   apply_host_events();  // 1
   run_starts();         // 2
   run_updates();        // 3
-  for (auto& poll : pollers_) poll();
+  poll_services();
   tasks_.resume_waiting();                                       // 4
   if (tweens_.advance(clock_.paused() ? 0 : dt)) dirty_ = true;  // 5
   layout_canvases();
@@ -224,6 +221,16 @@ void Engine::run_updates() {
     if (h && h->node().live()) h->on_update();
 }
 
+void Engine::poll_services() {
+  // A poll may add pollers (they wait for the next frame); those of gone services are dropped.
+  std::vector<std::function<bool()>> polling;
+  polling.swap(pollers_);
+  std::erase_if(polling, [](const auto& poll) { return !poll(); });
+  polling.insert(polling.end(), std::make_move_iterator(pollers_.begin()),
+                 std::make_move_iterator(pollers_.end()));
+  pollers_ = std::move(polling);
+}
+
 void Engine::layout_canvases() {
   for (Node* root : {kept_root_.get(), screen_root_.get()}) {
     Vec2 size{static_cast<float>(width_), static_cast<float>(height_)};
@@ -236,8 +243,11 @@ void Engine::layout_canvases() {
 
 void Engine::draw() {
   drew_last_frame_ = false;
+  std::vector<Component*> live = live_components();
+  if (!dirty_)
+    dirty_ = std::ranges::any_of(live, [](const Component* c) { return c->needs_redraw(); });
   if (!dirty_) return;
-  for (Component* c : live_components()) c->on_will_draw();
+  for (Component* c : live) c->on_will_draw();
   dirty_ = false;
   drew_last_frame_ = true;
   renderer_.clear();

@@ -32,6 +32,8 @@
 
 namespace brenvale {
 
+class FontLibrary;
+
 struct EngineOptions {
   int width = 1080;
   int height = 1920;
@@ -57,6 +59,9 @@ class Engine {
   InputModule& input() { return input_; }
   TweenRunner& tweens() { return tweens_; }
   Renderer& renderer() { return renderer_; }
+  // This engine's fonts (text/FontLibrary.hpp), opened on first use: one asset and one shared
+  // material per font file, for this engine's screens only.
+  FontLibrary& fonts();
   const EngineOptions& options() const { return options_; }
 
   // Screens by build index.
@@ -121,10 +126,18 @@ class Engine {
   void mark_dirty() { dirty_ = true; }
   void set_clear_color(Color c);
 
-  // Work run in step 3 before the components (gesture recognisers) and in step 4 before the
-  // tasks resume (services polling their background work).
+  // Work run in step 3 before the components (gesture recognisers).
   void add_frame_hook(std::function<void()> hook);
-  void add_poller(std::function<void()> poll);
+  // A service's background work, polled in step 4 before the tasks resume for as long as the
+  // service lives: once provide() has replaced it and it is gone, its poller is dropped.
+  template <class T>
+  void add_poller(const std::shared_ptr<T>& service, std::function<void(T&)> poll) {
+    pollers_.push_back([weak = std::weak_ptr<T>(service), poll = std::move(poll)] {
+      std::shared_ptr<T> alive = weak.lock();
+      if (alive) poll(*alive);
+      return alive != nullptr;
+    });
+  }
 
   // Services the controllers use, one object per type; they go in the reverse order of
   // being provided, so a service may rely on one provided before it.
@@ -152,6 +165,7 @@ class Engine {
   void apply_host_events();
   void run_starts();
   void run_updates();
+  void poll_services();
   void draw();
   // A node and its active descendants, in order: components first, then children.
   void draw_node(Node& node);
@@ -193,8 +207,9 @@ class Engine {
   bool dirty_ = true;
   bool drew_last_frame_ = false;
   std::vector<std::function<void()>> frame_hooks_;
-  std::vector<std::function<void()>> pollers_;
+  std::vector<std::function<bool()>> pollers_;  // false: the service is gone
   std::vector<Handle<Node>> removals_;
+  std::shared_ptr<FontLibrary> fonts_;
 
   // Declared last: destroyed first, while the parts above still exist.
   std::unique_ptr<Node> kept_root_;

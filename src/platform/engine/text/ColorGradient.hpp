@@ -1,5 +1,5 @@
 // A four-corner colour gradient preset. Presets are shared by reference: a preset changed in
-// place shows on every label that holds it (the label re-reads it when it draws).
+// place shows on every label that holds it (the label compares it before each frame).
 #pragma once
 
 #include <memory>

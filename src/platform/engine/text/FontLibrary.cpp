@@ -1,11 +1,14 @@
-// Loading and sharing font assets by path.
+// Loading and sharing font assets by path, and the engine's library (made here: the engine's
+// core knows fonts only by name).
 #include "platform/engine/text/FontLibrary.hpp"
+
+#include "platform/engine/scene/Engine.hpp"
 
 namespace brenvale {
 
-FontLibrary& FontLibrary::shared() {
-  static FontLibrary library;
-  return library;
+FontLibrary& Engine::fonts() {
+  if (!fonts_) fonts_ = std::make_shared<FontLibrary>();
+  return *fonts_;
 }
 
 FontLoad FontLibrary::load(const std::string& path) {

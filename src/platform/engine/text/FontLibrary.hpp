@@ -1,7 +1,6 @@
 // Font assets shared by path: one file gives one asset (and so one shared material), with
-// DejaVu Sans as the fallback of every font. The process-wide library serves the screens,
-// since font files are read-only resources of the whole app; tests that change a material
-// make a library of their own.
+// DejaVu Sans as the fallback of every font. Each engine owns one (`engine.fonts()`), so a
+// second engine (an off-screen render) never shares a material with the window's.
 #pragma once
 
 #include <map>
@@ -18,9 +17,6 @@ class FontLibrary {
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr const char* kDefaultFontPath =
       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-  // The library the screens share.
-  static FontLibrary& shared();
 
   // The asset of the font file at path, opened on first use; an error text when it fails.
   FontLoad load(const std::string& path);

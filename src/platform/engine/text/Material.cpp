@@ -15,7 +15,9 @@ Color Material::color(const std::string& name) const {
 }
 
 void Material::set_color(const std::string& name, Color value) {
-  colors_[name] = value;
+  auto [it, added] = colors_.try_emplace(name, value);
+  if (!added && it->second == value) return;
+  it->second = value;
   ++version_;
 }
 
@@ -25,7 +27,9 @@ float Material::float_value(const std::string& name) const {
 }
 
 void Material::set_float(const std::string& name, float value) {
-  floats_[name] = value;
+  auto [it, added] = floats_.try_emplace(name, value);
+  if (!added && it->second == value) return;
+  it->second = value;
   ++version_;
 }
 

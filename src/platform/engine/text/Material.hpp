@@ -23,7 +23,8 @@ class Material {
   float float_value(const std::string& name) const;
   void set_float(const std::string& name, float value);
 
-  // Grows with every change, so drawers can tell that they must redraw.
+  // Grows with every change (setting the value it has is none), so drawers can tell that
+  // they must redraw.
   std::uint64_t version() const { return version_; }
 
   const std::map<std::string, Color>& colors() const { return colors_; }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/GlyphPainter.hpp"
@@ -95,7 +96,9 @@ void RichTextLabel::set_properties_changed(bool changed) {
 }
 
 FontAssetPtr RichTextLabel::font_in_use() const {
-  return font_ ? font_ : FontLibrary::shared().default_font();
+  if (font_) return font_;
+  Engine* e = engine();
+  return e ? e->fonts().default_font() : nullptr;
 }
 
 void RichTextLabel::mark_changed() {
@@ -104,6 +107,7 @@ void RichTextLabel::mark_changed() {
 }
 
 void RichTextLabel::set_auto_size(bool on, float min_size) {
+  if (on == auto_size_ && min_size == min_size_) return;
   auto_size_ = on;
   min_size_ = min_size;
   mark_changed();
@@ -170,12 +174,14 @@ bool RichTextLabel::colors_stale() const {
   return (gradient_ ? *gradient_ : ColorGradient{}) != colored_with_;
 }
 
-void RichTextLabel::on_update() {
-  // Presets and materials change in place without telling anyone: look once a frame.
+std::uint64_t RichTextLabel::material_version() const {
   MaterialPtr mat = material();
-  std::uint64_t version = mat ? mat->version() : 0;
-  if (version != material_version_ || colors_stale()) changed();
-  material_version_ = version;
+  return mat ? mat->version() : 0;
+}
+
+bool RichTextLabel::needs_redraw() const {
+  // Presets and materials change in place without telling anyone: look before each frame.
+  return material_version() != drawn_material_version_ || colors_stale();
 }
 
 void RichTextLabel::on_live_changed(bool live) {
@@ -183,6 +189,7 @@ void RichTextLabel::on_live_changed(bool live) {
 }
 
 void RichTextLabel::on_will_draw() {
+  drawn_material_version_ = material_version();
   if (properties_changed_) {
     force_mesh_update();
   } else if (colors_stale()) {

@@ -90,8 +90,8 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   TextInfo& text_info() { return info_; }
   const TextInfo& text_info() const { return info_; }
 
-  void on_update() override;
   void on_live_changed(bool live) override;
+  bool needs_redraw() const override;
   void on_will_draw() override;
   void draw(Renderer& renderer) const override;
   std::string type_name() const override { return "RichTextLabel"; }
@@ -102,6 +102,7 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   void mark_changed();
   void fill_colors();
   bool colors_stale() const;
+  std::uint64_t material_version() const;
 
   std::string text_;
   FontAssetPtr font_;
@@ -119,7 +120,7 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   ShapedText shaped_;
   bool shaped_valid_ = false;
   ColorGradient colored_with_;  // the gradient the mesh colours came from
-  std::uint64_t material_version_ = 0;
+  std::uint64_t drawn_material_version_ = 0;
 };
 
 }  // namespace brenvale

@@ -9,7 +9,11 @@
 namespace brenvale {
 
 Button::Button(const Button& other)
-    : Cloneable<Button>(other), interactable(other.interactable), bindings_(other.bindings_) {}
+    : Cloneable<Button>(other), bindings_(other.bindings_), interactable_(other.interactable_) {}
+
+void Button::set_interactable(bool on) {
+  set_drawn(interactable_, on);
+}
 
 void Button::bind(std::string name, Action action) {
   bindings_.push_back({std::move(name), std::move(action)});
@@ -44,18 +48,18 @@ void Button::pointer_down(const PointerEvent&) {
 void Button::pointer_up(const PointerEvent&, bool inside) {
   pressed_ = false;
   changed();
-  if (inside && interactable) click();
+  if (inside && interactable_) click();
 }
 
 void Button::draw(Renderer& renderer) const {
-  if (!pressed_ && interactable) return;
+  if (!pressed_ && interactable_) return;
   // Pressed: a light veil; not interactable: a dark one.
   Color veil = pressed_ ? Color{1, 1, 1, 0.18f} : Color{0, 0, 0, 0.35f};
   renderer.draw_box(rect().world_matrix(), rect().rect(), BoxStyle::solid(veil));
 }
 
 void Button::dump(nlohmann::json& out) const {
-  out["interactable"] = interactable;
+  out["interactable"] = interactable_;
   out["bindings"] = bindings_.size();
   out["listeners"] = listeners_.size();
   auto names = nlohmann::json::array();

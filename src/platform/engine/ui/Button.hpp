@@ -20,7 +20,9 @@ class Button : public Cloneable<Button>, public PointerTarget {
   Button() = default;
   Button(const Button& other);
 
-  bool interactable = true;
+  // A button that is not interactable ignores taps and is drawn dimmed.
+  bool interactable() const { return interactable_; }
+  void set_interactable(bool on);
 
   // The screen design's binding: an operation by name.
   void bind(std::string name, Action action);
@@ -35,7 +37,7 @@ class Button : public Cloneable<Button>, public PointerTarget {
   void click();
   bool pressed() const { return pressed_; }
 
-  bool pointer_interactable() const override { return interactable; }
+  bool pointer_interactable() const override { return interactable_; }
   void pointer_down(const PointerEvent&) override;
   void pointer_up(const PointerEvent&, bool inside) override;
 
@@ -56,6 +58,7 @@ class Button : public Cloneable<Button>, public PointerTarget {
   std::vector<Binding> bindings_;
   std::vector<Listener> listeners_;
   ListenerId next_id_ = 1;
+  bool interactable_ = true;
   bool pressed_ = false;
 };
 

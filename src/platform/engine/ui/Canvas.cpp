@@ -9,8 +9,7 @@
 namespace brenvale {
 
 void Canvas::set_scale_factor(float s) {
-  scale_factor_ = s > 0 ? s : 1;
-  changed();
+  set_drawn(scale_factor_, s > 0 ? s : 1.0f);
 }
 
 void Canvas::fit_screen(int width, int height) {

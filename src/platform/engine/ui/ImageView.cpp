@@ -16,20 +16,36 @@ Rect fit_aspect(Rect r, float w, float h) {
 }
 
 void ImageView::set_sprite(SpritePtr sprite) {
-  sprite_ = std::move(sprite);
-  changed();
+  set_drawn(sprite_, std::move(sprite));
 }
 
 void ImageView::set_color(Color c) {
-  color_ = c;
-  changed();
+  set_drawn(color_, c);
+}
+
+void ImageView::set_preserve_aspect(bool on) {
+  set_drawn(preserve_aspect_, on);
+}
+
+void ImageView::set_corner_radius(float radius) {
+  set_drawn(corner_radius_, radius);
+}
+
+void ImageView::set_gradient_bottom(std::optional<Color> bottom) {
+  set_drawn(gradient_bottom_, bottom);
+}
+
+void ImageView::set_border(float width, Color color) {
+  set_drawn(border_width_, width);
+  set_drawn(border_color_, color);
 }
 
 void ImageView::draw(Renderer& renderer) const {
-  bool border = border_width > 0 && border_color.a > 0;
+  bool border = border_width_ > 0 && border_color_.a > 0;
   if (color_.a <= 0 && !border) return;
   Rect r = rect().rect();
-  BoxStyle st{color_, gradient_bottom.value_or(color_), corner_radius, border_width, border_color};
+  BoxStyle st{color_, gradient_bottom_.value_or(color_), corner_radius_, border_width_,
+              border_color_};
   const Texture* tex = sprite_ && sprite_->texture ? sprite_->texture.get() : nullptr;
   if (tex) {
     st.texture = tex;
@@ -37,14 +53,14 @@ void ImageView::draw(Renderer& renderer) const {
     float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     // Sprite rectangles count y from the bottom, texture rows from the top.
     st.uv = {sr.x / tw, 1 - (sr.y + sr.height) / th, sr.width / tw, sr.height / th};
-    if (preserve_aspect) r = fit_aspect(r, sr.width, sr.height);
+    if (preserve_aspect_) r = fit_aspect(r, sr.width, sr.height);
   }
   renderer.draw_box(rect().world_matrix(), r, st);
 }
 
 void ImageView::dump(nlohmann::json& out) const {
   out["color"] = {color_.r, color_.g, color_.b, color_.a};
-  out["preserve_aspect"] = preserve_aspect;
+  out["preserve_aspect"] = preserve_aspect_;
   if (sprite_ && sprite_->texture) {
     out["texture"] = {sprite_->texture->width(), sprite_->texture->height()};
   } else {

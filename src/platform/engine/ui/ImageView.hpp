@@ -17,11 +17,16 @@ class ImageView : public Cloneable<ImageView> {
   // The colour as set on the image (not its sprite's pixels).
   Color color() const { return color_; }
   void set_color(Color c);
-  bool preserve_aspect = false;
-  float corner_radius = 0;
-  std::optional<Color> gradient_bottom;  // bottom colour of a vertical gradient
-  float border_width = 0;
-  Color border_color{0, 0, 0, 0};
+  bool preserve_aspect() const { return preserve_aspect_; }
+  void set_preserve_aspect(bool on);
+  float corner_radius() const { return corner_radius_; }
+  void set_corner_radius(float radius);
+  // The bottom colour of a vertical gradient (the colour is the top one); none: plain.
+  const std::optional<Color>& gradient_bottom() const { return gradient_bottom_; }
+  void set_gradient_bottom(std::optional<Color> bottom);
+  float border_width() const { return border_width_; }
+  Color border_color() const { return border_color_; }
+  void set_border(float width, Color color);
   // Takes touches (so what lies beneath does not).
   bool raycast_target = true;
 
@@ -33,6 +38,11 @@ class ImageView : public Cloneable<ImageView> {
  private:
   SpritePtr sprite_;
   Color color_{1, 1, 1, 1};
+  bool preserve_aspect_ = false;
+  float corner_radius_ = 0;
+  std::optional<Color> gradient_bottom_;
+  float border_width_ = 0;
+  Color border_color_{0, 0, 0, 0};
 };
 
 // The rectangle in which a picture of the given size fits inside r, keeping its aspect.

@@ -10,24 +10,34 @@
 namespace brenvale {
 
 void RawImageView::set_texture(TexturePtr texture) {
-  texture_ = std::move(texture);
-  changed();
+  set_drawn(texture_, std::move(texture));
 }
 
 void RawImageView::set_color(Color c) {
-  color_ = c;
-  changed();
+  set_drawn(color_, c);
+}
+
+void RawImageView::set_uv_rect(Rect uv) {
+  set_drawn(uv_rect_, uv);
+}
+
+void RawImageView::set_preserve_aspect(bool on) {
+  set_drawn(preserve_aspect_, on);
+}
+
+void RawImageView::set_corner_radius(float radius) {
+  set_drawn(corner_radius_, radius);
 }
 
 void RawImageView::draw(Renderer& renderer) const {
   if (!texture_ || color_.a <= 0) return;
   Rect r = rect().rect();
-  if (preserve_aspect)
-    r = fit_aspect(r, texture_->width() * uv_rect.width, texture_->height() * uv_rect.height);
+  if (preserve_aspect_)
+    r = fit_aspect(r, texture_->width() * uv_rect_.width, texture_->height() * uv_rect_.height);
   BoxStyle st = BoxStyle::solid(color_);
   st.texture = texture_.get();
-  st.uv = uv_rect;
-  st.corner_radius = corner_radius;
+  st.uv = uv_rect_;
+  st.corner_radius = corner_radius_;
   renderer.draw_box(rect().world_matrix(), r, st);
 }
 

@@ -12,9 +12,13 @@ class RawImageView : public Cloneable<RawImageView> {
   void set_texture(TexturePtr texture);
   Color color() const { return color_; }
   void set_color(Color c);
-  Rect uv_rect{0, 0, 1, 1};
-  bool preserve_aspect = true;
-  float corner_radius = 0;
+  // The part of the texture shown, in texture units (0..1).
+  Rect uv_rect() const { return uv_rect_; }
+  void set_uv_rect(Rect uv);
+  bool preserve_aspect() const { return preserve_aspect_; }
+  void set_preserve_aspect(bool on);
+  float corner_radius() const { return corner_radius_; }
+  void set_corner_radius(float radius);
   bool raycast_target = true;
 
   void draw(Renderer& renderer) const override;
@@ -25,6 +29,9 @@ class RawImageView : public Cloneable<RawImageView> {
  private:
   TexturePtr texture_;
   Color color_{1, 1, 1, 1};
+  Rect uv_rect_{0, 0, 1, 1};
+  bool preserve_aspect_ = true;
+  float corner_radius_ = 0;
 };
 
 }  // namespace brenvale

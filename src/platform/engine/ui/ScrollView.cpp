@@ -10,14 +10,23 @@
 namespace brenvale {
 
 void ScrollView::set_content(Node* content) {
-  content_ = content;
-  changed();
+  set_drawn(content_, content);
+}
+
+Vec2 ScrollView::content_offset() const {
+  return content_ ? content_->rect().anchored_position() : Vec2{};
+}
+
+void ScrollView::set_content_offset(Vec2 offset) {
+  if (!content_) return;
+  Vec2 p = clamp_position(offset);
+  if (p != content_offset()) content_->rect().set_anchored_position(p);
 }
 
 void ScrollView::pointer_down(const PointerEvent& e) {
   if (!content_) return;
   rect().screen_to_local(e.press_position, grab_local_);
-  grab_content_ = content_->rect().anchored_position();
+  grab_content_ = content_offset();
 }
 
 void ScrollView::pointer_drag(const PointerEvent& e) {
@@ -25,8 +34,7 @@ void ScrollView::pointer_drag(const PointerEvent& e) {
   Vec2 local;
   if (!rect().screen_to_local(e.position, local)) return;
   Vec2 d = local - grab_local_;
-  Vec2 p = grab_content_ + Vec2{horizontal ? d.x : 0, vertical ? d.y : 0};
-  content_->rect().set_anchored_position(clamp_position(p));
+  set_content_offset(grab_content_ + Vec2{horizontal ? d.x : 0, vertical ? d.y : 0});
 }
 
 Vec2 ScrollView::clamp_position(Vec2 p) const {

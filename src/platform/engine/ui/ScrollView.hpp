@@ -14,6 +14,10 @@ class ScrollView : public Cloneable<ScrollView>, public PointerTarget {
  public:
   Node* content() const { return content_.get(); }
   void set_content(Node* content);
+  // Where the content sits in the viewport ((0, 0): its top-left at the viewport's); a new
+  // offset is kept within the content's bounds. Zero without content.
+  Vec2 content_offset() const;
+  void set_content_offset(Vec2 offset);
   bool horizontal = true;
   bool vertical = false;
 

@@ -13,29 +13,27 @@ namespace brenvale {
 
 void Slider::set_value(float v) {
   if (!std::isfinite(v)) return;
-  float clamped = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
-  if (clamped == value_) return;
-  value_ = clamped;
-  changed();
+  set_drawn(value_, std::clamp(v, std::min(min_, max_), std::max(min_, max_)));
 }
 
 void Slider::set_min_value(float v) {
   if (!std::isfinite(v)) return;
-  min_ = v;
+  set_drawn(min_, v);
   set_value(value_);
-  changed();
 }
 
 void Slider::set_max_value(float v) {
   if (!std::isfinite(v)) return;
-  max_ = v;
+  set_drawn(max_, v);
   set_value(value_);
-  changed();
 }
 
 void Slider::set_interactable(bool on) {
-  interactable_ = on;
-  changed();
+  set_drawn(interactable_, on);
+}
+
+void Slider::set_colors(const Colors& colors) {
+  set_drawn(colors_, colors);
 }
 
 float Slider::value_at(Vec2 screen) const {
@@ -59,14 +57,14 @@ void Slider::draw(Renderer& renderer) const {
   Rect r = rect().rect();
   float th = std::max(4.0f, r.height * 0.22f);
   Rect track{r.x, r.y + (r.height - th) * 0.5f, r.width, th};
-  renderer.draw_box(m, track, {track_color, track_color, th * 0.5f});
+  renderer.draw_box(m, track, {colors_.track, colors_.track, th * 0.5f});
   float t = max_ != min_ ? (value_ - min_) / (max_ - min_) : 0;
-  Color fill = interactable_ ? fill_color : Color{0.45f, 0.45f, 0.5f, 1};
+  Color fill = interactable_ ? colors_.fill : Color{0.45f, 0.45f, 0.5f, 1};
   Rect filled{track.x, track.y, track.width * t, th};
   renderer.draw_box(m, filled, {fill, fill, th * 0.5f});
   float knob = std::max(th * 2.2f, r.height * 0.7f);
   Rect k{r.x + r.width * t - knob * 0.5f, r.y + (r.height - knob) * 0.5f, knob, knob};
-  renderer.draw_box(m, k, {knob_color, knob_color, knob * 0.5f, knob * 0.12f, fill});
+  renderer.draw_box(m, k, {colors_.knob, colors_.knob, knob * 0.5f, knob * 0.12f, fill});
 }
 
 void Slider::dump(nlohmann::json& out) const {

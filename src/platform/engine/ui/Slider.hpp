@@ -22,9 +22,14 @@ class Slider : public Cloneable<Slider>, public PointerTarget {
   bool interactable() const { return interactable_; }
   void set_interactable(bool on);
 
-  Color track_color{0.18f, 0.19f, 0.26f, 1};
-  Color fill_color{0.98f, 0.55f, 0.12f, 1};
-  Color knob_color{1, 1, 1, 1};
+  struct Colors {
+    Color track{0.18f, 0.19f, 0.26f, 1};
+    Color fill{0.98f, 0.55f, 0.12f, 1};  // the part left of the knob, and the knob's ring
+    Color knob{1, 1, 1, 1};
+    friend bool operator==(const Colors&, const Colors&) = default;
+  };
+  const Colors& colors() const { return colors_; }
+  void set_colors(const Colors& colors);
 
   // The value a finger at this screen point gives.
   float value_at(Vec2 screen) const;
@@ -44,6 +49,7 @@ class Slider : public Cloneable<Slider>, public PointerTarget {
   float max_ = 1;
   float value_ = 0;
   bool interactable_ = true;
+  Colors colors_;
 };
 
 }  // namespace brenvale

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/GlyphPainter.hpp"
@@ -32,14 +33,32 @@ void TextView::set_text(std::string text) {
   changed();
 }
 
+void TextView::set_font(std::shared_ptr<FontAsset> font) {
+  set_drawn(font_, std::move(font));
+}
+
+void TextView::set_font_size(float size) {
+  set_drawn(font_size_, size);
+}
+
+void TextView::set_color(Color c) {
+  set_drawn(color_, c);
+}
+
+void TextView::set_align(TextAlign align) {
+  set_drawn(align_, align);
+}
+
 void TextView::draw(Renderer& renderer) const {
-  if (text_.empty() || color.a <= 0) return;
-  FontAssetPtr f = font ? font : FontLibrary::shared().default_font();
+  if (text_.empty() || color_.a <= 0) return;
+  Engine* e = engine();
+  FontAssetPtr f = font_ ? font_ : e ? e->fonts().default_font() : nullptr;
   if (!f) return;
   ShapedText shaped = shape_text(f, text_);
-  std::vector<PlacedChar> placed = place_text(shaped, font_size, rect().rect(), line_align(align));
+  std::vector<PlacedChar> placed =
+      place_text(shaped, font_size_, rect().rect(), line_align(align_));
   const Mat4 world = rect().world_matrix();
-  const Color colors[4] = {color, color, color, color};
+  const Color colors[4] = {color_, color_, color_, color_};
   const GlyphStyle plain;  // no outline
   for (std::size_t i = 0; i < placed.size(); ++i) {
     if (!shaped.chars[i].visible) continue;
@@ -50,8 +69,8 @@ void TextView::draw(Renderer& renderer) const {
 
 void TextView::dump(nlohmann::json& out) const {
   out["text"] = text_;
-  out["font_size"] = font_size;
-  out["color"] = {color.r, color.g, color.b, color.a};
+  out["font_size"] = font_size_;
+  out["color"] = {color_.r, color_.g, color_.b, color_.a};
 }
 
 }  // namespace brenvale

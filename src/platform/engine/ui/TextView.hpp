@@ -18,10 +18,14 @@ class TextView : public Cloneable<TextView> {
  public:
   const std::string& text() const { return text_; }
   void set_text(std::string text);
-  std::shared_ptr<FontAsset> font;
-  float font_size = 28;
-  Color color{1, 1, 1, 1};
-  TextAlign align = TextAlign::Center;
+  const std::shared_ptr<FontAsset>& font() const { return font_; }
+  void set_font(std::shared_ptr<FontAsset> font);
+  float font_size() const { return font_size_; }
+  void set_font_size(float size);
+  Color color() const { return color_; }
+  void set_color(Color c);
+  TextAlign align() const { return align_; }
+  void set_align(TextAlign align);
 
   void draw(Renderer& renderer) const override;
   std::string type_name() const override { return "TextView"; }
@@ -29,6 +33,10 @@ class TextView : public Cloneable<TextView> {
 
  private:
   std::string text_;
+  std::shared_ptr<FontAsset> font_;
+  float font_size_ = 28;
+  Color color_{1, 1, 1, 1};
+  TextAlign align_ = TextAlign::Center;
 };
 
 }  // namespace brenvale

@@ -40,7 +40,7 @@ class RichTextLabelTest : public ::testing::Test {
   }
 
   FontAssetPtr font(const char* path) {
-    FontLoad f = fonts.load(path);
+    FontLoad f = engine.fonts().load(path);
     EXPECT_TRUE(f.ok()) << f.error;
     return f.font;
   }
@@ -59,7 +59,6 @@ class RichTextLabelTest : public ::testing::Test {
   }
 
   static constexpr Color kBackground{0, 0, 1, 1};
-  FontLibrary fonts;  // a library of its own: tests change materials
   Engine engine{small_screen()};
   ColorGradientPtr gradient = std::make_shared<ColorGradient>(ColorGradient::solid({1, 0, 0, 1}));
   RichTextLabel* label = nullptr;
@@ -349,6 +348,37 @@ TEST(FontLibrary, OneFileGivesOneAssetWithTheFallback) {
   ASSERT_TRUE(a.font->fallback());
   EXPECT_EQ(a.font->fallback()->path(), FontLibrary::kFallbackFontPath);
   EXPECT_EQ(a.font->name(), "Lobster Two Bold Italic");
+}
+
+TEST(FontLibrary, EachEngineHasItsOwnAssetsAndMaterials) {
+  // The window's engine and a second one, as an off-screen render would make.
+  Engine window{small_screen()};
+  Engine offscreen{small_screen()};
+  FontLoad a = window.fonts().load(kLobster);
+  FontLoad b = offscreen.fonts().load(kLobster);
+  ASSERT_TRUE(a.ok() && b.ok());
+  EXPECT_NE(a.font, b.font);
+  EXPECT_NE(a.font->material(), b.font->material());
+  EXPECT_EQ(window.fonts().load(kLobster).font, a.font) << "shared within one engine";
+  const Color before = b.font->material()->color("_OutlineColor");
+  a.font->material()->set_color("_OutlineColor", {0, 1, 0, 1});
+  EXPECT_EQ(b.font->material()->color("_OutlineColor"), before);
+}
+
+TEST(FontLibrary, LabelWithoutAFontTakesItsEnginesDefaultFont) {
+  Engine window{small_screen()};
+  Engine offscreen{small_screen()};
+  std::vector<RichTextLabel*> labels;
+  for (Engine* e : {&window, &offscreen}) {
+    e->register_screen(0, "t", [&](Node& root) {
+      labels.push_back(&root.create_child("Label").add_component<RichTextLabel>());
+    });
+    e->load_screen(0);
+  }
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0]->material(), window.fonts().default_font()->material());
+  EXPECT_EQ(labels[1]->material(), offscreen.fonts().default_font()->material());
+  EXPECT_NE(labels[0]->material(), labels[1]->material());
 }
 
 TEST_F(RichTextLabelTest, DumpHasTheTextInformation) {

@@ -30,9 +30,9 @@ TEST_P(TextViewDrawing, InkSitsAtTheAlignedSideInTheColour) {
     n.rect().place({0.5f, 0.5f}, {0, 0}, {160, 80});  // x from 20 to 180
     view = &n.add_component<TextView>();
     view->set_text("II");
-    view->font_size = 60;
-    view->color = {0, 1, 0, 1};
-    view->align = GetParam();
+    view->set_font_size(60);
+    view->set_color({0, 1, 0, 1});
+    view->set_align(GetParam());
   });
   engine.set_clear_color({0, 0, 0, 1});
   engine.load_screen(0);
