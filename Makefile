@@ -1,10 +1,11 @@
 # The commands a newcomer uses. Each installs what is missing first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize bench assets format clean
+.PHONY: deps configure build run test test-sanitize bench fuzz assets format clean
 
 deps:
 	@./scripts/install-deps $(if $(CI),--ci,)
@@ -29,13 +30,22 @@ test-sanitize: deps
 bench: build
 	@$(BUILD)/brenvale_bench
 
+# The libFuzzer targets of fuzz/, built by clang in a folder of their own, each run for
+# FUZZ_SECONDS (default 20); fails when one finds a fault.
+fuzz:
+	@./scripts/install-deps --fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DBRENVALE_FUZZ=ON -DBRENVALE_TESTS=OFF -DBRENVALE_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@./fuzz/run $(FUZZ_BUILD)
+
 # Redraws the sample content (catalog, pictures, documents) into assets/.
 assets: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target brenvale_assets
 	@$(BUILD)/brenvale_assets assets
 
 format:
-	@find src tests bench tools -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
+	@find src tests bench tools fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

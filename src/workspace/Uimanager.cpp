@@ -1,4 +1,5 @@
-// Presets, the logo picture and text, the fade, pages, links, the rate prompt and gestures.
+// Presets, the logo picture and text, the fade, pages, links, the rate prompt, gestures and
+// the clearing of working folders.
 #include "workspace/Uimanager.hpp"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "export/FolderClearing.hpp"
 #include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/gesture/PinchGestureRecognizer.hpp"
 #include "platform/engine/gesture/PressDragGestureRecognizer.hpp"
@@ -19,6 +21,7 @@
 #include "platform/engine/ui/ScrollView.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
+#include "platform/services/system/AndroidBridge.hpp"
 #include "platform/services/system/LinkOpener.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
@@ -196,6 +199,11 @@ void Uimanager::openurl(const std::string& url) {
 FrameTask Uimanager::rateus() {
   co_await Seconds{4};
   if (Rateuspanel) Rateuspanel->set_active(true);
+}
+
+void Uimanager::DeleteDirectory(const std::string& path) {
+  Engine* e = instance ? instance->engine() : nullptr;
+  FolderClearing(e ? e->service<AndroidBridge>() : nullptr, e ? &e->log() : nullptr).clear(path);
 }
 
 // Gestures.

@@ -114,6 +114,10 @@ class Uimanager : public Cloneable<Uimanager> {
   void openurl(const std::string& url);
   // A frame task: after 4 seconds, shows the rate prompt. Started by its caller.
   FrameTask rateus();
+  // Empties the working folder at path and makes it again (FolderClearing). The Android
+  // bridge and the log are those of the engine of `instance`; with no instance, the files
+  // are still cleared, but no media scan is asked for and failures go unrecorded.
+  static void DeleteDirectory(const std::string& path);
 
   // Gestures on: enables the host, shows the gesture node, makes three new recognisers.
   void Activategesture();

@@ -1,6 +1,7 @@
-// A stand-in Android for tests: it says it is Android, answers every bridge call with
-// configurable values, records each call (and each release) in order, and can be told to
-// make a call fail with an error text, as a Java exception would. Safe from any thread.
+// A stand-in Android for tests: it says it is Android (or, told to, a desktop), answers
+// every bridge call with configurable values, records each call (and each release) in order,
+// and can be told to make a call fail with an error text, as a Java exception would. Safe
+// from any thread.
 #pragma once
 
 #include <map>
@@ -17,6 +18,8 @@ class FakeAndroid final : public AndroidBridge {
   // What the fake answers.
   std::string directory_dcim = "DCIM";
   std::string external_storage = "/storage/emulated/0";
+  // False plays a desktop: code that asks is_android must then make no call at all.
+  bool android = true;
 
   // Every later call of name (a method name of AndroidBridge, such as "get_window") fails
   // with message, until clear_failures.
@@ -35,7 +38,7 @@ class FakeAndroid final : public AndroidBridge {
   // Runs the bodies handed to run_on_ui_thread, as the Android UI thread would.
   void run_android_ui_thread();
 
-  bool is_android() const override { return true; }
+  bool is_android() const override { return android; }
   BridgeStatus attach_current_thread() override;
   BridgeResult<LocalFrame> push_local_frame(int capacity) override;
   BridgeResult<JavaObject> find_class(const std::string& java_name) override;

@@ -199,9 +199,12 @@ std::map<std::string, int, std::less<>> top_level_key_lines(std::string_view tex
   return lines;
 }
 
-// "line 3, column 7: not valid JSON: ..." from the reader's message.
-std::string syntax_fault(const json::parse_error& e) {
+// "line 3, column 7: not valid JSON: ..." from the reader's message. A number too large for a
+// double comes without a place: "not valid JSON: number overflow parsing '1e309'".
+std::string syntax_fault(const json::exception& e) {
   std::string_view what = e.what();
+  if (auto id_end = what.find("] "); what.starts_with('[') && id_end != std::string_view::npos)
+    what.remove_prefix(id_end + 2);
   const std::string_view lead = "parse error at ";
   auto at = what.find(lead);
   auto colon = at == std::string_view::npos ? at : what.find(": ", at);
@@ -241,7 +244,7 @@ std::string apply_file(const std::string& text, Settings& settings,
   json root;
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a parse error, or a number out of range
     return syntax_fault(e);
   }
   if (!root.is_object()) return "must hold one JSON object, { \"Key\": value, ... }";

@@ -138,6 +138,7 @@ TEST_F(SettingsTest, AMalformedFileFailsWithOneLineNamingFileAndFault) {
        "line 2, column 0: not valid JSON: syntax error while parsing value - invalid string: "
        "control "
        "character U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"a<U+000A>'"},
+      {R"({"AdsFill": 1e309})", "not valid JSON: number overflow parsing '1e309'"},
       {"", "the file is empty"},
       {"  \n", "the file is empty"},
       {"[1, 2]", "must hold one JSON object, { \"Key\": value, ... }"},

@@ -1,0 +1,41 @@
+// Empties a working folder: deletes the files directly in it, asks the Android media scanner
+// to forget them, and makes the folder again, empty. Links in the folder are removed as
+// links, so nothing outside it is touched; a folder holding a subfolder is left standing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brenvale {
+
+class AndroidBridge;
+class DebugLog;
+
+class FolderClearing {
+ public:
+  // Both may be null: with no bridge, or a bridge that is not Android, no scan is asked
+  // for; with no log, failures go unrecorded. Neither is owned; both must outlive clear.
+  FolderClearing(AndroidBridge* bridge, DebugLog* log) : bridge_(bridge), log_(log) {}
+
+  // Clears the folder at path. A missing folder is only created. Failures go to the log
+  // as error lines and end the clearing; a failed scan request still leaves the folder
+  // made again, since the clearing of files does not depend on the media scanner.
+  void clear(const std::string& path) const;
+
+ private:
+  // The paths of the entries directly in the folder that are not folders (links to
+  // folders included), sorted; false when the folder cannot be listed.
+  bool list_files(const std::string& path, std::vector<std::string>& files) const;
+  bool delete_files(const std::vector<std::string>& files) const;
+  bool delete_empty_folder(const std::string& path) const;
+  void request_scan(const std::vector<std::string>& files) const;
+  // Every bridge object it obtains is released when it returns, whichever call failed.
+  std::string scan_through_bridge(const std::vector<std::string>& files) const;
+  void make_folder(const std::string& path) const;
+  void fail(const std::string& text) const;
+
+  AndroidBridge* bridge_;
+  DebugLog* log_;
+};
+
+}  // namespace brenvale
