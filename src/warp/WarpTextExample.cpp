@@ -66,6 +66,10 @@ FrameTask WarpTextExample::WarpText() {
   VertexCurve = CopyAnimationCurve(source ? *source : *default_curve());
   VertexCurve->pre_wrap = WrapMode::Clamp;
   VertexCurve->post_wrap = WrapMode::Clamp;
+  // A change after this task's check is rebuilt at draw time: the label bends it then too.
+  label->set_mesh_modifier([self = Handle<WarpTextExample>(this)](RichTextLabel& l) {
+    if (self) self->bend(l);
+  });
   label->set_properties_changed(true);
   float old_CurveScale = CurveScale;
   KeyframeCurve old_curve = *VertexCurve;

@@ -50,6 +50,7 @@ class WarpTextExample : public Cloneable<WarpTextExample> {
     float width = 0;
     int count = 0;
   };
+  // Bends a freshly rebuilt mesh in place (the task's, and the label's own at draw time).
   void bend(RichTextLabel& label) const;
   Frame text_frame(const RichTextLabel& label) const;
   void bend_character(RichTextLabel& label, int i, const Frame& f) const;
