@@ -43,6 +43,14 @@ CurvePtr WarpTextExample::CopyAnimationCurve(const KeyframeCurve& curve) {
   return std::make_shared<KeyframeCurve>(curve.keys());
 }
 
+void WarpTextExample::reset_statics() {
+  instance.reset();
+}
+
+WarpTextExample::~WarpTextExample() {
+  if (!instance || instance.get() == this) reset_statics();
+}
+
 void WarpTextExample::on_create() {
   instance = this;
   m_TextComponent = node().get_component<RichTextLabel>();

@@ -44,6 +44,17 @@ nlohmann::json gesture_json(const GestureRecognizer* r, const GestureHost* host)
 
 }  // namespace
 
+void Uimanager::reset_statics() {
+  instance.reset();
+  ok.reset();
+  rewardedKey.clear();
+}
+
+Uimanager::~Uimanager() {
+  // An empty instance may be this one: a handle can read empty before its destructor runs.
+  if (!instance || instance.get() == this) reset_statics();
+}
+
 void Uimanager::on_create() {
   instance = this;
 }

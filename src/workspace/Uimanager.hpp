@@ -132,6 +132,11 @@ class Uimanager : public Cloneable<Uimanager> {
   // Hides the gesture hint.
   void Dragbegin(float x, float y);
 
+  // Back to their start values: instance, ok and rewardedKey (screen reloads, tests). Done
+  // when the instance goes, so no static outlives the screen that carried the editor.
+  static void reset_statics();
+  ~Uimanager() override;
+
   void on_create() override;
   void on_start() override;
   std::string type_name() const override { return "Uimanager"; }
