@@ -21,6 +21,14 @@ std::string SliderController::format00(float value) {
   return (n < 0 ? "-" : "") + digits;
 }
 
+void SliderController::reset_statics() {
+  instance.reset();
+}
+
+SliderController::~SliderController() {
+  if (!instance || instance.get() == this) reset_statics();
+}
+
 void SliderController::on_create() {
   instance = this;
 }

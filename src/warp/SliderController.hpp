@@ -42,6 +42,10 @@ class SliderController : public Cloneable<SliderController> {
   // Rounded half away from zero, at least two digits, a minus sign for negative values.
   static std::string format00(float value);
 
+  // Back to its start value: instance (screen reloads, tests). Done when the instance goes.
+  static void reset_statics();
+  ~SliderController() override;
+
   void on_create() override;
   void on_start() override;
   void on_update() override;

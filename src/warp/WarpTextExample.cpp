@@ -43,6 +43,14 @@ CurvePtr WarpTextExample::CopyAnimationCurve(const KeyframeCurve& curve) {
   return std::make_shared<KeyframeCurve>(curve.keys());
 }
 
+void WarpTextExample::reset_statics() {
+  instance.reset();
+}
+
+WarpTextExample::~WarpTextExample() {
+  if (!instance || instance.get() == this) reset_statics();
+}
+
 void WarpTextExample::on_create() {
   instance = this;
   m_TextComponent = node().get_component<RichTextLabel>();
@@ -66,6 +74,10 @@ FrameTask WarpTextExample::WarpText() {
   VertexCurve = CopyAnimationCurve(source ? *source : *default_curve());
   VertexCurve->pre_wrap = WrapMode::Clamp;
   VertexCurve->post_wrap = WrapMode::Clamp;
+  // A change after this task's check is rebuilt at draw time: the label bends it then too.
+  label->set_mesh_modifier([self = Handle<WarpTextExample>(this)](RichTextLabel& l) {
+    if (self) self->bend(l);
+  });
   label->set_properties_changed(true);
   float old_CurveScale = CurveScale;
   KeyframeCurve old_curve = *VertexCurve;

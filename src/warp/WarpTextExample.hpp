@@ -39,6 +39,10 @@ class WarpTextExample : public Cloneable<WarpTextExample> {
   // The double hump: (0, 0) (0.25, 2) (0.5, 0) (0.75, 2) (1, 0), zero tangents.
   static CurvePtr default_curve();
 
+  // Back to its start value: instance (screen reloads, tests). Done when the instance goes.
+  static void reset_statics();
+  ~WarpTextExample() override;
+
   void on_create() override;
   void on_start() override;
   std::string type_name() const override { return "WarpTextExample"; }
@@ -50,6 +54,7 @@ class WarpTextExample : public Cloneable<WarpTextExample> {
     float width = 0;
     int count = 0;
   };
+  // Bends a freshly rebuilt mesh in place (the task's, and the label's own at draw time).
   void bend(RichTextLabel& label) const;
   Frame text_frame(const RichTextLabel& label) const;
   void bend_character(RichTextLabel& label, int i, const Frame& f) const;

@@ -64,9 +64,17 @@ nlohmann::json gesture_json(const GestureRecognizer* r, const GestureHost* host)
 
 }  // namespace
 
+void Uimanager::reset_statics() {
+  instance.reset();
+  ok.reset();
+  rewardedKey.clear();
+}
+
 Uimanager::~Uimanager() {
   // Only the preset object: the label may already be gone.
   if (g && !fade_holders_.list.empty()) set_corner_alpha(*g, 1.0f);
+  // An empty instance may be this one: a handle can read empty before its destructor runs.
+  if (!instance || instance.get() == this) reset_statics();
 }
 
 void Uimanager::on_create() {

@@ -138,6 +138,9 @@ class Uimanager : public Cloneable<Uimanager> {
   // Hides the gesture hint.
   void Dragbegin(float x, float y);
 
+  // Back to their start values: instance, ok and rewardedKey (screen reloads, tests). Done
+  // when the instance goes, so no static outlives the screen that carried the editor.
+  static void reset_statics();
   // A fade that a gesture left on the preset when the workspace goes is taken off it: the
   // preset object outlives the screen (the default gradient, the layout presets).
   ~Uimanager() override;

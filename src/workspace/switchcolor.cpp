@@ -11,6 +11,14 @@
 
 namespace brenvale {
 
+void switchcolor::reset_statics() {
+  DEFAULT.reset();
+  gradiant = false;
+  selectednumber = 1;
+  color1g.reset();
+  color2g.reset();
+}
+
 void switchcolor::on_start() {
   ui = engine()->find_component<Uimanager>(true);
 }

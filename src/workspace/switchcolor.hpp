@@ -44,16 +44,33 @@ class switchcolor : public Cloneable<switchcolor> {
   // The indicator is hidden and the logo text takes DEFAULT, if there is one.
   void defaultcolor();
 
+  // Back to their start values: DEFAULT, gradiant, selectednumber and the markers (screen
+  // reloads, tests). Done when the last swatch goes: the state is the colour panel's.
+  static void reset_statics();
+
   void on_start() override;
   std::string type_name() const override { return "switchcolor"; }
   void dump(nlohmann::json& out) const override;
 
  private:
+  // Counts the swatches in existence (bookkeeping, so reset_statics leaves it alone).
+  struct Census {
+    Census() { ++alive; }
+    Census(const Census&) : Census() {}
+    Census& operator=(const Census&) { return *this; }
+    ~Census() {
+      if (--alive == 0) reset_statics();
+    }
+    static inline int alive = 0;
+  };
+
   Color swatch_color() const;
   // Hides the old marker in slot and makes this swatch's first child the shown one.
   void take_marker(Handle<Node>& slot);
   void show_indicator(const SpritePtr& picture);
   void give_to_text(const ColorGradientPtr& preset);
+
+  Census census_;
 };
 
 }  // namespace brenvale

@@ -217,16 +217,14 @@ struct EditorWorld {
   }
 };
 
-// Each test gets a fresh editor and the colour panel's shared state as at class start.
+// Each test gets a fresh editor and the controllers' statics as at class start, whatever a
+// test before it set by hand.
 struct EditorFixture : ::testing::Test {
   void SetUp() override {
-    switchcolor::DEFAULT.reset();
-    switchcolor::gradiant = false;
-    switchcolor::selectednumber = 1;
-    switchcolor::color1g.reset();
-    switchcolor::color2g.reset();
-    Uimanager::ok.reset();
-    Uimanager::rewardedKey.clear();
+    Uimanager::reset_statics();
+    switchcolor::reset_statics();
+    WarpTextExample::reset_statics();
+    SliderController::reset_statics();
     screen = std::make_unique<EditorWorld>();
   }
   std::unique_ptr<EditorWorld> screen;

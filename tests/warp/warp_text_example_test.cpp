@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "support/TestScreen.hpp"
 
@@ -203,6 +206,70 @@ TEST_F(WarpFixture, StartcurvingReplacesTheRunningTask) {
   warp->startcurving();
   warp->startcurving();
   EXPECT_EQ(warp->task_count(), 1u);
+}
+
+// Edits the label in a frame task started after the warp task's, so in the task step it
+// resumes after the warp task has checked the flag; captures the frame at its end, as a save
+// would.
+class LateEdit : public Cloneable<LateEdit> {
+ public:
+  std::string type_name() const override { return "LateEdit"; }
+  void start(std::function<void(RichTextLabel&)> edit) {
+    start_task(run(node().get_component<RichTextLabel>(), std::move(edit)));
+  }
+  bool flag_before_edit = true;
+  TexturePtr capture;
+
+ private:
+  FrameTask run(Handle<RichTextLabel> label, std::function<void(RichTextLabel&)> edit) {
+    co_await NextFrame{};
+    flag_before_edit = label->properties_changed();
+    edit(*label);
+    co_await EndOfFrame{};
+    capture = engine()->read_pixels({0, 0, 400, 300});
+  }
+};
+
+bool same_pixels(const Texture& a, const Texture& b) {
+  return a.width() == b.width() && a.height() == b.height() &&
+         std::equal(a.data(), a.data() + a.size_bytes(), b.data(), b.data() + b.size_bytes());
+}
+
+TEST_F(WarpFixture, AChangeAfterTheWarpChecksIsDrawnAndCapturedBent) {
+  struct Case {
+    const char* what;
+    std::function<void(RichTextLabel&)> edit;
+  } cases[] = {
+      {"text", [](RichTextLabel& l) { l.set_text("LATE TEXT"); }},
+      {"size", [](RichTextLabel& l) { l.set_font_size(48); }},
+      {"colours",
+       [](RichTextLabel& l) {
+         l.set_color_gradient(std::make_shared<ColorGradient>(ColorGradient::solid({0, 1, 0, 1})));
+       }},
+      {"live again",
+       [](RichTextLabel& l) {
+         l.node().set_active(false);
+         l.node().set_active(true);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    make("EARLY");
+    warp->CurveScale = 30;
+    screen->frames(2);
+    auto& late = screen->node("Logo").add_component<LateEdit>();
+    late.start(c.edit);  // begun between frames: it resumes in the second frame from here
+    screen->frames(2);
+    ASSERT_FALSE(late.flag_before_edit) << "the warp task had checked before the edit";
+    ASSERT_TRUE(late.capture);
+    TextInfo drawn = label->text_info();
+    expect_bent(fresh(), drawn, *warp->VertexCurve, 30, true);
+    // The picture of the same label bent by a fresh warp task.
+    warp->startcurving();
+    screen->frames(1);
+    TexturePtr bent = screen->engine.read_pixels({0, 0, 400, 300});
+    EXPECT_TRUE(same_pixels(*late.capture, *bent)) << "the captured frame was not bent";
+  }
 }
 
 TEST(WarpTextExample, CopyAnimationCurveCopiesKeysNotEndRules) {

@@ -117,5 +117,15 @@ TEST_F(switchcolorTest, DefaultcolorPutsBackThePresetsGradientOnlyOnceThereIsOne
   EXPECT_EQ(switchcolor::selectednumber, 2);
 }
 
+TEST_F(switchcolorTest, RemovingOneSwatchKeepsThePanelsSharedState) {
+  s().red->GRADIAN();
+  s().red->changecol();
+  s().half->node().destroy();
+  s().frames(1);  // the removal takes effect
+  EXPECT_TRUE(switchcolor::gradiant);
+  EXPECT_EQ(switchcolor::selectednumber, 2);
+  EXPECT_EQ(switchcolor::color1g.get(), &marker(s().red));
+}
+
 }  // namespace
 }  // namespace brenvale

@@ -314,6 +314,52 @@ struct UimanagerGestures : UimanagerTest {
   }
 };
 
+// Every static of the editor's controllers is left as at class start by a reload.
+void expect_statics_at_start() {
+  EXPECT_FALSE(Uimanager::ok);
+  EXPECT_EQ(Uimanager::rewardedKey, "");
+  EXPECT_EQ(switchcolor::DEFAULT, nullptr);
+  EXPECT_FALSE(switchcolor::gradiant);
+  EXPECT_EQ(switchcolor::selectednumber, 1);
+  EXPECT_FALSE(switchcolor::color1g);
+  EXPECT_FALSE(switchcolor::color2g);
+}
+
+TEST_F(UimanagerTest, ReloadingTheScreenLeavesNoStaticOnTheOldOne) {
+  s().ui->setoptions(*s().wrap_preset);
+  s().red->GRADIAN();
+  s().red->changecol();
+  s().blue->changecol();
+  Uimanager::rewardedKey = "crown";
+  s().engine.load_screen(1);  // the same editor, built afresh
+  EXPECT_EQ(Uimanager::instance.get(), s().ui);
+  EXPECT_EQ(WarpTextExample::instance.get(), s().warp);
+  EXPECT_EQ(SliderController::instance.get(), s().panel);
+  expect_statics_at_start();
+  s().frames(1);
+  s().green->changecol();  // one colour for the whole text, as on a first start
+  EXPECT_EQ(*s().swatch_preset, ColorGradient::solid({0, 1, 0, 1}));
+
+  s().engine.register_screen(2, "empty", [](Node&) {});
+  s().engine.load_screen(2);
+  EXPECT_FALSE(Uimanager::instance);
+  EXPECT_FALSE(WarpTextExample::instance);
+  EXPECT_FALSE(SliderController::instance);
+  expect_statics_at_start();
+}
+
+TEST_F(UimanagerTest, RemovingAControllerThatIsNoLongerTheInstanceKeepsTheInstance) {
+  Node& original = s().node("Editor");
+  Uimanager& copy = *original.instantiate(*original.parent()).get_component<Uimanager>();
+  ASSERT_EQ(Uimanager::instance.get(), &copy);  // a clone's node is created at once
+  original.destroy();
+  s().frames(1);
+  EXPECT_EQ(Uimanager::instance.get(), &copy);
+  copy.node().destroy();
+  s().frames(1);
+  EXPECT_FALSE(Uimanager::instance);
+}
+
 TEST_F(UimanagerTest, GesturesAreOffUntilActivated) {
   s().play(GestureScript::pinch(s().screen_point({0, 40}), 2, 8, 200));
   EXPECT_EQ(s().textrect().local_scale(), (Vec3{1, 1, 1}));

@@ -157,6 +157,10 @@ void RichTextLabel::update_vertex_data() {
   changed();
 }
 
+void RichTextLabel::set_mesh_modifier(MeshModifier modifier) {
+  modifier_.bend = std::move(modifier);
+}
+
 void RichTextLabel::fill_colors() {
   colored_with_ = gradient_ ? *gradient_ : ColorGradient{};
   for (TextMesh& mesh : info_.meshes) {
@@ -191,10 +195,17 @@ void RichTextLabel::on_live_changed(bool live) {
 void RichTextLabel::on_will_draw() {
   drawn_material_version_ = material_version();
   if (properties_changed_) {
-    force_mesh_update();
+    rebuild_for_drawing();
   } else if (colors_stale()) {
     fill_colors();
   }
+}
+
+void RichTextLabel::rebuild_for_drawing() {
+  force_mesh_update();
+  if (!modifier_.bend) return;
+  modifier_.bend(*this);
+  update_vertex_data();
 }
 
 void RichTextLabel::draw(Renderer& renderer) const {

@@ -7,13 +7,15 @@
 //   force_mesh_update()   rebuilds fresh, unbent vertices now and clears the flag
 //   text_info()           the vertices, edited in place
 //   update_vertex_data()  makes the edited vertices the drawn ones
-// A label whose flag is still set just before a frame is drawn rebuilds itself then.
+// A label whose flag is still set just before a frame is drawn rebuilds itself then and runs
+// its mesh modifier over the fresh vertices, so an editor's bend holds whatever changed it.
 // Material 1 holds the fallback font's glyphs; it draws with the font's material properties,
 // so an outline colour set on the font shows on fallback characters too.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,11 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
 
   void force_mesh_update();
   void update_vertex_data();
+  // Edits the fresh vertices of every rebuild the label makes on its own, just before a frame
+  // is drawn; the label then pushes them. force_mesh_update() stays unbent. Code attaches it
+  // (the warp engine), so a clone does not keep it; empty for none.
+  using MeshModifier = std::function<void(RichTextLabel&)>;
+  void set_mesh_modifier(MeshModifier modifier);
   TextInfo& text_info() { return info_; }
   const TextInfo& text_info() const { return info_; }
 
@@ -103,6 +110,15 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   void fill_colors();
   bool colors_stale() const;
   std::uint64_t material_version() const;
+  void rebuild_for_drawing();
+
+  // Copies empty: what code attached stays with the label it was attached to.
+  struct AttachedModifier {
+    MeshModifier bend;
+    AttachedModifier() = default;
+    AttachedModifier(const AttachedModifier&) {}
+    AttachedModifier& operator=(const AttachedModifier&) { return *this; }
+  };
 
   std::string text_;
   FontAssetPtr font_;
@@ -121,6 +137,7 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   bool shaped_valid_ = false;
   ColorGradient colored_with_;  // the gradient the mesh colours came from
   std::uint64_t drawn_material_version_ = 0;
+  AttachedModifier modifier_;
 };
 
 }  // namespace brenvale

@@ -312,6 +312,28 @@ TEST_F(RichTextLabelDrawing, PushedVerticesAreTheDrawnOnes) {
   EXPECT_EQ(pixel(centre.x + 60, centre.y), (Color32{255, 0, 0, 255}));
 }
 
+TEST_F(RichTextLabelDrawing, ModifierEditsOnlyTheDrawTimeRebuildAndStaysWithItsLabel) {
+  label->set_font_size(160);
+  int runs = 0;
+  label->set_mesh_modifier([&runs](RichTextLabel& l) {
+    ++runs;
+    for (Vec3& v : l.text_info().meshes[0].vertices) v.x += 60;
+  });
+  const Vec3* q = build("I").meshes[0].vertices.data();
+  EXPECT_EQ(runs, 0) << "a forced rebuild stays unbent";
+  Vec2 centre{100 + (q[0].x + q[2].x) * 0.5f, 100 + (q[0].y + q[1].y) * 0.5f};
+  label->set_properties_changed(true);
+  engine.frame();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(pixel(centre.x, centre.y), to_color32(kBackground));
+  EXPECT_EQ(pixel(centre.x + 60, centre.y), (Color32{255, 0, 0, 255})) << "edited and drawn";
+
+  Node& copy = label->node().instantiate(*label->node().parent());
+  copy.get_component<RichTextLabel>()->set_text("J");
+  engine.frame();
+  EXPECT_EQ(runs, 1) << "the clone rebuilt without the original's modifier";
+}
+
 TEST_F(RichTextLabelDrawing, SmallTextStillHasSmoothEdges) {
   label->set_font(font(kBoldSans));
   label->set_font_size(16);
