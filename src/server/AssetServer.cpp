@@ -132,7 +132,7 @@ std::string AssetServer::address() const {
 std::string AssetServer::usage() {
   return "usage: brenvale serve DIR [--host H] [--port P]\n"
          "  Serves the files of DIR over HTTP (GET and HEAD) until SIGINT or SIGTERM.\n"
-         "  --host H   address to bind (default 127.0.0.1)\n"
+         "  --host H   IP address to bind (default 127.0.0.1; localhost also works)\n"
          "  --port P   port to bind; 0, the default, takes a free port\n";
 }
 

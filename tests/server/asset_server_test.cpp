@@ -276,6 +276,31 @@ TEST_F(AssetServerTest, RequestsAfterAConnectionCloseAreNotAnswered) {
   EXPECT_TRUE(c.closed_within(std::chrono::seconds(5)));
 }
 
+// A body the server has no use for is skipped by its length, so the next request on the
+// connection is read from where it starts; a body it cannot measure ends the connection.
+TEST_F(AssetServerTest, ARequestBodyIsSkippedOrTheConnectionEnds) {
+  const std::string next = "GET /catalog.json HTTP/1.1\r\nHost: x\r\n\r\n";
+  RawConnection measured(server_->port());
+  ASSERT_TRUE(measured.send("POST /catalog.json HTTP/1.1\r\nHost: x\r\nContent-Length: 22\r\n\r\n" +
+                            std::string("GET /blob.bin HTTP/1.1") + next));
+  auto refused = measured.read_answer();
+  auto after = measured.read_answer();
+  ASSERT_TRUE(refused && after);
+  EXPECT_EQ(refused->status, 405);
+  EXPECT_EQ(after->body, kCatalog);
+
+  RawConnection chunked(server_->port());
+  ASSERT_TRUE(
+      chunked.send("POST /catalog.json HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked"
+                   "\r\n\r\n" +
+                   next + "\r\n" + next));
+  auto only = chunked.read_answer();
+  ASSERT_TRUE(only);
+  EXPECT_EQ(only->status, 405);
+  EXPECT_EQ(only->header("connection"), "close");
+  EXPECT_TRUE(chunked.closed_within(std::chrono::seconds(5)));
+}
+
 TEST_F(AssetServerTest, MalformedRequestsGetACleanRefusal) {
   struct Case {
     std::string request;
