@@ -8,7 +8,7 @@ namespace brenvale {
 
 static void BM_FullFrameDraw(benchmark::State& state) {
   Engine engine({.width = 1080, .height = 1920});
-  App::install_screens(engine, App::default_assets_dir());
+  App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets");
   engine.frame();
   for (auto _ : state) {
     engine.mark_dirty();

@@ -30,7 +30,7 @@ BENCHMARK(BM_Bend32)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 static void BM_EditorIdleFrame(benchmark::State& state) {
   Engine engine;
-  App::install_screens(engine, App::default_assets_dir());
+  App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets");
   for (int i = 0; i < 3; ++i) engine.frame();
   for (auto _ : state) engine.frame();
   state.counters["drew"] = engine.drew_last_frame();
