@@ -7,7 +7,7 @@
 namespace brenvale {
 
 class Engine;
-class Settings;
+struct Settings;
 class Folders;
 
 class AppServices {
