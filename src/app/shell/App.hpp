@@ -28,8 +28,6 @@ class App {
                                              AppServices::Mode mode);
   // Registers the app's screens (their pictures under assets_dir) and loads the first one.
   static void install_screens(Engine& engine, const std::string& assets_dir);
-  // The sample content and built-in pictures that ship with the source.
-  static std::string default_assets_dir();
   static std::string usage();
 };
 

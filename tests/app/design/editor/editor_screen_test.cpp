@@ -22,7 +22,7 @@ struct EditorScreenTest : ::testing::Test {
 
   void SetUp() override {
     GestureHost::install(engine);
-    App::install_screens(engine, App::default_assets_dir());
+    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets");
     frames(2);
   }
   void frames(int n) {
