@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "ads/AdsManager.hpp"
 #include "app/design/SystemLayer.hpp"
 #include "app/design/editor/EditorScreen.hpp"
 #include "app/shell/AppServices.hpp"
@@ -142,6 +143,11 @@ std::unique_ptr<AssetServer> start_embedded_server(Launch& l, Engine& engine) {
   return server;
 }
 
+AdsManager::Units ad_units(const Settings& s) {
+  return {s.ad_unit_centre_banner, s.ad_unit_bottom_banner, s.ad_unit_interstitial,
+          s.ad_unit_rewarded};
+}
+
 double steady_seconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -157,7 +163,7 @@ int run(Launch& l, AppServices::Mode mode, Host& host) {
     host_seconds = [&engine] { return engine.clock().frame() * Clock::kDefaultStep; };
   }
   AppServices::install(engine, l.settings.settings, l.folders, mode, host_seconds);
-  App::install_screens(engine, l.assets_dir);
+  App::install_screens(engine, l.assets_dir, l.settings.settings);
   return host.run(engine);
 }
 
@@ -213,10 +219,13 @@ std::string App::usage() {
          Settings::usage();
 }
 
-void App::install_screens(Engine& engine, const std::string& assets_dir) {
-  engine.register_screen(0, "editor", [&engine, assets_dir](Node& root) {
-    EditorScreen::build(root, engine, assets_dir);
-  });
+void App::install_screens(Engine& engine, const std::string& assets_dir, const Settings& settings) {
+  engine.register_screen(
+      0, "editor", [&engine, assets_dir, units = ad_units(settings)](Node& root) {
+        EditorScreen::build(root, engine, assets_dir);
+        // The advert controller keeps itself across loads; the app-open unit is its service's.
+        root.create_child("AdsManager").add_component<AdsManager>().units = units;
+      });
   engine.load_screen(0);
   SystemLayer::build(engine);
 }

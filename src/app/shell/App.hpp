@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/Settings.hpp"
+
 namespace brenvale {
 
 class Engine;
@@ -13,8 +15,10 @@ class App {
  public:
   // The whole program; returns the exit code.
   static int main(const std::vector<std::string>& args);
-  // Registers the app's screens (their pictures under assets_dir) and loads the first one.
-  static void install_screens(Engine& engine, const std::string& assets_dir);
+  // Registers the app's screens (their pictures under assets_dir) and loads the first one;
+  // the advert units come from the settings.
+  static void install_screens(Engine& engine, const std::string& assets_dir,
+                              const Settings& settings = {});
   // The sample content and built-in pictures that ship with the source.
   static std::string default_assets_dir();
   static std::string usage();
