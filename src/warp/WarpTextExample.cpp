@@ -1,6 +1,7 @@
 // The warp task and its geometry.
 #include "warp/WarpTextExample.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -101,9 +102,12 @@ FrameTask WarpTextExample::WarpText() {
 
 WarpTextExample::Frame WarpTextExample::text_frame(const RichTextLabel& label) const {
   const TextInfo& info = label.text_info();
-  // Text drawn wholly in the fallback font leaves the first mesh empty: measure the second.
-  const TextMesh& mesh = info.meshes[0].vertices.empty() ? info.meshes[1] : info.meshes[0];
-  return {mesh.bounds.min.x, mesh.bounds.max.x - mesh.bounds.min.x, info.character_count};
+  // Text drawn wholly in fallback fonts leaves the first mesh empty: measure the first that
+  // has quads.
+  auto mesh = std::find_if(info.meshes.begin(), info.meshes.end(),
+                           [](const TextMesh& m) { return !m.vertices.empty(); });
+  if (mesh == info.meshes.end()) return {0, 0, 0};
+  return {mesh->bounds.min.x, mesh->bounds.max.x - mesh->bounds.min.x, info.character_count};
 }
 
 void WarpTextExample::bend(RichTextLabel& label) const {

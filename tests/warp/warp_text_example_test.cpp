@@ -107,8 +107,14 @@ TEST_F(WarpFixture, BendsMatchAnIndependentComputationInBothModes) {
     const char* text;
     bool wrap;
     float scale;
-  } cases[] = {{"AB CD", true, 30}, {"AB CD", false, 3}, {"X", true, 30},         {"X", false, 3},
-               {"WAVE", true, 0},   {"WAVE", true, -25}, {"LOGO TEXT", false, -2}};
+  } cases[] = {{"AB CD", true, 30},
+               {"AB CD", false, 3},
+               {"X", true, 30},
+               {"X", false, 3},
+               {"WAVE", true, 0},
+               {"WAVE", true, -25},
+               {"LOGO TEXT", false, -2},
+               {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", true, 30}};  // שלום, right to left
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + (c.wrap ? " wrap " : " deform ") + std::to_string(c.scale));
     make(c.text, c.wrap);
@@ -118,6 +124,25 @@ TEST_F(WarpFixture, BendsMatchAnIndependentComputationInBothModes) {
     warp->startcurving();  // bends at once, inside the call
     expect_bent(before, label->text_info(), *warp->VertexCurve, c.scale, c.wrap);
   }
+}
+
+TEST_F(WarpFixture, TextWhollyInALaterFallbackFontIsBentAlongItsOwnWidth) {
+  make("\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97");  // 中文字: neither the font nor DejaVu has it
+  warp->CurveScale = 30;
+  TextInfo before = fresh();
+  ASSERT_TRUE(before.meshes[0].vertices.empty());
+  ASSERT_TRUE(before.meshes[1].vertices.empty());
+  warp->startcurving();
+  const TextInfo& after = label->text_info();
+  const auto& ch = after.characters;
+  auto lift = [&](int i) {
+    const Vec3* q = &after.meshes[ch[i].material_index].vertices[ch[i].vertex_index];
+    const Vec3* p = &before.meshes[ch[i].material_index].vertices[ch[i].vertex_index];
+    EXPECT_TRUE(std::isfinite(q[0].x) && std::isfinite(q[0].y)) << i;
+    return q[0].y + q[3].y - p[0].y - p[3].y;
+  };
+  EXPECT_GT(lift(1), lift(0) + 1) << "the middle of the arch stands highest";
+  EXPECT_GT(lift(1), lift(2) + 1);
 }
 
 TEST_F(WarpFixture, TheSpaceKeepsItsIndexAndSplitsTheHalvesInDeformMode) {

@@ -7,6 +7,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -55,6 +56,76 @@ std::shared_ptr<const SdfGlyph> copy_bitmap(const FT_GlyphSlot slot) {
   return g;
 }
 
+void set_properties(hb_buffer_t* buf, const ShapingProperties& run) {
+  hb_buffer_set_direction(buf, run.right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  if (!run.script.empty()) hb_buffer_set_script(buf, hb_script_from_string(run.script.c_str(), -1));
+  if (!run.language.empty())
+    hb_buffer_set_language(buf, hb_language_from_string(run.language.c_str(), -1));
+  hb_buffer_guess_segment_properties(buf);
+}
+
+// The first code point of each cluster, ascending. The first cluster starts at 0: code points
+// HarfBuzz removed before it belong to it.
+std::vector<std::size_t> cluster_starts(const hb_glyph_info_t* info, unsigned n) {
+  std::vector<std::size_t> starts;
+  for (unsigned i = 0; i < n; ++i) starts.push_back(info[i].cluster);
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  if (!starts.empty()) starts.front() = 0;
+  return starts;
+}
+
+// Hands the glyphs of each cluster, in the order HarfBuzz gives them (left to right), to the
+// cluster's code points in that order too. Glyphs beyond the code points only widen the last
+// one placed; code points beyond the glyphs keep an entry that draws nothing.
+class ClusterPlacer {
+ public:
+  ClusterPlacer(ShapedRun& out, std::vector<std::size_t> starts, bool right_to_left)
+      : out_(out), starts_(std::move(starts)), rtl_(right_to_left), placed_(out.glyphs.size()) {}
+
+  void place(std::size_t cluster, std::span<const hb_glyph_info_t> info,
+             std::span<const hb_glyph_position_t> pos) {
+    std::vector<std::size_t> chars = unplaced_chars_of(cluster);
+    std::size_t next = 0;
+    for (std::size_t g = 0; g < info.size(); ++g) {
+      if (next < chars.size()) {
+        std::size_t c = chars[next++];
+        out_.glyphs[c] = {info[g].codepoint, 0, pos[g].x_offset / 64.0f, pos[g].y_offset / 64.0f};
+        mark_placed(c);
+      }
+      if (!out_.visual_order.empty())
+        out_.glyphs[out_.visual_order.back()].advance += pos[g].x_advance / 64.0f;
+    }
+    for (; next < chars.size(); ++next) {
+      out_.glyphs[chars[next]] = {0, 0, 0, 0, false};
+      mark_placed(chars[next]);
+    }
+  }
+
+ private:
+  // The code points of the cluster starting at cluster not placed yet, left to right.
+  std::vector<std::size_t> unplaced_chars_of(std::size_t cluster) const {
+    auto it = std::upper_bound(starts_.begin(), starts_.end(), cluster);
+    std::size_t begin = it == starts_.begin() ? 0 : *(it - 1);
+    std::size_t end = it == starts_.end() ? out_.glyphs.size() : *it;
+    std::vector<std::size_t> chars;
+    for (std::size_t c = begin; c < end; ++c)
+      if (!placed_[c]) chars.push_back(c);
+    if (rtl_) std::reverse(chars.begin(), chars.end());
+    return chars;
+  }
+
+  void mark_placed(std::size_t c) {
+    placed_[c] = true;
+    out_.visual_order.push_back(c);
+  }
+
+  ShapedRun& out_;
+  std::vector<std::size_t> starts_;
+  bool rtl_;
+  std::vector<bool> placed_;
+};
+
 }  // namespace
 
 struct FontAsset::Impl {
@@ -66,7 +137,7 @@ struct FontAsset::Impl {
   std::string name;
   float ascender = 0, descender = 0, line_height = 0;
   MaterialPtr material = std::make_shared<Material>();
-  FontAssetPtr fallback;
+  std::vector<FontAssetPtr> fallbacks;
   mutable std::unordered_map<std::uint32_t, std::shared_ptr<const SdfGlyph>> glyphs;
 
   std::shared_ptr<const SdfGlyph> render(std::uint32_t index) const;
@@ -118,45 +189,39 @@ float FontAsset::line_height() const {
 const MaterialPtr& FontAsset::material() const {
   return impl_->material;
 }
-const FontAssetPtr& FontAsset::fallback() const {
-  return impl_->fallback;
+const std::vector<FontAssetPtr>& FontAsset::fallbacks() const {
+  return impl_->fallbacks;
 }
-void FontAsset::set_fallback(FontAssetPtr fallback) {
-  if (fallback.get() != this) impl_->fallback = std::move(fallback);
+void FontAsset::set_fallbacks(std::vector<FontAssetPtr> fallbacks) {
+  std::erase_if(fallbacks, [this](const FontAssetPtr& f) { return !f || f.get() == this; });
+  impl_->fallbacks = std::move(fallbacks);
 }
 
 bool FontAsset::has_character(char32_t c) const {
   return FT_Get_Char_Index(impl_->face.get(), c) != 0;
 }
 
-std::vector<ShapedGlyph> FontAsset::shape(std::span<const char32_t> text) const {
-  std::vector<ShapedGlyph> out(text.size());
+ShapedRun FontAsset::shape(std::span<const char32_t> text, const ShapingProperties& run) const {
+  ShapedRun out;
+  out.glyphs.resize(text.size());
   if (text.empty()) return out;
   std::unique_ptr<hb_buffer_t, HbBufferDeleter> buf(hb_buffer_create());
   hb_buffer_set_cluster_level(buf.get(), HB_BUFFER_CLUSTER_LEVEL_CHARACTERS);
   hb_buffer_add_codepoints(buf.get(), reinterpret_cast<const hb_codepoint_t*>(text.data()),
                            static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
-  // Left to right always: the text's character order is its drawing order.
-  hb_buffer_guess_segment_properties(buf.get());
-  hb_buffer_set_direction(buf.get(), HB_DIRECTION_LTR);
+  set_properties(buf.get(), run);
   hb_shape(impl_->hb_font.get(), buf.get(), impl_->features.data(),
            static_cast<unsigned>(impl_->features.size()));
   unsigned n = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf.get(), &n);
   const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf.get(), &n);
-  std::vector<bool> placed(text.size(), false);
-  for (unsigned i = 0; i < n; ++i) {
-    std::size_t c = info[i].cluster;
-    if (c >= out.size()) continue;
-    // A character shaped into several glyphs keeps its first; the others only advance it.
-    if (!placed[c]) {
-      out[c] = {info[i].codepoint, 0, pos[i].x_offset / 64.0f, pos[i].y_offset / 64.0f};
-      placed[c] = true;
-    }
-    out[c].advance += pos[i].x_advance / 64.0f;
+  ClusterPlacer placer(out, cluster_starts(info, n), run.right_to_left);
+  for (unsigned i = 0; i < n;) {
+    unsigned end = i + 1;
+    while (end < n && info[end].cluster == info[i].cluster) ++end;
+    placer.place(info[i].cluster, std::span(info + i, end - i), std::span(pos + i, end - i));
+    i = end;
   }
-  for (std::size_t c = 0; c < out.size(); ++c)
-    if (!placed[c]) out[c].glyph = FT_Get_Char_Index(impl_->face.get(), text[c]);
   return out;
 }
 

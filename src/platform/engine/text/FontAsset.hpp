@@ -1,6 +1,7 @@
 // A font file made ready for drawing: its FreeType face, HarfBuzz shaping (kerning on,
-// ligatures off, so every character keeps a glyph of its own), signed-distance-field glyphs
-// rendered once at a fixed sampling size and cached, its metrics and its one shared material.
+// ligatures off, one run at a time in its direction and script), signed-distance-field glyphs
+// rendered once at a fixed sampling size and cached, its metrics, its one shared material and
+// the fonts that stand in for characters it lacks.
 // Sizes are in texels of the sampling size (one em is kSamplingSize texels). UI thread only.
 #pragma once
 
@@ -24,6 +25,23 @@ struct ShapedGlyph {
   float advance = 0;
   float x_offset = 0;
   float y_offset = 0;
+  // False for a character whose glyph another one of its cluster draws (a lam-alef the font
+  // joins even with ligatures off): it draws nothing and takes no room.
+  bool own_glyph = true;
+};
+
+// How a run is shaped. Names may be empty: HarfBuzz then guesses from the text.
+struct ShapingProperties {
+  bool right_to_left = false;
+  std::string script;    // ISO 15924, "Arab"
+  std::string language;  // BCP 47, "ar"
+};
+
+// A shaped run: one entry per code point in logical order, and the order in which the code
+// points stand along the line, left to right (reversed for a right-to-left run).
+struct ShapedRun {
+  std::vector<ShapedGlyph> glyphs;
+  std::vector<std::size_t> visual_order;
 };
 
 // The outcome of loading a font file: the font, or an error text.
@@ -64,13 +82,14 @@ class FontAsset {
   // The material every label of this font draws with.
   const MaterialPtr& material() const;
 
-  // The font that supplies characters this one lacks (may be empty).
-  const FontAssetPtr& fallback() const;
-  void set_fallback(FontAssetPtr fallback);
+  // The fonts that supply characters this one lacks, first choice first; fallback i draws
+  // into material i + 1 of a label. Never holds the font itself.
+  const std::vector<FontAssetPtr>& fallbacks() const;
+  void set_fallbacks(std::vector<FontAssetPtr> fallbacks);
 
   bool has_character(char32_t c) const;
-  // Shapes one run of code points left to right; exactly one result per code point.
-  std::vector<ShapedGlyph> shape(std::span<const char32_t> text) const;
+  // Shapes one run of code points (one direction, one script, no line break in it).
+  ShapedRun shape(std::span<const char32_t> text, const ShapingProperties& run = {}) const;
   // The distance field of a glyph, rendered on first use; empty when it has no outline.
   std::shared_ptr<const SdfGlyph> glyph(std::uint32_t glyph_index) const;
   std::size_t cached_glyph_count() const;

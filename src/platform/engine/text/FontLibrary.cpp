@@ -13,21 +13,29 @@ FontLibrary& Engine::fonts() {
 
 FontLoad FontLibrary::load(const std::string& path) {
   std::scoped_lock lock(mutex_);
+  const std::vector<FontAssetPtr>& chain = chain_locked();
   if (auto it = fonts_.find(path); it != fonts_.end()) return {it->second, {}};
   FontLoad loaded = FontAsset::load(path);
   if (!loaded.ok()) return loaded;
-  if (path != kFallbackFontPath) {
-    FontAssetPtr fallback;
-    if (auto it = fonts_.find(kFallbackFontPath); it != fonts_.end()) {
-      fallback = it->second;
-    } else if (FontLoad f = FontAsset::load(kFallbackFontPath); f.ok()) {
-      fallback = f.font;
-      fonts_[kFallbackFontPath] = fallback;
-    }
-    loaded.font->set_fallback(std::move(fallback));
-  }
+  loaded.font->set_fallbacks(chain);
   fonts_[path] = loaded.font;
   return loaded;
+}
+
+// Opens the chain once. Each of its fonts falls back only on those after it, so no two
+// assets hold each other.
+const std::vector<FontAssetPtr>& FontLibrary::chain_locked() {
+  if (chain_opened_) return chain_;
+  chain_opened_ = true;
+  for (const char* path : kFallbackChain) {
+    FontLoad f = FontAsset::load(path);
+    if (!f.ok()) continue;
+    fonts_[path] = f.font;
+    chain_.push_back(f.font);
+  }
+  for (std::size_t i = 0; i < chain_.size(); ++i)
+    chain_[i]->set_fallbacks({chain_.begin() + static_cast<std::ptrdiff_t>(i) + 1, chain_.end()});
+  return chain_;
 }
 
 FontAssetPtr FontLibrary::default_font() {

@@ -1,11 +1,14 @@
-// Font assets shared by path: one file gives one asset (and so one shared material), with
-// DejaVu Sans as the fallback of every font. Each engine owns one (`engine.fonts()`), so a
-// second engine (an off-screen render) never shares a material with the window's.
+// Font assets shared by path: one file gives one asset (and so one shared material), with a
+// chain of Debian's fonts as the fallbacks of every font, so that a typed character finds a
+// glyph: DejaVu Sans first, then wider coverage (Indic, CJK, symbols and emoji in outline, and
+// Unifont last for anything else). Each engine owns one (`engine.fonts()`), so a second engine
+// (an off-screen render) never shares a material with the window's.
 #pragma once
 
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/engine/text/FontAsset.hpp"
 
@@ -17,15 +20,30 @@ class FontLibrary {
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr const char* kDefaultFontPath =
       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // The fallback chain in order of choice (fonts-dejavu-core, fonts-freefont-ttf,
+  // fonts-droid-fallback, fonts-symbola, fonts-unifont). A file that is missing is skipped.
+  static constexpr const char* kFallbackChain[] = {
+      kFallbackFontPath,
+      "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
+      "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+      "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
+      "/usr/share/fonts/opentype/unifont/unifont.otf",
+      "/usr/share/fonts/opentype/unifont/unifont_upper.otf",
+  };
 
-  // The asset of the font file at path, opened on first use; an error text when it fails.
+  // The asset of the font file at path, opened on first use with the chain as its fallbacks
+  // (a font of the chain falls back on those after it); an error text when it fails.
   FontLoad load(const std::string& path);
   // The font of views that name none (DejaVu Sans Bold); empty when it cannot be opened.
   FontAssetPtr default_font();
 
  private:
+  const std::vector<FontAssetPtr>& chain_locked();
+
   std::mutex mutex_;
   std::map<std::string, FontAssetPtr> fonts_;
+  std::vector<FontAssetPtr> chain_;
+  bool chain_opened_ = false;
 };
 
 }  // namespace brenvale

@@ -56,6 +56,7 @@ nlohmann::json dump_info(const TextInfo& info) {
 }  // namespace
 
 void RichTextLabel::set_text(std::string text) {
+  text = typed_text(text);
   if (text == text_) return;
   text_ = std::move(text);
   shaped_valid_ = false;
@@ -127,10 +128,13 @@ void RichTextLabel::force_mesh_update() {
   std::vector<PlacedChar> placed = place_text(shaped_, laid_out_size_, box, LineAlign::Center);
   info_.character_count = static_cast<int>(placed.size());
   info_.characters.resize(placed.size());
-  for (int m = 0; m < 2; ++m) {
-    TextMesh& mesh = info_.meshes[m];
-    mesh.vertices.clear();
-    mesh.uvs.clear();
+  const auto materials = static_cast<std::size_t>(shaped_.material_count());
+  info_.meshes.resize(materials);
+  quad_glyphs_.resize(materials);
+  drawn_.resize(materials);
+  for (std::size_t m = 0; m < materials; ++m) {
+    info_.meshes[m].vertices.clear();
+    info_.meshes[m].uvs.clear();
     quad_glyphs_[m].clear();
   }
   for (std::size_t i = 0; i < placed.size(); ++i) {
@@ -143,7 +147,7 @@ void RichTextLabel::force_mesh_update() {
     mesh.uvs.insert(mesh.uvs.end(), kGlyphQuadUvs, kGlyphQuadUvs + 4);
     quad_glyphs_[sc.material].push_back(sc.glyph);
   }
-  for (int m = 0; m < 2; ++m) {
+  for (std::size_t m = 0; m < materials; ++m) {
     info_.meshes[m].bounds = bounds_of(info_.meshes[m].vertices);
     drawn_[m] = info_.meshes[m].vertices;
   }
@@ -153,7 +157,8 @@ void RichTextLabel::force_mesh_update() {
 }
 
 void RichTextLabel::update_vertex_data() {
-  for (int m = 0; m < 2; ++m) drawn_[m] = info_.meshes[m].vertices;
+  drawn_.resize(info_.meshes.size());
+  for (std::size_t m = 0; m < info_.meshes.size(); ++m) drawn_[m] = info_.meshes[m].vertices;
   changed();
 }
 
@@ -213,7 +218,8 @@ void RichTextLabel::draw(Renderer& renderer) const {
   if (!mat) return;
   const GlyphStyle style = GlyphStyle::of(*mat);
   const Mat4 world = rect().world_matrix();
-  for (int m = 0; m < 2; ++m) {
+  const std::size_t materials = std::min({quad_glyphs_.size(), drawn_.size(), info_.meshes.size()});
+  for (std::size_t m = 0; m < materials; ++m) {
     const TextMesh& mesh = info_.meshes[m];
     const auto& glyphs = quad_glyphs_[m];
     std::size_t n = glyphs.size() * 4;

@@ -9,11 +9,12 @@
 //   update_vertex_data()  makes the edited vertices the drawn ones
 // A label whose flag is still set just before a frame is drawn rebuilds itself then and runs
 // its mesh modifier over the fresh vertices, so an editor's bend holds whatever changed it.
-// Material 1 holds the fallback font's glyphs; it draws with the font's material properties,
-// so an outline colour set on the font shows on fallback characters too.
+// Materials 1 and on hold the fallback fonts' glyphs (1 is DejaVu Sans); they draw with the
+// font's material properties, so an outline colour set on the font shows on fallback
+// characters too. Characters stay in the logical order of the text; their quads stand where
+// the line is read (right to left in Hebrew and Arabic), so x follows the drawn line.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,7 +33,7 @@ namespace brenvale {
 struct CharacterInfo {
   char32_t character = 0;
   bool visible = false;
-  int material_index = 0;  // 0: the font, 1: its fallback
+  int material_index = 0;  // 0: the font, i: its fallback i - 1 (1: DejaVu Sans)
   int vertex_index = 0;    // first of its four vertices in its material's mesh
   float baseline = 0;      // y of its line's baseline, local units
 };
@@ -52,13 +53,15 @@ struct TextMesh {
 };
 
 struct TextInfo {
-  int character_count = 0;
+  int character_count = 0;  // code points of text(), visible or not
   std::vector<CharacterInfo> characters;
-  std::array<TextMesh, 2> meshes;  // by material index
+  std::vector<TextMesh> meshes;  // by material index: the font, then each of its fallbacks
 };
 
 class RichTextLabel : public Cloneable<RichTextLabel> {
  public:
+  // The text as kept: control characters other than line breaks are dropped when it is set,
+  // a tab becomes a space and malformed UTF-8 becomes U+FFFD (typed_text()).
   const std::string& text() const { return text_; }
   void set_text(std::string text);
 
@@ -130,8 +133,8 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   bool properties_changed_ = true;
   TextInfo info_;
   // What is drawn: positions as last pushed, and each quad's glyph.
-  std::array<std::vector<Vec3>, 2> drawn_;
-  std::array<std::vector<std::shared_ptr<const SdfGlyph>>, 2> quad_glyphs_;
+  std::vector<std::vector<Vec3>> drawn_;
+  std::vector<std::vector<std::shared_ptr<const SdfGlyph>>> quad_glyphs_;
   // Shaping is kept until the text or font changes.
   ShapedText shaped_;
   bool shaped_valid_ = false;

@@ -6,39 +6,69 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "platform/engine/text/TextRun.hpp"
+
 namespace brenvale {
 
 namespace {
 
-int material_for(const FontAsset& font, char32_t c) {
-  if (font.has_character(c)) return 0;
-  const FontAssetPtr& fb = font.fallback();
-  return fb && fb->has_character(c) ? 1 : 0;
+// C0, DEL and C1: what a keyboard or a paste brings in that no font draws.
+bool is_control(char32_t c) {
+  return u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR;
 }
 
-const FontAsset& font_of(const ShapedText& text, int material) {
-  return material == 1 ? *text.font->fallback() : *text.font;
+bool is_default_ignorable(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
-// Shapes chars [begin, end) of one material and fills their entries.
-void shape_run(ShapedText& out, const std::u32string& codes, std::size_t begin, std::size_t end) {
-  const FontAsset& font = font_of(out, out.chars[begin].material);
-  std::vector<ShapedGlyph> shaped =
-      font.shape(std::span<const char32_t>(codes.data() + begin, end - begin));
-  for (std::size_t i = begin; i < end; ++i) {
-    ShapedChar& sc = out.chars[i];
-    sc.shaped = shaped[i - begin];
-    if (sc.line_break) {
-      sc.shaped.advance = 0;
-      continue;
-    }
-    if (is_invisible_character(sc.character)) continue;
+bool is_mark(char32_t c) {
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
+}
+
+// The first font that has c. A joiner or a variation selector, and a mark the previous
+// character's font has, stay in that font, so a run is not cut inside a word (Arabic joins
+// across a ZWJ) nor a mark parted from its letter.
+int material_for(const ShapedText& text, char32_t c, int previous) {
+  if (previous >= 0 &&
+      (is_default_ignorable(c) || (is_mark(c) && text.font_of(previous).has_character(c))))
+    return previous;
+  for (int m = 0; m < text.material_count(); ++m)
+    if (text.font_of(m).has_character(c)) return m;
+  return 0;
+}
+
+// Shapes one run of codes starting at code point offset and fills its entries.
+void shape_run(ShapedText& out, std::u32string_view codes, std::size_t offset, const TextRun& run) {
+  const FontAsset& font = out.font_of(run.material);
+  ShapedRun shaped = font.shape(codes.substr(offset + run.begin, run.end - run.begin), run.shaping);
+  for (std::size_t k = 0; k < shaped.glyphs.size(); ++k) {
+    ShapedChar& sc = out.chars[offset + run.begin + k];
+    sc.shaped = shaped.glyphs[k];
+    if (is_control(sc.character)) sc.shaped.advance = 0;
+    if (!sc.shaped.own_glyph || is_invisible_character(sc.character)) continue;
     sc.glyph = font.glyph(sc.shaped.glyph);
     sc.visible = !sc.glyph->empty();
   }
+  for (std::size_t k : shaped.visual_order) out.visual_order.push_back(offset + run.begin + k);
+}
+
+// Shapes the line codes[begin, end) and appends its visual order.
+void shape_line(ShapedText& out, std::u32string_view codes, std::size_t begin, std::size_t end) {
+  std::vector<int> materials(end - begin);
+  for (std::size_t i = begin; i < end; ++i) materials[i - begin] = out.chars[i].material;
+  for (const TextRun& run : line_runs(codes.substr(begin, end - begin), materials))
+    shape_run(out, codes, begin, run);
 }
 
 }  // namespace
+
+int ShapedText::material_count() const {
+  return font ? 1 + static_cast<int>(font->fallbacks().size()) : 1;
+}
+
+const FontAsset& ShapedText::font_of(int material) const {
+  return material == 0 ? *font : *font->fallbacks()[static_cast<std::size_t>(material) - 1];
+}
 
 std::u32string decode_utf8(std::string_view utf8) {
   std::u32string out;
@@ -64,25 +94,39 @@ std::string encode_utf8(char32_t c) {
 
 bool is_invisible_character(char32_t c) {
   auto u = static_cast<UChar32>(c);
-  return u_isUWhiteSpace(u) || u_iscntrl(u) ||
-         u_hasBinaryProperty(u, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+  return u_isUWhiteSpace(u) || u_iscntrl(u) || is_default_ignorable(c);
+}
+
+std::string typed_text(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char32_t c : decode_utf8(utf8)) {
+    if (c == U'\t') c = U' ';
+    if (c != U'\n' && is_control(c)) continue;
+    out += encode_utf8(c);
+  }
+  return out;
 }
 
 ShapedText shape_text(const FontAssetPtr& font, std::string_view utf8) {
-  ShapedText out{font, {}};
+  ShapedText out{font, {}, {}};
   if (!font) return out;
-  std::u32string codes = decode_utf8(utf8);
+  const std::u32string codes = decode_utf8(utf8);
   out.chars.resize(codes.size());
+  int previous = -1;
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    out.chars[i].character = codes[i];
-    out.chars[i].line_break = codes[i] == U'\n';
-    out.chars[i].material = material_for(*font, codes[i]);
+    ShapedChar& sc = out.chars[i];
+    sc.character = codes[i];
+    sc.line_break = codes[i] == U'\n';
+    sc.material = sc.line_break ? 0 : material_for(out, codes[i], previous);
+    previous = sc.line_break ? -1 : sc.material;
   }
-  for (std::size_t begin = 0; begin < codes.size();) {
-    std::size_t end = begin + 1;
-    while (end < codes.size() && out.chars[end].material == out.chars[begin].material) ++end;
-    shape_run(out, codes, begin, end);
-    begin = end;
+  for (std::size_t begin = 0; begin <= codes.size();) {
+    std::size_t end = codes.find(U'\n', begin);
+    if (end == std::u32string::npos) end = codes.size();
+    shape_line(out, codes, begin, end);
+    if (end < codes.size()) out.visual_order.push_back(end);
+    begin = end + 1;
   }
   return out;
 }
@@ -101,6 +145,28 @@ float widest_line(const ShapedText& text, float font_size) {
   return std::max(widest, width);
 }
 
+namespace {
+
+// The quad of a character whose pen stands at pen on the baseline; a point when it draws
+// nothing.
+void place_char(const ShapedChar& c, float pen, float baseline, float scale, PlacedChar& p) {
+  p.baseline = baseline;
+  if (!c.visible) {
+    for (Vec3& v : p.corners) v = {pen, baseline, 0};
+    return;
+  }
+  float x0 = pen + (c.shaped.x_offset + c.glyph->left) * scale;
+  float x1 = x0 + c.glyph->width * scale;
+  float y1 = baseline + (c.shaped.y_offset + c.glyph->top) * scale;
+  float y0 = y1 - c.glyph->height * scale;
+  p.corners[0] = {x0, y0, 0};
+  p.corners[1] = {x0, y1, 0};
+  p.corners[2] = {x1, y1, 0};
+  p.corners[3] = {x1, y0, 0};
+}
+
+}  // namespace
+
 std::vector<PlacedChar> place_text(const ShapedText& text, float font_size, Rect box,
                                    LineAlign align) {
   std::vector<PlacedChar> out(text.chars.size());
@@ -114,31 +180,19 @@ std::vector<PlacedChar> place_text(const ShapedText& text, float font_size, Rect
   float block = asc - desc + (lines - 1) * line;
   float baseline = box.center().y + block * 0.5f - asc;
   float shift = align == LineAlign::Left ? 0.0f : align == LineAlign::Center ? 0.5f : 1.0f;
-  for (std::size_t begin = 0; begin < out.size();) {
+  const std::vector<std::size_t>& order = text.visual_order;
+  for (std::size_t begin = 0; begin < order.size();) {
     std::size_t end = begin;
     float width = 0;
-    for (; end < out.size() && !text.chars[end].line_break; ++end)
-      width += text.chars[end].shaped.advance * s;
+    for (; end < order.size() && !text.chars[order[end]].line_break; ++end)
+      width += text.chars[order[end]].shaped.advance * s;
     float pen = box.x + (box.width - width) * shift;
-    for (std::size_t i = begin; i < end; ++i) {
-      const ShapedChar& c = text.chars[i];
-      PlacedChar& p = out[i];
-      p.baseline = baseline;
-      if (c.visible) {
-        float x0 = pen + (c.shaped.x_offset + c.glyph->left) * s;
-        float x1 = x0 + c.glyph->width * s;
-        float y1 = baseline + (c.shaped.y_offset + c.glyph->top) * s;
-        float y0 = y1 - c.glyph->height * s;
-        p.corners[0] = {x0, y0, 0};
-        p.corners[1] = {x0, y1, 0};
-        p.corners[2] = {x1, y1, 0};
-        p.corners[3] = {x1, y0, 0};
-      } else {
-        for (Vec3& v : p.corners) v = {pen, baseline, 0};
-      }
+    for (std::size_t k = begin; k < end; ++k) {
+      const ShapedChar& c = text.chars[order[k]];
+      place_char(c, pen, baseline, s, out[order[k]]);
       pen += c.shaped.advance * s;
     }
-    if (end < out.size()) out[end].baseline = baseline;  // the break belongs to its line
+    if (end < order.size()) out[order[end]].baseline = baseline;  // the break belongs to its line
     baseline -= line;
     begin = end + 1;
   }

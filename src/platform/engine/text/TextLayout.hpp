@@ -1,5 +1,6 @@
-// Lays out UTF-8 text in a font: shaping picks each character's font (the font, or its
-// fallback for characters the font lacks) and glyph; placing puts one quad per visible
+// Lays out UTF-8 text in a font: shaping picks each character's font (the font, or the first
+// of its fallbacks that has the character) and glyph, and orders each line as it is read
+// (bidirectional text: Hebrew and Arabic right to left); placing puts one quad per visible
 // character into a rectangle, lines centred vertically and aligned horizontally.
 // Shaping renders glyphs on first use; placing is cheap and is redone on every rebuild.
 #pragma once
@@ -17,7 +18,7 @@ namespace brenvale {
 // One character as shaped.
 struct ShapedChar {
   char32_t character = 0;
-  int material = 0;  // 0: the font, 1: its fallback
+  int material = 0;  // 0: the font, i: its fallback i - 1
   bool visible = false;
   bool line_break = false;
   ShapedGlyph shaped;
@@ -26,7 +27,12 @@ struct ShapedChar {
 
 struct ShapedText {
   FontAssetPtr font;
-  std::vector<ShapedChar> chars;
+  std::vector<ShapedChar> chars;  // logical order, one per code point
+  // Indices into chars: each line left to right as drawn, then its line break.
+  std::vector<std::size_t> visual_order;
+  // The fonts by material index: the font, then its fallbacks.
+  int material_count() const;
+  const FontAsset& font_of(int material) const;
 };
 
 // One character as placed, in the rectangle's local units.
@@ -43,6 +49,9 @@ std::u32string decode_utf8(std::string_view utf8);
 std::string encode_utf8(char32_t c);
 // Whitespace, controls and other characters that draw nothing.
 bool is_invisible_character(char32_t c);
+// Text as a label keeps it: malformed UTF-8 becomes U+FFFD, a tab a space, and the other
+// control characters (C0 but the line break, DEL, C1) are dropped.
+std::string typed_text(std::string_view utf8);
 
 // Shapes text in font, one entry per code point ("\n" breaks lines).
 ShapedText shape_text(const FontAssetPtr& font, std::string_view utf8);

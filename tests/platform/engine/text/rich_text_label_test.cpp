@@ -223,9 +223,9 @@ TEST_F(RichTextLabelTest, CharacterTheFontLacksComesFromTheFallbackMaterial) {
 
 TEST_F(RichTextLabelTest, KerningBringsPairsCloser) {
   FontAssetPtr bebas = font(kBebas);
-  std::vector<ShapedGlyph> pair = bebas->shape(std::u32string(U"AV"));
-  float a = bebas->shape(std::u32string(U"A"))[0].advance;
-  float v = bebas->shape(std::u32string(U"V"))[0].advance;
+  std::vector<ShapedGlyph> pair = bebas->shape(std::u32string(U"AV")).glyphs;
+  float a = bebas->shape(std::u32string(U"A")).glyphs[0].advance;
+  float v = bebas->shape(std::u32string(U"V")).glyphs[0].advance;
   ASSERT_EQ(pair.size(), 2u);
   EXPECT_LT(pair[0].advance + pair[1].advance, a + v - 0.5f);
 }
@@ -352,6 +352,80 @@ TEST_F(RichTextLabelDrawing, SmallTextStillHasSmoothEdges) {
   EXPECT_GT(partial, 0);
 }
 
+// The pixels inside the quad q (local units; the label sits at the screen's centre) that pass is.
+int count_pixels(Engine& engine, const Vec3* q, const std::function<bool(Color32)>& is) {
+  TexturePtr shot = engine.read_pixels({0, 0, 200, 200});
+  auto screen = [](float local) { return std::clamp(static_cast<int>(100 + local), 0, 200); };
+  int n = 0;
+  for (int y = screen(q[0].y); y < screen(q[1].y); ++y)
+    for (int x = screen(q[0].x); x < screen(q[2].x); ++x) n += is(shot->pixel(x, 199 - y)) ? 1 : 0;
+  return n;
+}
+
+TEST_F(RichTextLabelDrawing, ACjkCharacterDrawsInkInItsFallbackMaterialWithTheFontsOutline) {
+  label->set_font_size(120);
+  label->set_text("\xE4\xB8\xAD");  // 中
+  engine.frame();
+  const TextInfo& info = label->text_info();
+  ASSERT_EQ(info.character_count, 1);
+  const CharacterInfo& c = info.characters[0];
+  ASSERT_TRUE(c.visible);
+  EXPECT_GT(c.material_index, 1) << "neither Bebas nor DejaVu has it";
+  const Vec3* q = &info.meshes[c.material_index].vertices[c.vertex_index];
+  auto red = [](Color32 p) { return p.r > 230 && p.g < 25 && p.b < 25; };
+  auto green = [](Color32 p) { return p.g > 230 && p.r < 25 && p.b < 25; };
+  // 中 at 120 units: a box and a stroke through it, many hundreds of pixels of fill.
+  EXPECT_GT(count_pixels(engine, q, red), 400) << "the gradient fills it";
+  EXPECT_EQ(count_pixels(engine, q, green), 0);
+  label->material()->set_color("_OutlineColor", {0, 1, 0, 1});  // as the app's options do
+  label->material()->set_float("_OutlineWidth", 0.5f);
+  engine.frame();
+  EXPECT_GT(count_pixels(engine, q, green), 400) << "the font's outline colour rings it";
+}
+
+TEST_F(RichTextLabelTest, ControlCharactersAreDroppedFromTheTextWhenSet) {
+  label->set_text(
+      std::string("A\x7F"
+                  "B\x01\r\nC\x00",
+                  8));
+  EXPECT_EQ(label->text(), "AB\nC");
+  label->force_mesh_update();
+  const TextInfo& info = label->text_info();
+  ASSERT_EQ(info.character_count, 4) << "character_count counts the kept text";
+  EXPECT_EQ(info.characters[0].character, U'A');
+  EXPECT_EQ(info.characters[1].character, U'B');
+  EXPECT_EQ(info.characters[2].character, U'\n');
+  EXPECT_EQ(info.meshes[0].vertices.size(), 12u);
+  EXPECT_FALSE(label->properties_changed());
+  label->set_text(
+      "A\x7F"
+      "B\nC");
+  EXPECT_FALSE(label->properties_changed()) << "the same text once cleaned";
+}
+
+TEST_F(RichTextLabelTest, MalformedUtf8IsKeptAsReplacementCharactersSoTheDumpIsValidJson) {
+  label->set_text("A\xFF\xC3");
+  EXPECT_EQ(label->text(), "A\xEF\xBF\xBD\xEF\xBF\xBD");
+  label->force_mesh_update();
+  nlohmann::json out;
+  label->dump(out);
+  std::string written;
+  EXPECT_NO_THROW(written = out.dump());
+  EXPECT_EQ(nlohmann::json::parse(written)["text_info"]["character_count"], 3);
+}
+
+TEST_F(RichTextLabelTest, HebrewQuadsStandRightToLeftWhileTheCharactersKeepTheirOrder) {
+  const TextInfo& info = build("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");  // שלום
+  ASSERT_EQ(info.character_count, 4);
+  EXPECT_EQ(info.characters[0].character, U'\u05E9') << "logical order: shin first";
+  float previous = 1e9f;
+  for (const CharacterInfo& c : info.characters) {
+    const Vec3* q = &info.meshes[c.material_index].vertices[c.vertex_index];
+    EXPECT_LT(q[0].x, previous) << "each letter stands left of the one before it";
+    previous = q[0].x;
+  }
+}
+
 TEST(FontAsset, MissingFileIsAnErrorText) {
   FontLoad f = FontAsset::load("/no/such/font.ttf");
   EXPECT_FALSE(f.ok());
@@ -367,8 +441,8 @@ TEST(FontLibrary, OneFileGivesOneAssetWithTheFallback) {
   ASSERT_TRUE(a.ok()) << a.error;
   EXPECT_EQ(a.font, b.font);
   EXPECT_EQ(a.font->material(), b.font->material());
-  ASSERT_TRUE(a.font->fallback());
-  EXPECT_EQ(a.font->fallback()->path(), FontLibrary::kFallbackFontPath);
+  ASSERT_FALSE(a.font->fallbacks().empty());
+  EXPECT_EQ(a.font->fallbacks().front()->path(), FontLibrary::kFallbackFontPath);
   EXPECT_EQ(a.font->name(), "Lobster Two Bold Italic");
 }
 

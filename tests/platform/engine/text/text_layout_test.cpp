@@ -1,0 +1,208 @@
+// Text a person may type: bidirectional order, Arabic joining, the fallback chain and control
+// characters, laid out in a display font that has Latin only.
+#include "platform/engine/text/TextLayout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/engine/text/FontLibrary.hpp"
+
+namespace brenvale {
+namespace {
+
+constexpr const char* kBebas = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf";
+
+// A text shaped and placed in Bebas Neue at 64 units an em in a wide box.
+struct Layout {
+  ShapedText shaped;
+  std::vector<PlacedChar> placed;
+
+  // The middle of character i's quad, as the warp engine takes it.
+  float mid_x(std::size_t i) const { return (placed[i].corners[0].x + placed[i].corners[2].x) / 2; }
+  const ShapedChar& at(std::size_t i) const { return shaped.chars[i]; }
+  // True when the characters [first, last] stand left to right (step > 0) or right to left.
+  bool ordered(std::size_t first, std::size_t last, int step) const {
+    for (std::size_t i = first; i < last; ++i)
+      if ((mid_x(i + 1) - mid_x(i)) * step <= 0) return false;
+    return true;
+  }
+};
+
+class TextLayoutTest : public ::testing::Test {
+ public:
+  Layout lay(const std::u32string& text) {
+    std::string utf8;
+    for (char32_t c : text) utf8 += encode_utf8(c);
+    Layout out{shape_text(font, utf8), {}};
+    out.placed = place_text(out.shaped, 64, {-1000, -100, 2000, 200}, LineAlign::Center);
+    return out;
+  }
+
+  // The glyph the font gives c standing alone.
+  std::uint32_t isolated_glyph(char32_t c) { return lay(std::u32string(1, c)).at(0).shaped.glyph; }
+
+  FontLibrary library;
+  FontAssetPtr font = library.load(kBebas).font;
+};
+
+TEST_F(TextLayoutTest, EveryScriptReadsInItsDirection) {
+  struct Case {
+    const char* what;
+    std::u32string text;
+    std::function<void(const Layout&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"Latin", U"ABC", [](const Layout& l) { EXPECT_TRUE(l.ordered(0, 2, +1)); }},
+      {"Hebrew", U"שלום",
+       [](const Layout& l) {
+         EXPECT_TRUE(l.ordered(0, 3, -1)) << "the first letter stands rightmost";
+         EXPECT_EQ(l.at(0).material, 1) << "DejaVu Sans draws what Bebas lacks";
+       }},
+      {"Hebrew, then Latin: the line is right to left", U"שלום ABC",
+       [](const Layout& l) {
+         EXPECT_TRUE(l.ordered(0, 3, -1));
+         EXPECT_TRUE(l.ordered(5, 7, +1));
+         EXPECT_LT(l.mid_x(7), l.mid_x(3)) << "ABC stands left of the Hebrew word";
+       }},
+      {"Latin, Hebrew and digits", U"ABC שלום 123",
+       [](const Layout& l) {
+         EXPECT_TRUE(l.ordered(0, 2, +1));
+         EXPECT_TRUE(l.ordered(4, 7, -1));
+         EXPECT_TRUE(l.ordered(9, 11, +1)) << "numbers read left to right";
+         // In a left-to-right line, numbers after Hebrew stay with it, on its left.
+         EXPECT_LT(l.mid_x(2), l.mid_x(9));
+         EXPECT_LT(l.mid_x(11), l.mid_x(7));
+       }},
+      {"Arabic joins", U"ببب",
+       [this](const Layout& l) {
+         EXPECT_TRUE(l.ordered(0, 2, -1));
+         const std::uint32_t alone = isolated_glyph(U'ب');
+         for (std::size_t i = 0; i < 3; ++i)
+           EXPECT_NE(l.at(i).shaped.glyph, alone) << "letter " << i << " is not joined";
+         EXPECT_NE(l.at(0).shaped.glyph, l.at(1).shaped.glyph) << "initial and medial forms";
+         EXPECT_NE(l.at(1).shaped.glyph, l.at(2).shaped.glyph) << "medial and final forms";
+       }},
+      {"Arabic words and a space", U"شمس عليكم",
+       [](const Layout& l) {
+         EXPECT_TRUE(l.ordered(0, 2, -1));
+         EXPECT_TRUE(l.ordered(4, 8, -1));
+         EXPECT_LT(l.mid_x(4), l.mid_x(2)) << "the second word stands left of the first";
+       }},
+      {"lines are ordered one by one", U"ABC\nשלום",
+       [](const Layout& l) {
+         EXPECT_TRUE(l.ordered(0, 2, +1));
+         EXPECT_TRUE(l.ordered(4, 7, -1));
+         EXPECT_LT(l.placed[4].baseline, l.placed[0].baseline);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Layout l = lay(c.text);
+    ASSERT_EQ(l.shaped.chars.size(), c.text.size()) << "one entry per character";
+    for (std::size_t i = 0; i < c.text.size(); ++i)
+      EXPECT_TRUE(l.at(i).visible || c.text[i] == U' ' || c.text[i] == U'\n') << i;
+    c.check(l);
+  }
+}
+
+TEST_F(TextLayoutTest, LamAlefKeepsAnEntryForEachLetterAndDrawsOnce) {
+  Layout l = lay(U"سلا");  // seen, lam, alef: lam-alef may ligate even with ligatures off
+  ASSERT_EQ(l.shaped.chars.size(), 3u);
+  int drawn = 0;
+  for (std::size_t i = 1; i < 3; ++i) drawn += l.at(i).visible ? 1 : 0;
+  EXPECT_GE(drawn, 1);
+  EXPECT_GT(l.mid_x(0), l.mid_x(1)) << "seen stands right of lam";
+  for (std::size_t i = 1; i < 3; ++i)
+    EXPECT_TRUE(l.at(i).visible || l.at(i).shaped.advance == 0) << "merged: takes no room";
+}
+
+TEST_F(TextLayoutTest, NoTypedCharacterDrawsAsABox) {
+  const std::u32string texts[] = {
+      U"中文字体", U"日本語のかな", U"한국어", U"😀🎉🚀👍",   U"★♥☂⚽", U"हिन्दी", U"ไทย",
+      U"Ελληνικά", U"Русский",      U"€£¥₹",   U"❤️", U"ᚠᛇᚻ",  U"ꀀꀁ",  U"İstanbul",
+  };
+  for (const std::u32string& text : texts) {
+    Layout l = lay(text);
+    ASSERT_EQ(l.shaped.chars.size(), text.size());
+    int visible = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const ShapedChar& c = l.at(i);
+      if (!c.visible) continue;
+      ++visible;
+      EXPECT_NE(c.shaped.glyph, 0u) << encode_utf8(text[i]) << " in " << encode_utf8(text[0])
+                                    << "... draws the missing-glyph box";
+      EXPECT_TRUE(l.shaped.font_of(c.material).has_character(c.character));
+    }
+    EXPECT_GT(visible, 0);
+  }
+}
+
+TEST_F(TextLayoutTest, VariationSelectorStaysWithItsEmojiAndDrawsNothing) {
+  Layout l = lay(U"❤️A");  // U+2764 U+FE0F, then A
+  ASSERT_EQ(l.shaped.chars.size(), 3u);
+  EXPECT_TRUE(l.at(0).visible);
+  EXPECT_FALSE(l.at(1).visible);
+  EXPECT_EQ(l.at(1).material, l.at(0).material);
+  EXPECT_EQ(l.at(2).material, 0);
+  EXPECT_LT(l.mid_x(0), l.mid_x(2));
+}
+
+TEST(TypedText, ControlCharactersAreDroppedAndTheLineBreakKept) {
+  struct Case {
+    const char* what;
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"DEL",
+       "AB\x7F"
+       "C",
+       "ABC"},
+      {"C0 controls", std::string("A\x01\x02\x1B[0mB\x00", 9) + "C", "A[0mBC"},
+      {"C1 controls",
+       "A\xC2\x85"
+       "B\xC2\x9F",
+       "AB"},
+      {"a tab is a space", "A\tB", "A B"},
+      {"CR LF is one line break", "A\r\nB", "A\nB"},
+      {"malformed UTF-8",
+       "A\xFF"
+       "B\xC3",
+       "A\xEF\xBF\xBD"
+       "B\xEF\xBF\xBD"},
+      {"format characters stay",
+       "\xE2\x80\x8F"
+       "A\xE2\x80\x8D",
+       "\xE2\x80\x8F"
+       "A\xE2\x80\x8D"},
+      {"typed text as it is", "Logo \xD7\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80",
+       "Logo \xD7\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(typed_text(c.in), c.out) << c.what;
+}
+
+TEST_F(TextLayoutTest, ControlCharactersLeftInTheTextDrawNothingAndTakeNoRoom) {
+  Layout with = lay(U"A\u007FB");
+  Layout without = lay(U"AB");
+  ASSERT_EQ(with.shaped.chars.size(), 3u);
+  EXPECT_FALSE(with.at(1).visible);
+  EXPECT_EQ(with.at(1).shaped.advance, 0);
+  EXPECT_FLOAT_EQ(with.mid_x(2) - with.mid_x(0), without.mid_x(1) - without.mid_x(0));
+}
+
+TEST(FontLibrary, TheChainFallsBackOnlyForwardSoNoTwoFontsHoldEachOther) {
+  FontLibrary library;
+  FontAssetPtr bebas = library.load(kBebas).font;
+  ASSERT_TRUE(bebas);
+  const std::vector<FontAssetPtr>& chain = bebas->fallbacks();
+  ASSERT_GE(chain.size(), 4u) << "DejaVu, FreeSans, Droid Sans Fallback, Symbola, Unifont";
+  EXPECT_EQ(chain.front()->path(), FontLibrary::kFallbackFontPath);
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    EXPECT_EQ(chain[i]->fallbacks().size(), chain.size() - i - 1) << chain[i]->path();
+    EXPECT_EQ(library.load(chain[i]->path()).font, chain[i]) << "one asset per file";
+  }
+}
+
+}  // namespace
+}  // namespace brenvale
