@@ -3,7 +3,6 @@
 // Nothing in the app depends on it: any static web server can serve the same folder.
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,17 +10,18 @@
 #include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "server/ServerLimits.hpp"
 
 namespace brenvale {
+
+class ServeLoop;
 
 class AssetServer {
  public:
   // Receives one access line per request: "GET /quenmar/Fire/icon.png 200 5120" (bytes of
-  // body sent). Called on the server's threads, possibly at the same time.
+  // body sent). Called on the server's thread, one line at a time.
   using AccessLog = std::function<void(const std::string& line)>;
+  using Limits = ServerLimits;
 
   // Serves dir on host:port once started; port 0 takes a free port. An empty access_log
   // writes the lines to standard output.
@@ -32,10 +32,15 @@ class AssetServer {
   AssetServer(const AssetServer&) = delete;
   AssetServer& operator=(const AssetServer&) = delete;
 
+  // The bounds on connections and clients' time; they apply from the next start.
+  void set_limits(const Limits& limits) { limits_ = limits; }
   // Binds and serves in the background; returns at once. Empty on success, otherwise why
-  // not (no such folder, address in use). The port is listening when this returns.
+  // not (no such folder, not an address, address in use). The port is listening when this
+  // returns.
   std::string start();
-  // Stops accepting, finishes the requests in flight and joins the threads. Safe to repeat.
+  // Stops accepting and closes every connection, answers in flight included (their access
+  // lines are written, with the bytes sent), then joins the server's thread. Returns
+  // promptly whatever the clients do. Safe to repeat.
   void stop();
   // The bound port; 0 before start.
   int port() const { return port_; }
@@ -51,17 +56,15 @@ class AssetServer {
   static std::string usage();
 
  private:
-  void configure();
-
   std::filesystem::path dir_;
   std::filesystem::path root_;  // dir_ resolved, links followed
   std::string host_;
   int requested_port_ = 0;
   int port_ = 0;
   AccessLog access_log_;
-  std::unique_ptr<httplib::Server> server_;
+  Limits limits_;
+  std::unique_ptr<ServeLoop> loop_;
   std::thread thread_;
-  std::atomic<bool> listen_ended_ = false;
 };
 
 }  // namespace brenvale

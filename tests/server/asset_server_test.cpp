@@ -10,12 +10,14 @@
 #include <mutex>
 #include <thread>
 
+#include "server/RawConnection.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::RawConnection;
 
 const std::string kCatalog = R"({"assets":[{"Name":"Fire","Number":1,"locked":false}]})";
 const std::string kIcon("\x89PNG\r\n\x1a\n\0\0binary", 16);
@@ -31,6 +33,7 @@ class AssetServerTest : public ::testing::Test {
     scratch_.write("root/photo.jpg", "jpg");
     scratch_.write("root/photo.JPEG", "jpeg");
     scratch_.write("root/blob.bin", "bin");
+    scratch_.write("root/digits.txt", "0123456789");
     fs::create_directories(root_ / "sub");
     secret_ = scratch_.write("outside/secret.txt", kSecret);
     fs::create_symlink("catalog.json", root_ / "inside-link.json");
@@ -186,6 +189,166 @@ TEST_F(AssetServerTest, ATakenPortIsReportedAndStopEndsServing) {
   server_->stop();
   server_->stop();
   EXPECT_FALSE(client().Get("/catalog.json"));
+}
+
+TEST_F(AssetServerTest, ARangeGetsItsPartUnder206OrTheWholeFileOrA416) {
+  const std::string digits = "0123456789";
+  struct Case {
+    std::string range;
+    int status;
+    std::string content_range, body;
+  } cases[] = {
+      {"bytes=0-3", 206, "bytes 0-3/10", "0123"},
+      {"bytes=4-", 206, "bytes 4-9/10", "456789"},
+      {"bytes=-3", 206, "bytes 7-9/10", "789"},
+      {"bytes=8-100", 206, "bytes 8-9/10", "89"},
+      {"bytes=9-9", 206, "bytes 9-9/10", "9"},
+      {"bytes=10-", 416, "bytes */10", ""},
+      {"bytes=-0", 416, "bytes */10", ""},
+      // Several ranges, overlapping or not, and ranges we cannot read: the whole file.
+      {"bytes=0-3,5-7", 200, "", digits},
+      {"bytes=0-,0-", 200, "", digits},
+      {"bytes=5-2", 200, "", digits},
+      {"bytes=x-y", 200, "", digits},
+      {"bytes=1-2-3", 200, "", digits},
+      {"items=0-3", 200, "", digits},
+  };
+  for (const auto& one : cases) {
+    RawConnection c(server_->port());
+    ASSERT_TRUE(c.send("GET /digits.txt HTTP/1.1\r\nHost: x\r\nRange: " + one.range + "\r\n\r\n"));
+    auto answer = c.read_answer();
+    ASSERT_TRUE(answer) << one.range;
+    EXPECT_EQ(answer->status, one.status) << one.range;
+    EXPECT_EQ(answer->header("content-range"), one.content_range) << one.range;
+    EXPECT_EQ(answer->has("content-range"), !one.content_range.empty()) << one.range;
+    if (one.status == 416) {
+      EXPECT_EQ(answer->body.find(digits), std::string::npos) << one.range;
+    } else {
+      EXPECT_EQ(answer->body, one.body) << one.range;
+    }
+  }
+}
+
+// One small request naming a range thousands of times once made the server build the file
+// once per range in memory.
+TEST_F(AssetServerTest, ThousandsOfRangesGetTheWholeFileOnce) {
+  std::string ranges = "bytes=0-";
+  for (int i = 0; i < 2500; ++i) ranges += ",0-";
+  RawConnection c(server_->port());
+  ASSERT_TRUE(
+      c.send("GET /quenmar/Fire/icon.png HTTP/1.1\r\nHost: x\r\nRange: " + ranges + "\r\n\r\n"));
+  auto head = c.read_head();
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->content_length(), kIcon.size());
+  EXPECT_FALSE(head->has("content-range"));
+}
+
+TEST_F(AssetServerTest, PipelinedRequestsAreAnsweredInOrder) {
+  RawConnection c(server_->port());
+  ASSERT_TRUE(
+      c.send("GET /catalog.json HTTP/1.1\r\nHost: x\r\n\r\n"
+             "HEAD /quenmar/Fire/icon.png HTTP/1.1\r\nHost: x\r\n\r\n"
+             "GET /quenmar/Fire/icon.png HTTP/1.1\r\nHost: x\r\nRange: bytes=0-3\r\n\r\n"
+             "GET /nope.json HTTP/1.1\r\nHost: x\r\n\r\n"));
+  auto first = c.read_answer();
+  auto second = c.read_answer(false);
+  auto third = c.read_answer();
+  auto fourth = c.read_answer();
+  ASSERT_TRUE(first && second && third && fourth);
+  EXPECT_EQ(first->body, kCatalog);
+  EXPECT_EQ(second->status, 200);
+  EXPECT_EQ(second->content_length(), kIcon.size());
+  EXPECT_EQ(third->status, 206);
+  EXPECT_EQ(third->body, kIcon.substr(0, 4));
+  EXPECT_EQ(fourth->status, 404);
+}
+
+TEST_F(AssetServerTest, RequestsAfterAConnectionCloseAreNotAnswered) {
+  RawConnection c(server_->port());
+  ASSERT_TRUE(
+      c.send("GET /catalog.json HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"
+             "GET /quenmar/Fire/icon.png HTTP/1.1\r\nHost: x\r\n\r\n"));
+  auto first = c.read_answer();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->body, kCatalog);
+  EXPECT_EQ(first->header("connection"), "close");
+  EXPECT_TRUE(c.closed_within(std::chrono::seconds(5)));
+}
+
+// A body the server has no use for is skipped by its length, so the next request on the
+// connection is read from where it starts; a body it cannot measure ends the connection.
+TEST_F(AssetServerTest, ARequestBodyIsSkippedOrTheConnectionEnds) {
+  const std::string next = "GET /catalog.json HTTP/1.1\r\nHost: x\r\n\r\n";
+  RawConnection measured(server_->port());
+  ASSERT_TRUE(measured.send("POST /catalog.json HTTP/1.1\r\nHost: x\r\nContent-Length: 22\r\n\r\n" +
+                            std::string("GET /blob.bin HTTP/1.1") + next));
+  auto refused = measured.read_answer();
+  auto after = measured.read_answer();
+  ASSERT_TRUE(refused && after);
+  EXPECT_EQ(refused->status, 405);
+  EXPECT_EQ(after->body, kCatalog);
+
+  RawConnection chunked(server_->port());
+  ASSERT_TRUE(
+      chunked.send("POST /catalog.json HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked"
+                   "\r\n\r\n" +
+                   next + "\r\n" + next));
+  auto only = chunked.read_answer();
+  ASSERT_TRUE(only);
+  EXPECT_EQ(only->status, 405);
+  EXPECT_EQ(only->header("connection"), "close");
+  EXPECT_TRUE(chunked.closed_within(std::chrono::seconds(5)));
+}
+
+TEST_F(AssetServerTest, MalformedRequestsGetACleanRefusal) {
+  struct Case {
+    std::string request;
+    int status;
+  } cases[] = {
+      {"GARBAGE\r\n\r\n", 400},
+      {"GET /catalog.json\r\n\r\n", 400},
+      {"GET catalog.json HTTP/1.1\r\n\r\n", 400},
+      {"GET /catalog.json HTTP/1.1 extra\r\n\r\n", 400},
+      {"GET /catalog.json HTTP/2.0\r\n\r\n", 505},
+      {"GET /catalog.json HTTP/1.1\r\nNo colon here\r\n\r\n", 400},
+      {"GET /catalog.json HTTP/1.1\r\nBad name: x\r\n\r\n", 400},
+      {"GET /catalog.json HTTP/1.1\r\nX: a\r\n folded\r\n\r\n", 400},
+      {"GET /catalog.json HTTP/1.1\r\nContent-Length: ten\r\n\r\n", 400},
+      {"GET /catalog.json HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
+      {"GET /%zz HTTP/1.1\r\n\r\n", 400},
+      {"GET /catalog%2 HTTP/1.1\r\n\r\n", 400},
+      {"GET /catalog.json HTTP/1.1\r\nX: " + std::string(9000, 'a') + "\r\n\r\n", 431},
+      {"get /catalog.json HTTP/1.1\r\n\r\n", 405},
+      {"\r\nGET /catalog.json HTTP/1.1\r\n\r\n", 200},
+      {"GET /catalog.json?v=1 HTTP/1.1\r\n\r\n", 200},
+      {"GET http://127.0.0.1/catalog.json HTTP/1.1\r\n\r\n", 200},
+      {"GET /catalog.json HTTP/1.0\n\n", 200},
+  };
+  for (const auto& one : cases) {
+    RawConnection c(server_->port());
+    ASSERT_TRUE(c.send(one.request)) << one.request;
+    auto answer = c.read_answer();
+    ASSERT_TRUE(answer) << one.request;
+    EXPECT_EQ(answer->status, one.status) << one.request;
+    EXPECT_EQ(answer->body.size(), answer->content_length()) << one.request;
+  }
+}
+
+TEST_F(AssetServerTest, ALargeFileAndAPartOfItArriveByteExact) {
+  std::string big(3 << 20, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
+  scratch_.write("root/big.bin", big);
+  auto whole = client().Get("/big.bin");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->status, 200);
+  EXPECT_TRUE(whole->body == big);
+  RawConnection c(server_->port());
+  ASSERT_TRUE(c.send("GET /big.bin HTTP/1.1\r\nHost: x\r\nRange: bytes=1000000-2999999\r\n\r\n"));
+  auto part = c.read_answer();
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_TRUE(part->body == big.substr(1000000, 2000000));
 }
 
 TEST(AssetServer, AMissingFolderIsReported) {

@@ -1,0 +1,87 @@
+// One client's connection, from its first byte to its close: it reads request heads
+// (pipelined ones in order), sends each answer (a file in chunks as the socket takes them)
+// and keeps a deadline for every phase, so a slow, idle or stalled client holds only its
+// slot and never a thread. Driven by the serve loop's thread alone.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "server/Answer.hpp"
+#include "server/ServerLimits.hpp"
+#include "server/UniqueFd.hpp"
+
+namespace brenvale {
+
+class AssetFolder;
+
+class Connection {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using AccessLog = std::function<void(const std::string& line)>;
+
+  // folder, limits and log outlive the connection.
+  Connection(UniqueFd socket, const AssetFolder& folder, const ServerLimits& limits,
+             const AccessLog& log, Clock::time_point now);
+  // Closes the socket; an answer cut short is logged with the body bytes it sent.
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // The socket is ready for what wants_to_send asks; false when the connection is done.
+  // scratch is a buffer lent for the call, for reading and for chunks of a file.
+  bool on_ready(Clock::time_point now, std::span<char> scratch);
+  // Its deadline has passed; false when the connection is to be closed now.
+  bool on_deadline(Clock::time_point now);
+
+  int fd() const { return socket_.get(); }
+  bool wants_to_send() const { return phase_ == Phase::sending; }
+  // Waiting for a request or lingering after its last answer: closing it loses no answer.
+  bool between_requests() const { return phase_ != Phase::sending; }
+  // Since when it has been between requests.
+  Clock::time_point waiting_since() const { return waiting_since_; }
+  Clock::time_point deadline() const { return deadline_; }
+
+ private:
+  enum class Phase { reading, sending, lingering };
+  enum class Sent { all, later, failed };
+
+  bool receive(std::span<char> scratch);
+  bool drain(std::span<char> scratch);
+  bool pump(Clock::time_point now, std::span<char> scratch);
+  bool take_request(Clock::time_point now);
+  void drop_body_and_blank_lines();
+  void start_answer(Answer answer, const std::string& method, const std::string& path,
+                    bool keep_alive, Clock::time_point now);
+  Sent send_more(Clock::time_point now, std::span<char> scratch);
+  void finish_answer(Clock::time_point now);
+  void wait_for_request(Clock::time_point now);
+  void linger(Clock::time_point now);
+  void log_answer() const;
+
+  UniqueFd socket_;
+  const AssetFolder& folder_;
+  const ServerLimits& limits_;
+  const AccessLog& log_;
+  Phase phase_ = Phase::reading;
+  Clock::time_point deadline_;
+  Clock::time_point waiting_since_;
+  std::string received_;          // read and not yet used: a partial head, pipelined requests
+  std::uint64_t to_discard_ = 0;  // body bytes of the last request still to drop
+  bool head_begun_ = false;       // bytes of the next head have arrived: its deadline runs
+  std::size_t requests_ = 0;
+  // The answer being sent.
+  Answer answer_;
+  bool keep_alive_ = true;
+  std::string out_;  // its head, and its text body if it has one
+  std::size_t head_size_ = 0;
+  std::size_t out_sent_ = 0;
+  std::uint64_t file_left_ = 0;
+  std::uint64_t file_sent_ = 0;
+  std::string log_start_;  // "METHOD /path" of its access line
+};
+
+}  // namespace brenvale

@@ -1,0 +1,68 @@
+// The asset server's one thread of work: an epoll loop over the listening socket, the
+// client connections and a wake-up for stop. Every socket is non-blocking, so a slow client
+// costs a connection slot, never a thread. The slots are capped; at the cap, the connection
+// that has waited longest for a request gives its slot to the newcomer.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/AssetFolder.hpp"
+#include "server/Connection.hpp"
+#include "server/ListeningSocket.hpp"
+#include "server/ServerLimits.hpp"
+#include "server/UniqueFd.hpp"
+
+namespace brenvale {
+
+class ServeLoop {
+ public:
+  using Clock = Connection::Clock;
+
+  // Takes a listening socket (ListeningSocket::open) and serves folder on it once run.
+  ServeLoop(UniqueFd listener, AssetFolder folder, const ServerLimits& limits,
+            Connection::AccessLog log);
+  ServeLoop(const ServeLoop&) = delete;
+  ServeLoop& operator=(const ServeLoop&) = delete;
+
+  // Empty when the loop can run, else why not.
+  const std::string& error() const { return error_; }
+  // Serves until request_stop; then closes every connection and the listening socket.
+  void run();
+  // Ends run promptly, whatever the clients are doing. Safe from any thread.
+  void request_stop();
+
+ private:
+  struct Slot {
+    std::unique_ptr<Connection> connection;
+    bool watching_output = false;
+  };
+  using Slots = std::unordered_map<int, Slot>;
+
+  void accept_new(Clock::time_point now);
+  bool make_room();
+  void add(UniqueFd socket, Clock::time_point now);
+  void serve(int fd, Clock::time_point now);
+  Slots::iterator settle(Slots::iterator it, bool keep);
+  void expire(Clock::time_point now);
+  int wait_ms(Clock::time_point now) const;
+  void pause_accepting(Clock::time_point now);
+  void watch(int fd, bool output, int op);
+
+  UniqueFd listener_;
+  AssetFolder folder_;
+  ServerLimits limits_;
+  Connection::AccessLog log_;
+  UniqueFd epoll_;
+  UniqueFd wake_;
+  std::string error_;
+  Slots slots_;
+  bool accepting_ = true;
+  Clock::time_point resume_accepting_at_;
+  std::vector<char> scratch_;
+};
+
+}  // namespace brenvale

@@ -1,0 +1,29 @@
+// The bounds that keep the asset server answering under load: how many connections it
+// holds, how long a client may take over a request head, and how long it may stall.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace brenvale {
+
+struct ServerLimits {
+  // Connections open at once. At the cap, the one that has waited longest for its next
+  // request is closed to make room, so idle clients cannot lock others out.
+  std::size_t max_connections = 256;
+  // A whole request head must arrive within this, from its first byte; else 408.
+  std::chrono::milliseconds header_timeout{10000};
+  // A connection that sends nothing towards its next request is closed after this.
+  std::chrono::milliseconds idle_timeout{5000};
+  // An answer that makes no progress this long (the client stopped reading) is dropped.
+  std::chrono::milliseconds send_timeout{10000};
+  // After a last answer the client's remaining bytes are read and dropped this long, so
+  // closing does not reset the connection before the client has read the answer.
+  std::chrono::milliseconds linger_timeout{2000};
+  // Bytes of a request head, its request line included; beyond, 431.
+  std::size_t max_head_bytes = 8192;
+  // Requests on one connection before the server closes it.
+  std::size_t max_requests_per_connection = 100;
+};
+
+}  // namespace brenvale
