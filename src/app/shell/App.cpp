@@ -214,13 +214,14 @@ std::unique_ptr<AssetServer> App::set_up(Engine& engine, Settings& settings, con
     host_seconds = [&engine] { return engine.clock().frame() * Clock::kDefaultStep; };
   }
   AppServices::install(engine, settings, folders, mode, host_seconds);
-  install_screens(engine, assets_dir);
+  install_screens(engine, assets_dir, settings.store_link);
   return server;
 }
 
-void App::install_screens(Engine& engine, const std::string& assets_dir) {
-  engine.register_screen(0, "editor", [&engine, assets_dir](Node& root) {
-    EditorScreen::build(root, engine, assets_dir);
+void App::install_screens(Engine& engine, const std::string& assets_dir,
+                          const std::string& store_link) {
+  engine.register_screen(0, "editor", [&engine, assets_dir, store_link](Node& root) {
+    EditorScreen::build(root, engine, assets_dir, store_link);
   });
   engine.load_screen(0);
   SystemLayer::build(engine);

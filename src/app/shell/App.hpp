@@ -26,8 +26,10 @@ class App {
   static std::unique_ptr<AssetServer> set_up(Engine& engine, Settings& settings,
                                              const Folders& folders, const std::string& assets_dir,
                                              AppServices::Mode mode);
-  // Registers the app's screens (their pictures under assets_dir) and loads the first one.
-  static void install_screens(Engine& engine, const std::string& assets_dir);
+  // Registers the app's screens (their pictures under assets_dir; store_link for the rate
+  // prompt) and loads the first one.
+  static void install_screens(Engine& engine, const std::string& assets_dir,
+                              const std::string& store_link);
   // The sample content and built-in pictures that ship with the source.
   static std::string default_assets_dir();
   static std::string usage();
