@@ -25,7 +25,7 @@ class BenchApp {
       : folder_(), engine_(in_folder(options, folder_.path / "data")) {
     Folders folders(folder_.path / "data", folder_.path / "pictures");
     folders.create_data_dir();
-    server_ = App::set_up(engine_, settings_, folders, App::default_assets_dir(),
+    server_ = App::set_up(engine_, settings_, folders, BRENVALE_SOURCE_DIR "/assets",
                           AppServices::Mode::Headless);
   }
 
@@ -34,9 +34,9 @@ class BenchApp {
   // Runs frames until the start-up's downloads have landed and a whole second of frames has
   // drawn nothing, or ten seconds have gone by.
   void settle() {
-    using Clock = std::chrono::steady_clock;
-    const auto give_up = Clock::now() + std::chrono::seconds(10);
-    for (int quiet = 0; quiet < 60 && Clock::now() < give_up;) {
+    using Wall = std::chrono::steady_clock;
+    const auto give_up = Wall::now() + std::chrono::seconds(10);
+    for (int quiet = 0; quiet < 60 && Wall::now() < give_up;) {
       engine_.frame();
       quiet = engine_.drew_last_frame() ? 0 : quiet + 1;
       // The downloads run on real time while the frames run on the fixed clock.

@@ -51,6 +51,7 @@ const Builtin kBuiltin[] = {{kCrosshairs, 0.0f}, {kFlask, 0.33f}, {kGraduation, 
                             {kHeart, 0.95f},     {kMoon, 0.7f},   {kMagic, 0.8f},
                             {kAnchor, 0.52f},    {kBug, 0.25f}};
 const Builtin kBuiltinIcon{kRandom, 0.08f};
+const Builtin kAppIcon{kShield, 0.04f};
 constexpr int kBuiltinFirstShape = 1;
 
 struct Promotion {
@@ -170,7 +171,8 @@ std::string SampleContent::write() {
     if (ec) return "cannot clear " + (dir_ / generated).string() + ": " + ec.message();
   }
   for (auto step : {&SampleContent::write_catalog, &SampleContent::write_builtin,
-                    &SampleContent::write_promotions, &SampleContent::write_notifications})
+                    &SampleContent::write_promotions, &SampleContent::write_notifications,
+                    &SampleContent::write_app_icon})
     if (std::string e = (this->*step)(); !e.empty()) return e;
   return "";
 }
@@ -229,6 +231,12 @@ std::string SampleContent::write_notifications() {
                       {"LargeIcon", kLargeIcon},
                       {"FireTime", n.fire_time}});
   return write_text("server/notifications.json", dump({{"NOTIFS", notifs}}));
+}
+
+// What a desktop's app menu shows: a plain emblem, bold enough to read at 48 pixels.
+std::string SampleContent::write_app_icon() {
+  EmblemStyle icon = icon_style(style_of(kAppIcon.glyph, kAppIcon.hue, 0, BadgeShape::Rounded));
+  return write_png("desktop/brenvale.png", emblem(app_icons_, icon));
 }
 
 TexturePtr SampleContent::emblem(TransparentRender& render, const EmblemStyle& style) const {

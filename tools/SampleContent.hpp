@@ -19,8 +19,10 @@ class SampleContent {
  public:
   static constexpr int kPictureSize = 512;
   static constexpr int kIconSize = 128;
+  static constexpr int kAppIconSize = 256;
 
-  // Writes below assets_dir: server/ (the served folder) and builtin/.
+  // Writes below assets_dir: server/ (the served folder), builtin/ and the app's icon in
+  // desktop/ (beside the hand-written menu entry).
   explicit SampleContent(std::filesystem::path assets_dir);
 
   // Opens the fonts, clears the generated folders and writes every file; an error text, or
@@ -35,6 +37,7 @@ class SampleContent {
   std::string write_builtin();
   std::string write_promotions();
   std::string write_notifications();
+  std::string write_app_icon();
   std::string write_png(const std::filesystem::path& relative, const TexturePtr& picture);
   std::string write_text(const std::filesystem::path& relative, const std::string& text);
   TexturePtr emblem(TransparentRender& render, const EmblemStyle& style) const;
@@ -44,6 +47,8 @@ class SampleContent {
   PromoBanner banners_;
   TransparentRender pictures_{kPictureSize, kPictureSize, 1};
   TransparentRender icons_{kIconSize, kIconSize, static_cast<float>(kIconSize) / kPictureSize};
+  TransparentRender app_icons_{kAppIconSize, kAppIconSize,
+                               static_cast<float>(kAppIconSize) / kPictureSize};
   TransparentRender promos_{static_cast<int>(PromoBanner::kWidth),
                             static_cast<int>(PromoBanner::kHeight), 1};
   int files_ = 0;

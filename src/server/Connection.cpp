@@ -17,8 +17,9 @@ constexpr std::uint64_t kMaxDiscardedBody = 1 << 20;
 // File chunks one connection sends before the loop turns to the others.
 constexpr int kChunksPerTurn = 16;
 
+// EWOULDBLOCK is EAGAIN on Linux.
 bool would_block() {
-  return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+  return errno == EAGAIN || errno == EINTR;
 }
 
 // Control characters of a request path are shown as '?', so a line stays one line.

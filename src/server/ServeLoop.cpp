@@ -77,7 +77,7 @@ void ServeLoop::accept_new(Clock::time_point now) {
       const int why = errno;
       if (why == ECONNABORTED || why == EINTR) continue;
       // Out of descriptors or memory: the connection stays queued until some are free.
-      if (why != EAGAIN && why != EWOULDBLOCK) pause_accepting(now);
+      if (why != EAGAIN) pause_accepting(now);  // EWOULDBLOCK is EAGAIN on Linux
       return;
     }
     add(std::move(socket), now);

@@ -37,7 +37,7 @@ namespace {
 // Euler angles as the log has always shown them: "(0.0, 90.0, 0.0)".
 std::string euler_text(Vec3 e) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", e.x, e.y, e.z);
+  std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", double(e.x), double(e.y), double(e.z));
   return buf;
 }
 

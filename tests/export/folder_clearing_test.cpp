@@ -131,7 +131,7 @@ TEST_P(FolderClearingCase, LeavesTheFolderAndAsksTheScanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, FolderClearingCase, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(FolderClearing, AsksForTheScanWithTheAppContextAndReleasesEachObjectAfterIt) {
   Places places;
@@ -172,7 +172,7 @@ TEST_P(FolderClearingBridgeFailure, ReleasesEverythingLogsTheMessageAndMakesTheF
 INSTANTIATE_TEST_SUITE_P(EachCall, FolderClearingBridgeFailure,
                          ::testing::Values("current_activity", "get_application_context",
                                            "find_class", "scan_file"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& param_info) { return std::string(param_info.param); });
 
 TEST(FolderClearing, AFileWhereTheFolderShouldBeIsKeptAndReported) {
   Places places;

@@ -58,9 +58,9 @@ std::array<Vec3, 4> expected_bend(const TextInfo& info, int i, const KeyframeCur
   std::array<Vec3, 4> q;
   float mid = (v[ch.vertex_index].x + v[ch.vertex_index + 2].x) * 0.5f;
   float x0 = (mid - min_x) / w, x1 = x0 + 0.0001f;
-  float y0 = curve.evaluate(x0) * static_cast<float>(scale);
-  float y1 = curve.evaluate(x1) * static_cast<float>(scale);
-  double angle = std::atan2(double(y1) - y0, double(min_x) + double(w) * x1 - mid);
+  double y0 = curve.evaluate(x0) * static_cast<float>(scale);
+  double y1 = curve.evaluate(x1) * static_cast<float>(scale);
+  double angle = std::atan2(y1 - y0, double(min_x) + double(w) * double(x1) - double(mid));
   int half = info.character_count / 2;
   for (int k = 0; k < 4; ++k) {
     Vec3 p = v[ch.vertex_index + k];
@@ -70,7 +70,7 @@ std::array<Vec3, 4> expected_bend(const TextInfo& info, int i, const KeyframeCur
       double ry = x * std::sin(angle) + y * std::cos(angle) + y0;
       x = rx, y = ry;
     }
-    x += mid, y += ch.baseline;
+    x += double(mid), y += double(ch.baseline);
     if (!wrap) {
       double corner[4] = {y1, y1 + 0.05, y1, y1 - 0.05};
       if (i > half) corner[1] = y1 - 0.05, corner[3] = y1 + 0.05;

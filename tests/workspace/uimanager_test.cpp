@@ -570,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 f.s().node("Editor").destroy();
                                 f.s().frames(1);
                               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // An attempt that never faded the text leaves a translucent preset as it was, however it ends.
 TEST_F(UimanagerFadeEnds, AttemptsThatNeverFadedTheTextLeaveItsAlphaAlone) {

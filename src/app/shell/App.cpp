@@ -14,6 +14,7 @@
 #include "app/design/SystemLayer.hpp"
 #include "app/design/editor/EditorScreen.hpp"
 #include "app/shell/AppServices.hpp"
+#include "app/shell/AssetLocator.hpp"
 #include "app/shell/Folders.hpp"
 #include "app/shell/Settings.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -31,9 +32,10 @@ struct Launch {
   SettingsLoad settings;
   Folders folders;
   EngineOptions engine;
-  std::string assets_dir = App::default_assets_dir();
-  std::string script;  // drive only
+  std::string assets_dir;  // from --assets-dir, else found by AssetLocator
+  std::string script;      // drive only
   std::string error;
+  bool usage_error = true;  // whether the usage helps: not when the install is broken
 };
 
 bool take_value(const std::vector<std::string>& a, std::size_t& i, std::string& out,
@@ -80,6 +82,17 @@ void parse_rest(Launch& l, bool wants_script) {
   if (wants_script && l.error.empty() && l.script.empty()) l.error = "no script given";
 }
 
+void locate_assets(Launch& l, const Environment& env) {
+  l.usage_error = false;
+  if (l.assets_dir.empty()) {
+    PathResult found = AssetLocator::find(AssetLocator::running_executable(), env);
+    l.assets_dir = found.path.string();
+    l.error = found.error;
+  } else if (!AssetLocator::holds_assets(l.assets_dir)) {
+    l.error = "no assets in " + l.assets_dir + " (--assets-dir): it needs builtin/ and server/";
+  }
+}
+
 Launch prepare(const std::vector<std::string>& args, bool wants_script) {
   Launch l;
   Environment env = Environment::from_process();
@@ -101,6 +114,7 @@ Launch prepare(const std::vector<std::string>& args, bool wants_script) {
   l.folders = folders.folders;
   l.engine.data_dir = l.folders.data_dir().string();
   l.engine.memory_mb = SystemInfo::memory_mb();
+  locate_assets(l, env);
   return l;
 }
 
@@ -156,7 +170,7 @@ int run(Launch& l, AppServices::Mode mode, Host& host) {
 int drive(const std::vector<std::string>& args) {
   Launch l = prepare(args, true);
   if (!l.error.empty()) {
-    std::cerr << "brenvale drive: " << l.error << "\n" << App::usage();
+    std::cerr << "brenvale drive: " << l.error << "\n" << (l.usage_error ? App::usage() : "");
     return 2;
   }
   std::string text, error;
@@ -176,7 +190,7 @@ int drive(const std::vector<std::string>& args) {
 int window(const std::vector<std::string>& args) {
   Launch l = prepare(args, false);
   if (!l.error.empty()) {
-    std::cerr << "brenvale: " << l.error << "\n" << App::usage();
+    std::cerr << "brenvale: " << l.error << "\n" << (l.usage_error ? App::usage() : "");
     return 2;
   }
   l.engine.width = 450;
@@ -193,13 +207,10 @@ int window(const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::string App::default_assets_dir() {
-  return BRENVALE_ASSETS_DIR;
-}
-
 std::string App::usage() {
   return "usage: brenvale [SETTINGS] [--assets-dir DIR]              open the window\n"
          "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
+         "                      [--assets-dir DIR]\n"
          "       brenvale serve DIR [--host H] [--port P]             serve the sample content\n" +
          Settings::usage();
 }

@@ -30,8 +30,6 @@ class App {
   // prompt) and loads the first one.
   static void install_screens(Engine& engine, const std::string& assets_dir,
                               const std::string& store_link);
-  // The sample content and built-in pictures that ship with the source.
-  static std::string default_assets_dir();
   static std::string usage();
 };
 

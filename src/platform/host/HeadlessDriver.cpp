@@ -159,7 +159,7 @@ void HeadlessDriver::slide(Engine& engine, const nlohmann::json& step) {
   if (!slider) throw std::invalid_argument("the node has no slider");
   double v = number(step, "value");
   float span = slider->max_value() - slider->min_value();
-  float t = span != 0 ? static_cast<float>((v - slider->min_value()) / span) : 0;
+  float t = span != 0 ? static_cast<float>((v - double(slider->min_value())) / double(span)) : 0;
   Rect r = n.rect().rect();
   Vec3 p = n.rect().world_matrix().multiply_point({r.x + r.width * t, r.y + r.height * 0.5f, 0});
   Vec2 at{p.x, p.y};

@@ -50,7 +50,7 @@ TEST(App, SetUpBuildsTheEditorWithItsEmblemAndServices) {
   ASSERT_EQ(folders.create_data_dir(), "");
   Settings settings;
   Engine engine({.width = 540, .height = 960, .data_dir = (dir / "data").string()});
-  auto server = App::set_up(engine, settings, folders, App::default_assets_dir(),
+  auto server = App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
                             AppServices::Mode::Headless);
   engine.frame();
   ASSERT_NE(server, nullptr);  // nothing in the settings: the embedded server serves

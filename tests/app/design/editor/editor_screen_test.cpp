@@ -24,7 +24,7 @@ struct EditorScreenTest : ::testing::Test {
 
   void SetUp() override {
     GestureHost::install(engine);
-    App::install_screens(engine, App::default_assets_dir(), "https://store.example/brenvale");
+    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", "https://store.example/brenvale");
     frames(2);
   }
   void frames(int n) {
@@ -213,7 +213,7 @@ TEST_F(EditorScreenTest, TheRatePromptOpensTheStoreLink) {
 
 TEST(EditorScreenWindow, AWideWindowLetterboxesTheDesign) {
   Engine engine{EngineOptions{.width = 1600, .height = 900}};
-  App::install_screens(engine, App::default_assets_dir(), "https://store.example/brenvale");
+  App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", "https://store.example/brenvale");
   engine.frame();
   Rect canvas = engine.find("Editor")->rect().screen_rect();
   EXPECT_NEAR(canvas.height, 900, 0.5);

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimulatedAdNetworkLoad,
                                            LoadCase{"ZeroDelayStillWaitsForAPoll", true, 0, 0,
                                                     kThreeLoaded},
                                            LoadCase{"LongDelay", true, 30, 29.9, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(SimulatedAdNetworkTest, BannerShowsWhereAndAsWhatItWasMade) {
   auto banner =
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     ad.load(AdRequest{});  // a shown advert cannot be loaded again
                                     n.poll(60);
                                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(SimulatedAdNetworkTest, SecondFullScreenAdvertWaitsWhileOneIsOnScreen) {
   auto first = loaded(AdKind::Interstitial);

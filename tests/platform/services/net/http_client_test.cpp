@@ -367,10 +367,10 @@ TEST_F(HttpClientTest, StoppedFrameTaskAbandonsItsTransfer) {
   HttpClient client;
   bool resumed = false;
   int owner = 0;
-  tasks.start(&owner, [](HttpClient& http, std::string address, bool& resumed) -> FrameTask {
+  tasks.start(&owner, [](HttpClient& http, std::string address, bool& done) -> FrameTask {
     auto request = http.get_text(std::move(address));
     co_await request->wait();
-    resumed = true;
+    done = true;
   }(client, url("/stream"), resumed));
   ASSERT_TRUE(server_saw([this] { return stream_started; }));
   client.poll();
@@ -393,10 +393,10 @@ TEST_F(HttpClientTest, AwaitingFrameTaskResumesWithTheResult) {
   HttpClient client;
   std::string seen;
   int owner = 0;
-  tasks.start(&owner, [](HttpClient& http, std::string address, std::string& seen) -> FrameTask {
+  tasks.start(&owner, [](HttpClient& http, std::string address, std::string& out) -> FrameTask {
     auto request = http.get_text(std::move(address));
     co_await request->wait();
-    seen = request->text();
+    out = request->text();
   }(client, url("/text"), seen));
   auto deadline = std::chrono::steady_clock::now() + kGuard;
   while (tasks.count() > 0 && std::chrono::steady_clock::now() < deadline) {

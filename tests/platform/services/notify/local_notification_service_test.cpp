@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "for SQLite whatsoever";
                       return dir / "junk.sqlite";
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace brenvale

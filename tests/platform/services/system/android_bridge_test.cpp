@@ -28,9 +28,9 @@ BridgeStatus set_mode_on_android_ui_thread(AndroidBridge& bridge, int mode) {
   auto activity = bridge.current_activity();
   if (!activity.ok()) return {activity.error};
   return bridge.run_on_ui_thread(activity.value, [&bridge, mode] {
-    auto activity = bridge.current_activity();
-    if (!activity.ok()) return;
-    auto window = bridge.get_window(activity.value);
+    auto ui_activity = bridge.current_activity();
+    if (!ui_activity.ok()) return;
+    auto window = bridge.get_window(ui_activity.value);
     if (window.ok()) bridge.set_soft_input_mode(window.value, mode);
   });
 }
