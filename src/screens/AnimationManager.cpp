@@ -3,6 +3,8 @@
 
 #include "platform/core/Json.hpp"
 
+#include "ads/AdsManager.hpp"
+
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/Animator.hpp"
 #include "platform/services/data/Preferences.hpp"
@@ -36,10 +38,13 @@ void AnimationManager::move(const Handle<Node>& panel, Vec2 target, float second
   if (panel) engine()->tweens().move_anchored(*panel, target, seconds);
 }
 
-void AnimationManager::take_ads() {}
+void AnimationManager::take_ads() {
+  ad = AdsManager::instance;
+}
 
 void AnimationManager::show_interstitial() {
   take_ads();
+  if (ad) ad->GameOver();
 }
 
 void AnimationManager::set_shown(const Handle<Node>& node, bool shown) {
@@ -176,7 +181,7 @@ void AnimationManager::dump(nlohmann::json& out) const {
   out["wrapstate"] = wrapstate;
   out["panel_state"] = Backevent::STATUS;
   out["ui"] = path(ui);
-  out["ad"] = ad ? nlohmann::json(true) : nlohmann::json(nullptr);
+  out["ad"] = path(ad);
   out["saveanim"] = path(saveanim);
   out["working_folder"] = working_folder();
 }

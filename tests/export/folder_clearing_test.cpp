@@ -54,6 +54,11 @@ struct Case {
   bool error_line = false;
 };
 
+// Names the case in ctest's list instead of its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const Case kCases[] = {
     {"MissingFolderIsCreated", [](const Places&) {}, true, {}, std::nullopt},
     {"EmptyFolderIsMadeAgainAndAnEmptyListScanned",

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "ads/AdsManager.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/Animator.hpp"
 #include "platform/services/data/Preferences.hpp"
@@ -45,6 +46,7 @@ struct PanelWorld {
   void build(Node& root) {
     Node& canvas = root.create_child("Canvas");
     root.create_child("Backevent").add_component<Backevent>();
+    root.create_child("Ads").add_component<AdsManager>();
     auto make = [&](const char* name) { return Handle<Node>(&canvas.create_child(name)); };
     ui = &canvas.create_child("Workspace").add_component<Uimanager>();
     ui->textpanel = make("TextPanel");
@@ -76,9 +78,16 @@ struct PanelWorld {
 struct AnimationManagerTest : ::testing::Test {
   void SetUp() override {
     Backevent::reset_statics();
+    AdsManager::reset_statics();
     world.emplace(dir);
   }
   PanelWorld& w() { return *world; }
+  // How often the interstitial was asked for.
+  int interstitials() {
+    int n = 0;
+    for (const LogLine& line : w().engine.log().lines()) n += line.text == "show intersetial";
+    return n;
+  }
   // Files in the working folder, as something else might have left them.
   std::filesystem::path working() const { return dir / "data" / "Tavrish"; }
   void litter() const {
@@ -112,7 +121,10 @@ TEST_F(AnimationManagerTest, NextTwiceGoesToTheStylingStepAndThenTheFinishStep) 
   EXPECT_EQ(w().at("Logo"), AnimationManager::kLogoAway);
   EXPECT_EQ(w().at("Styling"), AnimationManager::kStylingShown);
 
+  EXPECT_EQ(interstitials(), 0);
   w().an->nextanim();
+  EXPECT_EQ(interstitials(), 1);  // the second press only
+  EXPECT_EQ(w().an->ad.get(), AdsManager::instance.get());
   EXPECT_TRUE(w().an->state);
   EXPECT_EQ(Backevent::STATUS, Backevent::FINISHPANEL);
   for (const char* hidden : {"Next", "Styling", "TextPanel", "Controls"})

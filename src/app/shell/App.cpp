@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "ads/AdsManager.hpp"
 #include "app/design/SystemLayer.hpp"
 #include "app/design/editor/EditorScreen.hpp"
 #include "app/shell/AppServices.hpp"
@@ -156,6 +157,11 @@ std::unique_ptr<AssetServer> start_embedded_server(Settings& s, const Folders& f
   return server;
 }
 
+AdsManager::Units ad_units(const Settings& s) {
+  return {s.ad_unit_centre_banner, s.ad_unit_bottom_banner, s.ad_unit_interstitial,
+          s.ad_unit_rewarded};
+}
+
 double steady_seconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -225,15 +231,18 @@ std::unique_ptr<AssetServer> App::set_up(Engine& engine, Settings& settings, con
     host_seconds = [&engine] { return engine.clock().frame() * Clock::kDefaultStep; };
   }
   AppServices::install(engine, settings, folders, mode, host_seconds);
-  install_screens(engine, assets_dir, settings.store_link);
+  install_screens(engine, assets_dir, settings);
   return server;
 }
 
-void App::install_screens(Engine& engine, const std::string& assets_dir,
-                          const std::string& store_link) {
-  engine.register_screen(0, "editor", [&engine, assets_dir, store_link](Node& root) {
-    EditorScreen::build(root, engine, assets_dir, store_link);
-  });
+void App::install_screens(Engine& engine, const std::string& assets_dir, const Settings& settings) {
+  engine.register_screen(
+      0, "editor",
+      [&engine, assets_dir, units = ad_units(settings), store = settings.store_link](Node& root) {
+        EditorScreen::build(root, engine, assets_dir, store);
+        // The advert controller keeps itself across loads; the app-open unit is its service's.
+        root.create_child("AdsManager").add_component<AdsManager>().units = units;
+      });
   engine.load_screen(0);
   SystemLayer::build(engine);
 }

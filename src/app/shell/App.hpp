@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell/AppServices.hpp"
+#include "app/shell/Settings.hpp"
 
 namespace brenvale {
 
@@ -26,10 +27,10 @@ class App {
   static std::unique_ptr<AssetServer> set_up(Engine& engine, Settings& settings,
                                              const Folders& folders, const std::string& assets_dir,
                                              AppServices::Mode mode);
-  // Registers the app's screens (their pictures under assets_dir; store_link for the rate
-  // prompt) and loads the first one.
+  // Registers the app's screens (their pictures under assets_dir) and loads the first one;
+  // the advert units and the rate prompt's store link come from the settings.
   static void install_screens(Engine& engine, const std::string& assets_dir,
-                              const std::string& store_link);
+                              const Settings& settings = {});
   static std::string usage();
 };
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/shell/App.hpp"
+#include "app/shell/Settings.hpp"
 #include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -19,12 +20,18 @@
 namespace brenvale {
 namespace {
 
+Settings store_settings() {
+  Settings s;
+  s.store_link = "https://store.example/brenvale";
+  return s;
+}
+
 struct EditorScreenTest : ::testing::Test {
   Engine engine{EngineOptions{.width = 540, .height = 960}};
 
   void SetUp() override {
     GestureHost::install(engine);
-    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", "https://store.example/brenvale");
+    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", store_settings());
     frames(2);
   }
   void frames(int n) {
@@ -213,7 +220,7 @@ TEST_F(EditorScreenTest, TheRatePromptOpensTheStoreLink) {
 
 TEST(EditorScreenWindow, AWideWindowLetterboxesTheDesign) {
   Engine engine{EngineOptions{.width = 1600, .height = 900}};
-  App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", "https://store.example/brenvale");
+  App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", store_settings());
   engine.frame();
   Rect canvas = engine.find("Editor")->rect().screen_rect();
   EXPECT_NEAR(canvas.height, 900, 0.5);
