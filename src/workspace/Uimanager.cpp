@@ -23,6 +23,7 @@
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/system/AndroidBridge.hpp"
 #include "platform/services/system/LinkOpener.hpp"
+#include "screens/AnimationManager.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/DumpJson.hpp"

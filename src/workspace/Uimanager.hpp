@@ -15,6 +15,7 @@
 
 namespace brenvale {
 
+class AnimationManager;
 class Canvas;
 class CanvasScaler;
 class GestureHost;
@@ -74,8 +75,8 @@ class Uimanager : public Cloneable<Uimanager> {
   std::shared_ptr<PressDragGestureRecognizer> longPressGesture;
   // The gesture node, activated when the gestures are turned on.
   Handle<Node> fingergestue_gameobject;
-  // The panel flow controller, cached by save; its type arrives with the panel flow.
-  Handle<Component> an;
+  // The panel flow controller, cached by save.
+  Handle<AnimationManager> an;
   // Finger minus text position when a drag began, in canvas units.
   Vec2 offset;
   // Name of the temporary share folder.

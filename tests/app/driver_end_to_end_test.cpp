@@ -51,9 +51,10 @@ std::vector<nlohmann::json> json_lines(const std::string& out) {
 
 TEST(Driver, TapsSlidesDumpsAndTakesAScreenshot) {
   auto shot = std::filesystem::temp_directory_path() / "brenvale-driver-shot.png";
-  auto r = drive(R"([{"frames": 2}, {"tap": "Editor/Tabs/WARP"},
-                     {"slide": "Editor/Panels/Warp/Width/Slider", "value": 1.5},
-                     {"dump": "Editor/Panels/Warp/Width/Slider"}, {"dump": "/", "depth": 1},
+  auto r = drive(R"([{"frames": 2}, {"tap": "Editor/TopBar/Next"}, {"seconds": 0.6},
+                     {"tap": "Editor/Styling/WarpHeader"}, {"frames": 15},
+                     {"slide": "Editor/Styling/WarpDrop/Warp/Width/Slider", "value": 1.5},
+                     {"dump": "Editor/Styling/WarpDrop/Warp/Width/Slider"}, {"dump": "/", "depth": 1},
                      {"screenshot": ")" +
                      shot.string() + R"("}])",
                  "--width 540 --height 960");
@@ -73,7 +74,7 @@ TEST(Driver, TapsSlidesDumpsAndTakesAScreenshot) {
 }
 
 TEST(Driver, TappingAPresetShowsBentVerticesInTheDump) {
-  auto r = drive(R"([{"frames": 2}, {"tap": "Editor/Panels/Presets/Scroll/Pack1/Blaze"},
+  auto r = drive(R"([{"frames": 2}, {"tap": "Editor/LogoPanel/Presets/Scroll/Pack1/Blaze"},
                      {"frames": 2}, {"dump": "Editor/Box/TextHolder/Text"}])");
   ASSERT_EQ(r.status, 0) << r.out;
   auto dump = json_lines(r.out).at(0)["dump"];

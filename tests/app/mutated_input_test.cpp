@@ -97,7 +97,7 @@ TEST(MutatedInput, DamagedDocumentsParseOrFailWithText) {
 
 TEST(MutatedInput, DamagedDriverScriptsAreAcceptedOrRefusedWithText) {
   const std::string script =
-      R"([{"frames":2},{"tap":"Editor/Tabs/WARP"},{"slide":"Editor/Panels/Warp/Bend/Slider","value":4},)"
+      R"([{"frames":2},{"tap":"Editor/TopBar/Next"},{"slide":"Editor/Styling/WarpDrop/Warp/Bend/Slider","value":4},)"
       R"({"pinch":{"at":[500,900],"scale":2,"seconds":0.2}},{"dump":"/","depth":1},{"log":true}])";
   std::mt19937 rng(13);
   for (int i = 0; i < kRounds; ++i) {

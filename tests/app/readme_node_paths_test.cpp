@@ -29,7 +29,7 @@ std::string join_path(const std::vector<std::string>& parts) {
   return out;
 }
 
-// `Width/Slider` after `Editor/Panels/Warp/Bend/Slider` stands for the same path with its
+// `Width/Slider` after `Editor/Styling/WarpDrop/Warp/Bend/Slider` stands for the same path with its
 // last two names replaced: a short form replaces as many names as it has.
 std::string expand_short(const std::string& previous, const std::string& short_form) {
   std::vector<std::string> base = split_path(previous), tail = split_path(short_form);
@@ -95,9 +95,10 @@ TEST(Readme, EveryNodePathItNamesResolvesInTheDriver) {
   const auto paths =
       readme_paths(read_file(std::filesystem::path(BRENVALE_SOURCE_DIR) / "README.md"));
   // The reading itself: short forms and ranges are expanded.
-  for (const char* p : {"Editor/Tabs/WARP", "Editor/Panels/Warp/Height/Slider",
-                        "Editor/Panels/Presets/Scroll/Pack2/Royal", "Editor/Panels/Colours/Swatch7",
-                        "Editor/Panels/Fonts/Font6", "Editor/Panels/Colours/Default"})
+  for (const char* p :
+       {"Editor/TopBar/Back", "Editor/Styling/WarpDrop/Warp/Height/Slider",
+        "Editor/LogoPanel/Presets/Scroll/Pack2/Royal", "Editor/Styling/ColourDrop/Colours/Swatch7",
+        "Editor/Styling/Fonts/Font6", "Editor/Styling/ColourDrop/Colours/Switch/Default"})
     EXPECT_EQ(paths.count(p), 1u) << p;
 
   nlohmann::json script = nlohmann::json::array({{{"frames", 1}}});

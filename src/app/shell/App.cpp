@@ -237,8 +237,9 @@ std::unique_ptr<AssetServer> App::set_up(Engine& engine, Settings& settings, con
 
 void App::install_screens(Engine& engine, const std::string& assets_dir, const Settings& settings) {
   engine.register_screen(
-      0, "editor", [&engine, assets_dir, units = ad_units(settings)](Node& root) {
-        EditorScreen::build(root, engine, assets_dir);
+      0, "editor",
+      [&engine, assets_dir, units = ad_units(settings), store = settings.store_link](Node& root) {
+        EditorScreen::build(root, engine, assets_dir, store);
         // The advert controller keeps itself across loads; the app-open unit is its service's.
         root.create_child("AdsManager").add_component<AdsManager>().units = units;
       });

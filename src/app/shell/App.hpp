@@ -28,7 +28,7 @@ class App {
                                              const Folders& folders, const std::string& assets_dir,
                                              AppServices::Mode mode);
   // Registers the app's screens (their pictures under assets_dir) and loads the first one;
-  // the advert units come from the settings.
+  // the advert units and the rate prompt's store link come from the settings.
   static void install_screens(Engine& engine, const std::string& assets_dir,
                               const Settings& settings = {});
   static std::string usage();

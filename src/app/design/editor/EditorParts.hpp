@@ -21,9 +21,28 @@ class Button;
 
 class Engine;
 
+// The panels and switches of the three steps that the panel flow moves.
+struct FlowParts {
+  Handle<Node> logopanel, fontpanel, finishpanel;
+  Handle<Node> clordroparrow, wraparrow, switchcolor;
+  Handle<Node> back, next, controlobjec, btnpanel;
+  Handle<Node> colorpanel, wrapPanel;
+  Handle<Node> colour_header, warp_header;
+  Handle<Node> save, share;
+  Handle<Node> saving;  // the saving overlay, with its animator
+};
+
+// The catalog's designer fields: templates, the rows they fill, the "Downloading" line.
+struct CatalogParts {
+  Handle<Node> categorybutton, assetbutton;
+  Handle<Node> categorytransform, assettransform;
+  Handle<TextView> loadingText;
+};
+
 struct EditorParts {
   Engine* engine = nullptr;
   std::string assets_dir;
+  std::string store_link;
   Handle<Canvas> canvas;
   Handle<Node> box;       // the capture area
   Handle<Node> textrect;  // holder of the logo text: presets place it, gestures move it
@@ -45,6 +64,8 @@ struct EditorParts {
   std::vector<FontAssetPtr> fonts;
   std::vector<Handle<Node>> font_swatches;
   ColourPanelParts colours;
+  FlowParts flow;
+  CatalogParts catalog;
 };
 
 }  // namespace brenvale

@@ -1,27 +1,33 @@
-// The editor screen's layout, on a 480 x 854 reference canvas.
+// The editor screen's layout, on a 480 x 854 reference canvas that is letterboxed, so the
+// panel flow's targets land on the same places whatever the window's shape.
 #include "app/design/editor/EditorScreen.hpp"
 
+#include "app/design/LetterboxCanvas.hpp"
 #include "app/design/Widgets.hpp"
+#include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
-#include "app/design/editor/FontPanel.hpp"
+#include "app/design/editor/LogoPanel.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
-#include "app/design/editor/PresetPanel.hpp"
+#include "app/design/editor/StepLabel.hpp"
+#include "app/design/editor/StylingPanel.hpp"
 #include "app/design/editor/TextPanel.hpp"
-#include "app/design/editor/WarpPanel.hpp"
+#include "catalog/AssetManager.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/Animator.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Canvas.hpp"
-#include "platform/engine/ui/CanvasScaler.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/ScrollView.hpp"
 #include "platform/engine/ui/TextField.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
+#include "screens/AnimationManager.hpp"
+#include "screens/Backevent.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/fontselector.hpp"
@@ -32,64 +38,85 @@ namespace brenvale {
 
 namespace {
 
-constexpr Vec2 kPanelSize{456, 280};
-
 FontAssetPtr load_font(FontLibrary& fonts, const char* path) {
   auto f = fonts.load(path);
   return f.ok() ? f.font : fonts.default_font();
 }
 
+// A button in the quiet look: the dark face of idle controls.
+Node& quiet_button(Node& parent, const std::string& name, const std::string& label, Vec2 pos,
+                   Vec2 size) {
+  Node& b = Widgets::button(parent, name, label, pos, size);
+  b.get_component<ImageView>()->set_color(EditorStyle::kTabIdle);
+  b.get_component<ImageView>()->set_gradient_bottom(EditorStyle::kTabIdle);
+  return b;
+}
+
+// Lights the chosen one of a group of buttons and dims the others.
+void light(const std::vector<Handle<Node>>& group, const Node* chosen) {
+  for (const auto& b : group) {
+    if (!b) continue;
+    auto* face = b->get_component<ImageView>();
+    bool on = b.get() == chosen;
+    face->set_color(on ? EditorStyle::kAccent : EditorStyle::kTabIdle);
+    face->set_gradient_bottom(on ? EditorStyle::kAccentDeep : EditorStyle::kTabIdle);
+  }
+}
+
 }  // namespace
 
-void EditorScreen::build(Node& root, Engine& engine, const std::string& assets_dir) {
+void EditorScreen::build(Node& root, Engine& engine, const std::string& assets_dir,
+                         const std::string& store_link) {
   EditorParts parts;
   parts.engine = &engine;
   parts.assets_dir = assets_dir;
+  parts.store_link = store_link;
   for (const char* path : EditorStyle::kFonts)
     parts.fonts.push_back(load_font(engine.fonts(), path));
 
   Node& canvas = root.create_child("Editor");
-  parts.canvas = &canvas.add_component<Canvas>();
-  auto& scaler = canvas.add_component<CanvasScaler>();
-  scaler.set_reference_resolution({480, 854});
-  scaler.set_match_width_or_height(0.5f);
+  parts.canvas = &canvas.add_component<LetterboxCanvas>(Vec2{480, 854});
+  // The bars beside a letterboxed design take the background's darkest colour.
+  engine.set_clear_color(EditorStyle::kBackgroundBottom);
   Node& bg = canvas.create_child("Background");
   bg.rect().stretch();
   Widgets::panel(bg, EditorStyle::kBackgroundTop, EditorStyle::kBackgroundBottom, 0);
 
   build_top_bar(canvas, parts);
   build_box(canvas, parts);
-  build_tabs(canvas, parts);
+  build_text_row(canvas, parts);
+  LogoPanel::build(canvas, parts);
+  StylingPanel::build(canvas, parts);
+  build_finish(canvas, parts);
+  build_banner_areas(canvas);
   build_prompts(canvas, parts);
+  build_saving(canvas, parts);
   wire(canvas, parts);
 }
 
 void EditorScreen::build_top_bar(Node& canvas, EditorParts& parts) {
   Node& bar = canvas.create_child("TopBar");
-  bar.rect().place({0.5f, 1}, {0, -8}, {464, 52}, {0.5f, 1});
-  TextView& title = Widgets::text(bar, "Title", "BRENVALE", 30, {-120, 0}, {200, 44});
+  bar.rect().place({0.5f, 1}, {0, -4}, {464, 48}, {0.5f, 1});
+  TextView& title = Widgets::text(bar, "Title", "BRENVALE", 28, {0, 8}, {200, 30});
   title.set_font(parts.fonts[0]);
   title.set_color(EditorStyle::kAccent);
-  title.set_align(TextAlign::Left);
-  Node& on = Widgets::button(bar, "GesturesOn", "MOVE TEXT", {110, 0}, {140, 40});
-  Node& off = Widgets::button(bar, "GesturesOff", "LOCK", {205, 0}, {44, 40});
-  off.get_component<ImageView>()->set_color(EditorStyle::kTabIdle);
-  off.get_component<ImageView>()->set_gradient_bottom(EditorStyle::kTabIdle);
-  off.child(0)->get_component<TextView>()->set_font_size(13);
-  on.child(0)->get_component<TextView>()->set_font_size(15);
-  parts.gestures_on = on.get_component<Button>();
-  parts.gestures_off = off.get_component<Button>();
+  TextView& step = Widgets::text(bar, "Step", "", 12, {0, -15}, {220, 16});
+  step.set_color(EditorStyle::kMuted);
+  step.node().add_component<StepLabel>();
+  parts.flow.back = &quiet_button(bar, "Back", "BACK", {-182, 0}, {96, 40});
+  parts.flow.next = &Widgets::button(bar, "Next", "NEXT", {182, 0}, {96, 40});
 }
 
 void EditorScreen::build_box(Node& canvas, EditorParts& parts) {
   Node& box = canvas.create_child("Box");
-  box.rect().place({0.5f, 1}, {0, -64}, {420, 420}, {0.5f, 1});
+  box.rect().place({0.5f, 1}, {0, -56}, {368, 368}, {0.5f, 1});
   auto& face = Widgets::panel(box, {0.13f, 0.12f, 0.22f, 1}, {0.05f, 0.05f, 0.10f, 1}, 0);
   face.set_border(2, {1, 1, 1, 0.08f});
+  box.add_component<ClipArea>();
   parts.box = &box;
 
   Node& logo = box.create_child("Logo");
-  logo.rect().place({0.5f, 0.5f}, {0, 24}, {310, 310});
+  logo.rect().place({0.5f, 0.5f}, {0, 22}, {270, 270});
   auto& raw = logo.add_component<RawImageView>();
   raw.raycast_target = false;
   if (auto* loader = parts.engine->service<ImageFileLoader>())
@@ -97,14 +124,14 @@ void EditorScreen::build_box(Node& canvas, EditorParts& parts) {
   parts.mainLogo = &raw;
 
   Node& holder = box.create_child("TextHolder");
-  holder.rect().place({0.5f, 0.5f}, {0, -130}, {400, 130});
+  holder.rect().place({0.5f, 0.5f}, {0, -113}, {350, 112});
   Node& text = holder.create_child("Text");
   text.rect().stretch();
   auto& label = text.add_component<RichTextLabel>();
   label.set_text("LEGEND");
   label.set_font(parts.fonts[0]);
-  label.set_font_size(104);
-  label.set_auto_size(true, 40);  // long names shrink to fit the capture area
+  label.set_font_size(90);
+  label.set_auto_size(true, 34);  // long names shrink to fit the capture area
   label.set_color_gradient(std::make_shared<ColorGradient>(
       ColorGradient::vertical({1.0f, 0.86f, 0.25f, 1}, {0.95f, 0.30f, 0.05f, 1})));
   auto& warp = text.add_component<WarpTextExample>();
@@ -120,42 +147,45 @@ void EditorScreen::build_box(Node& canvas, EditorParts& parts) {
   parts.maintext = &label;
 }
 
-void EditorScreen::build_tabs(Node& canvas, EditorParts& parts) {
-  Node& area = canvas.create_child("Panels");
-  area.rect().place({0.5f, 0}, {0, 10}, kPanelSize, {0.5f, 0});
-  Widgets::panel(area, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 22);
-  std::vector<Handle<Node>> pages = {
-      &TextPanel::build(area, parts), &PresetPanel::build(area, parts),
-      &ColourPanel::build(area, parts.colours), &FontPanel::build(area, parts, parts.font_swatches),
-      &WarpPanel::build(area, parts)};
-  const char* names[] = {"TEXT", "PRESETS", "COLOUR", "FONT", "WARP"};
-  Node& bar = canvas.create_child("Tabs");
-  bar.rect().place({0.5f, 0}, {0, kPanelSize.y + 16}, {456, 42}, {0.5f, 0});
-  std::vector<Handle<Node>> tabs;
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    float x = -182 + 91.0f * static_cast<float>(i);
-    tabs.push_back(&Widgets::button(bar, std::string(names[i]), names[i], {x, 0}, {86, 40}));
-    tabs.back()->child(0)->get_component<TextView>()->set_font_size(15);
-  }
-  // A tab shows its page alone and lights itself.
-  auto select = [pages, tabs](std::size_t chosen) {
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-      if (pages[i]) pages[i]->set_active(i == chosen);
-      if (!tabs[i]) continue;
-      auto* face = tabs[i]->get_component<ImageView>();
-      face->set_color(i == chosen ? EditorStyle::kAccent : EditorStyle::kTabIdle);
-      face->set_gradient_bottom(i == chosen ? EditorStyle::kAccentDeep : EditorStyle::kTabIdle);
-    }
-  };
-  for (std::size_t i = 0; i < tabs.size(); ++i)
-    tabs[i]->get_component<Button>()->bind(std::string("tab ") + names[i],
-                                           [select, i] { select(i); });
-  select(1);
+void EditorScreen::build_text_row(Node& canvas, EditorParts& parts) {
+  TextPanel::build(canvas, parts);
+  // The gesture switch: the lit side is the one in force.
+  Node& gestures = canvas.create_child("Gestures");
+  gestures.rect().place({0.5f, 0.5f}, {174, -19}, {116, 44});
+  Widgets::panel(gestures, {0.05f, 0.05f, 0.09f, 1}, {0.05f, 0.05f, 0.09f, 1}, 22);
+  Node& on = quiet_button(gestures, "On", "MOVE", {-28, 0}, {56, 40});
+  Node& off = Widgets::button(gestures, "Off", "LOCK", {28, 0}, {56, 40});
+  for (Node* b : {&on, &off}) b->child(0)->get_component<TextView>()->set_font_size(13);
+  parts.gestures_on = on.get_component<Button>();
+  parts.gestures_off = off.get_component<Button>();
+  parts.flow.controlobjec = &gestures;
+  parts.flow.btnpanel = &gestures;
+}
+
+void EditorScreen::build_finish(Node& canvas, EditorParts& parts) {
+  Node& panel = canvas.create_child("Finish");
+  // Bottom-anchored by its bottom edge: at y -120 it is wholly below the screen.
+  panel.rect().place({0.5f, 0}, AnimationManager::kFinishAway, {464, 104}, {0.5f, 0});
+  Widgets::panel(panel, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 22);
+  TextView& ready = Widgets::text(panel, "Ready", "YOUR LOGO IS READY", 16, {0, 30}, {400, 24});
+  ready.set_color(EditorStyle::kMuted);
+  parts.flow.save = &Widgets::button(panel, "Save", "SAVE", {-112, -14}, {200, 56});
+  parts.flow.share = &quiet_button(panel, "Share", "SHARE", {112, -14}, {200, 56});
+  parts.flow.finishpanel = &panel;
+}
+
+// Where the advert network's banners land: the bottom strip that the styling and finish
+// panels stay above, and the middle of the screen. Nothing is drawn here.
+void EditorScreen::build_banner_areas(Node& canvas) {
+  Node& areas = canvas.create_child("Banners");
+  areas.rect().stretch();
+  areas.create_child("Bottom").rect().place({0.5f, 0}, {0, 0}, {480, 70}, {0.5f, 0});
+  areas.create_child("Centre").rect().place({0.5f, 0.5f}, {0, 0}, {400, 333});
 }
 
 void EditorScreen::build_prompts(Node& canvas, EditorParts& parts) {
-  TextView& hint = Widgets::text(*parts.box, "GestureHint", "Pinch, twist and drag the text", 16,
-                                 {0, 186}, {400, 28});
+  TextView& hint = Widgets::text(*parts.box, "GestureHint", "Pinch, twist and drag the text", 15,
+                                 {0, 164}, {340, 26});
   hint.set_color({1, 1, 1, 0.75f});
   parts.gesturtuto = &hint.node();
   Node& on = parts.box->create_child("GesturesActive");
@@ -167,6 +197,27 @@ void EditorScreen::build_prompts(Node& canvas, EditorParts& parts) {
   Node& rate = offer_panel(canvas, "RatePanel", "ENJOYING BRENVALE?", "RATE");
   parts.Rateuspanel = &rate;
   parts.rewardpanel = &offer_panel(canvas, "RewardPanel", "UNLOCK WITH AN ADVERT", "WATCH");
+}
+
+// A card over a dimmed screen: "saving" shows it, "saved" changes its words, and it goes
+// when both are off.
+void EditorScreen::build_saving(Node& canvas, EditorParts& parts) {
+  Node& overlay = canvas.create_child("SavingOverlay");
+  overlay.rect().stretch();
+  Widgets::panel(overlay, {0, 0, 0, 0.6f}, {0, 0, 0, 0.7f}, 0);
+  Node& card = overlay.create_child("Card");
+  card.rect().place({0.5f, 0.5f}, {0, 0}, {300, 120});
+  Widgets::panel(card, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 24);
+  TextView& words = Widgets::text(card, "Label", "SAVING...", 24, {0, 0}, {280, 40});
+  words.set_color(EditorStyle::kAccent);
+  auto& anim = overlay.add_component<Animator>();
+  anim.on_change([words = Handle<TextView>(&words)](Animator& a, const std::string&, bool) {
+    bool saving = a.get_bool("saving"), saved = a.get_bool("saved");
+    a.node().set_active(saving || saved);
+    if (words) words->set_text(saved ? "SAVED TO YOUR GALLERY" : "SAVING...");
+  });
+  overlay.set_active(false);
+  parts.flow.saving = &overlay;
 }
 
 Node& EditorScreen::offer_panel(Node& canvas, const char* name, const char* title,
@@ -213,8 +264,82 @@ void EditorScreen::wire(Node& canvas, EditorParts& parts) {
   parts.apply_text->bind("setmesh", [h] { h->setmesh(); });
   parts.editext->node().parent()->get_component<TextField>()->on_end_edit(
       [h](const std::string&) { h->setmesh(); });
-  parts.gestures_on->bind("Activategesture", [h] { h->Activategesture(); });
-  parts.gestures_off->bind("disablegesture", [h] { h->disablegesture(); });
+  std::vector<Handle<Node>> gestures = {&parts.gestures_on->node(), &parts.gestures_off->node()};
+  parts.gestures_on->bind("Activategesture", [h, gestures] {
+    h->Activategesture();
+    light(gestures, gestures[0].get());
+  });
+  parts.gestures_off->bind("disablegesture", [h, gestures] {
+    h->disablegesture();
+    light(gestures, gestures[1].get());
+  });
+  parts.Rateuspanel->find("Card/Action")
+      ->get_component<Button>()
+      ->bind("openurl", [h, link = parts.store_link] { h->openurl(link); });
+  wire_flow(canvas, parts, ui);
+  wire_catalog(canvas, parts);
+}
+
+void EditorScreen::wire_flow(Node& canvas, EditorParts& parts, Uimanager& ui) {
+  canvas.create_child("Backevent").add_component<Backevent>();
+  auto& an = canvas.create_child("Flow").add_component<AnimationManager>();
+  const FlowParts& f = parts.flow;
+  an.logopanel = f.logopanel;
+  an.fontpanel = f.fontpanel;
+  an.finishpanel = f.finishpanel;
+  an.edittext = parts.textpanel;
+  an.clordroparrow = f.clordroparrow;
+  an.wraparrow = f.wraparrow;
+  an.switchcolor = f.switchcolor;
+  an.back = f.back;
+  an.controlobjec = f.controlobjec;
+  an.next = f.next;
+  an.btnpanel = f.btnpanel;
+  an.colorpanel = f.colorpanel;
+  an.wrapPanel = f.wrapPanel;
+  an.saveanim = f.saving->get_component<Animator>();
+  ui.an = &an;
+  Handle<AnimationManager> a = &an;
+  f.next->get_component<Button>()->bind("nextanim", [a] { a->nextanim(); });
+  // The finish step hides the editing controls; going back brings them again.
+  f.back->get_component<Button>()->bind("backanim", [a, controls = f.controlobjec] {
+    a->backanim();
+    if (controls) controls->set_active(true);
+    Backevent::STATUS = Backevent::STARTPANEL;
+  });
+  f.colour_header->get_component<Button>()->bind("openpanel", [a] { a->openpanel(); });
+  f.warp_header->get_component<Button>()->bind("openWrapPanel", [a] { a->openWrapPanel(); });
+  const ColourPanelParts& c = parts.colours;
+  TextView* mode = f.colour_header->find("Mode")->get_component<TextView>();
+  mode->set_text("PRESET");
+  const std::pair<Node*, const char*> switches[] = {{c.one_colour.get(), "ONE COLOUR"},
+                                                    {c.gradient.get(), "GRADIENT"},
+                                                    {c.default_colour.get(), "PRESET"}};
+  for (int i = 0; i < 3; ++i)
+    switches[i].first->get_component<Button>()->bind(
+        "onecolor", [a, i, mode = Handle<TextView>(mode), words = switches[i].second] {
+          a->onecolor(i - 1);
+          if (mode) mode->set_text(words);
+        });
+  f.switchcolor->rect().set_anchored_position({97, 0});  // the preset's own gradient at start
+}
+
+// The catalog's designer fields; its behaviour fills the rows.
+void EditorScreen::wire_catalog(Node& canvas, EditorParts& parts) {
+  auto& catalog = canvas.create_child("Catalog").add_component<AssetManager>();
+  catalog.categorybutton = parts.catalog.categorybutton->get_component<Button>();
+  catalog.assetbutton = parts.catalog.assetbutton->get_component<Button>();
+  catalog.categorytransform = parts.catalog.categorytransform;
+  catalog.assettransform = parts.catalog.assettransform;
+  catalog.loadingText = parts.catalog.loadingText;
+  catalog.REWARDWATCHBTN = parts.rewardpanel->find("Card/Action")->get_component<Button>();
+  auto* loader = parts.engine->service<ImageFileLoader>();
+  for (int i = 1; loader && i <= 8; ++i) {
+    TexturePtr t = loader->load(parts.assets_dir + "/builtin/emblem" + std::to_string(i) + ".png");
+    if (t) catalog.randoms.push_back(Sprite::whole(t));
+  }
+  if (TexturePtr icon = loader ? loader->load(parts.assets_dir + "/builtin/icon.png") : nullptr)
+    catalog.Randomicon = Sprite::whole(icon);
 }
 
 void EditorScreen::bind_presets(Uimanager& ui, EditorParts& parts) {
@@ -231,16 +356,28 @@ void EditorScreen::bind_presets(Uimanager& ui, EditorParts& parts) {
     op.wraptype = d.wrap;
     ui.ops.push_back(&op);
     parts.presets[i]->get_component<Button>()->bind(
-        "setoptions", [ui = Handle<Uimanager>(&ui), op = Handle<options>(&op)] {
+        "setoptions", [ui = Handle<Uimanager>(&ui), op = Handle<options>(&op), all = parts.presets,
+                       me = parts.presets[i]] {
           if (ui && op) ui->setoptions(*op);
+          for (const auto& p : all)
+            if (p) p->find("Applied")->set_active(p == me);
         });
   }
+  bind_pages(parts);
+}
+
+void EditorScreen::bind_pages(EditorParts& parts) {
   Node& panel = *parts.scrolrect->node().parent();
-  for (int page = 0; page < static_cast<int>(parts.packs.size()); ++page) {
-    Node* b = panel.find("Page" + std::to_string(page + 1));
-    b->get_component<Button>()->bind("changepack",
-                                     [ui = Handle<Uimanager>(&ui), page] { ui->changepack(page); });
-  }
+  std::vector<Handle<Node>> buttons;
+  for (std::size_t page = 0; page < parts.packs.size(); ++page)
+    buttons.push_back(panel.find("Page" + std::to_string(page + 1)));
+  for (int page = 0; page < static_cast<int>(buttons.size()); ++page)
+    buttons[static_cast<std::size_t>(page)]->get_component<Button>()->bind(
+        "changepack", [buttons, page] {
+          if (Uimanager::instance) Uimanager::instance->changepack(page);
+          light(buttons, buttons[static_cast<std::size_t>(page)].get());
+        });
+  light(buttons, buttons[0].get());
 }
 
 void EditorScreen::bind_colours(EditorParts& parts) {
@@ -265,13 +402,23 @@ void EditorScreen::bind_colours(EditorParts& parts) {
 }
 
 void EditorScreen::bind_fonts(EditorParts& parts) {
+  TextView* name = nullptr;
+  if (!parts.font_swatches.empty())
+    name = parts.font_swatches[0]->parent()->find("Name")->get_component<TextView>();
   for (std::size_t i = 0; i < parts.font_swatches.size(); ++i) {
     auto& fs = parts.font_swatches[i]->add_component<fontselector>();
     fs.font = parts.fonts[i];
     fs.maintext = parts.maintext;
     parts.font_swatches[i]->get_component<Button>()->bind(
-        "setfont", [f = Handle<fontselector>(&fs)] { f->setfont(); });
+        "setfont", [f = Handle<fontselector>(&fs), all = parts.font_swatches,
+                    me = parts.font_swatches[i], name = Handle<TextView>(name)] {
+          f->setfont();
+          for (const auto& b : all)
+            if (b) b->find("Mark")->set_active(b == me);
+          if (name && f->font) name->set_text(f->font->name());
+        });
   }
+  if (name && !parts.fonts.empty()) name->set_text(parts.fonts[0]->name());
 }
 
 }  // namespace brenvale

@@ -1,5 +1,7 @@
 // The editor screen as designed: the capture area with the emblem and the logo text, the
-// text entry, the preset pages, the colour, font and warp panels, the gesture switches.
+// text row, and the three steps as sliding panels (logo: categories, presets and assets;
+// styling: colour and warp drop-downs and fonts; finish: save and share), with the saving
+// overlay, the rate prompt, the reward offer and the banner areas.
 #pragma once
 
 #include <string>
@@ -14,19 +16,27 @@ struct EditorParts;
 class EditorScreen {
  public:
   // The engine gives the services the design reads its pictures through.
-  static void build(Node& root, Engine& engine, const std::string& assets_dir);
+  // store_link is the app's store page, which the rate prompt opens.
+  static void build(Node& root, Engine& engine, const std::string& assets_dir,
+                    const std::string& store_link);
 
  private:
   static void build_top_bar(Node& canvas, EditorParts& parts);
   static void build_box(Node& canvas, EditorParts& parts);
-  static void build_tabs(Node& canvas, EditorParts& parts);
+  static void build_text_row(Node& canvas, EditorParts& parts);
+  static void build_finish(Node& canvas, EditorParts& parts);
+  static void build_banner_areas(Node& canvas);
   static void build_prompts(Node& canvas, EditorParts& parts);
+  static void build_saving(Node& canvas, EditorParts& parts);
   static void wire(Node& canvas, EditorParts& parts);
+  static void wire_flow(Node& canvas, EditorParts& parts, Uimanager& ui);
+  static void wire_catalog(Node& canvas, EditorParts& parts);
   static void bind_presets(Uimanager& ui, EditorParts& parts);
   static void bind_colours(EditorParts& parts);
   // A dimmed card with a title, an action button and a button that closes it; hidden.
   static Node& offer_panel(Node& canvas, const char* name, const char* title, const char* action);
   static void bind_fonts(EditorParts& parts);
+  static void bind_pages(EditorParts& parts);
 };
 
 }  // namespace brenvale

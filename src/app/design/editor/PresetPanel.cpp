@@ -19,7 +19,7 @@ Node& PresetPanel::build(Node& parent, EditorParts& parts) {
   Node& panel = parent.create_child("Presets");
   panel.rect().stretch();
   Node& view = panel.create_child("Scroll");
-  view.rect().place({0.5f, 1}, {0, -8}, {440, 200}, {0.5f, 1});
+  view.rect().place({0.5f, 1}, {0, -30}, {440, 200}, {0.5f, 1});
   auto& scroll = view.add_component<ScrollView>();
   scroll.horizontal = false;
   for (int page = 0; page < 2; ++page) parts.packs.push_back(&build_page(view, page, parts));
@@ -28,7 +28,7 @@ Node& PresetPanel::build(Node& parent, EditorParts& parts) {
   parts.scrolrect = &scroll;
   for (int page = 0; page < 2; ++page) {
     std::string name = "Page" + std::to_string(page + 1);
-    Widgets::button(panel, name, std::to_string(page + 1), {-30.0f + 60 * page, -112}, {50, 40});
+    Widgets::button(panel, name, std::to_string(page + 1), {-30.0f + 60 * page, -120}, {50, 36});
   }
   return panel;
 }
@@ -56,6 +56,12 @@ Node& PresetPanel::build_preset(Node& page, const PresetDesign& d, int slot) {
   swatch.rect().place({0.5f, 0.5f}, {0, 10}, {104, 30});
   auto& img = Widgets::panel(swatch, d.top, d.bottom, 8);
   img.raycast_target = false;
+  Node& applied = b.create_child("Applied");
+  applied.rect().stretch(-3, -3, -3, -3);
+  auto& ring = Widgets::panel(applied, {0, 0, 0, 0}, {0, 0, 0, 0}, 16);
+  ring.set_border(3, EditorStyle::kAccent);
+  ring.raycast_target = false;
+  applied.set_active(false);
   TextView& name = Widgets::text(b, "Name", d.name, 18, {0, -26}, {130, 26});
   name.set_color(EditorStyle::kMuted);
   return b;

@@ -1,4 +1,5 @@
-// The text entry: a field for the logo text and the button that puts it on the logo.
+// The text row: a field for the logo text and the button that puts it on the logo; hidden
+// at the finish step.
 #pragma once
 
 namespace brenvale {

@@ -71,7 +71,7 @@ Node& WarpPanel::build(Node& parent, EditorParts& parts) {
   lock.set_active(false);
 
   // The controller sits beside the panel, not on it: it must follow the sliders and the
-  // presets while another tab is in front.
+  // presets while its drop-down is closed.
   Node& controls = parent.create_child("WarpControls");
   auto& sc = controls.add_component<SliderController>();
   auto slider = [&](const char* row) {

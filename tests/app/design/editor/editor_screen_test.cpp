@@ -6,23 +6,32 @@
 #include <set>
 
 #include "app/shell/App.hpp"
+#include "app/shell/Settings.hpp"
 #include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
+#include "screens/AnimationManager.hpp"
+#include "screens/Backevent.hpp"
 #include "warp/WarpTextExample.hpp"
 
 namespace brenvale {
 namespace {
+
+Settings store_settings() {
+  Settings s;
+  s.store_link = "https://store.example/brenvale";
+  return s;
+}
 
 struct EditorScreenTest : ::testing::Test {
   Engine engine{EngineOptions{.width = 540, .height = 960}};
 
   void SetUp() override {
     GestureHost::install(engine);
-    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets");
+    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", store_settings());
     frames(2);
   }
   void frames(int n) {
@@ -37,6 +46,11 @@ struct EditorScreenTest : ::testing::Test {
     Vec2 c = node(path).rect().screen_rect().center();
     GestureScript::play(
         engine, {{{InputEvent::Kind::TouchDown, 0, c}}, {{InputEvent::Kind::TouchUp, 0, c}}});
+  }
+  // The next button, and the half second of the panels' slide.
+  void to_styling() {
+    tap("Editor/TopBar/Next");
+    frames(32);
   }
   RichTextLabel& label() {
     return *node("Editor/Box/TextHolder/Text").get_component<RichTextLabel>();
@@ -56,42 +70,44 @@ struct EditorScreenTest : ::testing::Test {
 };
 
 TEST_F(EditorScreenTest, TappingAPresetPlacesColoursAndBendsTheText) {
-  tap("Editor/Panels/Presets/Scroll/Pack1/Blaze");
+  tap("Editor/LogoPanel/Presets/Scroll/Pack1/Blaze");
   frames(2);
   EXPECT_EQ(warp().CurveScale, 14);
   EXPECT_TRUE(warp().wraptype);
-  EXPECT_EQ(node("Editor/Box/TextHolder").rect().anchored_position(), (Vec2{0, -140}));
+  EXPECT_EQ(node("Editor/Box/TextHolder").rect().anchored_position(), (Vec2{0, -122}));
   EXPECT_GT(distinct_heights(), 3u);  // an arch: the letters stand at different heights
   Color outline = label().material()->color("_OutlineColor");
   EXPECT_NEAR(outline.r, 40 / 255.0f, 1e-4);
 }
 
 TEST_F(EditorScreenTest, ADeformPresetSqueezesInsteadOfArching) {
-  tap("Editor/Panels/Presets/Scroll/Pack1/Titan");
+  tap("Editor/LogoPanel/Presets/Scroll/Pack1/Titan");
   frames(2);
   EXPECT_FALSE(warp().wraptype);
   EXPECT_EQ(warp().CurveScale, 3);
 }
 
 TEST_F(EditorScreenTest, TypedTextBecomesTheLogoInCapitals) {
-  tap("Editor/Tabs/TEXT");
-  tap("Editor/Panels/TextPanel/Entry");
+  tap("Editor/TextPanel/Entry");
+  EXPECT_EQ(node("Editor/TextPanel/Entry/Text").get_component<TextView>()->text(), "LEGEND");
+  for (int i = 0; i < 6; ++i)
+    GestureScript::play(engine, {{{InputEvent::Kind::Backspace, 0, {}, ""}}});
   GestureScript::play(engine, {{{InputEvent::Kind::Text, 0, {}, "dragon"}}});
-  tap("Editor/Panels/TextPanel/Apply");
+  tap("Editor/TextPanel/Apply");
   EXPECT_EQ(label().text(), "DRAGON");
 }
 
 TEST_F(EditorScreenTest, SecondPageOfPresetsSwapsTheScrollContent) {
-  tap("Editor/Panels/Presets/Page2");
-  EXPECT_FALSE(node("Editor/Panels/Presets/Scroll/Pack1").active_self());
-  EXPECT_TRUE(node("Editor/Panels/Presets/Scroll/Pack2").active_self());
-  tap("Editor/Panels/Presets/Scroll/Pack2/Viper");
+  tap("Editor/LogoPanel/Presets/Page2");
+  EXPECT_FALSE(node("Editor/LogoPanel/Presets/Scroll/Pack1").active_self());
+  EXPECT_TRUE(node("Editor/LogoPanel/Presets/Scroll/Pack2").active_self());
+  tap("Editor/LogoPanel/Presets/Scroll/Pack2/Viper");
   frames(2);
   EXPECT_EQ(warp().CurveScale, -20);
 }
 
 TEST_F(EditorScreenTest, PinchOnTheTextScalesItsHolderOnceGesturesAreOn) {
-  tap("Editor/TopBar/GesturesOn");
+  tap("Editor/Gestures/On");
   Vec2 at = node("Editor/Box/TextHolder").rect().screen_rect().center();
   GestureScript::play(engine, GestureScript::pinch(at, 2, 10));
   frames(1);
@@ -104,9 +120,9 @@ TEST_F(EditorScreenTest, PinchOnTheTextScalesItsHolderOnceGesturesAreOn) {
 }
 
 TEST_F(EditorScreenTest, AFontSwatchChangesTheFontAndRebendsAtOnce) {
-  tap("Editor/Panels/Presets/Scroll/Pack1/Blaze");
-  tap("Editor/Tabs/FONT");
-  tap("Editor/Panels/Fonts/Font3");
+  tap("Editor/LogoPanel/Presets/Scroll/Pack1/Blaze");
+  to_styling();
+  tap("Editor/Styling/Fonts/Font3");
   EXPECT_NE(label().font()->name().find("Lobster"), std::string::npos) << label().font()->name();
   EXPECT_FALSE(label().properties_changed());
   EXPECT_GT(distinct_heights(), 3u);
@@ -114,17 +130,19 @@ TEST_F(EditorScreenTest, AFontSwatchChangesTheFontAndRebendsAtOnce) {
 
 TEST_F(EditorScreenTest, WidthAndHeightLabelsShowNoStretchFromTheStart) {
   for (const char* row : {"Width", "Height"}) {
-    Node& value = node(std::string("Editor/Panels/Warp/") + row + "/Value");
+    Node& value = node(std::string("Editor/Styling/WarpDrop/Warp/") + row + "/Value");
     EXPECT_EQ(value.get_component<TextView>()->text(), "00%") << row;
   }
 }
 
 TEST_F(EditorScreenTest, ADragAlongASliderMovesTheSliderOnlyWhileGesturesAreOn) {
-  tap("Editor/TopBar/GesturesOn");
-  tap("Editor/Tabs/WARP");
+  tap("Editor/Gestures/On");
+  to_styling();
+  tap("Editor/Styling/WarpHeader");
+  frames(15);
   Node& holder = node("Editor/Box/TextHolder");
   const Vec2 before = holder.rect().anchored_position();
-  Slider& width = *node("Editor/Panels/Warp/Width/Slider").get_component<Slider>();
+  Slider& width = *node("Editor/Styling/WarpDrop/Warp/Width/Slider").get_component<Slider>();
   const float start = width.value();
   Rect track = width.node().rect().screen_rect();
   Vec2 from = track.center();
@@ -139,6 +157,79 @@ TEST_F(EditorScreenTest, ADragAlongASliderMovesTheSliderOnlyWhileGesturesAreOn) 
   GestureScript::play(engine, GestureScript::drag(at, at + Vec2{60, 0}, 6));
   frames(1);
   EXPECT_GT(holder.rect().anchored_position().x, before.x);
+}
+
+TEST_F(EditorScreenTest, NextTwiceWalksToTheFinishStepAndBackReturnsToTheLogoStep) {
+  to_styling();
+  EXPECT_EQ(node("Editor/Styling").rect().anchored_position(), AnimationManager::kStylingShown);
+  EXPECT_TRUE(node("Editor/TopBar/Back").active_self());
+  to_styling();
+  EXPECT_EQ(Backevent::STATUS, Backevent::FINISHPANEL);
+  EXPECT_FALSE(node("Editor/TopBar/Next").active_self());
+  EXPECT_FALSE(node("Editor/TextPanel").active_self());
+  EXPECT_FALSE(node("Editor/Gestures").active_self());
+  Rect finish = node("Editor/Finish").rect().screen_rect();
+  EXPECT_GT(finish.y, 0);  // in view, above the bottom banner's strip
+  tap("Editor/TopBar/Back");
+  frames(32);
+  EXPECT_EQ(Backevent::STATUS, Backevent::STARTPANEL);
+  EXPECT_EQ(node("Editor/LogoPanel").rect().anchored_position(), AnimationManager::kLogoShown);
+  for (const char* shown : {"Editor/TopBar/Next", "Editor/TextPanel", "Editor/Gestures"})
+    EXPECT_TRUE(node(shown).active_self()) << shown;
+  EXPECT_LT(node("Editor/Finish").rect().screen_rect().y_max(), 0);  // wholly below the screen
+}
+
+TEST_F(EditorScreenTest, TheDropDownHeadersCloseEachOther) {
+  to_styling();
+  tap("Editor/Styling/WarpHeader");
+  frames(15);
+  EXPECT_EQ(node("Editor/Styling/WarpDrop").rect().local_scale().y, 1);
+  tap("Editor/Styling/ColourHeader");
+  frames(15);
+  EXPECT_EQ(node("Editor/Styling/WarpDrop").rect().local_scale().y, 0);
+  EXPECT_EQ(node("Editor/Styling/ColourDrop").rect().local_scale().y, 1);
+  // The colour switch's knob moves under the chosen mode, and the header names it.
+  tap("Editor/Styling/ColourDrop/Colours/Switch/OneColour");
+  frames(15);
+  EXPECT_EQ(node("Editor/Styling/ColourDrop/Colours/Switch/Knob").rect().anchored_position().x,
+            -97);
+  EXPECT_EQ(node("Editor/Styling/ColourHeader/Mode").get_component<TextView>()->text(),
+            "ONE COLOUR");
+}
+
+TEST_F(EditorScreenTest, TheAppliedPresetAndTheChosenFontAreShown) {
+  tap("Editor/LogoPanel/Presets/Scroll/Pack1/Frost");
+  EXPECT_TRUE(node("Editor/LogoPanel/Presets/Scroll/Pack1/Frost/Applied").active_self());
+  EXPECT_FALSE(node("Editor/LogoPanel/Presets/Scroll/Pack1/Blaze/Applied").active_self());
+  to_styling();
+  tap("Editor/Styling/Fonts/Font3");
+  EXPECT_TRUE(node("Editor/Styling/Fonts/Font3/Mark").active_self());
+  EXPECT_FALSE(node("Editor/Styling/Fonts/Font1/Mark").active_self());
+  EXPECT_NE(node("Editor/Styling/Fonts/Name").get_component<TextView>()->text().find("Lobster"),
+            std::string::npos);
+}
+
+TEST_F(EditorScreenTest, TheRatePromptOpensTheStoreLink) {
+  node("Editor/RatePanel").set_active(true);
+  frames(1);
+  tap("Editor/RatePanel/Card/Action");
+  // No link service in this world: the workspace says what it would have opened.
+  EXPECT_EQ(engine.log().lines().back().text,
+            "openurl: no link service to open https://store.example/brenvale");
+}
+
+TEST(EditorScreenWindow, AWideWindowLetterboxesTheDesign) {
+  Engine engine{EngineOptions{.width = 1600, .height = 900}};
+  App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", store_settings());
+  engine.frame();
+  Rect canvas = engine.find("Editor")->rect().screen_rect();
+  EXPECT_NEAR(canvas.height, 900, 0.5);
+  EXPECT_NEAR(canvas.width, 900 * 480 / 854.0f, 0.5);
+  EXPECT_NEAR(canvas.center().x, 800, 0.5);
+  // The panels stay below the capture area.
+  Rect box = engine.find("Editor/Box")->rect().screen_rect();
+  Rect text_row = engine.find("Editor/TextPanel")->rect().screen_rect();
+  EXPECT_LE(text_row.y_max(), box.y);
 }
 
 }  // namespace

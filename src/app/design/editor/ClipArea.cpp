@@ -1,0 +1,2 @@
+// The clip is the renderer's: this only asks for it.
+#include "app/design/editor/ClipArea.hpp"

@@ -1,0 +1,106 @@
+// The logo step's layout.
+#include "app/design/editor/LogoPanel.hpp"
+
+#include "app/design/Widgets.hpp"
+#include "app/design/editor/EditorParts.hpp"
+#include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/PresetPanel.hpp"
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/ImageView.hpp"
+#include "platform/engine/ui/ScrollView.hpp"
+#include "platform/engine/ui/TextView.hpp"
+#include "screens/AnimationManager.hpp"
+
+namespace brenvale {
+
+namespace {
+
+constexpr float kPresetsHeight = 292;
+constexpr float kAssetsHeight = 780;
+
+TextView& heading(Node& parent, const char* name, const char* text, Vec2 pos) {
+  TextView& t = Widgets::text(parent, name, text, 15, pos, {200, 22});
+  t.set_color(EditorStyle::kMuted);
+  t.set_align(TextAlign::Left);
+  return t;
+}
+
+// A scroll view with an empty content node, for rows that code fills.
+Node& scroll_row(Node& parent, Vec2 pos, Vec2 size, bool horizontal) {
+  Node& view = parent.create_child("Scroll");
+  view.rect().place({0.5f, 0.5f}, pos, size);
+  auto& scroll = view.add_component<ScrollView>();
+  scroll.horizontal = horizontal;
+  scroll.vertical = !horizontal;
+  Node& content = view.create_child("Content");
+  content.rect().place({0, 1}, {0, 0}, size, {0, 1});
+  scroll.set_content(&content);
+  return content;
+}
+
+}  // namespace
+
+Node& LogoPanel::build(Node& canvas, EditorParts& parts) {
+  Node& strip = canvas.create_child("LogoPanel");
+  // Below the screen at first: the screen's start raises it into place.
+  strip.rect().place({0.5f, 0.5f}, {0, -480}, {480, kStripHeight});
+  Widgets::panel(strip, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 0);
+  Node& presets = PresetPanel::build(strip, parts);
+  presets.rect().place({0.5f, 1}, {0, 0}, {480, kPresetsHeight}, {0.5f, 0});
+  heading(presets, "Title", "LAYOUT", {-110, 128});
+  build_categories(strip, parts);
+  build_assets(strip, parts);
+  build_templates(canvas, parts);
+  parts.flow.logopanel = &strip;
+  return strip;
+}
+
+void LogoPanel::build_categories(Node& strip, EditorParts& parts) {
+  Node& row = strip.create_child("Categories");
+  row.rect().stretch();
+  heading(row, "Title", "EMBLEMS", {-110, 36});
+  parts.catalog.categorytransform = &scroll_row(row, {0, -10}, {456, 68}, true);
+}
+
+void LogoPanel::build_assets(Node& strip, EditorParts& parts) {
+  Node& grid = strip.create_child("Assets");
+  grid.rect().place({0.5f, 0}, {0, 0}, {480, kAssetsHeight}, {0.5f, 1});
+  Widgets::panel(grid, EditorStyle::kBackgroundTop, EditorStyle::kBackgroundBottom, 0);
+  heading(grid, "Title", "CHOOSE AN EMBLEM", {-110, kAssetsHeight / 2 - 24});
+  parts.catalog.assettransform = &scroll_row(grid, {0, 10}, {456, kAssetsHeight - 90}, false);
+  TextView& loading = Widgets::text(grid, "Loading", "", 18, {0, 300}, {300, 30});
+  loading.set_color(EditorStyle::kAccent);
+  parts.catalog.loadingText = &loading;
+}
+
+// The catalog clones these: hidden, outside every row.
+void LogoPanel::build_templates(Node& canvas, EditorParts& parts) {
+  Node& templates = canvas.create_child("Templates");
+  templates.set_active(false);
+  Node& category = templates.create_child("CategoryButton");
+  category.rect().place({0, 0.5f}, {0, 0}, {64, 64}, {0, 0.5f});
+  Widgets::panel(category, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 14)
+      .set_border(2, {1, 1, 1, 0.12f});
+  category.add_component<Button>();
+  Node& icon = category.create_child("Icon");
+  icon.rect().stretch(6, 6, 6, 6);
+  icon.add_component<ImageView>().raycast_target = false;
+  Node& mark = category.create_child("Chosen");
+  mark.rect().stretch(-3, -3, -3, -3);
+  auto& ring = Widgets::panel(mark, {0, 0, 0, 0}, {0, 0, 0, 0}, 16);
+  ring.set_border(3, EditorStyle::kAccent);
+  ring.raycast_target = false;
+  mark.set_active(false);
+  Node& asset = templates.create_child("AssetButton");
+  asset.rect().place({0, 1}, {0, 0}, {104, 104}, {0, 1});
+  Widgets::panel(asset, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 16);
+  asset.add_component<Button>();
+  Node& picture = asset.create_child("Picture");
+  picture.rect().stretch(6, 6, 6, 6);
+  picture.add_component<ImageView>().raycast_target = false;
+  parts.catalog.categorybutton = &category;
+  parts.catalog.assetbutton = &asset;
+}
+
+}  // namespace brenvale

@@ -1,0 +1,125 @@
+// The styling step's layout.
+#include "app/design/editor/StylingPanel.hpp"
+
+#include "app/design/Widgets.hpp"
+#include "app/design/editor/ColourPanel.hpp"
+#include "app/design/editor/EditorParts.hpp"
+#include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/WarpPanel.hpp"
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/ImageView.hpp"
+#include "platform/engine/ui/TextView.hpp"
+#include "screens/AnimationManager.hpp"
+
+namespace brenvale {
+
+namespace {
+
+constexpr Vec2 kPanelSize{464, 270};
+constexpr float kHeaderHeight = 44;
+
+}  // namespace
+
+Node& StylingPanel::build(Node& canvas, EditorParts& parts) {
+  Node& panel = canvas.create_child("Styling");
+  // Bottom-anchored, off to the right until the next button brings it in.
+  panel.rect().place({0.5f, 0}, AnimationManager::kStylingAway, kPanelSize);
+  Widgets::panel(panel, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 22);
+  Node& colour = header(panel, "ColourHeader", "COLOUR", 106);
+  Node& warp = header(panel, "WarpHeader", "WARP", 57);
+  build_fonts(panel, parts);
+  // The drop-downs last, so that open they are drawn over the rows below them.
+  Node& warp_drop = drop(panel, "WarpDrop", warp, 270);
+  WarpPanel::build(warp_drop, parts);
+  Node& colour_drop = drop(panel, "ColourDrop", colour, 260);
+  ColourPanel::build(colour_drop, parts.colours);
+  build_colour_switch(*colour_drop.find("Colours"), parts);
+  parts.flow.fontpanel = &panel;
+  parts.flow.colour_header = &colour;
+  parts.flow.warp_header = &warp;
+  parts.flow.clordroparrow = colour.find("Arrow");
+  parts.flow.wraparrow = warp.find("Arrow");
+  parts.flow.colorpanel = &colour_drop;
+  parts.flow.wrapPanel = &warp_drop;
+  return panel;
+}
+
+Node& StylingPanel::header(Node& panel, const char* name, const char* title, float y) {
+  Node& h = panel.create_child(name);
+  h.rect().place({0.5f, 0.5f}, {0, y}, {440, kHeaderHeight});
+  Widgets::panel(h, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 14);
+  h.add_component<Button>();
+  TextView& t = Widgets::text(h, "Title", title, 17, {-120, 0}, {180, 30});
+  t.set_align(TextAlign::Left);
+  TextView& mode = Widgets::text(h, "Mode", "", 15, {90, 0}, {200, 30});
+  mode.set_color(EditorStyle::kAccent);
+  mode.set_align(TextAlign::Right);
+  // A chevron drawn as a "V"; it turns half a circle when the drop-down opens.
+  TextView& arrow = Widgets::text(h, "Arrow", "V", 18, {200, 0}, {28, 28});
+  arrow.set_color(EditorStyle::kMuted);
+  return h;
+}
+
+Node& StylingPanel::drop(Node& panel, const char* name, Node& header, float height) {
+  Node& d = panel.create_child(name);
+  Vec2 at = header.rect().anchored_position();
+  d.rect().place({0.5f, 0.5f}, {0, at.y - kHeaderHeight / 2 - 2}, {456, height}, {0.5f, 1});
+  d.rect().set_local_scale({1, 0, 1});
+  auto& face = Widgets::panel(d, {0.13f, 0.12f, 0.23f, 1}, {0.08f, 0.08f, 0.15f, 1}, 18);
+  face.set_border(2, {1, 1, 1, 0.10f});
+  return d;
+}
+
+// The one colour / gradient / preset switch: a track with a knob that slides under the
+// chosen button.
+void StylingPanel::build_colour_switch(Node& colours, EditorParts& parts) {
+  ColourPanelParts& c = parts.colours;
+  Node& track = colours.create_child("Switch");
+  track.rect().place({0.5f, 0.5f}, {0, -66}, {296, 44});
+  Widgets::panel(track, {0.05f, 0.05f, 0.09f, 1}, {0.05f, 0.05f, 0.09f, 1}, 22);
+  Node& knob = track.create_child("Knob");
+  knob.rect().place({0.5f, 0.5f}, {-97, 0}, {96, 38});
+  Widgets::panel(knob, EditorStyle::kAccent, EditorStyle::kAccentDeep, 19).raycast_target = false;
+  float x = -97;
+  for (Node* b : {c.one_colour.get(), c.gradient.get(), c.default_colour.get()}) {
+    b->set_parent(track);
+    b->rect().place({0.5f, 0.5f}, {x, 0}, {96, 38});
+    auto* face = b->get_component<ImageView>();
+    face->set_color({0, 0, 0, 0});
+    face->set_gradient_bottom(Color{0, 0, 0, 0});
+    b->child(0)->get_component<TextView>()->set_font_size(13);
+    x += 97;
+  }
+  parts.flow.switchcolor = &knob;
+}
+
+void StylingPanel::build_fonts(Node& panel, EditorParts& parts) {
+  Node& row = panel.create_child("Fonts");
+  row.rect().place({0.5f, 0.5f}, {0, -62}, {440, 140});
+  TextView& t = Widgets::text(row, "Title", "FONT", 15, {-150, 57}, {140, 24});
+  t.set_color(EditorStyle::kMuted);
+  t.set_align(TextAlign::Left);
+  TextView& name = Widgets::text(row, "Name", "", 15, {110, 57}, {220, 24});
+  name.set_color(EditorStyle::kAccent);
+  name.set_align(TextAlign::Right);
+  for (std::size_t i = 0; i < parts.fonts.size(); ++i) {
+    Node& b = row.create_child("Font" + std::to_string(i + 1));
+    float x = -145 + static_cast<float>(i % 3) * 145.0f, y = 18 - static_cast<float>(i / 3) * 62;
+    b.rect().place({0.5f, 0.5f}, {x, y}, {136, 54});
+    Node& mark = b.create_child("Mark");
+    mark.rect().stretch(-3, -3, -3, -3);
+    auto& ring = Widgets::panel(mark, {0, 0, 0, 0}, {0, 0, 0, 0}, 16);
+    ring.set_border(3, EditorStyle::kAccent);
+    ring.raycast_target = false;
+    mark.set_active(i == 0);
+    auto& face = Widgets::panel(b, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 14);
+    face.set_border(2, {1, 1, 1, 0.12f});
+    b.add_component<Button>();
+    TextView& sample = Widgets::text(b, "Sample", "Logo", 30, {0, 0}, {130, 56});
+    sample.set_font(parts.fonts[i]);
+    parts.font_swatches.push_back(&b);
+  }
+}
+
+}  // namespace brenvale
