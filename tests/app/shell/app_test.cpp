@@ -157,6 +157,20 @@ TEST_F(AppStart, WithoutHomeBothFoldersGivenItStartsWithAHint) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "data"));
 }
 
+TEST_F(AppStart, ADamagedPreferencesFileIsLoggedAndKeptAside) {
+  const auto prefs = dir_.write("data/preferences.sqlite", std::string(4096, 'g'));
+  Outcome o = run_stderr(env(), drive());
+  EXPECT_EQ(o.code, 0) << ::testing::PrintToString(o.errors);
+  const std::string log = TempDir::read_text(dir_ / "data" / Folders::kLogFileName);
+  EXPECT_THAT(log, ::testing::HasSubstr("preferences file " + prefs.string() + " is damaged ("))
+      << log;
+  int aside = 0;
+  for (const std::string& name : TempDir::entries(dir_ / "data"))
+    if (name.starts_with("preferences.sqlite.damaged-"))
+      aside += TempDir::read_text(dir_ / "data" / name) == std::string(4096, 'g');
+  EXPECT_EQ(aside, 1);
+}
+
 TEST(App, HelpHasOneSettingsHeaderBeforeTheSettings) {
   const std::string help = run("--help");
   int headers = 0;
