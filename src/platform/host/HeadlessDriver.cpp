@@ -112,7 +112,9 @@ int nesting_depth(std::string_view text) {
 std::string quote(const json& step) {
   std::string text = step.dump(-1, ' ', false, json::error_handler_t::replace);
   if (text.size() <= HeadlessDriver::kMaxQuote) return text;
-  return text.substr(0, HeadlessDriver::kMaxQuote) + "...";
+  std::size_t cut = HeadlessDriver::kMaxQuote;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8
+  return text.substr(0, cut) + "...";
 }
 
 }  // namespace

@@ -160,6 +160,11 @@ TEST(DriverScript, AnUnknownStepIsQuotedOnlyInPart) {
   ASSERT_FALSE(HeadlessDriver::parse("[" + step + "]", script, error));
   EXPECT_EQ(error,
             "step 1: not a known step: " + step.substr(0, HeadlessDriver::kMaxQuote) + "...");
+  // Nor is a character cut in two: bytes 80 and 81 here are one "é".
+  const std::string lead = R"({"jump":")" + std::string(70, 'x');
+  ASSERT_FALSE(HeadlessDriver::parse("[" + lead + "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\"}]",
+                                     script, error));
+  EXPECT_EQ(error, "step 1: not a known step: " + lead + "...");
 }
 
 }  // namespace
