@@ -1,5 +1,6 @@
 // Runs the real binary's headless driver on scripts and reads what it prints.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cmath>
@@ -117,11 +118,28 @@ TEST(Driver, MalformedScriptsAreRefusedWithTheFault) {
       {"[{\"frames\": 1}, {\"jump\": 3}]", "step 2: not a known step"},
       {"[{\"frames\": \"many\"}]", "step 1 (frames): \"frames\" must be a whole number"},
       {"[{\"drag\": {\"from\": [1], \"to\": [2, 2]}}]", "\"from\" must be [x, y]"},
+      // The colour drop-down starts closed, at zero height.
+      {"[{\"tap\": \"Editor/Styling/ColourDrop/Colours/Swatch1\"}]",
+       "step 1 (tap): the node at \"Editor/Styling/ColourDrop/Colours/Swatch1\" has no area"},
+      {"[{\"tap\": \"Editor/TopBar/Next\"}, {\"seconds\": 0.6}, "
+       "{\"tap\": \"Editor/Styling/WarpHeader\"}, {\"seconds\": 0.3}, "
+       "{\"slide\": \"Editor/Styling/WarpDrop/Warp/Width/Slider\", \"value\": 1e9}]",
+       "step 5 (slide): \"value\" must be a number from "},
   };
   for (const auto& c : cases) {
     auto r = drive(c.script);
     EXPECT_NE(r.status, 0) << c.script;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << "\n" << r.out;
+  }
+}
+
+TEST(Driver, AScriptNestedTooDeepIsRefusedNotACrash) {
+  for (const std::string inner : {"", "{\"frames\": 1}"}) {
+    auto r =
+        drive("[{\"x\": " + std::string(100000, '[') + inner + std::string(100000, ']') + "}]");
+    EXPECT_EQ(WEXITSTATUS(r.status), 2) << r.out.substr(0, 200);
+    EXPECT_NE(r.out.find("the script is nested deeper than 256 levels"), std::string::npos)
+        << r.out.substr(0, 200);
   }
 }
 

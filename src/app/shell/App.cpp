@@ -36,7 +36,7 @@ struct Launch {
   std::string assets_dir;  // from --assets-dir, else found by AssetLocator
   std::string script;      // drive only
   std::string error;
-  bool usage_error = true;  // whether the usage helps: not when the install is broken
+  bool error_in_arguments = false;  // a flag is wrong: the line points at --help
 };
 
 bool take_value(const std::vector<std::string>& a, std::size_t& i, std::string& out,
@@ -81,10 +81,10 @@ void parse_rest(Launch& l, bool wants_script) {
     }
   }
   if (wants_script && l.error.empty() && l.script.empty()) l.error = "no script given";
+  l.error_in_arguments = !l.error.empty();
 }
 
 void locate_assets(Launch& l, const Environment& env) {
-  l.usage_error = false;
   if (l.assets_dir.empty()) {
     PathResult found = AssetLocator::find(AssetLocator::running_executable(), env);
     l.assets_dir = found.path.string();
@@ -101,6 +101,7 @@ Launch prepare(const std::vector<std::string>& args, bool wants_script) {
   for (const auto& w : l.settings.warnings) std::cerr << w << "\n";
   if (!l.settings.error.empty()) {
     l.error = l.settings.error;
+    l.error_in_arguments = l.settings.error_in_arguments;
     return l;
   }
   parse_rest(l, wants_script);
@@ -167,6 +168,14 @@ double steady_seconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Every fault that stops the start is one line on standard error, and exit code 2.
+int refuse(const std::string& command, const Launch& l) {
+  std::cerr << command << ": " << l.error;
+  if (l.error_in_arguments) std::cerr << " (brenvale --help lists the options)";
+  std::cerr << "\n";
+  return 2;
+}
+
 int run(Launch& l, AppServices::Mode mode, Host& host) {
   Engine engine(l.engine);
   auto server = App::set_up(engine, l.settings.settings, l.folders, l.assets_dir, mode);
@@ -175,10 +184,7 @@ int run(Launch& l, AppServices::Mode mode, Host& host) {
 
 int drive(const std::vector<std::string>& args) {
   Launch l = prepare(args, true);
-  if (!l.error.empty()) {
-    std::cerr << "brenvale drive: " << l.error << "\n" << (l.usage_error ? App::usage() : "");
-    return 2;
-  }
+  if (!l.error.empty()) return refuse("brenvale drive", l);
   std::string text, error;
   nlohmann::json script;
   if (!read_script(l.script, text)) {
@@ -195,10 +201,7 @@ int drive(const std::vector<std::string>& args) {
 
 int window(const std::vector<std::string>& args) {
   Launch l = prepare(args, false);
-  if (!l.error.empty()) {
-    std::cerr << "brenvale: " << l.error << "\n" << (l.usage_error ? App::usage() : "");
-    return 2;
-  }
+  if (!l.error.empty()) return refuse("brenvale", l);
   l.engine.width = 450;
   l.engine.height = 800;
   WindowHost host(l.engine.width, l.engine.height);

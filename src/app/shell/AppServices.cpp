@@ -76,8 +76,10 @@ void install_remote(Engine& engine, const Settings& settings, const Folders& fol
   auto http = std::make_shared<HttpClient>();
   engine.provide(http);
   engine.add_poller<HttpClient>(http, [](HttpClient& h) { h.poll(); });
-  engine.provide(
-      std::make_shared<Preferences>((folders.data_dir() / "preferences.sqlite").string()));
+  auto prefs = std::make_shared<Preferences>((folders.data_dir() / "preferences.sqlite").string());
+  for (const std::string& line : {prefs->recovery(), prefs->error()})
+    if (!line.empty()) log.error(line);
+  engine.provide(prefs);
 
   auto ads = std::make_shared<SimulatedAdNetwork>(ad_behavior(settings, mode));
   engine.provide<AdSdk>(ads);

@@ -1,8 +1,12 @@
 #include "app/shell/Settings.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -219,22 +223,46 @@ struct FileText {
   std::string error;
 };
 
+// Closes a descriptor whichever way the read returns.
+struct FdCloser {
+  int fd;
+  ~FdCloser() { ::close(fd); }
+};
+
+std::string errno_text(int err) {
+  return std::error_code(err, std::generic_category()).message();
+}
+
+// Reads a regular file of at most Settings::kMaxFileBytes. Opened without blocking and then
+// checked, so a pipe or a device (a FIFO that never ends, /dev/zero) is refused, not read.
 FileText read_settings_file(const fs::path& file, bool named) {
-  std::error_code ec;
-  auto status = fs::status(file, ec);
-  if (!fs::exists(status)) {
-    if (named) return {{}, false, "no such file"};
-    return {};
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return named ? FileText{{}, false, "no such file"} : FileText{};
+    return {{}, false, "cannot be read: " + errno_text(errno)};
   }
-  if (fs::is_directory(status)) return {{}, false, "is a folder, not a file"};
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    return {
-        {}, false, "cannot be read: " + std::error_code(errno, std::generic_category()).message()};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return {{}, false, "cannot be read"};
-  return {text.str(), true, {}};
+  FdCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return {{}, false, "cannot be read: " + errno_text(errno)};
+  if (S_ISDIR(info.st_mode)) return {{}, false, "is a folder, not a file"};
+  if (!S_ISREG(info.st_mode)) return {{}, false, "is not a regular file (a pipe or a device)"};
+  const std::string too_large = "is larger than " + std::to_string(Settings::kMaxFileBytes) +
+                                " bytes; a settings file is a few lines";
+  if (static_cast<std::uintmax_t>(info.st_size) > Settings::kMaxFileBytes)
+    return {{}, false, too_large};
+  // The size may change while it is read; the cap holds for the bytes actually read.
+  std::string text(Settings::kMaxFileBytes + 1, '\0');
+  std::size_t length = 0;
+  while (length < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {{}, false, "cannot be read: " + errno_text(errno)};
+    if (n == 0) break;
+    length += static_cast<std::size_t>(n);
+  }
+  if (length > Settings::kMaxFileBytes) return {{}, false, too_large};
+  text.resize(length);
+  return {std::move(text), true, {}};
 }
 
 // Applies the settings file's keys to settings; empty on success, else the fault.
@@ -330,40 +358,46 @@ std::string default_text(const Field& field) {
       field.member);
 }
 
+// Reads the named file, else the default one when it can be located, into result; the
+// error line, empty when the file was read or may be left out.
+std::string apply_settings_file(SettingsLoad& result, const std::optional<std::string>& named,
+                                const Environment& env) {
+  if (named) {
+    result.file = *named;
+  } else {
+    auto file = Folders::settings_file(env);
+    if (!file.error.empty()) {
+      // The default file is optional: with nowhere to look for it, the defaults hold.
+      result.warnings.push_back("settings: no settings file read: " + file.error +
+                                "; name one with --settings FILE");
+      return {};
+    }
+    result.file = file.path;
+  }
+  const std::string prefix = "settings: " + result.file.string() + ": ";
+  FileText file = read_settings_file(result.file, named.has_value());
+  if (!file.error.empty()) return prefix + file.error;
+  if (!file.found) return {};
+  auto why = apply_file(file.text, result.settings, result.warnings, prefix);
+  return why.empty() ? why : prefix + why;
+}
+
 }  // namespace
 
 SettingsLoad Settings::load(const std::vector<std::string>& args, const Environment& env) {
   SettingsLoad result;
   ParsedArgs parsed = parse_args(args);
   result.rest = std::move(parsed.rest);
-  if (!parsed.error.empty()) {
-    result.error = "settings: " + parsed.error;
-    return result;
+  std::string argument_fault = parsed.error;
+  if (argument_fault.empty()) {
+    result.error = apply_settings_file(result, parsed.settings_file, env);
+    if (!result.error.empty()) return result;
+    argument_fault = apply_flags(parsed.flags, result.settings);
   }
-  if (parsed.settings_file) {
-    result.file = *parsed.settings_file;
-  } else {
-    auto file = Folders::settings_file(env);
-    if (!file.error.empty()) {
-      result.error = "settings: cannot find the settings file: " + file.error;
-      return result;
-    }
-    result.file = file.path;
+  if (!argument_fault.empty()) {
+    result.error = "settings: " + argument_fault;
+    result.error_in_arguments = true;
   }
-  const std::string prefix = "settings: " + result.file.string() + ": ";
-  FileText file = read_settings_file(result.file, parsed.settings_file.has_value());
-  if (!file.error.empty()) {
-    result.error = prefix + file.error;
-    return result;
-  }
-  if (file.found) {
-    if (auto why = apply_file(file.text, result.settings, result.warnings, prefix); !why.empty()) {
-      result.error = prefix + why;
-      return result;
-    }
-  }
-  if (auto why = apply_flags(parsed.flags, result.settings); !why.empty())
-    result.error = "settings: " + why;
   return result;
 }
 

@@ -18,6 +18,9 @@ struct Settings {
   static constexpr const char* kCatalogPath = "/catalog.json";
   static constexpr const char* kNotificationsPath = "/notifications.json";
   static constexpr const char* kPromotionsPath = "/promotions.json";
+  // The largest settings file read; a larger one (or one that is not a regular file) is
+  // refused rather than read, so a device or a runaway file cannot hold up the start.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   // Host and port of the asset server, no scheme ("assets.example.com", "127.0.0.1:8080").
   // Empty: the app starts the embedded asset server and uses its address.
@@ -54,7 +57,8 @@ struct Settings {
   std::string pictures_dir;
 
   // Reads the settings file ($XDG_CONFIG_HOME/brenvale/settings.json unless --settings FILE
-  // names another; a missing default file is no fault), then applies the settings flags in
+  // names another; a missing default file is no fault, nor is one that cannot be located
+  // because HOME is unset: a warning says so), then applies the settings flags in
   // args (`--flag VALUE` or `--flag=VALUE`, program name not included). Arguments that are
   // not settings flags come back in `rest`, in order, for the caller to interpret.
   static SettingsLoad load(const std::vector<std::string>& args, const Environment& env);
@@ -74,6 +78,7 @@ struct SettingsLoad {
   std::vector<std::string> rest;      // arguments that are not settings flags
   std::vector<std::string> warnings;  // one line each, e.g. unknown keys; not fatal
   std::string error;                  // one line; when set, the app must not start
+  bool error_in_arguments = false;    // the error is in a flag, not in the settings file
 };
 
 }  // namespace brenvale

@@ -1,9 +1,14 @@
 // Running driver scripts.
 #include "platform/host/HeadlessDriver.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
 
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -26,16 +31,90 @@ std::string step_kind(const nlohmann::json& step) {
   return {};
 }
 
-Vec2 point(const nlohmann::json& j, const char* what) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-    throw std::invalid_argument(std::string(what) + " must be [x, y]");
-  return {j[0].get<float>(), j[1].get<float>()};
+using nlohmann::json;
+
+std::string shown(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
 }
 
-double number(const nlohmann::json& j, const char* key) {
-  if (!j.contains(key) || !j[key].is_number())
-    throw std::invalid_argument(std::string("\"") + key + "\" must be a number");
-  return j[key].get<double>();
+// A number from min to max, or the refusal naming what it is for.
+double bounded(const json& j, const std::string& what, double min, double max) {
+  if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < min ||
+      j.get<double>() > max)
+    throw std::invalid_argument(what + " must be a number from " + shown(min) + " to " +
+                                shown(max));
+  return j.get<double>();
+}
+
+double number(const json& step, const char* key, double min, double max) {
+  return bounded(step.contains(key) ? step[key] : json(), std::string("\"") + key + "\"", min, max);
+}
+
+// A whole number from 0 to max; unsigned, as JSON reads 0 and above, so no cast can wrap.
+int whole_number(const json& j, const std::string& what, int max) {
+  if (!j.is_number_unsigned() || j.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
+    throw std::invalid_argument(what + " must be a whole number from 0 to " + std::to_string(max));
+  return static_cast<int>(j.get<std::uint64_t>());
+}
+
+Vec2 point(const json& gesture, const char* key) {
+  const std::string what = std::string("\"") + key + "\"";
+  const json& j = gesture.contains(key) ? gesture[key] : json();
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+    throw std::invalid_argument(what + " must be [x, y]");
+  const double limit = HeadlessDriver::kMaxCoordinate;
+  return {static_cast<float>(bounded(j[0], what + " x", -limit, limit)),
+          static_cast<float>(bounded(j[1], what + " y", -limit, limit))};
+}
+
+// A gesture's object, checked before any of its fields is read.
+const json& gesture_of(const json& step, const std::string& kind) {
+  if (!step[kind].is_object())
+    throw std::invalid_argument("\"" + kind + "\" must be an object of the gesture's fields");
+  return step[kind];
+}
+
+// The frames a gesture's "seconds" (default half a second) cover.
+int gesture_frames(const json& gesture) {
+  double seconds = gesture.contains("seconds")
+                       ? number(gesture, "seconds", 0, HeadlessDriver::kMaxSeconds)
+                       : 0.5;
+  return GestureScript::frames_for(seconds);
+}
+
+// The deepest nesting of arrays and objects in JSON text, read without parsing it, so a
+// hostile script cannot exhaust the stack of anything that walks the parsed tree.
+int nesting_depth(std::string_view text) {
+  int depth = 0;
+  int deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// The start of a step's JSON, for a message.
+std::string quote(const json& step) {
+  std::string text = step.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() <= HeadlessDriver::kMaxQuote) return text;
+  std::size_t cut = HeadlessDriver::kMaxQuote;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8
+  return text.substr(0, cut) + "...";
 }
 
 }  // namespace
@@ -44,6 +123,10 @@ HeadlessDriver::HeadlessDriver(nlohmann::json script, std::ostream& out, std::os
     : script_(std::move(script)), out_(out), err_(err) {}
 
 bool HeadlessDriver::parse(const std::string& text, nlohmann::json& script, std::string& error) {
+  if (nesting_depth(text) > kMaxNesting) {
+    error = "the script is nested deeper than " + std::to_string(kMaxNesting) + " levels";
+    return false;
+  }
   script = nlohmann::json::parse(text, nullptr, false);
   if (script.is_discarded()) {
     error = "the script is not valid JSON";
@@ -55,7 +138,7 @@ bool HeadlessDriver::parse(const std::string& text, nlohmann::json& script, std:
   }
   for (std::size_t i = 0; i < script.size(); ++i) {
     if (step_kind(script[i]).empty()) {
-      error = "step " + std::to_string(i + 1) + ": not a known step: " + script[i].dump();
+      error = "step " + std::to_string(i + 1) + ": not a known step: " + quote(script[i]);
       return false;
     }
   }
@@ -85,10 +168,6 @@ Node& HeadlessDriver::node_at(Engine& engine, const nlohmann::json& path) const 
   return *n;
 }
 
-int HeadlessDriver::frames_for(const Engine&, double seconds) const {
-  return GestureScript::frames_for(seconds);
-}
-
 void HeadlessDriver::frames(Engine& engine, int n) {
   for (int i = 0; i < n; ++i) engine.frame();
 }
@@ -101,11 +180,9 @@ void HeadlessDriver::run_step(Engine& engine, const nlohmann::json& step) {
   const std::string kind = step_kind(step);
   const auto& arg = step[kind];
   if (kind == "frames") {
-    if (!arg.is_number_integer() || arg.get<int>() < 0)
-      throw std::invalid_argument("\"frames\" must be a whole number");
-    frames(engine, arg.get<int>());
+    frames(engine, whole_number(arg, "\"frames\"", kMaxFramesPerStep));
   } else if (kind == "seconds") {
-    frames(engine, frames_for(engine, number(step, "seconds")));
+    frames(engine, GestureScript::frames_for(number(step, "seconds", 0, kMaxSeconds)));
   } else if (kind == "tap") {
     tap(engine, arg);
   } else if (kind == "type") {
@@ -123,17 +200,17 @@ void HeadlessDriver::run_step(Engine& engine, const nlohmann::json& step) {
   } else if (kind == "slide") {
     slide(engine, step);
   } else if (kind == "drag") {
-    drag(engine, arg);
+    drag(engine, gesture_of(step, kind));
   } else if (kind == "pinch") {
-    pinch(engine, arg);
+    pinch(engine, gesture_of(step, kind));
   } else if (kind == "twist") {
-    twist(engine, arg);
+    twist(engine, gesture_of(step, kind));
   } else if (kind == "focus" || kind == "pause") {
     if (!arg.is_boolean()) throw std::invalid_argument("\"" + kind + "\" must be true or false");
     kind == "focus" ? engine.post_focus(arg.get<bool>()) : engine.post_pause(arg.get<bool>());
     frames(engine, 1);
   } else if (kind == "dump") {
-    int depth = step.value("depth", 0);
+    int depth = step.contains("depth") ? whole_number(step["depth"], "\"depth\"", kMaxNesting) : 0;
     out_ << nlohmann::json{{"dump", SceneDump::node(node_at(engine, arg), depth)}}.dump() << "\n";
   } else if (kind == "log") {
     auto lines = nlohmann::json::array();
@@ -142,22 +219,37 @@ void HeadlessDriver::run_step(Engine& engine, const nlohmann::json& step) {
     log_mark_ = engine.log().size();
     out_ << nlohmann::json{{"log", lines}}.dump() << "\n";
   } else if (kind == "screenshot") {
-    if (!arg.is_string()) throw std::invalid_argument("\"screenshot\" must be a file name");
+    if (!arg.is_string() || arg.get<std::string>().empty() ||
+        arg.get<std::string>().find('\0') != std::string::npos)
+      throw std::invalid_argument("\"screenshot\" must be a file name, without NUL bytes");
     screenshot(engine, arg.get<std::string>());
   }
 }
 
-void HeadlessDriver::tap(Engine& engine, const nlohmann::json& path) {
+Node& HeadlessDriver::reachable_node_at(Engine& engine, const nlohmann::json& path) const {
   Node& n = node_at(engine, path);
+  if (!n.live())
+    throw std::invalid_argument("the node at \"" + path.get<std::string>() +
+                                "\" is hidden (it or a parent is inactive)");
+  const Rect on_screen = n.rect().screen_rect();
+  if (!(on_screen.width > 0 && on_screen.height > 0) ||
+      !n.rect().contains_screen_point(on_screen.center()))
+    throw std::invalid_argument("the node at \"" + path.get<std::string>() +
+                                "\" has no area on screen (zero size or scale)");
+  return n;
+}
+
+void HeadlessDriver::tap(Engine& engine, const nlohmann::json& path) {
+  Node& n = reachable_node_at(engine, path);
   Vec2 c = n.rect().screen_rect().center();
   play(engine, {{{InputEvent::Kind::TouchDown, 0, c}}, {{InputEvent::Kind::TouchUp, 0, c}}});
 }
 
 void HeadlessDriver::slide(Engine& engine, const nlohmann::json& step) {
-  Node& n = node_at(engine, step["slide"]);
+  Node& n = reachable_node_at(engine, step["slide"]);
   auto* slider = n.get_component<Slider>();
   if (!slider) throw std::invalid_argument("the node has no slider");
-  double v = number(step, "value");
+  double v = number(step, "value", slider->min_value(), slider->max_value());
   float span = slider->max_value() - slider->min_value();
   float t = span != 0 ? static_cast<float>((v - double(slider->min_value())) / double(span)) : 0;
   Rect r = n.rect().rect();
@@ -167,23 +259,21 @@ void HeadlessDriver::slide(Engine& engine, const nlohmann::json& step) {
 }
 
 void HeadlessDriver::drag(Engine& engine, const nlohmann::json& gesture) {
-  Vec2 from = point(gesture.value("from", nlohmann::json()), "\"from\"");
-  Vec2 to = point(gesture.value("to", nlohmann::json()), "\"to\"");
-  play(engine, GestureScript::drag(from, to, frames_for(engine, gesture.value("seconds", 0.5))));
+  Vec2 from = point(gesture, "from");
+  Vec2 to = point(gesture, "to");
+  play(engine, GestureScript::drag(from, to, gesture_frames(gesture)));
 }
 
 void HeadlessDriver::pinch(Engine& engine, const nlohmann::json& gesture) {
-  Vec2 c = point(gesture.value("at", nlohmann::json()), "\"at\"");
-  double k = number(gesture, "scale");
-  if (k <= 0) throw std::invalid_argument("\"scale\" must be above 0");
-  play(engine, GestureScript::pinch(c, static_cast<float>(k),
-                                    frames_for(engine, gesture.value("seconds", 0.5))));
+  Vec2 c = point(gesture, "at");
+  double k = number(gesture, "scale", kMinScale, kMaxScale);
+  play(engine, GestureScript::pinch(c, static_cast<float>(k), gesture_frames(gesture)));
 }
 
 void HeadlessDriver::twist(Engine& engine, const nlohmann::json& gesture) {
-  Vec2 c = point(gesture.value("at", nlohmann::json()), "\"at\"");
-  float degrees = static_cast<float>(number(gesture, "degrees"));
-  play(engine, GestureScript::twist(c, degrees, frames_for(engine, gesture.value("seconds", 0.5))));
+  Vec2 c = point(gesture, "at");
+  double degrees = number(gesture, "degrees", -kMaxDegrees, kMaxDegrees);
+  play(engine, GestureScript::twist(c, static_cast<float>(degrees), gesture_frames(gesture)));
 }
 
 void HeadlessDriver::screenshot(Engine& engine, const std::string& file) {

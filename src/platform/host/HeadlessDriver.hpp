@@ -19,10 +19,21 @@ class Node;
 
 class HeadlessDriver : public Host {
  public:
+  // The limits of a script; a step beyond one is refused with a message naming the step.
+  static constexpr int kMaxNesting = 256;            // levels of [ and { in the script
+  static constexpr int kMaxFramesPerStep = 36000;    // "frames", and a gesture's frames
+  static constexpr double kMaxSeconds = 600;         // "seconds", and a gesture's "seconds"
+  static constexpr double kMaxDegrees = 3600;        // a twist, either way
+  static constexpr double kMinScale = 0.01;          // a pinch, from this
+  static constexpr double kMaxScale = 100;           // to this
+  static constexpr double kMaxCoordinate = 1000000;  // a point's x and y, either way
+  static constexpr std::size_t kMaxQuote = 80;       // bytes of a step quoted in a message
+
   // script: the parsed steps; out: where dumps and logs go; err: where failures go.
   HeadlessDriver(nlohmann::json script, std::ostream& out, std::ostream& err);
 
-  // Parses a script's text; on failure returns false with a message naming the fault.
+  // Parses a script's text; on failure returns false with a message naming the fault. A
+  // script nested deeper than kMaxNesting is refused before it is parsed.
   static bool parse(const std::string& text, nlohmann::json& script, std::string& error);
 
   int run(Engine& engine) override;
@@ -36,13 +47,14 @@ class HeadlessDriver : public Host {
   void frames(Engine& engine, int n);
   // Posts each frame's events in turn, one frame each.
   void play(Engine& engine, const std::vector<std::vector<InputEvent>>& frames);
+  // The node at path, refused when no finger could touch it (hidden, or of no area).
+  Node& reachable_node_at(Engine& engine, const nlohmann::json& path) const;
   void tap(Engine& engine, const nlohmann::json& path);
   void slide(Engine& engine, const nlohmann::json& step);
   void drag(Engine& engine, const nlohmann::json& gesture);
   void pinch(Engine& engine, const nlohmann::json& gesture);
   void twist(Engine& engine, const nlohmann::json& gesture);
   void screenshot(Engine& engine, const std::string& file);
-  int frames_for(const Engine& engine, double seconds) const;
 
   nlohmann::json script_;
   std::ostream& out_;

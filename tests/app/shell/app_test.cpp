@@ -2,13 +2,19 @@
 // the app sets it up, which the benchmarks share.
 #include "app/shell/App.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/shell/Folders.hpp"
 #include "app/shell/Settings.hpp"
@@ -29,9 +35,140 @@ std::string run(const std::string& args) {
   return out;
 }
 
+struct Outcome {
+  int code = -1;
+  std::vector<std::string> errors;  // the lines on standard error
+};
+
+// The binary with a shell prefix (variables to set or unset) and arguments; stdout is dropped.
+Outcome run_stderr(const std::string& prefix, const std::string& args) {
+  Outcome o;
+  const std::string command =
+      prefix + " " + BRENVALE_BINARY + " " + args + " 2>&1 >/dev/null </dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  std::array<char, 4096> buf{};
+  std::string all;
+  while (p && fgets(buf.data(), buf.size(), p)) all += buf.data();
+  const int status = p ? pclose(p) : -1;
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream in(all);
+  for (std::string line; std::getline(in, line);) o.errors.push_back(line);
+  return o;
+}
+
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
+}
+
+// A home of its own with a one-frame script, and both folders named on the command line.
+class AppStart : public ::testing::Test {
+ protected:
+  std::string env() const {
+    return "HOME=" + dir_.file("home") + " XDG_CONFIG_HOME=" + dir_.file("config");
+  }
+  std::string folders() const {
+    return " --data-dir " + dir_.file("data") + " --pictures-dir " + dir_.file("pictures");
+  }
+  std::string drive() const {
+    return "drive " + dir_.write("script.json", R"([{"frames": 1}])").string() + folders();
+  }
+  TempDir dir_;
+};
+
+TEST_F(AppStart, EveryFaultOfTheSettingsFileIsOneLineAndCode2) {
+  const std::string fifo = dir_.file("fifo.json");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(dir_ / "data");
+  int made = 0;
+  auto file = [&](const std::string& text) {
+    return dir_.write("bad" + std::to_string(++made) + ".json", text).string();
+  };
+  const std::string not_regular = "is not a regular file (a pipe or a device)";
+  struct Case {
+    std::string file;
+    std::string fault;
+  } cases[] = {
+      {file(R"({"AdsFill": 1e999})"), "not valid JSON: number overflow parsing '1e999'"},
+      {file(R"({"AdsFullScreenSeconds": -1e999})"),
+       "not valid JSON: number overflow parsing '-1e999'"},
+      {file(R"({"StoreLink": -1e999})"), "not valid JSON: number overflow parsing '-1e999'"},
+      {file("{\n  \"AdsFill\": 2\n}"), "line 2: \"AdsFill\" must be a number from 0 to 1"},
+      {file("{\"AdsFill\": "),
+       "line 1, column 13: not valid JSON: syntax error while parsing value - unexpected end of "
+       "input; expected '[', '{', or a literal"},
+      {file(std::string(2 << 20, ' ')),
+       "is larger than 1048576 bytes; a settings file is a few lines"},
+      {fifo, not_regular},
+      {"/dev/zero", not_regular},
+      {dir_.file("data"), "is a folder, not a file"},
+      {dir_.file("missing.json"), "no such file"},
+  };
+  for (const auto& [command, program] :
+       {std::pair{drive(), "brenvale drive"}, std::pair{folders(), "brenvale"}}) {
+    for (const auto& one : cases) {
+      SCOPED_TRACE(program + (" " + one.file));
+      Outcome o = run_stderr(env(), command + " --settings " + one.file);
+      EXPECT_EQ(o.code, 2);
+      EXPECT_THAT(o.errors, ::testing::ElementsAre(std::string(program) +
+                                                   ": settings: " + one.file + ": " + one.fault));
+    }
+  }
+}
+
+TEST_F(AppStart, AFaultyDefaultSettingsFileStopsTheWindowAppToo) {
+  const auto settings = dir_.write("config/brenvale/settings.json", R"({"AdsFill": -1e999})");
+  Outcome o = run_stderr(env(), folders());
+  EXPECT_EQ(o.code, 2);
+  EXPECT_THAT(o.errors,
+              ::testing::ElementsAre("brenvale: settings: " + settings.string() +
+                                     ": not valid JSON: number overflow parsing '-1e999'"));
+}
+
+TEST_F(AppStart, ABadFlagIsOneLinePointingAtHelp) {
+  struct Case {
+    std::string args;
+    std::string line;
+  } cases[] = {
+      {drive() + " --ads-fill 2",
+       "brenvale drive: settings: --ads-fill must be a number from 0 to 1 (got \"2\")"},
+      {drive() + " --width 1e20",
+       "brenvale drive: --width needs a whole number of pixels, not "
+       "\"1e20\""},
+      {drive() + " --width 99999999999999999999",
+       "brenvale drive: --width needs a whole number of pixels, not \"99999999999999999999\""},
+      {drive() + " --frobnicate", "brenvale drive: unknown option --frobnicate"},
+      {"drive" + folders(), "brenvale drive: no script given"},
+  };
+  for (const auto& one : cases) {
+    Outcome o = run_stderr(env(), one.args);
+    EXPECT_EQ(o.code, 2) << one.args;
+    EXPECT_THAT(o.errors,
+                ::testing::ElementsAre(one.line + " (brenvale --help lists the options)"));
+  }
+}
+
+TEST_F(AppStart, WithoutHomeBothFoldersGivenItStartsWithAHint) {
+  Outcome o = run_stderr("env -u HOME -u XDG_CONFIG_HOME", drive());
+  EXPECT_EQ(o.code, 0);
+  EXPECT_THAT(o.errors, ::testing::Contains(
+                            "settings: no settings file read: HOME is not set (needed because "
+                            "XDG_CONFIG_HOME is not); name one with --settings FILE"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "data"));
+}
+
+TEST_F(AppStart, ADamagedPreferencesFileIsLoggedAndKeptAside) {
+  const auto prefs = dir_.write("data/preferences.sqlite", std::string(4096, 'g'));
+  Outcome o = run_stderr(env(), drive());
+  EXPECT_EQ(o.code, 0) << ::testing::PrintToString(o.errors);
+  const std::string log = TempDir::read_text(dir_ / "data" / Folders::kLogFileName);
+  EXPECT_THAT(log, ::testing::HasSubstr("preferences file " + prefs.string() + " is damaged ("))
+      << log;
+  int aside = 0;
+  for (const std::string& name : TempDir::entries(dir_ / "data"))
+    if (name.starts_with("preferences.sqlite.damaged-"))
+      aside += TempDir::read_text(dir_ / "data" / name) == std::string(4096, 'g');
+  EXPECT_EQ(aside, 1);
 }
 
 TEST(App, HelpHasOneSettingsHeaderBeforeTheSettings) {

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <optional>
 
 #include "support/TempDir.hpp"
@@ -139,6 +142,8 @@ TEST_F(SettingsTest, AMalformedFileFailsWithOneLineNamingFileAndFault) {
        "control "
        "character U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"a<U+000A>'"},
       {R"({"AdsFill": 1e309})", "not valid JSON: number overflow parsing '1e309'"},
+      {R"({"AssetHost": -1e999})", "not valid JSON: number overflow parsing '-1e999'"},
+      {R"({"AdsFailToShow": 1e-999})", "line 1: \"AdsFailToShow\" must be true or false"},
       {"", "the file is empty"},
       {"  \n", "the file is empty"},
       {"[1, 2]", "must hold one JSON object, { \"Key\": value, ... }"},
@@ -195,6 +200,50 @@ TEST_F(SettingsTest, AMissingDefaultFileIsNoFault) {
   auto loaded = Settings::load({}, env());
   EXPECT_EQ(loaded.error, "");
   EXPECT_EQ(loaded.file, default_file());
+}
+
+TEST_F(SettingsTest, OnlyARegularFileOfAtMostAMebibyteIsRead) {
+  const auto fifo = scratch_.path() / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto large = scratch_.write(
+      "large.json", "{\"StoreLink\": \"" + std::string(Settings::kMaxFileBytes, 'x') + "\"}");
+  const auto at_limit = scratch_.write(
+      "at-limit.json", "{\"StoreLink\": \"x\"}" + std::string(Settings::kMaxFileBytes - 18, ' '));
+  ASSERT_EQ(std::filesystem::file_size(at_limit), Settings::kMaxFileBytes);
+  const std::string not_regular = "is not a regular file (a pipe or a device)";
+  const std::string too_large = "is larger than 1048576 bytes; a settings file is a few lines";
+  struct Case {
+    std::string file;
+    std::string fault;
+  } cases[] = {
+      {fifo.string(), not_regular}, {"/dev/zero", not_regular}, {"/dev/null", not_regular},
+      {large.string(), too_large},  {at_limit.string(), ""},
+  };
+  for (const auto& one : cases) {
+    auto loaded = Settings::load({"--settings", one.file}, env());
+    EXPECT_EQ(loaded.error, one.fault.empty() ? "" : "settings: " + one.file + ": " + one.fault);
+    EXPECT_FALSE(loaded.error_in_arguments) << one.file;
+  }
+  // The default file too: a FIFO there must not hold up every start.
+  std::filesystem::create_directories(scratch_.path() / "brenvale");
+  std::filesystem::create_symlink(fifo, default_file());
+  EXPECT_EQ(Settings::load({}, env()).error, "settings: " + default_file() + ": " + not_regular);
+}
+
+TEST_F(SettingsTest, WithoutHomeTheDefaultFileIsSkippedWithAHint) {
+  for (const Environment& bare : {Environment(), Environment({{"HOME", ""}})}) {
+    auto loaded = Settings::load({"--ads-fill", "0.5", "--data-dir", "/d"}, bare);
+    EXPECT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.settings.ads_fill, 0.5);
+    EXPECT_EQ(loaded.settings.data_dir, "/d");
+    EXPECT_THAT(
+        loaded.warnings,
+        ::testing::ElementsAre("settings: no settings file read: HOME is not set (needed because "
+                               "XDG_CONFIG_HOME is not); name one with --settings FILE"));
+  }
+  auto bad_flag = Settings::load({"--ads-fill", "2"}, Environment());
+  EXPECT_EQ(bad_flag.error, "settings: --ads-fill must be a number from 0 to 1 (got \"2\")");
+  EXPECT_TRUE(bad_flag.error_in_arguments);
 }
 
 TEST(Settings, EmptyAddressesComeFromTheAssetHost) {

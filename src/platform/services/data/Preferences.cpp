@@ -5,10 +5,13 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <thread>
 #include <utility>
 
 namespace brenvale {
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,6 +35,41 @@ std::string exec_retrying(sqlite3* db, const char* sql) {
     if (!busy || std::chrono::steady_clock::now() > deadline) return error;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+// Codes that say the file's content is bad, not that it cannot be reached.
+bool is_damage(int code) {
+  return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
+}
+
+constexpr const char* kFailedCheck = "failed its integrity check";
+
+// Catches a file cut short or damaged inside, which opening alone need not notice; the
+// preferences are a few rows, so the check costs next to nothing.
+std::string quick_check(sqlite3* db) {
+  std::string answer;
+  char* message = nullptr;
+  int rc = sqlite3_exec(
+      db, "PRAGMA quick_check(1)",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+        return 0;
+      },
+      &answer, &message);
+  std::string error = rc == SQLITE_OK ? "" : message ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  if (!error.empty()) return error;
+  return answer == "ok" ? "" : kFailedCheck;
+}
+
+// Local time as 20240305-140709, for the name of a file set aside.
+std::string timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
 }
 
 // An empty view may have no data pointer, which SQLite would bind as NULL.
@@ -60,28 +98,56 @@ void Preferences::StatementFinalizer::operator()(sqlite3_stmt* statement) const 
 }
 
 Preferences::Preferences(const std::string& path) {
-  std::string why = open(path);
-  open_ = why.empty();
+  OpenFault fault = open(path);
+  if (fault.damaged) {
+    std::string aside = set_aside(path);
+    if (!aside.empty()) {
+      recovery_ = "preferences file " + path + " is damaged (" + fault.text + "); kept it as " +
+                  aside + " and started a fresh one";
+      fault = open(path);
+    }
+  }
+  open_ = fault.text.empty();
   if (open_) return;
-  error_ = "preferences file " + path + " cannot be used (" + why + "); keeping them in memory";
-  select_.reset();
-  upsert_.reset();
-  db_.reset();
+  error_ =
+      "preferences file " + path + " cannot be used (" + fault.text + "); keeping them in memory";
+  close();
   open(":memory:");
 }
 
 Preferences::~Preferences() = default;
 
-// Returns why the database cannot be used, empty on success.
-std::string Preferences::open(const std::string& path) {
+Preferences::OpenFault Preferences::open(const std::string& path) {
+  std::error_code ec;
+  if (auto status = fs::status(path, ec); fs::exists(status) && !fs::is_regular_file(status))
+    return {"not a file", true};
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(raw);
-  if (rc != SQLITE_OK) return raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-  if (sqlite3_db_readonly(raw, "main") == 1) return "read-only";
+  if (rc != SQLITE_OK) return {raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc), is_damage(rc)};
+  if (sqlite3_db_readonly(raw, "main") == 1) return {"read-only"};
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   std::string error = exec_retrying(raw, kSetup);
-  return error.empty() ? prepare() : error;
+  if (error.empty()) error = quick_check(raw);
+  if (!error.empty()) return {error, is_damage(sqlite3_errcode(raw)) || error == kFailedCheck};
+  return {prepare()};
+}
+
+void Preferences::close() {
+  select_.reset();
+  upsert_.reset();
+  db_.reset();
+}
+
+std::string Preferences::set_aside(const std::string& path) {
+  close();
+  const std::string stem = path + ".damaged-" + timestamp();
+  std::string aside = stem;
+  std::error_code ec;
+  for (int n = 1; fs::exists(aside, ec) && n < 100; ++n) aside = stem + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  if (ec) return {};
+  return aside;
 }
 
 std::string Preferences::prepare() {

@@ -1,7 +1,9 @@
 // The preferences store: ints and strings under text keys, kept between runs in an SQLite
 // file. Each write is committed at once (WAL, synchronous=NORMAL: an app crash loses nothing
 // written); other processes may use the same file. One thread uses one store.
-// When the file cannot be used, the store says why and keeps its values in memory instead.
+// A damaged file (not a database, failing its integrity check, a folder in its place) is
+// renamed aside, never deleted, and a fresh one started; when no file can be used at all,
+// the store says why and keeps its values in memory instead.
 #pragma once
 
 #include <memory>
@@ -25,6 +27,9 @@ class Preferences {
   bool is_open() const { return open_; }
   // Why the file could not be opened, or why the last read or write failed.
   const std::string& error() const { return error_; }
+  // One line for the log when a damaged file was set aside at opening: the file, the fault
+  // and where it now lies; empty otherwise.
+  const std::string& recovery() const { return recovery_; }
 
   // The int under key; fallback when the key is missing or holds a string.
   int get_int(std::string_view key, int fallback = 0) const;
@@ -46,7 +51,15 @@ class Preferences {
   using Db = std::unique_ptr<sqlite3, DbCloser>;
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-  std::string open(const std::string& path);
+  struct OpenFault {
+    std::string text;      // empty: opened
+    bool damaged = false;  // the file itself is bad, not the folder or the access to it
+  };
+  OpenFault open(const std::string& path);
+  void close();
+  // Closes the store and renames the file aside (SQLite has folded in or dropped its journal
+  // on closing); the new name, or empty when it cannot be renamed.
+  std::string set_aside(const std::string& path);
   std::string prepare();
   // Runs the read for key; calls use with the row's value column when the key exists.
   template <class Use>
@@ -60,6 +73,7 @@ class Preferences {
   Statement upsert_;
   bool open_ = false;
   mutable std::string error_;
+  std::string recovery_;
 };
 
 }  // namespace brenvale

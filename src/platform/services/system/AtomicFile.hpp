@@ -1,6 +1,8 @@
-// A file written under a hidden temporary name in its folder and given its final name only
-// once it is complete and flushed to disk, so no reader ever sees half a picture. A file
-// that is never committed is removed when the object goes.
+// A file written without a name in its folder and given its final name only once it is
+// complete and flushed to disk, so no reader ever sees half a picture, and a process killed
+// while writing leaves nothing. (Where the file system has no nameless files, a hidden
+// temporary name stands in, which only such a kill can leave behind.) A file that is never
+// committed is removed when the object goes.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +48,13 @@ class AtomicFile {
   void close_fd();
   void discard();
   StoredFile finish(const std::filesystem::path& target);
+  // The file as messages name it.
+  std::string shown_name() const;
 
   int fd_ = -1;
   bool committed_ = false;
   std::filesystem::path folder_;
-  std::filesystem::path temp_;
+  std::filesystem::path temp_;  // empty while the file has no name
   std::string error_;
 };
 

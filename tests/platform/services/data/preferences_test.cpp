@@ -1,16 +1,19 @@
 // The preferences store on real SQLite files in a fresh folder per test.
 #include "platform/services/data/Preferences.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.hpp"
 
@@ -88,21 +91,79 @@ TEST(Preferences, KeysAreNeverSql) {
 TEST(Preferences, UnusableFileIsReportedAndMemoryTakesOver) {
   TempDir folder;
   std::ofstream(folder.file("not a folder")) << "plain file";
-  std::ofstream(folder.file("garbage.db")) << std::string(4096, 'g');
   const std::string cases[] = {
       folder.file("missing folder/prefs.db"),
       folder.file("not a folder/prefs.db"),
-      folder.file("garbage.db"),
   };
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
     Preferences prefs(path);
     EXPECT_FALSE(prefs.is_open());
     EXPECT_NE(prefs.error().find(path), std::string::npos) << prefs.error();
+    EXPECT_EQ(prefs.recovery(), "");
     EXPECT_TRUE(prefs.set_int("rate", 1));
     EXPECT_EQ(prefs.get_int("rate"), 1);
   }
-  EXPECT_EQ(read_file(folder.file("garbage.db")), std::string(4096, 'g'));
+  EXPECT_EQ(read_file(folder.file("not a folder")), "plain file");
+}
+
+// A real store of many keys, closed, then cut to half its size.
+std::string truncated_store(const TempDir& folder) {
+  const std::string path = folder.file("whole.db");
+  {
+    Preferences prefs(path);
+    for (int i = 0; i < 500; ++i)
+      prefs.set_string("key" + std::to_string(i), std::string(100, 'v'));
+  }
+  std::string bytes = read_file(path);
+  EXPECT_GT(bytes.size(), 16384u);
+  bytes.resize(bytes.size() / 2);
+  return bytes;
+}
+
+TEST(Preferences, ADamagedFileIsKeptAsideAndAFreshStoreStarts) {
+  TempDir scratch;
+  const std::string truncated = truncated_store(scratch);
+  struct Case {
+    const char* name;
+    std::string bytes;  // the file's content; none: a folder in its place
+    bool folder = false;
+  } cases[] = {
+      {"garbage bytes", std::string(4096, 'g')},
+      {"garbage after the SQLite header",
+       std::string("SQLite format 3\0", 16) + std::string(8000, '\x5a')},
+      {"a real store cut short", truncated},
+      {"a folder in its place", "kept inside", true},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.name);
+    TempDir folder;
+    const std::string path = folder.file("prefs.db");
+    if (one.folder)
+      folder.write("prefs.db/inside.txt", one.bytes);
+    else
+      folder.write("prefs.db", one.bytes);
+    {
+      Preferences prefs(path);
+      ASSERT_TRUE(prefs.is_open()) << prefs.error();
+      EXPECT_EQ(prefs.error(), "");
+      EXPECT_THAT(
+          prefs.recovery(),
+          ::testing::MatchesRegex("preferences file " + path + " is damaged \\(.+\\); kept it as " +
+                                  path + "\\.damaged-[0-9]{8}-[0-9]{6} and started a fresh one"));
+      EXPECT_TRUE(prefs.set_int("rate", 3));
+    }
+    // The damaged file lies beside the fresh one, byte for byte as it was.
+    std::vector<std::string> names = TempDir::entries(folder.path());
+    ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
+    EXPECT_EQ(names[0], "prefs.db");
+    const auto aside = folder.path() / names[1];
+    EXPECT_EQ(read_file((one.folder ? aside / "inside.txt" : aside).string()), one.bytes);
+    Preferences again(path);
+    EXPECT_EQ(again.recovery(), "");
+    EXPECT_EQ(again.get_int("rate"), 3);
+    EXPECT_EQ(integrity(path), "ok");
+  }
 }
 
 TEST(Preferences, ProcessKilledAfterWritingLosesNothing) {

@@ -1,0 +1,171 @@
+// The driver's refusals: each step beyond a limit, or one no finger could perform, stops the
+// run with a message naming the step, before it runs a frame of its own.
+#include "platform/host/HeadlessDriver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "support/TempDir.hpp"
+#include "support/TestScreen.hpp"
+
+namespace brenvale {
+namespace {
+
+using test_support::TestScreen;
+
+// A screen of 400 x 300 with a node a finger can reach and several it cannot.
+class DriverRefusals : public ::testing::Test {
+ protected:
+  struct Run {
+    int code = -1;
+    std::string error;
+    std::uint64_t frames = 0;  // frames the script ran
+  };
+
+  static void build(Node& canvas) {
+    canvas.create_child("Shown");
+    canvas.create_child("Hidden").set_active(false);
+    Node& parent = canvas.create_child("Parent");
+    parent.create_child("Child");
+    parent.set_active(false);
+    canvas.create_child("Flat").rect().set_size_delta({0, 50});
+    canvas.create_child("Squashed").rect().set_local_scale({1, 0, 1});
+  }
+
+  Run run(const std::string& text) {
+    Run r;
+    nlohmann::json script;
+    if (!HeadlessDriver::parse(text, script, r.error)) return r;
+    const std::uint64_t before = screen_.engine.clock().frame();
+    std::ostringstream out, err;
+    HeadlessDriver driver(std::move(script), out, err);
+    r.code = driver.run(screen_.engine);
+    r.error = err.str();
+    r.frames = screen_.engine.clock().frame() - before;
+    return r;
+  }
+
+  TestScreen screen_{build};
+  TempDir dir_;
+};
+
+TEST_F(DriverRefusals, EachStepBeyondALimitIsRefusedNamingTheStep) {
+  const std::string nul_shot = dir_.file("shot.png");
+  struct Case {
+    std::string step;
+    std::string message;
+  } cases[] = {
+      {R"({"frames": 4294967297})",
+       "step 2 (frames): \"frames\" must be a whole number from 0 to 36000"},
+      {R"({"frames": 36001})",
+       "step 2 (frames): \"frames\" must be a whole number from 0 to 36000"},
+      {R"({"frames": -1})", "step 2 (frames): \"frames\" must be a whole number from 0 to 36000"},
+      {R"({"frames": 1.5})", "step 2 (frames): \"frames\" must be a whole number from 0 to 36000"},
+      {R"({"seconds": -1})", "step 2 (seconds): \"seconds\" must be a number from 0 to 600"},
+      {R"({"seconds": 1e300})", "step 2 (seconds): \"seconds\" must be a number from 0 to 600"},
+      {R"({"seconds": "1"})", "step 2 (seconds): \"seconds\" must be a number from 0 to 600"},
+      {R"({"twist": {"at": [200, 150], "degrees": 1e308}})",
+       "step 2 (twist): \"degrees\" must be a number from -3600 to 3600"},
+      {R"({"twist": {"at": [200, 150], "degrees": -3601}})",
+       "step 2 (twist): \"degrees\" must be a number from -3600 to 3600"},
+      {R"({"twist": 90})", "step 2 (twist): \"twist\" must be an object of the gesture's fields"},
+      {R"({"drag": {"from": [0, 0], "to": [10, 10], "seconds": 3e6}})",
+       "step 2 (drag): \"seconds\" must be a number from 0 to 600"},
+      {R"({"drag": {"from": [0, 0], "to": [10, 10], "seconds": -1}})",
+       "step 2 (drag): \"seconds\" must be a number from 0 to 600"},
+      {R"({"drag": {"from": [1e300, 0], "to": [10, 10]}})",
+       "step 2 (drag): \"from\" x must be a number from -1e+06 to 1e+06"},
+      {R"({"pinch": {"at": [200, 150], "scale": 1e9}})",
+       "step 2 (pinch): \"scale\" must be a number from 0.01 to 100"},
+      {R"({"pinch": {"at": [200, 150], "scale": 0}})",
+       "step 2 (pinch): \"scale\" must be a number from 0.01 to 100"},
+      {R"({"pinch": {"at": [200, 150], "scale": 2, "seconds": 601}})",
+       "step 2 (pinch): \"seconds\" must be a number from 0 to 600"},
+      {R"({"dump": "/", "depth": 1e20})",
+       "step 2 (dump): \"depth\" must be a whole number from 0 to 256"},
+      {R"({"dump": "/", "depth": -1})",
+       "step 2 (dump): \"depth\" must be a whole number from 0 to 256"},
+      {R"({"screenshot": ")" + nul_shot + R"(\u0000.txt"})",
+       "step 2 (screenshot): \"screenshot\" must be a file name, without NUL bytes"},
+      {R"({"screenshot": ""})",
+       "step 2 (screenshot): \"screenshot\" must be a file name, without NUL bytes"},
+      {R"({"tap": "Canvas/Hidden"})",
+       "step 2 (tap): the node at \"Canvas/Hidden\" is hidden (it or a parent is inactive)"},
+      {R"({"tap": "Canvas/Parent/Child"})",
+       "step 2 (tap): the node at \"Canvas/Parent/Child\" is hidden (it or a parent is inactive)"},
+      {R"({"tap": "Canvas/Flat"})",
+       "step 2 (tap): the node at \"Canvas/Flat\" has no area on screen (zero size or scale)"},
+      {R"({"tap": "Canvas/Squashed"})",
+       "step 2 (tap): the node at \"Canvas/Squashed\" has no area on screen (zero size or scale)"},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.step);
+    Run r = run(R"([{"frames": 1}, )" + one.step + R"(, {"frames": 5}])");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.error, "brenvale drive: " + one.message + "\n");
+    EXPECT_EQ(r.frames, 1u) << "the refused step ran frames, or the run went on";
+  }
+  EXPECT_FALSE(std::filesystem::exists(nul_shot));
+}
+
+TEST_F(DriverRefusals, StepsAtTheLimitsRun) {
+  struct Case {
+    std::string step;
+    std::uint64_t frames;
+  } cases[] = {
+      {R"({"frames": 0})", 0},
+      {R"({"frames": 3})", 3},
+      {R"({"seconds": 0.05})", 3},
+      {R"({"tap": "Canvas/Shown"})", 2},
+      {R"({"twist": {"at": [200, 150], "degrees": -3600, "seconds": 0}})", 42},
+      {R"({"pinch": {"at": [200, 150], "scale": 100, "seconds": 0}})", 3},
+      {R"({"pinch": {"at": [200, 150], "scale": 0.01, "seconds": 0}})", 3},
+      {R"({"drag": {"from": [-1e6, 0], "to": [1e6, 10], "seconds": 0}})", 4},
+      {R"({"dump": "/", "depth": 256})", 0},
+  };
+  for (const auto& one : cases) {
+    Run r = run("[" + one.step + "]");
+    EXPECT_EQ(r.code, 0) << one.step << "\n" << r.error;
+    EXPECT_EQ(r.frames, one.frames) << one.step;
+  }
+}
+
+TEST(DriverScript, NestingIsCappedBeforeParsing) {
+  auto nested = [](int depth, const std::string& inner) {
+    return "[{\"frames\": 1, \"deep\": " + std::string(depth, '[') + inner +
+           std::string(depth, ']') + "}]";
+  };
+  nlohmann::json script;
+  std::string error;
+  // The step's object and the script's array are two levels of their own.
+  EXPECT_TRUE(HeadlessDriver::parse(nested(HeadlessDriver::kMaxNesting - 2, ""), script, error))
+      << error;
+  EXPECT_FALSE(HeadlessDriver::parse(nested(HeadlessDriver::kMaxNesting - 1, ""), script, error));
+  EXPECT_EQ(error, "the script is nested deeper than 256 levels");
+  EXPECT_FALSE(HeadlessDriver::parse(nested(100000, ""), script, error));
+  EXPECT_EQ(error, "the script is nested deeper than 256 levels");
+  // Brackets inside strings are text, not nesting.
+  EXPECT_TRUE(HeadlessDriver::parse(R"([{"type": ")" + std::string(1000, '[') + R"(\"{{{"}])",
+                                    script, error))
+      << error;
+}
+
+TEST(DriverScript, AnUnknownStepIsQuotedOnlyInPart) {
+  nlohmann::json script;
+  std::string error;
+  const std::string step = R"({"jump":")" + std::string(10000, 'x') + R"("})";
+  ASSERT_FALSE(HeadlessDriver::parse("[" + step + "]", script, error));
+  EXPECT_EQ(error,
+            "step 1: not a known step: " + step.substr(0, HeadlessDriver::kMaxQuote) + "...");
+  // Nor is a character cut in two: bytes 80 and 81 here are one "é".
+  const std::string lead = R"({"jump":")" + std::string(70, 'x');
+  ASSERT_FALSE(HeadlessDriver::parse("[" + lead + "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\"}]",
+                                     script, error));
+  EXPECT_EQ(error, "step 1: not a known step: " + lead + "...");
+}
+
+}  // namespace
+}  // namespace brenvale
