@@ -1,12 +1,19 @@
-// PNG through libpng's simplified API, JPEG through TurboJPEG.
+// PNG decodes through libpng's simplified API and encodes in one pass through its row API;
+// JPEG decodes through TurboJPEG and encodes through libjpeg, whose TurboJPEG wrapper here
+// cannot ask for optimised Huffman tables.
 #include "platform/services/media/ImageCodec.hpp"
 
 #include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 namespace brenvale {
 
@@ -70,6 +77,96 @@ DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes, std::uint64_t max_
   return {tex, {}};
 }
 
+// libjpeg reports a fatal error through error_exit, which must not return: it jumps back to
+// compress_jpeg with the message kept.
+struct JpegErrors {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpeg_fail(j_common_ptr cinfo) {
+  auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, errors->message);
+  std::longjmp(errors->jump, 1);
+}
+
+// Baseline JPEG at 4:4:4 with optimised Huffman tables into a buffer malloc'd by libjpeg.
+// Only trivially destructible objects live here, so the long jump skips no destructor.
+std::string compress_jpeg(const Texture& texture, int quality, unsigned char** out,
+                          unsigned long* out_size) {
+  jpeg_compress_struct cinfo;
+  JpegErrors errors;
+  cinfo.err = jpeg_std_error(&errors.mgr);
+  errors.mgr.error_exit = jpeg_fail;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    return errors.message;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, out, out_size);
+  cinfo.image_width = static_cast<JDIMENSION>(texture.width());
+  cinfo.image_height = static_cast<JDIMENSION>(texture.height());
+  const bool rgb = texture.format() == PixelFormat::RGB24;
+  cinfo.input_components = rgb ? 3 : 4;
+  cinfo.in_color_space = rgb ? JCS_RGB : JCS_EXT_RGBA;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    cinfo.comp_info[c].h_samp_factor = 1;
+    cinfo.comp_info[c].v_samp_factor = 1;
+  }
+  cinfo.dct_method = JDCT_ISLOW;
+  cinfo.optimize_coding = TRUE;
+  jpeg_start_compress(&cinfo, TRUE);
+  const std::size_t stride = static_cast<std::size_t>(texture.width()) * cinfo.input_components;
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(texture.data() + cinfo.next_scanline * stride);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return "";
+}
+
+void png_append(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+[[noreturn]] void png_fail(png_structp png, png_const_charp message) {
+  auto* why = static_cast<std::string*>(png_get_error_ptr(png));
+  *why = message;
+  png_longjmp(png, 1);
+}
+
+// One compression pass straight into out. As with libjpeg above, only trivially
+// destructible locals may live between setjmp and the jump.
+std::string compress_png(const Texture& texture, std::vector<std::uint8_t>& out) {
+  std::string why;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, png_fail, nullptr);
+  if (!png) return "no PNG encoder";
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return why.empty() ? "no PNG encoder" : why;
+  }
+  png_set_write_fn(png, &out, png_append, nullptr);
+  const bool rgb = texture.format() == PixelFormat::RGB24;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(texture.width()),
+               static_cast<png_uint_32>(texture.height()), 8,
+               rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const std::size_t stride = static_cast<std::size_t>(texture.width()) * (rgb ? 3 : 4);
+  for (int y = 0; y < texture.height(); ++y) {
+    png_write_row(png, texture.data() + static_cast<std::size_t>(y) * stride);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return "";
+}
+
 }  // namespace
 
 bool ImageCodec::is_png(std::span<const std::uint8_t> b) {
@@ -89,42 +186,20 @@ DecodedImage ImageCodec::decode(std::span<const std::uint8_t> bytes, std::uint64
 
 EncodedImage ImageCodec::encode_jpeg(const Texture& texture, int quality) {
   if (texture.width() == 0 || texture.height() == 0) return {{}, "empty picture"};
-  TjHandle tj(tjInitCompress());
-  if (!tj) return {{}, "no JPEG encoder"};
+  EncodedImage result;
   unsigned char* out = nullptr;
   unsigned long out_size = 0;
-  int format = texture.format() == PixelFormat::RGB24 ? TJPF_RGB : TJPF_RGBA;
-  int rc = tjCompress2(tj.get(), texture.data(), texture.width(), 0, texture.height(), format, &out,
-                       &out_size, TJSAMP_444, std::clamp(quality, 1, 100), TJFLAG_ACCURATEDCT);
-  EncodedImage result;
-  if (rc != 0) {
-    result.error = tjGetErrorStr2(tj.get());
-  } else {
-    result.bytes.assign(out, out + out_size);
-  }
-  tjFree(out);
+  result.error = compress_jpeg(texture, std::clamp(quality, 1, 100), &out, &out_size);
+  if (result.error.empty()) result.bytes.assign(out, out + out_size);
+  std::free(out);
   return result;
 }
 
 EncodedImage ImageCodec::encode_png(const Texture& texture) {
   if (texture.width() == 0 || texture.height() == 0) return {{}, "empty picture"};
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(texture.width());
-  image.height = static_cast<png_uint_32>(texture.height());
-  image.format = texture.format() == PixelFormat::RGB24 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, texture.data(), 0, nullptr)) {
-    return {{}, image.message};
-  }
   EncodedImage result;
-  result.bytes.resize(size);
-  if (!png_image_write_to_memory(&image, result.bytes.data(), &size, 0, texture.data(), 0,
-                                 nullptr)) {
-    return {{}, image.message};
-  }
-  result.bytes.resize(size);
+  result.error = compress_png(texture, result.bytes);
+  if (!result.error.empty()) result.bytes.clear();
   return result;
 }
 

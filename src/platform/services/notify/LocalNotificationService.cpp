@@ -1,6 +1,7 @@
 // Scheduling into the store and delivering due notifications.
 #include "platform/services/notify/LocalNotificationService.hpp"
 
+#include <limits>
 #include <utility>
 
 #include "platform/core/DebugLog.hpp"
@@ -19,7 +20,9 @@ NotifyResult LocalNotificationService::register_channel(const NotificationChanne
 
 SendResult LocalNotificationService::send(const Notification& notification,
                                           const std::string& channel_id) {
-  return store_.add(notification, channel_id);
+  auto sent = store_.add(notification, channel_id);
+  if (sent.ok()) wake_at_.reset();
+  return sent;
 }
 
 NotificationStatus LocalNotificationService::status(int id) {
@@ -27,6 +30,7 @@ NotificationStatus LocalNotificationService::status(int id) {
 }
 
 NotifyResult LocalNotificationService::cancel(int id) {
+  wake_at_.reset();
   return store_.remove(id);
 }
 
@@ -34,6 +38,9 @@ void LocalNotificationService::poll(std::chrono::system_clock::time_point now) {
   if (!store_.is_open()) return;
   auto now_ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  if (!wake_at_) wake_at_ = next_wake();
+  if (now_ms < *wake_at_) return;
+  wake_at_.reset();  // whatever happens below, the next poll asks the store again
   std::string error;
   auto due = store_.due(now_ms, kMaxPerPoll, error);
   if (!error.empty()) log_.error(error);
@@ -45,6 +52,16 @@ void LocalNotificationService::poll(std::chrono::system_clock::time_point now) {
     }
     if (sink_) sink_(d);
   }
+}
+
+std::int64_t LocalNotificationService::next_wake() {
+  std::string error;
+  auto next = store_.next_due(error);
+  if (!error.empty()) {
+    log_.error(error);
+    return std::numeric_limits<std::int64_t>::min();  // ask again next frame
+  }
+  return next.value_or(std::numeric_limits<std::int64_t>::max());
 }
 
 }  // namespace brenvale

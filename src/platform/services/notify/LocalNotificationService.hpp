@@ -1,10 +1,14 @@
 // The local notification service on the desktop: channels and notifications persist in a
 // SQLite file; while the app runs, poll() hands each due notification to a sink (the
-// desktop's notification service, or a recorder in tests) and marks it delivered.
+// desktop's notification service, or a recorder in tests) and marks it delivered. Between
+// due times a poll runs no query: it knows when the next notification falls due, and
+// forgets that on every send or cancel. Rows another process adds are seen from then on.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/services/notify/NotificationService.hpp"
@@ -35,10 +39,17 @@ class LocalNotificationService final : public NotificationService {
   // delivered before it is handed over, so it is shown at most once.
   void poll(std::chrono::system_clock::time_point now);
 
+  // Queries run on the store so far.
+  std::uint64_t queries_run() const { return store_.queries_run(); }
+
  private:
+  // When poll() next has to look (ms since the epoch): the next due time, or never.
+  std::int64_t next_wake();
+
   NotificationStore store_;
   DebugLog& log_;
   NotificationSink sink_;
+  std::optional<std::int64_t> wake_at_;  // none: ask the store
 };
 
 }  // namespace brenvale

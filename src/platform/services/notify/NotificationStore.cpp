@@ -6,6 +6,7 @@
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace brenvale {
 namespace {
@@ -28,11 +29,16 @@ INSERT INTO sqlite_sequence(name, seq)
 )sql";
 static_assert(NotificationStore::kFirstId == 1000, "the schema seeds the ids at 999");
 
-// A prepared statement: bind by position from 1, step, read columns from 0.
+// One use of a statement the store keeps prepared: bind by position from 1, step, read
+// columns from 0; reset and unbound when the use ends, ready for the next. Each use counts
+// as a query run.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(sqlite3_stmt* stmt, std::uint64_t& runs) : stmt_(stmt) { ++runs; }
+  ~Statement() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -61,6 +67,33 @@ class Statement {
  private:
   sqlite3_stmt* stmt_ = nullptr;
 };
+
+constexpr const char* kPutChannel =
+    "INSERT INTO channels(id, name, description, importance, bypass_dnd, show_badge,"
+    " lights, vibration, vibration_pattern, lock_screen_visibility)"
+    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"
+    " ON CONFLICT(id) DO UPDATE SET name = ?2, description = ?3, importance = ?4,"
+    " bypass_dnd = ?5, show_badge = ?6, lights = ?7, vibration = ?8,"
+    " vibration_pattern = ?9, lock_screen_visibility = ?10";
+constexpr const char* kAdd =
+    "INSERT INTO notifications(channel_id, title, body, small_icon, large_icon, color,"
+    " auto_cancel, fire_time_ms, state)"
+    " SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9"
+    " WHERE EXISTS (SELECT 1 FROM channels WHERE id = ?1)";
+constexpr const char* kStatus = "SELECT state FROM notifications WHERE id = ?1";
+constexpr const char* kRemove = "DELETE FROM notifications WHERE id = ?1";
+constexpr const char* kDue =
+    "SELECT n.id, n.title, n.body, n.small_icon, n.large_icon, n.color, n.auto_cancel,"
+    " n.fire_time_ms, c.id, c.name, c.description, c.importance, c.bypass_dnd,"
+    " c.show_badge, c.lights, c.vibration, c.vibration_pattern,"
+    " c.lock_screen_visibility"
+    " FROM notifications n JOIN channels c ON c.id = n.channel_id"
+    " WHERE n.state = ?1 AND n.fire_time_ms <= ?2"
+    " ORDER BY n.fire_time_ms, n.id LIMIT ?3";
+constexpr const char* kNextDue =
+    "SELECT MIN(n.fire_time_ms) FROM notifications n JOIN channels c ON c.id = n.channel_id"
+    " WHERE n.state = ?1";
+constexpr const char* kMarkDelivered = "UPDATE notifications SET state = ?1 WHERE id = ?2";
 
 std::string join_pattern(const std::vector<std::int64_t>& pattern) {
   std::string out;
@@ -140,6 +173,10 @@ void NotificationStore::DbCloser::operator()(sqlite3* db) const {
   sqlite3_close_v2(db);
 }
 
+void NotificationStore::StatementFinalizer::operator()(sqlite3_stmt* stmt) const {
+  sqlite3_finalize(stmt);
+}
+
 NotificationStore::NotificationStore(const std::string& path) {
   open_error_ = open(path);
   if (!open_error_.empty()) db_.reset();
@@ -162,7 +199,26 @@ std::string NotificationStore::open(const std::string& path) {
       sqlite3_exec(db_.get(), kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
     return error_text(("cannot set up " + path).c_str());
   }
-  return "";
+  return prepare_all() ? "" : error_text(("cannot prepare the queries of " + path).c_str());
+}
+
+bool NotificationStore::prepare_all() {
+  const std::pair<PreparedStatement*, const char*> all[] = {{&put_channel_, kPutChannel},
+                                                            {&add_, kAdd},
+                                                            {&status_, kStatus},
+                                                            {&remove_, kRemove},
+                                                            {&due_, kDue},
+                                                            {&next_due_, kNextDue},
+                                                            {&mark_delivered_, kMarkDelivered}};
+  for (auto [stmt, sql] : all) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
+        SQLITE_OK) {
+      return false;
+    }
+    stmt->reset(raw);
+  }
+  return true;
 }
 
 std::string NotificationStore::error_text(const char* what) const {
@@ -174,13 +230,7 @@ std::string NotificationStore::error_text(const char* what) const {
 NotifyResult NotificationStore::put_channel(const NotificationChannel& c) {
   if (!db_) return {open_error_};
   if (c.id.empty()) return {"a channel needs an id"};
-  Statement s(db_.get(),
-              "INSERT INTO channels(id, name, description, importance, bypass_dnd, show_badge,"
-              " lights, vibration, vibration_pattern, lock_screen_visibility)"
-              " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)"
-              " ON CONFLICT(id) DO UPDATE SET name = ?2, description = ?3, importance = ?4,"
-              " bypass_dnd = ?5, show_badge = ?6, lights = ?7, vibration = ?8,"
-              " vibration_pattern = ?9, lock_screen_visibility = ?10");
+  Statement s(put_channel_.get(), queries_run_);
   s.bind(1, c.id).bind(2, c.name).bind(3, c.description);
   s.bind(4, std::int64_t{static_cast<int>(c.importance)});
   s.bind(5, std::int64_t{c.can_bypass_dnd}).bind(6, std::int64_t{c.can_show_badge});
@@ -193,11 +243,7 @@ NotifyResult NotificationStore::put_channel(const NotificationChannel& c) {
 
 SendResult NotificationStore::add(const Notification& n, const std::string& channel_id) {
   if (!db_) return {-1, open_error_};
-  Statement s(db_.get(),
-              "INSERT INTO notifications(channel_id, title, body, small_icon, large_icon, color,"
-              " auto_cancel, fire_time_ms, state)"
-              " SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9"
-              " WHERE EXISTS (SELECT 1 FROM channels WHERE id = ?1)");
+  Statement s(add_.get(), queries_run_);
   s.bind(1, channel_id).bind(2, n.title).bind(3, n.text).bind(4, n.small_icon);
   s.bind(5, n.large_icon);
   if (n.color) {
@@ -213,7 +259,7 @@ SendResult NotificationStore::add(const Notification& n, const std::string& chan
 
 NotificationStatus NotificationStore::status(int id) {
   if (!db_) return NotificationStatus::Unavailable;
-  Statement s(db_.get(), "SELECT state FROM notifications WHERE id = ?1");
+  Statement s(status_.get(), queries_run_);
   s.bind(1, std::int64_t{id});
   switch (s.step()) {
     case SQLITE_ROW:
@@ -228,7 +274,7 @@ NotificationStatus NotificationStore::status(int id) {
 
 NotifyResult NotificationStore::remove(int id) {
   if (!db_) return {open_error_};
-  Statement s(db_.get(), "DELETE FROM notifications WHERE id = ?1");
+  Statement s(remove_.get(), queries_run_);
   s.bind(1, std::int64_t{id});
   if (s.step() != SQLITE_DONE) return {error_text("cannot cancel the notification")};
   return {};
@@ -241,14 +287,7 @@ std::vector<DeliveredNotification> NotificationStore::due(std::int64_t now_ms, i
     error = open_error_;
     return out;
   }
-  Statement s(db_.get(),
-              "SELECT n.id, n.title, n.body, n.small_icon, n.large_icon, n.color, n.auto_cancel,"
-              " n.fire_time_ms, c.id, c.name, c.description, c.importance, c.bypass_dnd,"
-              " c.show_badge, c.lights, c.vibration, c.vibration_pattern,"
-              " c.lock_screen_visibility"
-              " FROM notifications n JOIN channels c ON c.id = n.channel_id"
-              " WHERE n.state = ?1 AND n.fire_time_ms <= ?2"
-              " ORDER BY n.fire_time_ms, n.id LIMIT ?3");
+  Statement s(due_.get(), queries_run_);
   s.bind(1, kScheduled).bind(2, now_ms).bind(3, std::int64_t{limit});
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
@@ -258,9 +297,24 @@ std::vector<DeliveredNotification> NotificationStore::due(std::int64_t now_ms, i
   return out;
 }
 
+std::optional<std::int64_t> NotificationStore::next_due(std::string& error) {
+  if (!db_) {
+    error = open_error_;
+    return std::nullopt;
+  }
+  Statement s(next_due_.get(), queries_run_);
+  s.bind(1, kScheduled);
+  if (s.step() != SQLITE_ROW) {
+    error = error_text("cannot read the next due time");
+    return std::nullopt;
+  }
+  if (s.is_null(0)) return std::nullopt;
+  return s.integer(0);
+}
+
 NotifyResult NotificationStore::mark_delivered(int id) {
   if (!db_) return {open_error_};
-  Statement s(db_.get(), "UPDATE notifications SET state = ?1 WHERE id = ?2");
+  Statement s(mark_delivered_.get(), queries_run_);
   s.bind(1, kDelivered).bind(2, std::int64_t{id});
   if (s.step() != SQLITE_DONE) return {error_text("cannot mark the notification delivered")};
   return {};

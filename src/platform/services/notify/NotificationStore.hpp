@@ -1,15 +1,18 @@
 // Channels and notifications kept in a SQLite file (WAL, bound parameters only), so they
-// survive restarts. A store that cannot be opened says why and refuses every call.
+// survive restarts. Its queries are prepared once, when it opens. A store that cannot be
+// opened says why and refuses every call.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/services/notify/NotificationTypes.hpp"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace brenvale {
 
@@ -41,16 +44,30 @@ class NotificationStore {
   std::vector<DeliveredNotification> due(std::int64_t now_ms, int limit, std::string& error);
   // Delivered notifications are never handed out by due() again.
   NotifyResult mark_delivered(int id);
+  // The fire time (ms since the epoch) of the earliest scheduled notification that due()
+  // would hand out; none when nothing is scheduled or on error (then error is set).
+  std::optional<std::int64_t> next_due(std::string& error);
+
+  // How many queries the store has run since it opened (a yardstick for idle frames).
+  std::uint64_t queries_run() const { return queries_run_; }
 
  private:
   std::string open(const std::string& path);
+  bool prepare_all();
   std::string error_text(const char* what) const;
 
   struct DbCloser {
     void operator()(sqlite3* db) const;
   };
+  struct StatementFinalizer {
+    void operator()(sqlite3_stmt* stmt) const;
+  };
+  using PreparedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
   std::unique_ptr<sqlite3, DbCloser> db_;
   std::string open_error_;
+  PreparedStatement put_channel_, add_, status_, remove_, due_, next_due_, mark_delivered_;
+  std::uint64_t queries_run_ = 0;
 };
 
 }  // namespace brenvale

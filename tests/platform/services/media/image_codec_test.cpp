@@ -1,6 +1,7 @@
 #include "platform/services/media/ImageCodec.hpp"
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 namespace brenvale {
 namespace {
@@ -39,6 +40,35 @@ TEST(ImageCodec, JpegAtQuality100IsCloseAndKeepsOrientation) {
   EXPECT_EQ(back.texture->format(), PixelFormat::RGB24);
   EXPECT_GT(back.texture->pixel(16, 2).b, 200);
   EXPECT_GT(back.texture->pixel(16, 28).r, 200);
+}
+
+// TurboJPEG's own encode of the same pixels with the standard Huffman tables.
+std::size_t standard_table_jpeg_size(const Texture& t) {
+  tjhandle tj = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  tjCompress2(tj, t.data(), t.width(), 0, t.height(), TJPF_RGBA, &out, &size, TJSAMP_444, 100, 0);
+  tjFree(out);
+  tjDestroy(tj);
+  return size;
+}
+
+TEST(ImageCodec, JpegHuffmanTablesAreFittedToThePicture) {
+  Texture src(256, 128, PixelFormat::RGBA32);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x)
+      src.set_pixel(x, y,
+                    {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x ^ y),
+                     static_cast<std::uint8_t>(y * 2), 255});
+  auto jpg = ImageCodec::encode_jpeg(src, 100);
+  ASSERT_TRUE(jpg.error.empty()) << jpg.error;
+  EXPECT_LT(jpg.bytes.size(), standard_table_jpeg_size(src));
+  auto back = ImageCodec::decode(jpg.bytes);
+  ASSERT_TRUE(back.texture) << back.error;
+  for (int y = 0; y < src.height(); y += 17)
+    for (int x = 0; x < src.width(); x += 13) {
+      EXPECT_NEAR(back.texture->pixel(x, y).g, src.pixel(x, y).g, 6) << x << "," << y;
+    }
 }
 
 TEST(ImageCodec, BadInputFailsWithText) {

@@ -103,6 +103,44 @@ TEST_F(LocalNotificationServiceTest, DeliversWhenDueOnceWithEverythingItWasSent)
   EXPECT_EQ(delivered.size(), 1u);
 }
 
+TEST_F(LocalNotificationServiceTest, IdleFramesRunNoQueryUntilSomethingFallsDue) {
+  send(kNoon + minutes(5), "later");
+  service->poll(kNoon);  // learns the next due time
+  const auto before = service->queries_run();
+  for (int frame = 1; frame <= 100; ++frame) {
+    service->poll(kNoon + std::chrono::milliseconds(16 * frame));
+  }
+  EXPECT_EQ(service->queries_run(), before);
+  EXPECT_TRUE(delivered.empty());
+  service->poll(kNoon + minutes(5));
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].notification.title, "later");
+}
+
+TEST_F(LocalNotificationServiceTest, IdleFramesWithNothingScheduledRunNoQuery) {
+  service->poll(kNoon);
+  const auto before = service->queries_run();
+  for (int frame = 1; frame <= 100; ++frame) service->poll(kNoon + minutes(frame));
+  EXPECT_EQ(service->queries_run(), before);
+}
+
+TEST_F(LocalNotificationServiceTest, ASendOrCancelBetweenFramesMovesTheWakeTime) {
+  send(kNoon + minutes(30), "late");
+  service->poll(kNoon);
+  send(kNoon + minutes(1), "sooner");
+  service->poll(kNoon + minutes(1));
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].notification.title, "sooner");
+  int early = send(kNoon + minutes(2), "cancelled");
+  service->poll(kNoon + minutes(1));
+  service->cancel(early);
+  service->poll(kNoon + minutes(2));
+  EXPECT_EQ(delivered.size(), 1u);
+  service->poll(kNoon + minutes(30));
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[1].notification.title, "late");
+}
+
 TEST_F(LocalNotificationServiceTest, StatusAndScheduleSurviveARestart) {
   int early = send(kNoon, "early");
   int late = send(kNoon + minutes(30), "late");
