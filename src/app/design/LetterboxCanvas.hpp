@@ -14,6 +14,8 @@ class LetterboxCanvas : public Cloneable<LetterboxCanvas, Canvas> {
   Vec2 reference() const { return reference_; }
   // The largest scale at which the reference fits the screen; the node is centred on it.
   void fit_screen(int width, int height) override;
+  // The panels parked off the design (slid out, below) must not show in the bars.
+  bool clips_children() const override { return true; }
   std::string type_name() const override { return "LetterboxCanvas"; }
 
  private:

@@ -232,5 +232,35 @@ TEST(EditorScreenWindow, AWideWindowLetterboxesTheDesign) {
   EXPECT_LE(text_row.y_max(), box.y);
 }
 
+// The parked panels (the styling panel to the right, the finish panel below) lie outside the
+// design; in a window of another shape they must not show in the bars beside it.
+TEST(EditorScreenWindow, TheBarsShowNothingOfTheParkedPanels) {
+  struct Case {
+    int width, height;
+    const char* parked;
+  };
+  for (const Case& c : {Case{1600, 900, "Editor/Styling"}, Case{480, 1400, "Editor/Finish"}}) {
+    Engine engine{EngineOptions{.width = c.width, .height = c.height}};
+    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", store_settings());
+    for (int i = 0; i < 40; ++i) engine.frame();
+    Rect design = engine.find("Editor")->rect().screen_rect();
+    Rect panel = engine.find(c.parked)->rect().screen_rect();
+    // A pixel of the panel in the bar: right of the design, or below it.
+    Vec2 probe = c.width > c.height ? Vec2{(design.x_max() + panel.x_max()) / 2, panel.center().y}
+                                    : Vec2{panel.center().x, (design.y + panel.y) / 2};
+    ASSERT_FALSE(design.contains(probe)) << c.parked;
+    ASSERT_TRUE(panel.contains(probe)) << c.parked;
+    auto pixel_at = [&engine, probe] {
+      TexturePtr p = engine.read_pixels({probe.x, probe.y, 1, 1});
+      return std::vector<int>(p->data(), p->data() + 3);
+    };
+    std::vector<int> shown = pixel_at();
+    engine.find(c.parked)->set_active(false);
+    engine.frame();
+    EXPECT_EQ(shown, pixel_at()) << c.parked << " shows in the bar of a " << c.width << "x"
+                                 << c.height << " window";
+  }
+}
+
 }  // namespace
 }  // namespace brenvale
