@@ -2,6 +2,7 @@
 #include "platform/engine/render/Renderer.hpp"
 
 #include <cstring>
+#include <limits>
 
 namespace brenvale {
 
@@ -167,6 +168,7 @@ void Renderer::draw_box(const Mat4& m, Rect r, const BoxStyle& st) {
     min_y = std::min(min_y, sy), max_y = std::max(max_y, sy);
   }
   Clip cl = clip();
+  if (st.texture) column_fx_.assign(target_.width(), std::numeric_limits<float>::quiet_NaN());
   int y0 = std::max(cl.y0, static_cast<int>(std::floor(min_y - 1)));
   int y1 = std::min(cl.y1, static_cast<int>(std::ceil(max_y + 1)));
   for (int y = y0; y < y1; ++y) {
@@ -244,9 +246,13 @@ void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::Box
   const std::uint8_t* r1 = tex.data() + y1 * tex.stride();
   const float max_x = static_cast<float>(tw - 1);
   for (int x = in0; x < in1; ++x) {
-    float px = row.lx_a + row.lx_b * (x + 0.5f);
-    float u = st.uv.x + (px - r.x) / r.width * st.uv.width;
-    float fx = std::clamp(u * tw - 0.5f, 0.0f, max_x);
+    // Unrotated, the local x of a column is the same on every row: work it out once a box.
+    float fx = column_fx_[x];
+    if (std::isnan(fx)) {
+      float px = row.lx_a + row.lx_b * (x + 0.5f);
+      float u = st.uv.x + (px - r.x) / r.width * st.uv.width;
+      fx = column_fx_[x] = std::clamp(u * tw - 0.5f, 0.0f, max_x);
+    }
     int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, tw - 1);
     const std::uint8_t* p[4] = {r0 + x0 * ch, r0 + x1 * ch, r1 + x0 * ch, r1 + x1 * ch};
     if (ch == 4 && (p[0][3] | p[1][3] | p[2][3] | p[3][3]) == 0) continue;

@@ -91,6 +91,7 @@ class Renderer {
   Texture target_{1, 1, PixelFormat::RGBA32};
   Color clear_color_{0.06f, 0.06f, 0.09f, 1};
   std::vector<Clip> clips_;
+  std::vector<float> column_fx_;  // texel x by screen column for the textured box being drawn
 };
 
 }  // namespace brenvale
