@@ -2,6 +2,7 @@
 #include "platform/engine/render/Renderer.hpp"
 
 #include <cstring>
+#include <limits>
 
 namespace brenvale {
 
@@ -167,6 +168,7 @@ void Renderer::draw_box(const Mat4& m, Rect r, const BoxStyle& st) {
     min_y = std::min(min_y, sy), max_y = std::max(max_y, sy);
   }
   Clip cl = clip();
+  if (st.texture) column_fx_.assign(target_.width(), std::numeric_limits<float>::quiet_NaN());
   int y0 = std::max(cl.y0, static_cast<int>(std::floor(min_y - 1)));
   int y1 = std::min(cl.y1, static_cast<int>(std::ceil(max_y + 1)));
   for (int y = y0; y < y1; ++y) {
@@ -214,9 +216,60 @@ std::pair<int, int> Renderer::draw_middle(const detail::BoxRaster& br, const det
               lerp(st.bottom, st.top, saturate((ly - r.y) / r.height)));
     return {in0, in1};
   }
-  for (int x = in0; x < in1; ++x)
-    blend(x, y, br.shade({row.lx_a + row.lx_b * (x + 0.5f), ly}, -1e9f));
+  if (st.border_width > 0 && st.border.a > 0) {
+    for (int x = in0; x < in1; ++x)
+      blend(x, y, br.shade({row.lx_a + row.lx_b * (x + 0.5f), ly}, -1e9f));
+  } else {
+    draw_textured_span(br, row, y, in0, in1);
+  }
   return {in0, in1};
+}
+
+void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::BoxRow& row, int y,
+                                  int in0, int in1) {
+  // The same arithmetic as shade() and Texture::sample, in the same order, so the pixels are
+  // the same to the bit; what depends on the row alone is worked out once, and texels that are
+  // all transparent are skipped before any arithmetic (they would blend nothing).
+  const Rect& r = br.r;
+  const BoxStyle& st = br.st;
+  const Texture& tex = *st.texture;
+  const int tw = tex.width(), th = tex.height();
+  if (tw == 0 || th == 0) return;
+  const float ly = row.ly_a;
+  const Color fill = lerp(st.bottom, st.top, saturate((ly - r.y) / r.height));
+  const float v = st.uv.y + (1 - (ly - r.y) / r.height) * st.uv.height;
+  const float fy = std::clamp(v * th - 0.5f, 0.0f, static_cast<float>(th - 1));
+  const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, th - 1);
+  const float ty = fy - y0;
+  const int ch = tex.channels();
+  const std::uint8_t* r0 = tex.data() + y0 * tex.stride();
+  const std::uint8_t* r1 = tex.data() + y1 * tex.stride();
+  const float max_x = static_cast<float>(tw - 1);
+  for (int x = in0; x < in1; ++x) {
+    // Unrotated, the local x of a column is the same on every row: work it out once a box.
+    float fx = column_fx_[x];
+    if (std::isnan(fx)) {
+      float px = row.lx_a + row.lx_b * (x + 0.5f);
+      float u = st.uv.x + (px - r.x) / r.width * st.uv.width;
+      fx = column_fx_[x] = std::clamp(u * tw - 0.5f, 0.0f, max_x);
+    }
+    int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, tw - 1);
+    const std::uint8_t* p[4] = {r0 + x0 * ch, r0 + x1 * ch, r1 + x0 * ch, r1 + x1 * ch};
+    if (ch == 4 && (p[0][3] | p[1][3] | p[2][3] | p[3][3]) == 0) continue;
+    float tx = fx - x0;
+    float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+    float out[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+      out[0] += p[i][0] * w[i];
+      out[1] += p[i][1] * w[i];
+      out[2] += p[i][2] * w[i];
+      out[3] += (ch == 4 ? p[i][3] : 255) * w[i];
+    }
+    constexpr float k = 1.0f / 255;
+    blend(x, y,
+          {fill.r * (out[0] * k), fill.g * (out[1] * k), fill.b * (out[2] * k),
+           fill.a * (out[3] * k)});
+  }
 }
 
 TexturePtr Renderer::read_pixels(Rect rect) const {

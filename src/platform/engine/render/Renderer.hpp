@@ -84,10 +84,14 @@ class Renderer {
   // Draws the wholly covered middle of a row of an unrotated box; returns its pixel span.
   std::pair<int, int> draw_middle(const detail::BoxRaster& box, const detail::BoxRow& row, int y,
                                   int x0, int x1);
+  // The wholly covered middle of a row of an unrotated textured box without a border.
+  void draw_textured_span(const detail::BoxRaster& box, const detail::BoxRow& row, int y, int in0,
+                          int in1);
 
   Texture target_{1, 1, PixelFormat::RGBA32};
   Color clear_color_{0.06f, 0.06f, 0.09f, 1};
   std::vector<Clip> clips_;
+  std::vector<float> column_fx_;  // texel x by screen column for the textured box being drawn
 };
 
 }  // namespace brenvale
