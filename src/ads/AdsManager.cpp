@@ -3,11 +3,14 @@
 #include "ads/AdsManager.hpp"
 
 #include <cassert>
+#include <utility>
 
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/services/adsdk/AppOpenAdService.hpp"
+#include "platform/services/data/Preferences.hpp"
 #include "workspace/DumpJson.hpp"
+#include "workspace/Uimanager.hpp"
 
 namespace brenvale {
 
@@ -50,6 +53,34 @@ void AdsManager::on_start() {
   if (AppOpenAdService* open = app_open()) open->load_ad();
   RequestInterstitial();
   requestReward();
+}
+
+void AdsManager::on_update() {
+  // Taken at once: a reward arriving during the hand-back waits for the next frame.
+  if (!isrewarded.exchange(false)) return;
+  Uimanager* ui = engine()->find_component<Uimanager>();
+  if (temp) {
+    unlock_category();
+  } else if (ui && ui->locked) {
+    unlock_item(*ui);
+  } else {
+    log().log("reward earned with nothing waiting for it");
+    return;
+  }
+  if (ui && ui->rewardpanel) ui->rewardpanel->set_active(false);
+}
+
+void AdsManager::unlock_category() {
+  std::shared_ptr<AssetManager::Asset> entry = std::exchange(temp, nullptr);
+  Handle<Node> button = std::exchange(TMPLOCK, {});
+  if (auto* prefs = engine()->service<Preferences>()) prefs->set_int(entry->Name, 1);
+  if (AssetManager::instance) AssetManager::instance->Spawnassets(entry, button);
+  if (button && button->child(0)) button->child(0)->set_active(false);
+}
+
+void AdsManager::unlock_item(Uimanager& ui) {
+  if (auto* prefs = engine()->service<Preferences>()) prefs->set_int(Uimanager::rewardedKey, 1);
+  ui.locked->destroy();
 }
 
 void AdsManager::on_focus(bool) {

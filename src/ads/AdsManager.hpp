@@ -15,6 +15,7 @@ namespace brenvale {
 
 class AppOpenAdService;
 class Node;
+class Uimanager;
 
 class AdsManager : public Cloneable<AdsManager> {
  public:
@@ -46,7 +47,8 @@ class AdsManager : public Cloneable<AdsManager> {
   // The one live controller; reads empty once it is gone.
   static inline Handle<AdsManager> instance;
   // The locked category waiting for a rewarded advert, and its category button (child 0 is
-  // the lock overlay). Set by the catalog, never cleared by the run.
+  // the lock overlay). Set by the catalog; cleared once the reward has been handed back, so a
+  // later reward for an item does not reopen the category.
   static inline std::shared_ptr<AssetManager::Asset> temp;
   static inline Handle<Node> TMPLOCK;
   // Clears the statics, so that each test starts as the app does.
@@ -81,6 +83,9 @@ class AdsManager : public Cloneable<AdsManager> {
 
   void on_create() override;
   void on_start() override;
+  // Hands an earned reward back: to the catalog entry waiting for it, else to the item whose
+  // reward panel is open.
+  void on_update() override;
   void on_focus(bool focused) override;
   void on_pause(bool paused) override;
   std::string type_name() const override { return "AdsManager"; }
@@ -94,6 +99,8 @@ class AdsManager : public Cloneable<AdsManager> {
   void request_banner(std::shared_ptr<BannerView>& field, const std::string& unit, BannerSize size,
                       BannerPosition position);
   void subscribe_rewarded(FullScreenAd& ad);
+  void unlock_category();
+  void unlock_item(Uimanager& ui);
 
   bool paused_ = false;
 };

@@ -1,10 +1,19 @@
-// The catalog's data model: its single instance, the download addresses and its dump.
+// The catalog: the screen start, the catalog fetch, category and asset buttons with their
+// downloads, the cache, the built-in category, the download addresses and the dump.
 #include "catalog/AssetManager.hpp"
 
+#include "ads/AdsManager.hpp"
+#include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/TextView.hpp"
+#include "platform/services/data/Preferences.hpp"
+#include "platform/services/net/HttpClient.hpp"
+#include "screens/AnimationManager.hpp"
+#include "screens/Backevent.hpp"
 #include "workspace/DumpJson.hpp"
+#include "workspace/Uimanager.hpp"
 
 namespace brenvale {
 
@@ -18,6 +27,23 @@ nlohmann::json sprite_json(const SpritePtr& s) {
 nlohmann::json entry_json(const std::shared_ptr<AssetManager::Asset>& a) {
   if (!a) return nullptr;
   return {{"Name", a->Name}, {"Number", a->Number}, {"locked", a->locked}};
+}
+
+// A category button's children: the lock overlay, then the chosen mark. An asset button's
+// first child is its placeholder.
+constexpr std::size_t kLockOverlay = 0;
+constexpr std::size_t kChosenMark = 1;
+constexpr std::size_t kPlaceholder = 0;
+// At most this many complete entries stay cached.
+constexpr std::size_t kCacheSize = 5;
+
+void show_child(Node* node, std::size_t index, bool on) {
+  if (!node) return;
+  if (Node* c = node->child(index)) c->set_active(on);
+}
+
+void set_picture(Node& button, TexturePtr texture) {
+  if (auto* view = button.get_component<RawImageView>()) view->set_texture(std::move(texture));
 }
 
 // Pictures are shown by count; their pixels belong to the views that draw them.
@@ -35,6 +61,250 @@ void AssetManager::reset_statics() {
 
 void AssetManager::on_create() {
   instance = this;
+}
+
+void AssetManager::on_start() {
+  if (AdsManager::instance) AdsManager::instance->loadBanner();
+  if (REWARDWATCHBTN)
+    REWARDWATCHBTN->add_listener([] {
+      if (AdsManager::instance) AdsManager::instance->UserChoseToWatchAd();
+    });
+  make_builtin_button();
+  start_task(Getassetcollection(https + AssetsUrl));
+}
+
+void AssetManager::make_builtin_button() {
+  if (!categorybutton || !categorytransform) return;
+  Node& node = categorybutton->node().instantiate(*categorytransform);
+  node.set_name("Builtin");
+  Button* button = node.get_component<Button>();
+  Handle<AssetManager> self = this;
+  button->add_listener([self] {
+    if (self) self->spawnrandom();
+  });
+  set_picture(node, Randomicon ? Randomicon->texture : nullptr);
+  show_child(&node, kLockOverlay, false);
+  button->add_listener([] {
+    if (AnimationManager::instance) AnimationManager::instance->logopanelup();
+  });
+}
+
+FrameTask AssetManager::Getassetcollection(std::string jsonurl) {
+  HttpClient* client = engine()->service<HttpClient>();
+  if (!client) {
+    log().error("no HTTP client: the catalog is not fetched");
+    co_return;
+  }
+  HttpRequestPtr request = client->get_text(jsonurl);
+  co_await request->wait();
+  if (!request->ok()) {
+    log().error(request->error());
+    co_await NextFrame{};
+    ssl = false;
+    start_task(Getassetcollection(http + AssetsUrl));
+    co_return;
+  }
+  JsonParsed<assetscollection> parsed = JsonReader::parse<assetscollection>(request->text());
+  if (!parsed) {
+    log().error("catalog " + jsonurl + ": " + parsed.error);
+    co_return;
+  }
+  colec = std::move(*parsed.value);
+  if (colec->assets.empty()) co_return;
+  log().log(colec->assets.front()->Name);
+  for (const auto& entry : colec->assets) start_task(GetImage(entry));
+}
+
+FrameTask AssetManager::GetImage(std::shared_ptr<Asset> a) {
+  log().log(icon_address(*a, https));
+  if (!categorybutton || !categorytransform) co_return;
+  Handle<Node> button = &categorybutton->node().instantiate(*categorytransform);
+  button->set_name(a->Name);  // scripts find a category by its name
+  HttpClient* client = engine()->service<HttpClient>();
+  if (!client) co_return;
+  HttpRequestPtr request = client->get_texture(icon_address(*a, scheme()));
+  co_await request->wait();
+  if (!request->ok()) {
+    log().error(request->error());
+    co_return;
+  }
+  log().log("downloadded");
+  co_await NextFrame{};
+  TexturePtr icon = request->texture();
+  if (!button) co_return;
+  if (unlocked(*a)) show_child(button.get(), kLockOverlay, false);
+  co_await NextFrame{};
+  if (!button) co_return;
+  set_picture(*button, icon);
+  co_await NextFrame{};
+  if (!button) co_return;
+  Handle<AssetManager> self = this;
+  button->get_component<Button>()->add_listener([self, a, button] {
+    if (self) self->Spawnassets(a, button);
+  });
+  co_await NextFrame{};
+  if (!button) co_return;
+  button->get_component<Button>()->add_listener([] {
+    if (AnimationManager::instance) AnimationManager::instance->logopanelup();
+  });
+  co_await NextFrame{};
+}
+
+void AssetManager::Spawnassets(const std::shared_ptr<Asset>& a, Handle<Node> TMP) {
+  if (!a) return;
+  clear_assets();
+  if (!unlocked(*a)) {
+    AdsManager::temp = a;
+    AdsManager::TMPLOCK = TMP;
+    Uimanager* ui = engine()->find_component<Uimanager>();
+    if (ui && ui->rewardpanel) ui->rewardpanel->set_active(true);
+    return;
+  }
+  stop_all_tasks();
+  show_child(TMP.get(), kChosenMark, true);
+  if (TMPCAT && TMPCAT != TMP) show_child(TMPCAT.get(), kChosenMark, false);
+  TMPCAT = TMP;
+  start_task(spawnasset2(a));
+}
+
+bool AssetManager::checkcash(const std::string& name) {
+  for (std::size_t i = 0; i < assetscash.size(); ++i) {
+    if (assetscash[i]->Name == name && assetscash[i]->finiched) {
+      currentindex = static_cast<int>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+FrameTask AssetManager::spawnasset2(std::shared_ptr<Asset> a) {
+  Backevent::STATUS = Backevent::CATEGORYOPENNED;
+  if (checkcash(a->Name)) {
+    if (loadingText) loadingText->set_text("");
+    std::shared_ptr<Assetcash> hit = assetscash[static_cast<std::size_t>(currentindex)];
+    for (std::size_t i = 0; i < hit->Texturelist.size(); ++i) {
+      TexturePtr texture = hit->Texturelist[i];
+      Handle<Node> button = new_asset_button(false);
+      if (button) set_picture(*button, texture);
+      co_await NextFrame{};
+      // A locked tap or the built-in category may have emptied the list meanwhile.
+      if (button)
+        add_asset_actions(*button->get_component<Button>(), [texture] { return texture; });
+    }
+    co_return;
+  }
+  tempassetcash = std::make_shared<Assetcash>();
+  tempassetcash->Name = a->Name;
+  start_task(loading());
+  for (int index = 1; index <= a->Number; ++index) start_task(GetImageFORASSET(a, index));
+  co_await Until{[this] { return tempassetcash && tempassetcash->finiched; }};
+  if (assetscash.size() >= kCacheSize) assetscash.erase(assetscash.begin());
+  assetscash.push_back(tempassetcash);
+}
+
+// A task whose button was removed (a locked tap or the built-in category emptied the list)
+// still hands its picture and, as the last number, the completion to the pending entry, so
+// the entry is cached whole and the "Downloading" line ends; it only leaves the button be.
+FrameTask AssetManager::GetImageFORASSET(std::shared_ptr<Asset> a, int index) {
+  Handle<Node> button = new_asset_button(true);
+  if (tempassetcash) tempassetcash->finiched = false;
+  std::string chosen_scheme = scheme();
+  co_await Seconds{0.1};
+  HttpClient* client = engine()->service<HttpClient>();
+  if (!client) co_return;
+  HttpRequestPtr request = client->get_texture(picture_address(*a, index, chosen_scheme));
+  co_await request->wait();
+  if (!request->ok()) {
+    log().error(request->error());
+    co_return;
+  }
+  log().log("downloadded");
+  co_await NextFrame{};
+  TexturePtr picture = request->texture();
+  co_await NextFrame{};
+  if (tempassetcash) tempassetcash->Texturelist.push_back(picture);
+  if (button) {
+    co_await NextFrame{};
+    if (button) show_child(button.get(), kPlaceholder, false);
+    co_await NextFrame{};
+    Handle<RawImageView> view = button ? button->get_component<RawImageView>() : nullptr;
+    co_await NextFrame{};
+    if (view) view->set_texture(picture);
+    co_await NextFrame{};
+    if (button)
+      add_asset_actions(*button->get_component<Button>(),
+                        [view]() -> TexturePtr { return view ? view->texture() : nullptr; });
+  }
+  if (index == a->Number && tempassetcash) tempassetcash->finiched = true;
+}
+
+FrameTask AssetManager::loading() {
+  for (;;) {
+    if (tempassetcash && tempassetcash->finiched) {
+      if (loadingText) loadingText->set_text("");
+      co_return;
+    }
+    for (const char* line : {"Downloading .", "Downloading ..", "Downloading ..."}) {
+      if (loadingText) loadingText->set_text(line);
+      co_await Seconds{0.5};
+    }
+  }
+}
+
+void AssetManager::destroybanner() {
+  if (AdsManager::instance) AdsManager::instance->destroyBanenner();
+}
+
+void AssetManager::Requestbanner() {
+  if (AdsManager::instance) AdsManager::instance->loadBanner();
+}
+
+void AssetManager::spawnrandom() {
+  clear_assets();
+  for (const SpritePtr& sprite : randoms) {
+    if (!sprite) continue;
+    Node* button = new_asset_button(false);
+    if (!button) return;
+    TexturePtr texture = sprite->texture;
+    set_picture(*button, texture);
+    add_asset_actions(*button->get_component<Button>(), [texture] { return texture; });
+  }
+}
+
+Preferences* AssetManager::preferences() const {
+  return engine()->service<Preferences>();
+}
+
+bool AssetManager::unlocked(const Asset& a) const {
+  if (!a.locked) return true;
+  Preferences* prefs = preferences();
+  return prefs && prefs->get_int(a.Name, 0) == 1;
+}
+
+void AssetManager::clear_assets() {
+  if (!assettransform) return;
+  std::vector<Node*> children;
+  assettransform->for_each_child([&](Node& c) { children.push_back(&c); });
+  for (Node* c : children) c->destroy();
+}
+
+Node* AssetManager::new_asset_button(bool placeholder) {
+  if (!assetbutton || !assettransform) return nullptr;
+  Node& node = assetbutton->node().instantiate(*assettransform);
+  // Named by place in the list, so scripts can find each one.
+  node.set_name("Asset" + std::to_string(assettransform->child_count()));
+  show_child(&node, kPlaceholder, placeholder);
+  return &node;
+}
+
+void AssetManager::add_asset_actions(Button& button, std::function<TexturePtr()> picture) {
+  button.add_listener([picture = std::move(picture)] {
+    if (Uimanager::instance && Uimanager::instance->mainLogo)
+      Uimanager::instance->mainLogo->set_texture(picture());
+  });
+  button.add_listener([] {
+    if (AnimationManager::instance) AnimationManager::instance->logopaneldown();
+  });
 }
 
 const std::string& AssetManager::scheme() const {

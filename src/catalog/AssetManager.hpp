@@ -1,14 +1,16 @@
-// The catalog of logo pictures: the records of the catalog document, the in-memory cache of
-// downloaded categories, the designer's templates and the download addresses on the asset
-// server. One per editor screen, reached through AssetManager::instance.
+// The catalog of logo pictures: it fetches the catalog document, lists a button per category
+// (after the built-in one), downloads icons and pictures into asset buttons and keeps the
+// pictures of the last five categories in memory. One per editor screen, through `instance`.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/FrameTask.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Component.hpp"
 #include "platform/services/data/JsonReader.hpp"
@@ -17,6 +19,8 @@ namespace brenvale {
 
 class Button;
 class Node;
+class Preferences;
+class RawImageView;
 class TextView;
 
 class AssetManager : public Cloneable<AssetManager> {
@@ -95,11 +99,41 @@ class AssetManager : public Cloneable<AssetManager> {
   // scheme, asset base, Name, "/", Name, index in decimal, ".png" (Fire/Fire3.png).
   std::string picture_address(const Asset& a, int index, std::string_view scheme) const;
 
+  // Frame tasks: the catalog fetch (retried over http after a failure), one category button
+  // and its icon, one asset button and its picture.
+  FrameTask Getassetcollection(std::string jsonurl);
+  FrameTask GetImage(std::shared_ptr<Asset> a);
+  FrameTask GetImageFORASSET(std::shared_ptr<Asset> a, int index);
+  // A category was chosen: a locked one offers the reward panel, any other is listed.
+  void Spawnassets(const std::shared_ptr<Asset>& a, Handle<Node> TMP);
+  // True when a complete cache entry has this name; currentindex is then its position.
+  bool checkcash(const std::string& name);
+  // Lists a category from the cache, one button a frame, or downloads its pictures.
+  FrameTask spawnasset2(std::shared_ptr<Asset> a);
+  // The "Downloading" line, until the pending entry completes.
+  FrameTask loading();
+  // Banner switches for the screen design's controls.
+  void destroybanner();
+  void Requestbanner();
+  // Lists the built-in category's pictures, leaving tasks, mark, panel state and cache be.
+  void spawnrandom();
+
   void on_create() override;
+  void on_start() override;
   std::string type_name() const override { return "AssetManager"; }
   void dump(nlohmann::json& out) const override;
 
  private:
+  Preferences* preferences() const;
+  // A catalog entry opens when it is free or its unlock key holds exactly 1.
+  bool unlocked(const Asset& a) const;
+  void make_builtin_button();
+  void clear_assets();
+  // A clone of assetbutton under assettransform, its placeholder shown or hidden; null
+  // without the template or the list.
+  Node* new_asset_button(bool placeholder);
+  // The two taps of an asset button: picture() into the logo, then the logo panel down.
+  static void add_asset_actions(Button& button, std::function<TexturePtr()> picture);
   // scheme, asset host, "/quenmar/", Name.
   std::string category_folder(const Asset& a, std::string_view scheme) const;
 };

@@ -150,6 +150,7 @@ struct AdsWorld : ::testing::Test {
 constexpr const char* kLoaded = "HandleRewardedAdLoaded event received";
 constexpr const char* kOpening = "HandleRewardedAdOpening event received";
 constexpr const char* kClosed = "HandleRewardedAdClosed event received";
+constexpr const char* kNothingWaiting = "reward earned with nothing waiting for it";
 
 TEST_F(AdsWorld, StartInitialisesTheSdkAndRequestsAppOpenInterstitialAndRewardedButNoBanner) {
   start();
@@ -256,7 +257,9 @@ TEST_F(AdsWorld, RewardWatchedToTheEndArrivesOnAnotherThreadAndIsSeenOnTheUiThre
   ASSERT_EQ(on_screen(), AdKind::Rewarded);
   EXPECT_FALSE(ads().isrewarded.load());
   seconds(1);
-  EXPECT_TRUE(ads().isrewarded.load());
+  frames(1);  // the hand-back of the frame after the reward takes the flag
+  EXPECT_FALSE(ads().isrewarded.load());
+  EXPECT_TRUE(engine.log().contains(kNothingWaiting));
   EXPECT_NE(reward_thread, std::thread::id{});
   EXPECT_NE(reward_thread, std::this_thread::get_id());
 }
@@ -265,9 +268,10 @@ TEST_F(AdsWorld, EarnedRewardStoredByAnotherThreadWhileFramesRun) {
   start();
   std::thread network_thread([&ads = ads()] { ads.HandleUserEarnedReward(Reward{}); });
   // The UI thread keeps reading the flag while the other one writes it.
-  for (int i = 0; i < 10000 && !ads().isrewarded.load(); ++i) frames(1);
+  for (int i = 0; i < 10000 && !engine.log().contains(kNothingWaiting); ++i) frames(1);
   network_thread.join();
-  EXPECT_TRUE(ads().isrewarded.load());
+  EXPECT_TRUE(engine.log().contains(kNothingWaiting));
+  EXPECT_FALSE(ads().isrewarded.load());
 }
 
 TEST_F(AdsWorld, RewardedClosedEarlyUnlocksNothingAndRequestsAnother) {

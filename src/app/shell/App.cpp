@@ -18,6 +18,7 @@
 #include "app/shell/AssetLocator.hpp"
 #include "app/shell/Folders.hpp"
 #include "app/shell/Settings.hpp"
+#include "catalog/AssetManager.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/host/HeadlessDriver.hpp"
 #include "platform/host/WindowHost.hpp"
@@ -241,8 +242,12 @@ std::unique_ptr<AssetServer> App::set_up(Engine& engine, Settings& settings, con
 void App::install_screens(Engine& engine, const std::string& assets_dir, const Settings& settings) {
   engine.register_screen(
       0, "editor",
-      [&engine, assets_dir, units = ad_units(settings), store = settings.store_link](Node& root) {
+      [&engine, assets_dir, units = ad_units(settings), store = settings.store_link,
+       host = settings.asset_host, catalog = settings.assets_url](Node& root) {
         EditorScreen::build(root, engine, assets_dir, store);
+        auto* assets = root.find("Editor/Catalog")->get_component<AssetManager>();
+        assets->asset_host = host;
+        assets->AssetsUrl = catalog;
         // The advert controller keeps itself across loads; the app-open unit is its service's.
         root.create_child("AdsManager").add_component<AdsManager>().units = units;
       });

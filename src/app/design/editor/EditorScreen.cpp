@@ -228,8 +228,9 @@ Node& EditorScreen::offer_panel(Node& canvas, const char* name, const char* titl
   Node& card = panel.create_child("Card");
   card.rect().place({0.5f, 0.5f}, {0, 0}, {400, 260});
   Widgets::panel(card, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 24);
-  Widgets::text(card, "Title", title, 24, {0, 70}, {380, 40});
+  // The action comes first: the item reward lock takes the card's first child as its button.
   Widgets::button(card, "Action", action, {-95, -70}, {170, 56});
+  Widgets::text(card, "Title", title, 24, {0, 70}, {380, 40});
   Node& close = Widgets::button(card, "Close", "LATER", {95, -70}, {170, 56});
   close.get_component<ImageView>()->set_color(EditorStyle::kTabIdle);
   close.get_component<ImageView>()->set_gradient_bottom(EditorStyle::kTabIdle);

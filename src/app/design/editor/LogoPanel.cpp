@@ -4,10 +4,12 @@
 #include "app/design/Widgets.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/GridLayout.hpp"
 #include "app/design/editor/PresetPanel.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
+#include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/ScrollView.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "screens/AnimationManager.hpp"
@@ -26,8 +28,8 @@ TextView& heading(Node& parent, const char* name, const char* text, Vec2 pos) {
   return t;
 }
 
-// A scroll view with an empty content node, for rows that code fills.
-Node& scroll_row(Node& parent, Vec2 pos, Vec2 size, bool horizontal) {
+// A scroll view with an empty content node, for rows that code fills, cell by cell.
+Node& scroll_row(Node& parent, Vec2 pos, Vec2 size, bool horizontal, Vec2 step, int columns) {
   Node& view = parent.create_child("Scroll");
   view.rect().place({0.5f, 0.5f}, pos, size);
   auto& scroll = view.add_component<ScrollView>();
@@ -36,6 +38,9 @@ Node& scroll_row(Node& parent, Vec2 pos, Vec2 size, bool horizontal) {
   Node& content = view.create_child("Content");
   content.rect().place({0, 1}, {0, 0}, size, {0, 1});
   scroll.set_content(&content);
+  auto& grid = content.add_component<GridLayout>();
+  grid.step = step;
+  grid.columns = columns;
   return content;
 }
 
@@ -60,7 +65,7 @@ void LogoPanel::build_categories(Node& strip, EditorParts& parts) {
   Node& row = strip.create_child("Categories");
   row.rect().stretch();
   heading(row, "Title", "EMBLEMS", {-110, 36});
-  parts.catalog.categorytransform = &scroll_row(row, {0, -10}, {456, 68}, true);
+  parts.catalog.categorytransform = &scroll_row(row, {0, -10}, {456, 68}, true, {72, 0}, 0);
 }
 
 void LogoPanel::build_assets(Node& strip, EditorParts& parts) {
@@ -68,13 +73,35 @@ void LogoPanel::build_assets(Node& strip, EditorParts& parts) {
   grid.rect().place({0.5f, 0}, {0, 0}, {480, kAssetsHeight}, {0.5f, 1});
   Widgets::panel(grid, EditorStyle::kBackgroundTop, EditorStyle::kBackgroundBottom, 0);
   heading(grid, "Title", "CHOOSE AN EMBLEM", {-110, kAssetsHeight / 2 - 24});
-  parts.catalog.assettransform = &scroll_row(grid, {0, 10}, {456, kAssetsHeight - 90}, false);
+  parts.catalog.assettransform =
+      &scroll_row(grid, {0, 10}, {456, kAssetsHeight - 90}, false, {113, 113}, 4);
   TextView& loading = Widgets::text(grid, "Loading", "", 18, {0, 300}, {300, 30});
   loading.set_color(EditorStyle::kAccent);
   parts.catalog.loadingText = &loading;
 }
 
-// The catalog clones these: hidden, outside every row.
+namespace {
+
+// A child that covers its button, drawn over the picture and taking no touches.
+Node& cover(Node& button, const char* name, float margin, Color colour, float radius) {
+  Node& n = button.create_child(name);
+  n.rect().stretch(margin, margin, margin, margin);
+  Widgets::panel(n, colour, colour, radius).raycast_target = false;
+  return n;
+}
+
+// A raw image view on the button itself shows its picture over the button's face.
+void picture_view(Node& button, float radius) {
+  auto& view = button.add_component<RawImageView>();
+  view.raycast_target = false;
+  view.set_corner_radius(radius);
+}
+
+}  // namespace
+
+// The catalog clones these: hidden, outside every row. A category button's children are
+// the lock overlay and the chosen mark, in that order; an asset button's first child is its
+// placeholder.
 void LogoPanel::build_templates(Node& canvas, EditorParts& parts) {
   Node& templates = canvas.create_child("Templates");
   templates.set_active(false);
@@ -82,10 +109,11 @@ void LogoPanel::build_templates(Node& canvas, EditorParts& parts) {
   category.rect().place({0, 0.5f}, {0, 0}, {64, 64}, {0, 0.5f});
   Widgets::panel(category, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 14)
       .set_border(2, {1, 1, 1, 0.12f});
+  picture_view(category, 14);
   category.add_component<Button>();
-  Node& icon = category.create_child("Icon");
-  icon.rect().stretch(6, 6, 6, 6);
-  icon.add_component<ImageView>().raycast_target = false;
+  Node& lock = cover(category, "Lock", 0, {0, 0, 0, 0.55f}, 14);
+  TextView& badge = Widgets::text(lock, "Label", "AD", 13, {0, -18}, {40, 18});
+  badge.set_color(EditorStyle::kAccent);
   Node& mark = category.create_child("Chosen");
   mark.rect().stretch(-3, -3, -3, -3);
   auto& ring = Widgets::panel(mark, {0, 0, 0, 0}, {0, 0, 0, 0}, 16);
@@ -95,10 +123,10 @@ void LogoPanel::build_templates(Node& canvas, EditorParts& parts) {
   Node& asset = templates.create_child("AssetButton");
   asset.rect().place({0, 1}, {0, 0}, {104, 104}, {0, 1});
   Widgets::panel(asset, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 16);
+  picture_view(asset, 16);
   asset.add_component<Button>();
-  Node& picture = asset.create_child("Picture");
-  picture.rect().stretch(6, 6, 6, 6);
-  picture.add_component<ImageView>().raycast_target = false;
+  Node& placeholder = cover(asset, "Placeholder", 6, EditorStyle::kTabIdle, 12);
+  Widgets::text(placeholder, "Label", "...", 22, {0, 0}, {80, 30}).set_color(EditorStyle::kMuted);
   parts.catalog.categorybutton = &category;
   parts.catalog.assetbutton = &asset;
 }

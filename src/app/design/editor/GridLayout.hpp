@@ -1,0 +1,23 @@
+// Places the children of a scroll view's content in rows of cells, left to right and top
+// down, and sizes the content to hold them, so the rows that code fills need no positions.
+#pragma once
+
+#include "platform/core/Math.hpp"
+#include "platform/engine/scene/Component.hpp"
+
+namespace brenvale {
+
+class GridLayout : public Cloneable<GridLayout> {
+ public:
+  // The distance from one cell to the next, across and down.
+  Vec2 step{0, 0};
+  // Cells per row; 0 puts every child in one row.
+  int columns = 0;
+
+  // Before drawing, so buttons made by a frame task are in place in the frame they appear.
+  void on_will_draw() override;
+  void on_update() override { on_will_draw(); }
+  std::string type_name() const override { return "GridLayout"; }
+};
+
+}  // namespace brenvale

@@ -1,0 +1,607 @@
+// The catalog against the project's own asset server on 127.0.0.1 (plain HTTP, so every
+// start goes through the fall-back from https), a real preferences file and the simulated
+// advert network: category buttons and icons, picture downloads, the cache, the built-in
+// category, the locks and the reward hand-back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ads/AdsManager.hpp"
+#include "catalog/AssetManager.hpp"
+#include "catalog/Rezewardcontroler.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/Canvas.hpp"
+#include "platform/engine/ui/ImageView.hpp"
+#include "platform/engine/ui/RawImageView.hpp"
+#include "platform/engine/ui/TextView.hpp"
+#include "platform/services/adsdk/SimulatedAdNetwork.hpp"
+#include "platform/services/data/Preferences.hpp"
+#include "platform/services/net/HttpClient.hpp"
+#include "screens/AnimationManager.hpp"
+#include "screens/Backevent.hpp"
+#include "server/AssetServer.hpp"
+#include "support/SampleDocuments.hpp"
+#include "support/TempDir.hpp"
+#include "workspace/Uimanager.hpp"
+
+namespace brenvale {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kTwoFree =
+    R"({"assets":[{"Name":"Fire","Number":3},{"Name":"Bolt","Number":6,"locked":false}]})";
+
+void reset_all_statics() {
+  AssetManager::reset_statics();
+  AdsManager::reset_statics();
+  Uimanager::reset_statics();
+  AnimationManager::reset_statics();
+  Backevent::reset_statics();
+}
+
+// The sample site copied into a temporary folder, served on a free port. Its head timeout
+// is short, so the TLS hello of an https attempt is turned away at once.
+class Site {
+ public:
+  Site() {
+    fs::copy(test_support::sample_server_dir(), root(), fs::copy_options::recursive);
+    server_ = std::make_unique<AssetServer>(root(), "127.0.0.1", 0, [this](const std::string& l) {
+      std::lock_guard lock(mutex_);
+      access_.push_back(l);
+    });
+    ServerLimits limits;
+    limits.header_timeout = std::chrono::milliseconds(50);
+    server_->set_limits(limits);
+    EXPECT_EQ(server_->start(), "");
+  }
+  fs::path root() const { return dir_ / "site"; }
+  void write(const std::string& relative, const std::string& text) const {
+    TempDir::write_text(root() / relative, text);
+  }
+  std::string address() const { return server_->address(); }
+  // The paths asked for by GET, in order ("/quenmar/Fire/Fire1.png").
+  Lines gets() {
+    std::lock_guard lock(mutex_);
+    Lines out;
+    for (const auto& l : access_)
+      if (l.starts_with("GET ")) out.push_back(l.substr(4, l.find(' ', 4) - 4));
+    return out;
+  }
+  std::size_t count() {
+    std::lock_guard lock(mutex_);
+    return access_.size();
+  }
+
+ private:
+  TempDir dir_;
+  std::mutex mutex_;
+  Lines access_;
+  std::unique_ptr<AssetServer> server_;
+};
+
+// The catalog's screen as a design wires it, with the editor, panel flow and advert
+// controllers it talks to, and a reward-locked item.
+struct CatalogWorld : ::testing::Test {
+  Site site;
+  TempDir data;
+  SimulatedAdNetwork network{[] {
+    AdNetworkBehavior b;
+    b.load_delay_seconds = 0.1;
+    b.fullscreen_seconds = 0.5;
+    return b;
+  }()};
+  std::unique_ptr<Engine> engine;
+  std::string catalog_host;
+  bool item_locked = true;
+
+  CatalogWorld() { reset_all_statics(); }
+  ~CatalogWorld() override {
+    engine.reset();
+    reset_all_statics();
+  }
+
+  // Starts the screen (again, like a restart, when called twice) with a fresh engine.
+  void start(const std::string& catalog = kTwoFree) {
+    site.write("catalog.json", catalog);
+    engine.reset();
+    reset_all_statics();
+    engine = std::make_unique<Engine>(EngineOptions{.width = 400, .height = 300});
+    auto http = std::make_shared<HttpClient>();
+    engine->provide(http);
+    engine->add_poller<HttpClient>(http, [](HttpClient& h) { h.poll(); });
+    engine->provide(std::make_shared<Preferences>(data.file("preferences.sqlite")));
+    auto ads = std::shared_ptr<SimulatedAdNetwork>(&network, [](SimulatedAdNetwork*) {});
+    engine->provide<AdSdk>(ads);
+    engine->add_poller<SimulatedAdNetwork>(ads, [e = engine.get()](SimulatedAdNetwork& n) {
+      n.poll(e->clock().frame() * Clock::kDefaultStep);
+    });
+    std::string host = catalog_host.empty() ? site.address() : catalog_host;
+    engine->register_screen(0, "catalog", [this, host](Node& root) { build(root, host); });
+    engine->load_screen(0);
+    frames(1);
+  }
+
+  void build(Node& root, const std::string& host) {
+    Node& canvas = root.create_child("Canvas");
+    canvas.add_component<Canvas>();
+    Node& templates = canvas.create_child("Templates");
+    templates.set_active(false);
+    Node& category = templates.create_child("Category");
+    category.add_component<RawImageView>();
+    category.add_component<Button>();
+    category.create_child("Lock");
+    category.create_child("Chosen").set_active(false);
+    Node& asset = templates.create_child("Asset");
+    asset.add_component<RawImageView>();
+    asset.add_component<Button>();
+    asset.create_child("Placeholder");
+    Node& lock_button = templates.create_child("LockButton");
+    lock_button.add_component<Button>();
+
+    Node& panel = canvas.create_child("RewardPanel");
+    panel.create_child("Card").create_child("Watch").add_component<Button>();
+    panel.set_active(false);
+    Node& logo_panel = canvas.create_child("LogoPanel");
+
+    auto& ui = canvas.create_child("Editor").add_component<Uimanager>();
+    ui.mainLogo = &canvas.create_child("Logo").add_component<RawImageView>();
+    ui.rewardpanel = &panel;
+    canvas.create_child("Flow").add_component<AnimationManager>().logopanel = &logo_panel;
+    canvas.create_child("Backevent").add_component<Backevent>();
+
+    auto& c = canvas.create_child("Catalog").add_component<AssetManager>();
+    c.categorybutton = category.get_component<Button>();
+    c.assetbutton = asset.get_component<Button>();
+    c.categorytransform = &canvas.create_child("Categories");
+    c.assettransform = &canvas.create_child("Assets");
+    c.loadingText = &canvas.create_child("Loading").add_component<TextView>();
+    c.REWARDWATCHBTN = panel.find("Card/Watch")->get_component<Button>();
+    c.AssetsUrl = host + "/catalog.json";
+    c.asset_host = site.address();
+    for (const char* name : {"gem1", "gem2", "gem3"}) {
+      auto t = std::make_shared<Texture>(2, 2);
+      t->name = name;
+      c.randoms.push_back(Sprite::whole(t));
+    }
+    auto icon = std::make_shared<Texture>(2, 2);
+    icon->name = "dice";
+    c.Randomicon = Sprite::whole(icon);
+
+    Node& item = canvas.create_child("Item");
+    auto picture = std::make_shared<Texture>(2, 2);
+    picture->name = "crown";
+    item.add_component<ImageView>().set_sprite(Sprite::whole(picture));
+    auto& lock = item.add_component<Rezewardcontroler>();
+    lock.locked = item_locked;
+    lock.lockedbutton = &lock_button;
+
+    root.create_child("Ads").add_component<AdsManager>().units = {"c", "b", "i", "rewarded"};
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->frame();
+  }
+  // Runs frames until done holds, giving the server's thread time between them.
+  bool frames_until(const std::function<bool()>& done) {
+    for (int i = 0; i < 20000; ++i) {
+      if (done()) return true;
+      engine->frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return done();
+  }
+  AssetManager& catalog() { return *AssetManager::instance; }
+  Node& node(const std::string& path) { return *engine->find("Canvas/" + path); }
+  Node& category(const std::string& name) { return node("Categories/" + name); }
+  bool ready(const std::string& name) {
+    Node* n = engine->find("Canvas/Categories/" + name);
+    return n && n->get_component<Button>()->listener_count() == 2;
+  }
+  void start_ready(const std::string& doc = kTwoFree, const Lines& names = {"Fire", "Bolt"}) {
+    start(doc);
+    ASSERT_TRUE(frames_until([&] {
+      for (const auto& n : names)
+        if (!ready(n)) return false;
+      return true;
+    }));
+  }
+  void choose(const std::string& name) { category(name).get_component<Button>()->click(); }
+  Lines names(const std::string& parent) {
+    Lines out;
+    node(parent).for_each_child([&](Node& c) { out.push_back(c.name()); });
+    return out;
+  }
+  std::vector<Node*> asset_buttons() {
+    std::vector<Node*> out;
+    node("Assets").for_each_child([&](Node& c) { out.push_back(&c); });
+    return out;
+  }
+  int pictures_shown() {
+    int n = 0;
+    for (Node* b : asset_buttons()) n += b->get_component<RawImageView>()->texture() != nullptr;
+    return n;
+  }
+  std::shared_ptr<AssetManager::Assetcash> cached(const std::string& name) {
+    for (const auto& c : catalog().assetscash)
+      if (c->Name == name) return c;
+    return nullptr;
+  }
+  bool lock_shown(const std::string& name) { return category(name).child(0)->active_self(); }
+  bool mark_shown(const std::string& name) { return category(name).child(1)->active_self(); }
+  std::string loading_line() { return node("Loading").get_component<TextView>()->text(); }
+  Preferences& prefs() { return *engine->service<Preferences>(); }
+};
+
+TEST_F(CatalogWorld, TheScreenStartFallsBackToHttpAndListsTheBuiltInCategoryFirst) {
+  start();
+  // The built-in button exists at once; the catalog's come after the failed https attempt.
+  EXPECT_EQ(names("Categories"), Lines{"Builtin"});
+  EXPECT_FALSE(node("Categories/Builtin").child(0)->active_self());
+  ASSERT_TRUE(frames_until([&] { return node("Categories").child_count() == 3; }));
+  EXPECT_EQ(names("Categories"), (Lines{"Builtin", "Fire", "Bolt"}));
+  EXPECT_FALSE(catalog().ssl);
+  ASSERT_TRUE(frames_until([&] { return ready("Fire") && ready("Bolt"); }));
+  EXPECT_EQ(site.gets(),
+            (Lines{"/catalog.json", "/quenmar/Fire/icon.png", "/quenmar/Bolt/icon.png"}));
+  // The https attempt's error, then the first Name and the icon lines in their https form.
+  std::vector<LogLine> log = engine->log().lines();
+  ASSERT_GE(log.size(), 6u);
+  auto at = std::find_if(log.begin(), log.end(), [](const LogLine& l) { return l.error; });
+  ASSERT_NE(at, log.end());
+  Lines after;
+  for (auto it = at + 1; it != log.end(); ++it)
+    if (!it->text.starts_with("HandleRewarded")) after.push_back(it->text);
+  std::string base = "https://" + site.address() + "/quenmar/";
+  EXPECT_EQ(after, (Lines{"Fire", base + "Fire/icon.png", base + "Bolt/icon.png", "downloadded",
+                          "downloadded"}));
+  EXPECT_FALSE(lock_shown("Fire"));
+  EXPECT_NE(category("Fire").get_component<RawImageView>()->texture(), nullptr);
+}
+
+TEST_F(CatalogWorld, IconStepsComeOneFrameApartAfterTheDownload) {
+  start(R"({"assets":[{"Name":"Fire","Number":3}]})");
+  ASSERT_TRUE(frames_until([&] { return engine->log().contains("downloadded"); }));
+  // Logged in this frame; the lock goes in the next one, the icon one later, then each
+  // listener in a frame of its own.
+  Button& fire = *category("Fire").get_component<Button>();
+  EXPECT_TRUE(lock_shown("Fire"));
+  frames(1);
+  EXPECT_FALSE(lock_shown("Fire"));
+  EXPECT_EQ(category("Fire").get_component<RawImageView>()->texture(), nullptr);
+  frames(1);
+  EXPECT_NE(category("Fire").get_component<RawImageView>()->texture(), nullptr);
+  EXPECT_EQ(fire.listener_count(), 0u);
+  frames(1);
+  EXPECT_EQ(fire.listener_count(), 1u);
+  frames(1);
+  EXPECT_EQ(fire.listener_count(), 2u);
+}
+
+TEST_F(CatalogWorld, ACategoryDownloadsItsPicturesIntoButtonsMadeAtOnceInNumberOrder) {
+  start_ready();
+  std::size_t before = site.gets().size();
+  choose("Fire");
+  EXPECT_EQ(Backevent::STATUS, Backevent::CATEGORYOPENNED);
+  EXPECT_EQ(names("Assets"), (Lines{"Asset1", "Asset2", "Asset3"}));
+  for (Node* b : asset_buttons()) EXPECT_TRUE(b->child(0)->active_self());
+  EXPECT_EQ(loading_line(), "Downloading .");
+  EXPECT_TRUE(mark_shown("Fire"));
+  EXPECT_EQ(AssetManager::TMPCAT.get(), &category("Fire"));
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") != nullptr; }));
+  Lines gets = site.gets();
+  gets.erase(gets.begin(), gets.begin() + static_cast<long>(before));
+  std::sort(gets.begin(), gets.end());
+  EXPECT_EQ(gets, (Lines{"/quenmar/Fire/Fire1.png", "/quenmar/Fire/Fire2.png",
+                         "/quenmar/Fire/Fire3.png"}));
+  ASSERT_TRUE(frames_until([&] { return pictures_shown() == 3; }));
+  EXPECT_EQ(cached("Fire")->Texturelist.size(), 3u);
+  // The line notices completion at the top of its next 1.5 s cycle.
+  ASSERT_TRUE(frames_until([&] { return loading_line().empty(); }));
+
+  // A tap puts the button's picture into the logo and lowers the panel, every time.
+  Node& second = *asset_buttons()[1];
+  for (int i = 0; i < 2; ++i) {
+    Backevent::STATUS = Backevent::CATEGORYOPENNED;
+    second.get_component<Button>()->click();
+    EXPECT_EQ(Uimanager::instance->mainLogo->texture(),
+              second.get_component<RawImageView>()->texture());
+    EXPECT_EQ(Backevent::STATUS, Backevent::STARTPANEL);
+  }
+}
+
+TEST_F(CatalogWorld, ASecondChoiceOfACachedCategoryMakesOneButtonAFrameAndNoRequest) {
+  start_ready();
+  choose("Fire");
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") && pictures_shown() == 3; }));
+  choose("Bolt");
+  EXPECT_TRUE(mark_shown("Bolt"));
+  EXPECT_FALSE(mark_shown("Fire"));
+  std::vector<TexturePtr> order = cached("Fire")->Texturelist;
+  std::size_t requests = site.count();
+  choose("Fire");  // between frames: as a tap in the coming one
+  frames(1);
+  EXPECT_EQ(loading_line(), "");
+  EXPECT_EQ(names("Assets"), Lines{"Asset1"});
+  EXPECT_EQ(asset_buttons()[0]->get_component<Button>()->listener_count(), 0u);
+  frames(1);
+  EXPECT_EQ(asset_buttons()[0]->get_component<Button>()->listener_count(), 2u);
+  EXPECT_EQ(names("Assets"), (Lines{"Asset1", "Asset2"}));
+  frames(1);
+  ASSERT_EQ(asset_buttons().size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(asset_buttons()[i]->child(0)->active_self());
+    EXPECT_EQ(asset_buttons()[i]->get_component<RawImageView>()->texture(), order[i]);
+  }
+  frames(30);
+  EXPECT_EQ(site.count(), requests);
+  EXPECT_EQ(catalog().assetscash.size(), 1u);  // a hit does not append or move the entry
+}
+
+TEST_F(CatalogWorld, SixCategoriesPushTheFirstOutOfTheCache) {
+  std::string doc = R"({"assets":[)";
+  Lines all;
+  for (const char* n : {"Fire", "Bolt", "Star", "Shield", "Wolf", "Bomb"}) {
+    doc += std::string(all.empty() ? "" : ",") + R"({"Name":")" + n + R"(","Number":2})";
+    all.push_back(n);
+  }
+  doc += "]}";
+  start_ready(doc, all);
+  for (const auto& n : all) {
+    choose(n);
+    ASSERT_TRUE(frames_until([&] { return cached(n) != nullptr; })) << n;
+  }
+  Lines kept;
+  for (const auto& c : catalog().assetscash) kept.push_back(c->Name);
+  EXPECT_EQ(kept, (Lines{"Bolt", "Star", "Shield", "Wolf", "Bomb"}));
+  std::size_t before = site.gets().size();
+  choose("Fire");
+  EXPECT_EQ(loading_line(), "Downloading .");
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") != nullptr; }));
+  EXPECT_EQ(site.gets().size(), before + 2);
+  EXPECT_EQ(catalog().assetscash.front()->Name, "Star");
+}
+
+TEST_F(CatalogWorld, AChoiceWhileAnotherDownloadsStopsItAndOnlyTheNewPicturesArrive) {
+  start_ready();
+  choose("Fire");
+  std::shared_ptr<AssetManager::Assetcash> fire = catalog().tempassetcash;
+  choose("Bolt");  // in the same frame: Fire's tasks have not even asked yet
+  EXPECT_FALSE(mark_shown("Fire"));
+  ASSERT_TRUE(frames_until([&] { return pictures_shown() == 5; }));
+  frames(60);
+  EXPECT_EQ(names("Assets").size(), 6u);
+  EXPECT_TRUE(fire->Texturelist.empty());
+  EXPECT_EQ(cached("Fire"), nullptr);
+  for (const auto& g : site.gets()) EXPECT_FALSE(g.starts_with("/quenmar/Fire/Fire")) << g;
+}
+
+// Bolt says 6 pictures and the site has 5: the last one fails, so the entry never
+// completes, the line keeps cycling and each choice downloads it again.
+TEST_F(CatalogWorld, AMissingLastPictureKeepsTheEntryPendingAndTheLineCycling) {
+  fs::remove(site.root() / "quenmar/Bolt/Bolt6.png");
+  start_ready();
+  std::size_t errors = 0;
+  choose("Bolt");
+  ASSERT_TRUE(frames_until([&] {
+    for (const auto& l : engine->log().lines())
+      errors += l.error && l.text.find("404") != l.text.npos;
+    return pictures_shown() == 5 && errors > 0;
+  }));
+  EXPECT_TRUE(asset_buttons()[5]->child(0)->active_self());
+  EXPECT_EQ(asset_buttons()[5]->get_component<Button>()->listener_count(), 0u);
+  EXPECT_FALSE(catalog().tempassetcash->finiched);
+  EXPECT_EQ(catalog().tempassetcash->Texturelist.size(), 5u);
+  Lines seen;
+  for (int i = 0; i < 200; ++i) {
+    frames(1);
+    if (seen.empty() || seen.back() != loading_line()) seen.push_back(loading_line());
+  }
+  // 200 frames are six or seven half-second steps, through all three texts, never empty.
+  EXPECT_GE(seen.size(), 6u);
+  for (const auto& s : seen) EXPECT_TRUE(s.starts_with("Downloading .")) << s;
+  for (const char* text : {"Downloading .", "Downloading ..", "Downloading ..."})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), text), seen.end()) << text;
+  EXPECT_TRUE(catalog().assetscash.empty());
+}
+
+TEST_F(CatalogWorld, ACategoryOfNoPicturesMakesNoButtonAndTheLineCycles) {
+  start_ready(R"({"assets":[{"Name":"Fire","Number":0}]})", {"Fire"});
+  choose("Fire");
+  frames(100);
+  EXPECT_TRUE(names("Assets").empty());
+  EXPECT_TRUE(loading_line().starts_with("Downloading ."));
+  EXPECT_TRUE(catalog().assetscash.empty());
+}
+
+TEST_F(CatalogWorld, TheBuiltInCategoryListsItsPicturesAtOnceAndLeavesTheRestAlone) {
+  start_ready();
+  choose("Fire");
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") != nullptr; }));
+  Backevent::STATUS = Backevent::CATEGORYOPENNED;
+  std::size_t requests = site.count();
+  node("Categories/Builtin").get_component<Button>()->click();
+  ASSERT_EQ(names("Assets"), (Lines{"Asset1", "Asset2", "Asset3"}));
+  EXPECT_EQ(asset_buttons()[1]->get_component<RawImageView>()->texture(),
+            catalog().randoms[1]->texture);
+  EXPECT_TRUE(mark_shown("Fire"));
+  EXPECT_EQ(Backevent::STATUS, Backevent::CATEGORYOPENNED);
+  asset_buttons()[1]->get_component<Button>()->click();
+  EXPECT_EQ(Uimanager::instance->mainLogo->texture(), catalog().randoms[1]->texture);
+  EXPECT_EQ(Backevent::STATUS, Backevent::STARTPANEL);
+  EXPECT_EQ(site.count(), requests);
+}
+
+// A picture task whose button went (the built-in category emptied the list) still fills
+// the pending entry and completes it, and leaves the built-in buttons as they are.
+TEST_F(CatalogWorld, APictureWhoseButtonWasRemovedStillReachesThePendingEntry) {
+  start_ready();
+  choose("Fire");
+  node("Categories/Builtin").get_component<Button>()->click();
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") != nullptr; }));
+  frames(20);
+  EXPECT_EQ(cached("Fire")->Texturelist.size(), 3u);
+  ASSERT_EQ(asset_buttons().size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(asset_buttons()[i]->get_component<RawImageView>()->texture(),
+              catalog().randoms[i]->texture);
+  ASSERT_TRUE(frames_until([&] { return loading_line().empty(); }));
+}
+
+constexpr const char* kLocked =
+    R"({"assets":[{"Name":"Fire","Number":3},{"Name":"Trophy","Number":5,"locked":true},
+                  {"Name":"Gamepad","Number":2,"locked":true}]})";
+
+TEST_F(CatalogWorld, ALockedCategoryOffersTheRewardAndTheRewardUnlocksItForGood) {
+  start_ready(kLocked, {"Fire", "Trophy", "Gamepad"});
+  EXPECT_TRUE(lock_shown("Trophy"));
+  choose("Fire");
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") != nullptr; }));
+  choose("Gamepad");
+  choose("Trophy");
+  EXPECT_TRUE(names("Assets").empty());
+  EXPECT_TRUE(node("RewardPanel").active_self());
+  EXPECT_TRUE(mark_shown("Fire"));
+  EXPECT_EQ(AdsManager::temp->Name, "Trophy");  // the later of two locked taps
+  EXPECT_EQ(AdsManager::TMPLOCK.get(), &category("Trophy"));
+
+  // The watch button shows the rewarded advert; it plays to the end.
+  ASSERT_TRUE(frames_until([&] { return AdsManager::instance->rewardedAd->is_loaded(); }));
+  node("RewardPanel/Card/Watch").get_component<Button>()->click();
+  ASSERT_TRUE(frames_until([&] { return !node("RewardPanel").active_self(); }));
+  EXPECT_EQ(prefs().get_int("Trophy"), 1);
+  EXPECT_EQ(prefs().get_int("Gamepad"), 0);
+  EXPECT_FALSE(lock_shown("Trophy"));
+  EXPECT_TRUE(mark_shown("Trophy"));
+  EXPECT_FALSE(mark_shown("Fire"));
+  EXPECT_EQ(AdsManager::temp, nullptr);
+  EXPECT_EQ(names("Assets").size(), 5u);
+  ASSERT_TRUE(frames_until([&] { return cached("Trophy") != nullptr; }));
+
+  // After a restart Trophy's icon comes without its lock and a tap opens it.
+  start_ready(kLocked, {"Fire", "Trophy", "Gamepad"});
+  EXPECT_FALSE(lock_shown("Trophy"));
+  EXPECT_TRUE(lock_shown("Gamepad"));
+  choose("Trophy");
+  EXPECT_FALSE(node("RewardPanel").active_self());
+  EXPECT_EQ(names("Assets").size(), 5u);
+}
+
+TEST_F(CatalogWorld, OnlyTheValueOneUnlocksACategoryWhileAnyNonZeroUnlocksAnItem) {
+  start();
+  prefs().set_int("Trophy", 2);
+  prefs().set_int("Item (Node)crown (Sprite)", 2);
+  start_ready(kLocked, {"Fire", "Trophy", "Gamepad"});
+  EXPECT_TRUE(lock_shown("Trophy"));
+  choose("Trophy");
+  EXPECT_TRUE(node("RewardPanel").active_self());
+  EXPECT_EQ(node("Item").child_count(), 0u);
+}
+
+TEST_F(CatalogWorld, ALockedItemShowsItsLockButtonAndARewardUnlocksIt) {
+  start_ready();
+  auto* item = node("Item").get_component<Rezewardcontroler>();
+  EXPECT_EQ(item->currentkey, "Item (Node)crown (Sprite)");
+  ASSERT_EQ(node("Item").child_count(), 1u);
+  Button& watch = *node("RewardPanel/Card/Watch").get_component<Button>();
+  EXPECT_EQ(watch.listener_count(), 1u);  // the catalog's
+  node("Item").child(0)->get_component<Button>()->click();
+  EXPECT_TRUE(node("RewardPanel").active_self());
+  EXPECT_EQ(Uimanager::rewardedKey, item->currentkey);
+  EXPECT_EQ(Uimanager::instance->locked.get(), node("Item").child(0));
+  EXPECT_EQ(watch.listener_count(), 1u);  // the catalog's replaced by the item's one
+
+  ASSERT_TRUE(frames_until([&] { return AdsManager::instance->rewardedAd->is_loaded(); }));
+  watch.click();
+  ASSERT_TRUE(frames_until([&] { return !node("RewardPanel").active_self(); }));
+  EXPECT_EQ(prefs().get_int(item->currentkey), 1);
+  EXPECT_EQ(node("Item").child_count(), 0u);
+  EXPECT_TRUE(names("Assets").empty());
+
+  start_ready();
+  EXPECT_EQ(node("Item").child_count(), 0u);
+}
+
+TEST_F(CatalogWorld, ARewardWithNothingWaitingDoesNothingAndSaysSo) {
+  item_locked = false;
+  start_ready();
+  std::size_t first = engine->log().size();
+  AdsManager::instance->HandleUserEarnedReward(Reward{});
+  frames(1);
+  Lines said;
+  for (const auto& l : engine->log().lines_since(first)) said.push_back(l.text);
+  EXPECT_EQ(said, Lines{"reward earned with nothing waiting for it"});
+  EXPECT_FALSE(AdsManager::instance->isrewarded.load());
+  EXPECT_TRUE(names("Assets").empty());
+}
+
+TEST_F(CatalogWorld, WithNoServerTheFetchKeepsRetryingAndTheBuiltInCategoryWorks) {
+  catalog_host = "127.0.0.1:1";  // nothing listens there
+  start();
+  ASSERT_TRUE(frames_until([&] {
+    std::size_t errors = 0;
+    for (const auto& l : engine->log().lines()) errors += l.error;
+    return errors >= 3;
+  }));
+  EXPECT_FALSE(catalog().ssl);
+  EXPECT_EQ(catalog().task_count(), 1u);
+  EXPECT_EQ(names("Categories"), Lines{"Builtin"});
+  node("Categories/Builtin").get_component<Button>()->click();
+  EXPECT_EQ(names("Assets").size(), 3u);
+}
+
+TEST_F(CatalogWorld, AnEmptyOrBrokenCatalogEndsTheFetchWithoutARetry) {
+  for (const char* doc : {R"({"assets":[]})", "<html>oops</html>"}) {
+    start(doc);
+    ASSERT_TRUE(frames_until([&] { return catalog().task_count() == 0; })) << doc;
+    EXPECT_EQ(names("Categories"), Lines{"Builtin"});
+    EXPECT_EQ(site.gets().back(), "/catalog.json");
+  }
+  std::vector<LogLine> log = engine->log().lines();  // the broken one says why
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const LogLine& l) {
+    return l.error && l.text.find("catalog") != std::string::npos;
+  }));
+}
+
+TEST_F(CatalogWorld, AnIconThatIsNotAPictureLeavesItsButtonWaiting) {
+  site.write("quenmar/Fire/icon.png", "not a picture");
+  start_ready(kTwoFree, {"Bolt"});
+  frames(30);
+  EXPECT_TRUE(lock_shown("Fire"));
+  EXPECT_EQ(category("Fire").get_component<Button>()->listener_count(), 0u);
+  EXPECT_EQ(category("Fire").get_component<RawImageView>()->texture(), nullptr);
+}
+
+TEST_F(CatalogWorld, TwoEntriesOfOneNameShareTheirCacheEntry) {
+  start_ready(R"({"assets":[{"Name":"Fire","Number":3},{"Name":"Fire","Number":3}]})", {});
+  ASSERT_TRUE(frames_until([&] {
+    int n = 0;
+    node("Categories").for_each_child([&](Node& c) {
+      n += c.get_component<Button>()->listener_count() == 2;
+    });
+    return n == 3;
+  }));
+  Node& first = *node("Categories").child(1);
+  Node& second = *node("Categories").child(2);
+  first.get_component<Button>()->click();
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") != nullptr; }));
+  std::size_t requests = site.count();
+  second.get_component<Button>()->click();
+  frames(5);
+  EXPECT_EQ(site.count(), requests);
+  EXPECT_TRUE(second.child(1)->active_self());
+  EXPECT_FALSE(first.child(1)->active_self());
+}
+
+}  // namespace
+}  // namespace brenvale
