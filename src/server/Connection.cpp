@@ -99,6 +99,12 @@ void Connection::drop_body_and_blank_lines() {
 bool Connection::take_request(Clock::time_point now) {
   drop_body_and_blank_lines();
   if (to_discard_ > 0 || received_.empty()) return false;
+  // Refused at once, not at the head's deadline: an https client (the app tries https first)
+  // then fails at once and falls back to http.
+  if (!RequestHead::may_begin_with(received_.front())) {
+    start_answer(Answer::refusal(400), "", "", false, now);
+    return true;
+  }
   if (!head_begun_) {
     head_begun_ = true;
     deadline_ = now + limits_.header_timeout;

@@ -132,6 +132,10 @@ bool read_content_length(std::string_view value, bool seen, RequestHead& head) {
 
 }  // namespace
 
+bool RequestHead::may_begin_with(char first) {
+  return first == '\r' || first == '\n' || is_token(std::string_view(&first, 1));
+}
+
 std::size_t RequestHead::measure(std::string_view bytes) {
   for (auto at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at)) {
     ++at;

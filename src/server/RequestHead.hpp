@@ -24,6 +24,9 @@ struct RequestHead {
   // The length of the head at the start of bytes, up to and including its blank line;
   // 0 while it has not all arrived. Lines may end in CRLF or a bare LF.
   static std::size_t measure(std::string_view bytes);
+  // Whether a request may start with this byte: a method's first character, or the line
+  // break of a blank line before it. A TLS hello (0x16) or other binary cannot.
+  static bool may_begin_with(char first);
   // Reads a head block that measure found.
   static RequestHead parse(std::string_view block);
 };

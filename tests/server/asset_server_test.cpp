@@ -335,6 +335,16 @@ TEST_F(AssetServerTest, MalformedRequestsGetACleanRefusal) {
   }
 }
 
+// The start of a TLS hello, as an https client sends it: no line break ever comes.
+TEST_F(AssetServerTest, ATlsHelloIsRefusedBeforeTheHeadDeadline) {
+  RawConnection c(server_->port(), std::chrono::seconds(3));
+  ASSERT_TRUE(c.send(std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)));
+  auto answer = c.read_answer();
+  ASSERT_TRUE(answer) << "no answer within 3 s; the head deadline is 10 s";
+  EXPECT_EQ(answer->status, 400);
+  EXPECT_TRUE(c.closed_within(std::chrono::seconds(3)));
+}
+
 TEST_F(AssetServerTest, ALargeFileAndAPartOfItArriveByteExact) {
   std::string big(3 << 20, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
