@@ -6,8 +6,8 @@
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "warp/WarpTextExample.hpp"
-#include "workspace/Uimanager.hpp"
 #include "workspace/DumpJson.hpp"
+#include "workspace/Uimanager.hpp"
 
 namespace brenvale {
 
