@@ -1,9 +1,13 @@
 // The text row's layout.
 #include "app/design/editor/TextPanel.hpp"
 
+#include <string>
+
 #include "app/design/Widgets.hpp"
+#include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/LimitNotice.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -19,9 +23,12 @@ Node& TextPanel::build(Node& parent, EditorParts& parts) {
   Node& entry = panel.create_child("Entry");
   entry.rect().place({0.5f, 0.5f}, {-40, 0}, {270, 44});
   auto& face = Widgets::panel(entry, {0.06f, 0.06f, 0.11f, 1}, {0.09f, 0.09f, 0.15f, 1}, 14);
-  face.set_border(2, {1, 1, 1, 0.15f});
+  const Color border{1, 1, 1, 0.15f};
+  face.set_border(2, border);
+  // A long name scrolls inside the field instead of running over the buttons beside it.
+  entry.add_component<ClipArea>();
   auto& field = entry.add_component<TextField>();
-  field.character_limit = 24;
+  field.character_limit = kLongestName;
   TextView& text = Widgets::text(entry, "Text", "", 22, {0, 0}, {0, 0});
   text.node().rect().stretch(14, 4, 14, 4);
   text.set_align(TextAlign::Left);
@@ -35,10 +42,27 @@ Node& TextPanel::build(Node& parent, EditorParts& parts) {
   // The field starts with the logo's own text, so what it shows is what the logo says.
   if (parts.maintext) field.set_text(parts.maintext->text());
   Node& apply = Widgets::button(panel, "Apply", "SET", {137, 0}, {70, 44});
+  build_notice(panel, entry, face, border);
   parts.textpanel = &panel;
   parts.editext = &text;
   parts.apply_text = apply.get_component<Button>();
   return panel;
+}
+
+void TextPanel::build_notice(Node& panel, Node& entry, ImageView& face, Color border) {
+  TextView& line = Widgets::text(panel, "TooLong",
+                                 "A name has " + std::to_string(kLongestName) + " letters at most",
+                                 14, {-40, -34}, {270, 20});
+  line.set_color({1, 0.45f, 0.4f, 1});
+  line.node().set_active(false);
+  auto& notice = entry.add_component<LimitNotice>();
+  notice.message = &line.node();
+  notice.face = &face;
+  notice.quiet_border = border;
+  entry.get_component<TextField>()->on_limit_reached(
+      [n = Handle<LimitNotice>(&notice)](const std::string&) {
+        if (n) n->show();
+      });
 }
 
 }  // namespace brenvale

@@ -1,15 +1,23 @@
 // The text row: a field for the logo text and the button that puts it on the logo; hidden
-// at the finish step.
+// at the finish step. A name past the longest one allowed is refused and told.
 #pragma once
+
+#include "platform/core/Math.hpp"
 
 namespace brenvale {
 
+class ImageView;
 class Node;
 struct EditorParts;
 
 class TextPanel {
  public:
+  // Characters a logo name may have; the capture area fits them all.
+  static constexpr int kLongestName = 30;
   static Node& build(Node& parent, EditorParts& parts);
+
+ private:
+  static void build_notice(Node& panel, Node& entry, ImageView& face, Color border);
 };
 
 }  // namespace brenvale

@@ -16,6 +16,7 @@
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/TextField.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -168,6 +169,47 @@ TEST_F(TextGestures, APresetBringsAMovedTextBackInside) {
   editor.preset(0);
   editor.frames(2);
   EXPECT_TRUE(inside(editor.text_bounds(), editor.box()));
+}
+
+TEST_F(TextGestures, APinchCannotShrinkTheTextToNothing) {
+  editor.click("Editor/Gestures/On");
+  for (int i = 0; i < 4; ++i)
+    GestureScript::play(editor.engine, GestureScript::pinch(centre(), 0.1f, 10));
+  EXPECT_GE(editor.holder().rect().local_scale().x, 0.1f - 1e-4f);
+}
+
+// The text field: a caret, the end of a long name in view, and a word when a name is cut.
+struct TextEntry : ::testing::Test {
+  EditorText editor;
+  TextField& field() { return *editor.node("Editor/TextPanel/Entry").get_component<TextField>(); }
+  Node& notice() { return editor.node("Editor/TextPanel/TooLong"); }
+  void type(const std::string& s) {
+    GestureScript::play(editor.engine, {{{InputEvent::Kind::Text, 0, {}, s}}});
+  }
+};
+
+TEST_F(TextEntry, ALongNameShowsItsEndWhereTheCaretIs) {
+  field().set_text("");
+  EXPECT_FALSE(field().scrolled());
+  field().set_text("THE MIGHTY MOUNTAIN LIONS CLUB");
+  EXPECT_TRUE(field().scrolled());
+  EXPECT_EQ(field().text_view()->align(), TextAlign::Right);
+  field().set_text("ÉLAN");
+  EXPECT_FALSE(field().scrolled());
+  EXPECT_EQ(field().text_view()->align(), TextAlign::Left);
+}
+
+TEST_F(TextEntry, ANameCutAtTheLimitIsToldForAFewSeconds) {
+  field().focus();
+  field().set_text("");
+  type("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");  // thirty: all kept, nothing to tell
+  EXPECT_EQ(field().text(), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");
+  EXPECT_FALSE(notice().active_self());
+  type("E");
+  EXPECT_EQ(field().text(), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");
+  EXPECT_TRUE(notice().active_self());
+  editor.frames(60 * 3 + 2);
+  EXPECT_FALSE(notice().active_self());
 }
 
 }  // namespace
