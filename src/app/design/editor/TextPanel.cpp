@@ -42,23 +42,29 @@ Node& TextPanel::build(Node& parent, EditorParts& parts) {
   // The field starts with the logo's own text, so what it shows is what the logo says.
   if (parts.maintext) field.set_text(parts.maintext->text());
   Node& apply = Widgets::button(panel, "Apply", "SET", {137, 0}, {70, 44});
-  build_notice(panel, entry, face, border);
   parts.textpanel = &panel;
   parts.editext = &text;
   parts.apply_text = apply.get_component<Button>();
   return panel;
 }
 
-void TextPanel::build_notice(Node& panel, Node& entry, ImageView& face, Color border) {
-  TextView& line = Widgets::text(panel, "TooLong",
+void TextPanel::build_notice(Node& canvas, Node& panel) {
+  Node& entry = *panel.find("Entry");
+  // On a plate of its own: it shows over whatever the step below has under the field.
+  Node& plate = canvas.create_child("TooLong");
+  Vec2 at = panel.rect().anchored_position() + entry.rect().anchored_position();
+  plate.rect().place({0.5f, 0.5f}, {at.x, at.y - 36}, {270, 24});
+  Widgets::panel(plate, {0.10f, 0.03f, 0.05f, 0.95f}, {0.10f, 0.03f, 0.05f, 0.95f}, 10)
+      .raycast_target = false;
+  TextView& line = Widgets::text(plate, "Label",
                                  "A name has " + std::to_string(kLongestName) + " letters at most",
-                                 14, {-40, -34}, {270, 20});
+                                 14, {0, 0}, {260, 20});
   line.set_color({1, 0.45f, 0.4f, 1});
-  line.node().set_active(false);
+  plate.set_active(false);
   auto& notice = entry.add_component<LimitNotice>();
-  notice.message = &line.node();
-  notice.face = &face;
-  notice.quiet_border = border;
+  notice.message = &plate;
+  notice.face = entry.get_component<ImageView>();
+  notice.quiet_border = notice.face->border_color();
   entry.get_component<TextField>()->on_limit_reached(
       [n = Handle<LimitNotice>(&notice)](const std::string&) {
         if (n) n->show();

@@ -6,7 +6,6 @@
 
 namespace brenvale {
 
-class ImageView;
 class Node;
 struct EditorParts;
 
@@ -15,9 +14,9 @@ class TextPanel {
   // Characters a logo name may have; the capture area fits them all.
   static constexpr int kLongestName = 30;
   static Node& build(Node& parent, EditorParts& parts);
-
- private:
-  static void build_notice(Node& panel, Node& entry, ImageView& face, Color border);
+  // The too-long notice under the field; built after the steps' panels, so it shows over
+  // them.
+  static void build_notice(Node& canvas, Node& panel);
 };
 
 }  // namespace brenvale

@@ -182,7 +182,7 @@ TEST_F(TextGestures, APinchCannotShrinkTheTextToNothing) {
 struct TextEntry : ::testing::Test {
   EditorText editor;
   TextField& field() { return *editor.node("Editor/TextPanel/Entry").get_component<TextField>(); }
-  Node& notice() { return editor.node("Editor/TextPanel/TooLong"); }
+  Node& notice() { return editor.node("Editor/TooLong"); }
   void type(const std::string& s) {
     GestureScript::play(editor.engine, {{{InputEvent::Kind::Text, 0, {}, s}}});
   }
