@@ -46,6 +46,10 @@ void SliderController::on_start() {
 }
 
 void SliderController::on_update() {
+  follow_sliders();
+}
+
+void SliderController::follow_sliders() {
   follow_bend_amount();
   follow_stretch();
 }

@@ -38,6 +38,9 @@ class SliderController : public Cloneable<SliderController> {
   void switchstatebutton();
   // Sets the mode from outside; the argument is the new wraptype.
   void setwraptype(bool wrap);
+  // What on_update does: the text takes the stretch and, in wrap mode, the bend amount that
+  // the sliders show now, so whoever set them can measure the text at once.
+  void follow_sliders();
 
   // Rounded half away from zero, at least two digits, a minus sign for negative values.
   static std::string format00(float value);

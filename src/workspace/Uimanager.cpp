@@ -108,7 +108,7 @@ void Uimanager::setoptions(options& op) {
   if (!maintext || !textrect) return;
   RectTransform& r = textrect->rect();
   Node& text_node = maintext->node();
-  r.set_local_scale({1, 1, 1});
+  wanted_scale_ = {1, 1, 1};
   ok = &op;
   text_node.set_active(false);
   if (MaterialPtr m = maintext->material())
@@ -129,11 +129,63 @@ void Uimanager::setoptions(options& op) {
     if (controls->Yslider && accepts(op, "scale.y", std::isfinite(op.scale.y)))
       controls->Yslider->set_value(op.scale.y);
     controls->setwraptype(op.wraptype);
-    // After setwraptype, which puts 1 on this slider in wrap mode.
-    if (controls->Mainslider && accepts(op, "angelScaleFactor", std::isfinite(op.angelScaleFactor)))
+    // After setwraptype, which puts 1 on this slider in wrap mode. Deform mode locks the
+    // slider: it keeps what it showed.
+    if (op.wraptype && controls->Mainslider &&
+        accepts(op, "angelScaleFactor", std::isfinite(op.angelScaleFactor)))
       controls->Mainslider->set_value(op.angelScaleFactor);
   }
+  fit_text();
+}
+
+void Uimanager::fit_text() {
+  if (!maintext || !textrect || !box) return;
+  if (SliderController* controls = warp_controls()) controls->follow_sliders();
+  // Bends at once, so the vertices measured are the ones drawn.
   if (WarpTextExample* warp = warp_engine()) warp->startcurving();
+  RectTransform& holder = textrect->rect();
+  holder.set_local_scale(wanted_scale_);
+  keep_centre_inside();
+  const Mat4 to_box = box->rect().world_matrix().inverse();
+  const Vec3 centre = to_box.multiply_point(holder.world_position());
+  const Mat4 text_to_box = to_box * maintext->rect().world_matrix();
+  const Rect area = inner_area();
+  // Scaling the holder about its centre scales every vertex's distance to it alike.
+  float fit = 1;
+  for (const TextMesh& mesh : maintext->text_info().meshes)
+    for (const Vec3& v : mesh.vertices) {
+      Vec3 p = text_to_box.multiply_point(v) - centre;
+      fit = std::min({fit, room(p.x, area.x - centre.x, area.x_max() - centre.x),
+                      room(p.y, area.y - centre.y, area.y_max() - centre.y)});
+    }
+  if (fit < 1) holder.set_local_scale(wanted_scale_ * fit);
+}
+
+float Uimanager::room(float d, float low, float high) {
+  // The centre is inside, so low <= 0 <= high; a centre on the edge still keeps some size.
+  float f = d > high ? high / d : d < low ? low / d : 1;
+  return std::max(f, kSmallestFit);
+}
+
+Rect Uimanager::inner_area() const {
+  Rect r = box->rect().rect();
+  return {r.x + kFitMargin, r.y + kFitMargin, r.width - 2 * kFitMargin, r.height - 2 * kFitMargin};
+}
+
+void Uimanager::keep_centre_inside() {
+  if (!textrect || !box) return;
+  RectTransform& holder = textrect->rect();
+  const Mat4 to_box = box->rect().world_matrix().inverse();
+  const Vec3 c = to_box.multiply_point(holder.world_position());
+  const Rect area = inner_area();
+  Vec3 kept{std::clamp(c.x, area.x, area.x_max()), std::clamp(c.y, area.y, area.y_max()), c.z};
+  if (kept.x == c.x && kept.y == c.y) return;
+  // The move, from the box's units into those of the holder's parent.
+  Mat4 box_to_parent = box->rect().world_matrix();
+  if (Node* parent = textrect->parent())
+    box_to_parent = parent->rect().world_matrix().inverse() * box_to_parent;
+  Vec3 move = box_to_parent.multiply_vector(kept - c);
+  holder.set_anchored_position(holder.anchored_position() + move.xy());
 }
 
 bool Uimanager::accepts(const options& op, const char* field, bool finite) const {
@@ -157,7 +209,7 @@ void Uimanager::setmesh() {
   if (!maintext || !editext) return;
   TextCulture culture(engine()->options().locale);
   maintext->set_text(culture.to_upper(editext->text()));
-  if (WarpTextExample* warp = warp_engine()) warp->startcurving();
+  fit_text();
 }
 
 void Uimanager::ChangeColor(ColorGradientPtr color) {
@@ -305,7 +357,10 @@ void Uimanager::ScaleGestureCallback(PinchGestureRecognizer& gesture) {
     fade_for(gesture);
     float m = gesture.scale_multiplier();
     Vec3 s = textrect->rect().local_scale();
-    textrect->rect().set_local_scale({s.x * m, s.y * m, s.z * m});
+    // The width is kept within what a pinch may reach; the other axes follow it.
+    if (s.x != 0) m = std::clamp(s.x * m, kSmallestScale, kLargestScale) / s.x;
+    wanted_scale_ = s * m;
+    textrect->rect().set_local_scale(wanted_scale_);
   }
   end_fade_if_over(gesture);
 }
@@ -344,6 +399,7 @@ void Uimanager::DragTo(float x, float y) {
   if (!textrect) return;
   Vec2 p = canvas_point(x, y);
   textrect->rect().set_anchored_position(p - offset);
+  keep_centre_inside();
 }
 
 void Uimanager::Dragbegin(float /*x*/, float /*y*/) {
@@ -382,6 +438,7 @@ void Uimanager::dump(nlohmann::json& out) const {
   out["slidcontroller"] = path(slidcontroller);
   out["g"] = gradient(g);
   out["canvasScaler"] = path(canvasScaler);
+  out["wanted_scale"] = vec(wanted_scale_);
   out["gesture_host_enabled"] = host ? nlohmann::json(host->enabled()) : nullptr;
 }
 

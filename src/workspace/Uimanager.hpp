@@ -99,8 +99,14 @@ class Uimanager : public Cloneable<Uimanager> {
   void setsprite(const RawImageView& img);
   // The logo picture takes img.
   void setsprite(TexturePtr img);
-  // The logo text takes the typed text in upper case (current locale), then is re-bent.
+  // The logo text takes the typed text in upper case (current locale), then is re-bent and
+  // fitted.
   void setmesh();
+  // Keeps the bent text inside the capture area: the holder takes the scale the user wants
+  // (1 after a preset, the pinch's since) or, if the text would then cross the area's edge,
+  // the largest smaller one that keeps every vertex inside. The centre is brought inside
+  // first. Done after a preset, a new text, a font or a warp mode.
+  void fit_text();
   // The logo text takes color as its preset; g := color.
   void ChangeColor(ColorGradientPtr color);
   // Fades the text's preset (in place) to alpha 0.2 on every corner; g := that preset.
@@ -134,7 +140,8 @@ class Uimanager : public Cloneable<Uimanager> {
   void ScaleGestureCallback(PinchGestureRecognizer& gesture);
   void RotateGestureCallback(TwistGestureRecognizer& gesture);
   void LongPressGestureCallback(PressDragGestureRecognizer& gesture);
-  // Moves the text so that it keeps its offset to the finger at screen point (x, y).
+  // Moves the text so that it keeps its offset to the finger at screen point (x, y), its
+  // centre kept inside the capture area.
   void DragTo(float x, float y);
   // Hides the gesture hint.
   void Dragbegin(float x, float y);
@@ -152,6 +159,18 @@ class Uimanager : public Cloneable<Uimanager> {
   void dump(nlohmann::json& out) const override;
 
  private:
+  // Space kept between the text and the capture area's edge, in the area's units.
+  static constexpr float kFitMargin = 6;
+  static constexpr float kSmallestFit = 0.05f;
+  // What a pinch may scale the text to.
+  static constexpr float kSmallestScale = 0.1f;
+  static constexpr float kLargestScale = 8;
+
+  // The factor (at most 1) that brings a vertex at d from the centre within [low, high].
+  static float room(float d, float low, float high);
+  // The capture area's rectangle less the margin, in its own units.
+  Rect inner_area() const;
+  void keep_centre_inside();
   // True when finite; otherwise logs that the preset's field is refused.
   bool accepts(const options& op, const char* field, bool finite) const;
   SliderController* warp_controls();
@@ -180,6 +199,8 @@ class Uimanager : public Cloneable<Uimanager> {
     std::vector<const GestureRecognizer*> list;
   };
 
+  // The holder's scale before fitting: 1 after a preset, then what a pinch made it.
+  Vec3 wanted_scale_{1, 1, 1};
   GestureLinks gesture_links_;
   FadeHolders fade_holders_;
 };

@@ -110,6 +110,7 @@ struct EditorWorld {
     ui->maintext = label;
     ui->textpanel = &hidden("TextPanel");
     ui->box = &canvas.create_child("Box");
+    ui->box->rect().stretch();  // the capture area: the text is kept inside it
     ui->textrect = &node_in(canvas, "TextRect");
     ui->canvas = canvas.get_component<Canvas>();
     ui->rewardpanel = &hidden("RewardPanel");

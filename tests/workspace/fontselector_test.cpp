@@ -31,5 +31,19 @@ TEST_F(fontselectorTest, NewFontReBendsTheTextAtOnceWithTheCurrentWarp) {
   EXPECT_NE(after.meshes[0].vertices, s().label->text_info().meshes[0].vertices);
 }
 
+// The preset's outline is the logo's, not the font's: a new font draws with the outline in
+// force, width included.
+TEST_F(fontselectorTest, TheNewFontTakesTheOutlineInForce) {
+  s().label->material()->set_float("_OutlineWidth", 0.3f);
+  s().ui->setoptions(*s().wrap_preset);
+  const Color outline = s().label->material()->color("_OutlineColor");
+  s().swap_font->material()->set_color("_OutlineColor", {0, 0, 0, 0});
+  s().swap_font->material()->set_float("_OutlineWidth", 0);
+  s().font_swatch->setfont();
+  ASSERT_EQ(s().label->font(), s().swap_font);
+  EXPECT_EQ(s().label->material()->color("_OutlineColor"), outline);
+  EXPECT_FLOAT_EQ(s().label->material()->float_value("_OutlineWidth"), 0.3f);
+}
+
 }  // namespace
 }  // namespace brenvale

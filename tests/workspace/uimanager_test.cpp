@@ -51,12 +51,19 @@ TEST_F(UimanagerTest, WrapPresetPlacesTheTextAndKeepsItsAmountOnTheMainSlider) {
   EXPECT_EQ(s().textrect().local_scale(), (Vec3{1, 1, 1}));
 }
 
-TEST_F(UimanagerTest, DeformPresetLeavesTheBendAtThreeAndTheSliderShowingItsAmount) {
+// Deform mode locks the bend slider: the preset's amount does not go on it, so the knob and
+// its label keep what they showed.
+TEST_F(UimanagerTest, DeformPresetLeavesTheBendAtThreeAndTheLockedSliderAsItWas) {
+  s().frames(1);
+  const float before = s().panel->Mainslider->value();
+  const std::string label = s().panel->curveLabel->text();
   s().ui->setoptions(*s().deform_preset);
   s().frames(2);
   EXPECT_FALSE(s().warp->wraptype);
   EXPECT_EQ(s().warp->CurveScale, 3);
-  EXPECT_FLOAT_EQ(s().panel->Mainslider->value(), -7);
+  EXPECT_FLOAT_EQ(s().panel->Mainslider->value(), before);
+  EXPECT_NE(before, s().deform_preset->angelScaleFactor);
+  EXPECT_EQ(s().panel->curveLabel->text(), label);
   EXPECT_FALSE(s().panel->Mainslider->interactable());
   EXPECT_TRUE(s().panel->disableimg->active_self());
 }

@@ -89,6 +89,7 @@ void EditorScreen::build(Node& root, Engine& engine, const std::string& assets_d
   StylingPanel::build(canvas, parts);
   build_finish(canvas, parts);
   build_banner_areas(canvas);
+  TextPanel::build_notice(canvas, *parts.textpanel);
   build_prompts(canvas, parts);
   build_saving(canvas, parts);
   wire(canvas, parts);

@@ -5,6 +5,7 @@
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/WarpModeLabel.hpp"
 #include "app/design/editor/WarpPanel.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -31,7 +32,10 @@ Node& StylingPanel::build(Node& canvas, EditorParts& parts) {
   build_fonts(panel, parts);
   // The drop-downs last, so that open they are drawn over the rows below them.
   Node& warp_drop = drop(panel, "WarpDrop", warp, 270);
-  WarpPanel::build(warp_drop, parts);
+  Node& warp_panel = WarpPanel::build(warp_drop, parts);
+  auto& mode = warp.find("Mode")->add_component<WarpModeLabel>();
+  mode.wrap_side = warp_panel.find("WrapLabel")->get_component<TextView>();
+  mode.deform_side = warp_panel.find("DeformLabel")->get_component<TextView>();
   Node& colour_drop = drop(panel, "ColourDrop", colour, 260);
   ColourPanel::build(colour_drop, parts.colours);
   build_colour_switch(*colour_drop.find("Colours"), parts);

@@ -1,9 +1,13 @@
 // The text row's layout.
 #include "app/design/editor/TextPanel.hpp"
 
+#include <string>
+
 #include "app/design/Widgets.hpp"
+#include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/LimitNotice.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -19,9 +23,12 @@ Node& TextPanel::build(Node& parent, EditorParts& parts) {
   Node& entry = panel.create_child("Entry");
   entry.rect().place({0.5f, 0.5f}, {-40, 0}, {270, 44});
   auto& face = Widgets::panel(entry, {0.06f, 0.06f, 0.11f, 1}, {0.09f, 0.09f, 0.15f, 1}, 14);
-  face.set_border(2, {1, 1, 1, 0.15f});
+  const Color border{1, 1, 1, 0.15f};
+  face.set_border(2, border);
+  // A long name scrolls inside the field instead of running over the buttons beside it.
+  entry.add_component<ClipArea>();
   auto& field = entry.add_component<TextField>();
-  field.character_limit = 24;
+  field.character_limit = kLongestName;
   TextView& text = Widgets::text(entry, "Text", "", 22, {0, 0}, {0, 0});
   text.node().rect().stretch(14, 4, 14, 4);
   text.set_align(TextAlign::Left);
@@ -39,6 +46,29 @@ Node& TextPanel::build(Node& parent, EditorParts& parts) {
   parts.editext = &text;
   parts.apply_text = apply.get_component<Button>();
   return panel;
+}
+
+void TextPanel::build_notice(Node& canvas, Node& panel) {
+  Node& entry = *panel.find("Entry");
+  // On a plate of its own: it shows over whatever the step below has under the field.
+  Node& plate = canvas.create_child("TooLong");
+  Vec2 at = panel.rect().anchored_position() + entry.rect().anchored_position();
+  plate.rect().place({0.5f, 0.5f}, {at.x, at.y - 36}, {270, 24});
+  Widgets::panel(plate, {0.10f, 0.03f, 0.05f, 0.95f}, {0.10f, 0.03f, 0.05f, 0.95f}, 10)
+      .raycast_target = false;
+  TextView& line = Widgets::text(plate, "Label",
+                                 "A name has " + std::to_string(kLongestName) + " letters at most",
+                                 14, {0, 0}, {260, 20});
+  line.set_color({1, 0.45f, 0.4f, 1});
+  plate.set_active(false);
+  auto& notice = entry.add_component<LimitNotice>();
+  notice.message = &plate;
+  notice.face = entry.get_component<ImageView>();
+  notice.quiet_border = notice.face->border_color();
+  entry.get_component<TextField>()->on_limit_reached(
+      [n = Handle<LimitNotice>(&notice)](const std::string&) {
+        if (n) n->show();
+      });
 }
 
 }  // namespace brenvale

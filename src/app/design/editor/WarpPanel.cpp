@@ -11,6 +11,7 @@
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "warp/SliderController.hpp"
+#include "workspace/Uimanager.hpp"
 
 namespace brenvale {
 
@@ -89,8 +90,11 @@ Node& WarpPanel::build(Node& parent, EditorParts& parts) {
   sc.maintext = parts.text.get();
   sc.ANIM = panel.find("Mode")->get_component<Animator>();
   sc.disableimg = &lock;
-  panel.find("Mode")->get_component<Button>()->bind("switchstatebutton",
-                                                    [&sc] { sc.switchstatebutton(); });
+  // The other mode bends the text another way: it is fitted into the capture area again.
+  panel.find("Mode")->get_component<Button>()->bind("switchstatebutton", [&sc] {
+    sc.switchstatebutton();
+    if (Uimanager::instance) Uimanager::instance->fit_text();
+  });
   return panel;
 }
 

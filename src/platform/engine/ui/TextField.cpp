@@ -5,6 +5,8 @@
 
 #include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/FontLibrary.hpp"
+#include "platform/engine/text/TextLayout.hpp"
 #include "platform/engine/ui/TextView.hpp"
 
 namespace brenvale {
@@ -20,6 +22,23 @@ std::size_t utf8_length(const std::string& s) {
 
 void TextField::set_text_view(TextView* view) {
   text_view_ = view;
+  follow_caret();
+}
+
+float TextField::text_width() const {
+  if (!text_view_ || text_view_->text().empty()) return 0;
+  FontAssetPtr font = text_view_->font();
+  if (!font)
+    if (Engine* e = engine()) font = e->fonts().default_font();
+  if (!font) return 0;
+  return widest_line(shape_text(font, text_view_->text()), text_view_->font_size());
+}
+
+void TextField::follow_caret() {
+  if (!text_view_) return;
+  // The caret is always at the end: a text too wide for the view is shown by its end.
+  scrolled_ = text_width() > text_view_->rect().rect().width;
+  text_view_->set_align(scrolled_ ? TextAlign::Right : TextAlign::Left);
 }
 void TextField::set_placeholder(Node* node) {
   placeholder_ = node;
@@ -56,6 +75,7 @@ void TextField::type(const std::string& utf8) {
   if (!text_view_ || utf8.empty()) return;
   std::string t = text_view_->text();
   // Keep only whole characters within the limit.
+  bool cut = false;
   for (std::size_t i = 0; i < utf8.size();) {
     std::size_t len = 1;
     auto c = static_cast<unsigned char>(utf8[i]);
@@ -65,11 +85,18 @@ void TextField::type(const std::string& utf8) {
       len = 3;
     else if (c >= 0xC0)
       len = 2;
-    if (character_limit && utf8_length(t) >= character_limit) break;
+    if (character_limit && utf8_length(t) >= character_limit) {
+      cut = true;
+      break;
+    }
     if (c >= 0x20 && i + len <= utf8.size()) t += utf8.substr(i, len);
     i += len;
   }
   set_text(std::move(t));
+  if (!cut) return;
+  auto listeners = limit_reached_;
+  std::string kept = text();
+  for (auto& l : listeners) l(kept);
 }
 
 void TextField::backspace() {
@@ -84,6 +111,7 @@ void TextField::backspace() {
 
 void TextField::text_changed() {
   if (placeholder_) placeholder_->set_active(text().empty());
+  follow_caret();
   auto listeners = value_changed_;
   std::string t = text();
   for (auto& l : listeners) l(t);
@@ -95,16 +123,23 @@ void TextField::pointer_up(const PointerEvent&, bool inside) {
 
 void TextField::draw(Renderer& renderer) const {
   if (!focused_) return;
-  // A thin accent line under the field shows where typing goes.
+  // A thin accent line under the field shows where typing goes, the caret where the next
+  // character lands.
   Rect r = rect().rect();
   Color accent{0.98f, 0.55f, 0.12f, 1};
   renderer.draw_box(rect().world_matrix(), {r.x + 8, r.y + 4, r.width - 16, 3},
+                    BoxStyle::solid(accent));
+  if (!text_view_) return;
+  Rect v = text_view_->rect().rect();
+  float x = scrolled_ ? v.x_max() : v.x + text_width();
+  renderer.draw_box(text_view_->rect().world_matrix(), {x + 1, v.y + 4, 2, v.height - 8},
                     BoxStyle::solid(accent));
 }
 
 void TextField::dump(nlohmann::json& out) const {
   out["text"] = text();
   out["focused"] = focused_;
+  out["scrolled"] = scrolled_;
 }
 
 }  // namespace brenvale

@@ -1,5 +1,7 @@
 // A text-entry field: a tap focuses it, typing goes into its text view, backspace removes
 // the last character, enter ends the edit. The placeholder shows while the text is empty.
+// A focused field shows a caret after the text; a text wider than the view is shown by its
+// end, where the caret is. Typing past the character limit is refused and told.
 #pragma once
 
 #include <functional>
@@ -37,6 +39,10 @@ class TextField : public Cloneable<TextField>, public PointerTarget, public Text
   // Designer bindings, run with the field's text.
   void on_value_changed(Listener l) { value_changed_.push_back(std::move(l)); }
   void on_end_edit(Listener l) { end_edit_.push_back(std::move(l)); }
+  // Run with the text kept when typing went past the character limit and was cut.
+  void on_limit_reached(Listener l) { limit_reached_.push_back(std::move(l)); }
+  // True while the text is wider than its view, so the view shows its end.
+  bool scrolled() const { return scrolled_; }
 
   void pointer_up(const PointerEvent&, bool inside) override;
 
@@ -47,12 +53,16 @@ class TextField : public Cloneable<TextField>, public PointerTarget, public Text
 
  private:
   void text_changed();
+  void follow_caret();
+  float text_width() const;
 
   Handle<TextView> text_view_;
   Handle<Node> placeholder_;
   bool focused_ = false;
   std::vector<Listener> value_changed_;
   std::vector<Listener> end_edit_;
+  std::vector<Listener> limit_reached_;
+  bool scrolled_ = false;
 };
 
 }  // namespace brenvale

@@ -1,5 +1,6 @@
 // The editor screen as designed, driven through its controls as a finger would.
 #include "app/design/editor/EditorScreen.hpp"
+#include "app/design/editor/EditorStyle.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "screens/AnimationManager.hpp"
@@ -207,6 +209,30 @@ TEST_F(EditorScreenTest, TheAppliedPresetAndTheChosenFontAreShown) {
   EXPECT_FALSE(node("Editor/Styling/Fonts/Font1/Mark").active_self());
   EXPECT_NE(node("Editor/Styling/Fonts/Name").get_component<TextView>()->text().find("Lobster"),
             std::string::npos);
+}
+
+// The warp header says which side of the arc / squeeze switch is on, and the side in force is
+// lit, whether a layout or the switch chose it.
+TEST_F(EditorScreenTest, TheWarpHeaderAndTheSwitchShowTheModeInForce) {
+  auto mode = [&] {
+    return node("Editor/Styling/WarpHeader/Mode").get_component<TextView>()->text();
+  };
+  auto lit = [&](const char* side) {
+    Color c = node(std::string("Editor/Styling/WarpDrop/Warp/") + side)
+                  .get_component<TextView>()
+                  ->color();
+    return c == EditorStyle::kAccent;
+  };
+  tap("Editor/LogoPanel/Presets/Scroll/Pack1/Titan");
+  frames(1);
+  EXPECT_EQ(mode(), "SQUEEZE");
+  EXPECT_TRUE(lit("DeformLabel"));
+  EXPECT_FALSE(lit("WrapLabel"));
+  node("Editor/Styling/WarpDrop/Warp/Mode").get_component<Button>()->click();
+  frames(1);
+  EXPECT_EQ(mode(), "ARC");
+  EXPECT_TRUE(lit("WrapLabel"));
+  EXPECT_FALSE(lit("DeformLabel"));
 }
 
 TEST_F(EditorScreenTest, TheRatePromptOpensTheStoreLink) {

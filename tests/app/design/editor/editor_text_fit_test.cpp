@@ -1,0 +1,216 @@
+// The logo text stays inside the capture area: every preset with every kind of name, in both
+// warp modes, and whatever the finger does to it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#include "app/design/editor/PresetDesigns.hpp"
+#include "app/shell/App.hpp"
+#include "app/shell/Settings.hpp"
+#include "platform/engine/gesture/GestureHost.hpp"
+#include "platform/engine/gesture/GestureScript.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/TextField.hpp"
+#include "platform/engine/ui/TextView.hpp"
+#include "workspace/Uimanager.hpp"
+
+namespace brenvale {
+namespace {
+
+struct EditorText {
+  Engine engine{EngineOptions{.width = 540, .height = 960}};
+
+  EditorText() {
+    GestureHost::install(engine);
+    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", Settings{});
+    frames(2);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame();
+  }
+  Node& node(const std::string& path) {
+    Node* n = engine.find(path);
+    EXPECT_NE(n, nullptr) << path;
+    return *n;
+  }
+  Node& holder() { return node("Editor/Box/TextHolder"); }
+  RichTextLabel& label() {
+    return *node("Editor/Box/TextHolder/Text").get_component<RichTextLabel>();
+  }
+  Rect box() { return node("Editor/Box").rect().screen_rect(); }
+  void click(const std::string& path) { node(path).get_component<Button>()->click(); }
+  void name(const std::string& text) {
+    node("Editor/TextPanel/Entry").get_component<TextField>()->set_text(text);
+    click("Editor/TextPanel/Apply");
+  }
+  void preset(int i) {
+    const int page = i / PresetDesigns::kPerPage + 1;
+    click("Editor/LogoPanel/Presets/Page" + std::to_string(page));
+    click("Editor/LogoPanel/Presets/Scroll/Pack" + std::to_string(page) + "/" +
+          PresetDesigns::all()[static_cast<std::size_t>(i)].name);
+  }
+  void flip_warp_mode() { click("Editor/Styling/WarpDrop/Warp/Mode"); }
+  // Every vertex of every mesh, bent, in screen space.
+  Rect text_bounds() {
+    const Mat4 world = label().rect().world_matrix();
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const TextMesh& mesh : label().text_info().meshes)
+      for (const Vec3& v : mesh.vertices) {
+        Vec3 p = world.multiply_point(v);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+};
+
+bool inside(Rect inner, Rect outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x_max() <= outer.x_max() &&
+         inner.y_max() <= outer.y_max();
+}
+
+std::string show(Rect r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") .. (" +
+         std::to_string(r.x_max()) + ", " + std::to_string(r.y_max()) + ")";
+}
+
+const char* const kNames[] = {"NIGHT WOLVES", "THE ULTIMATE CHAMPIONS",
+                              "THE MIGHTY MOUNTAIN LIONS CLUB", "X"};
+
+using FitCase = std::tuple<int, const char*, bool>;  // preset, name, warp mode flipped after it
+
+struct PresetFit : ::testing::TestWithParam<FitCase> {};
+
+TEST_P(PresetFit, TheBentTextLiesInsideTheCaptureArea) {
+  auto [preset, text, flipped] = GetParam();
+  EditorText editor;
+  editor.name(text);
+  editor.preset(preset);
+  if (flipped) editor.flip_warp_mode();
+  editor.frames(2);
+  Rect t = editor.text_bounds(), b = editor.box();
+  EXPECT_TRUE(inside(t, b)) << "text " << show(t) << " box " << show(b);
+  EXPECT_GT(t.width, 0);
+}
+
+using OrderCase = std::tuple<int, const char*>;  // preset, name
+
+struct PresetOrder : ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(PresetOrder, ThePresetBeforeDoesNotChangeTheTextSize) {
+  auto [preset, text] = GetParam();
+  EditorText direct;
+  direct.name(text);
+  direct.preset(preset);
+  direct.frames(2);
+  for (int before : {3, 9, 5}) {  // a deform preset, the widest stretch, the centre one
+    EditorText after;
+    after.name(text);
+    after.preset(before);
+    after.frames(2);
+    after.preset(preset);
+    after.frames(2);
+    Rect a = after.text_bounds(), d = direct.text_bounds();
+    EXPECT_NEAR(a.width, d.width, 0.01) << "after preset " << before;
+    EXPECT_NEAR(a.height, d.height, 0.01) << "after preset " << before;
+    EXPECT_NEAR(after.label().laid_out_size(), direct.label().laid_out_size(), 1e-4);
+  }
+}
+
+std::string case_name(int preset, std::string text) {
+  std::replace(text.begin(), text.end(), ' ', '_');
+  return PresetDesigns::all()[static_cast<std::size_t>(preset)].name + ("_" + text);
+}
+
+std::string fit_name(const ::testing::TestParamInfo<FitCase>& p) {
+  auto [preset, text, flipped] = p.param;
+  return case_name(preset, text) + (flipped ? "_Flipped" : "");
+}
+
+std::string order_name(const ::testing::TestParamInfo<OrderCase>& p) {
+  return case_name(std::get<0>(p.param), std::get<1>(p.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(PresetsAndNames, PresetFit,
+                         ::testing::Combine(::testing::Range(0, 12), ::testing::ValuesIn(kNames),
+                                            ::testing::Bool()),
+                         fit_name);
+INSTANTIATE_TEST_SUITE_P(PresetsAndNames, PresetOrder,
+                         ::testing::Combine(::testing::Range(0, 12), ::testing::ValuesIn(kNames)),
+                         order_name);
+
+struct TextGestures : ::testing::Test {
+  EditorText editor;
+  Vec2 centre() { return editor.holder().rect().screen_rect().center(); }
+  bool centre_inside() {
+    return editor.box().contains(editor.holder().rect().world_position().xy());
+  }
+};
+
+TEST_F(TextGestures, ADragPastTheEdgeKeepsTheCentreInside) {
+  editor.click("Editor/Gestures/On");
+  Vec2 from = centre();
+  for (Vec2 to : {Vec2{from.x + 2000, from.y}, Vec2{from.x, from.y - 2000},
+                  Vec2{from.x - 2000, from.y + 2000}}) {
+    GestureScript::play(editor.engine, GestureScript::drag(centre(), to, 20));
+    editor.frames(1);
+    EXPECT_TRUE(centre_inside()) << to.x << ", " << to.y;
+  }
+}
+
+TEST_F(TextGestures, APresetBringsAMovedTextBackInside) {
+  editor.click("Editor/Gestures/On");
+  GestureScript::play(editor.engine, GestureScript::drag(centre(), {centre().x, 5000}, 20));
+  editor.preset(0);
+  editor.frames(2);
+  EXPECT_TRUE(inside(editor.text_bounds(), editor.box()));
+}
+
+TEST_F(TextGestures, APinchCannotShrinkTheTextToNothing) {
+  editor.click("Editor/Gestures/On");
+  for (int i = 0; i < 4; ++i)
+    GestureScript::play(editor.engine, GestureScript::pinch(centre(), 0.1f, 10));
+  EXPECT_GE(editor.holder().rect().local_scale().x, 0.1f - 1e-4f);
+}
+
+// The text field: a caret, the end of a long name in view, and a word when a name is cut.
+struct TextEntry : ::testing::Test {
+  EditorText editor;
+  TextField& field() { return *editor.node("Editor/TextPanel/Entry").get_component<TextField>(); }
+  Node& notice() { return editor.node("Editor/TooLong"); }
+  void type(const std::string& s) {
+    GestureScript::play(editor.engine, {{{InputEvent::Kind::Text, 0, {}, s}}});
+  }
+};
+
+TEST_F(TextEntry, ALongNameShowsItsEndWhereTheCaretIs) {
+  field().set_text("");
+  EXPECT_FALSE(field().scrolled());
+  field().set_text("THE MIGHTY MOUNTAIN LIONS CLUB");
+  EXPECT_TRUE(field().scrolled());
+  EXPECT_EQ(field().text_view()->align(), TextAlign::Right);
+  field().set_text("ÉLAN");
+  EXPECT_FALSE(field().scrolled());
+  EXPECT_EQ(field().text_view()->align(), TextAlign::Left);
+}
+
+TEST_F(TextEntry, ANameCutAtTheLimitIsToldForAFewSeconds) {
+  field().focus();
+  field().set_text("");
+  type("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");  // thirty: all kept, nothing to tell
+  EXPECT_EQ(field().text(), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");
+  EXPECT_FALSE(notice().active_self());
+  type("E");
+  EXPECT_EQ(field().text(), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");
+  EXPECT_TRUE(notice().active_self());
+  editor.frames(60 * 3 + 2);
+  EXPECT_FALSE(notice().active_self());
+}
+
+}  // namespace
+}  // namespace brenvale
