@@ -65,12 +65,25 @@ void AdOverlay::sync_banners(SimulatedAdNetwork& ads) {
   for (std::size_t i = 0; i < shown.size(); ++i) {
     Node& b = *banners_[i];
     Vec2 size = banner_size_dp(shown[i].size, screen_dp) * (1 / 0.75f);
-    bool bottom = shown[i].position == BannerPosition::Bottom;
-    b.rect().place({0.5f, bottom ? 0.0f : 0.5f}, {0, 0}, size, {0.5f, bottom ? 0.0f : 0.5f});
+    if (shown[i].position == BannerPosition::Bottom)
+      b.rect().place({0.5f, 0}, {0, 0}, size, {0.5f, 0});
+    else
+      b.rect().place({0.5f, 0.5f}, centre_slot(), size);
     b.child(0)->get_component<TextView>()->set_text("AD  " + shown[i].unit_id);
     b.set_active(true);
   }
   for (std::size_t i = shown.size(); i < banners_.size(); ++i) banners_[i]->set_active(false);
+}
+
+// The screen's design may keep a free slot for the centre banner; without one the banner
+// takes the middle of the screen.
+Vec2 AdOverlay::centre_slot() const {
+  Node* slot = engine()->find(kCentreSlot);
+  Vec2 at{};
+  if (!slot || !slot->live() ||
+      !node().rect().screen_to_local(slot->rect().screen_rect().center(), at))
+    return {};
+  return at;
 }
 
 void AdOverlay::sync_fullscreen(SimulatedAdNetwork& ads) {

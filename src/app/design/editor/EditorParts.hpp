@@ -28,6 +28,7 @@ struct FlowParts {
   Handle<Node> back, next, controlobjec, btnpanel;
   Handle<Node> colorpanel, wrapPanel;
   Handle<Node> colour_header, warp_header;
+  Handle<Node> layout_header, layout_drop;  // the presets' drop-down, the design's own
   Handle<Node> save, share;
   Handle<Node> saving;  // the saving overlay, with its animator
 };
@@ -59,6 +60,7 @@ struct EditorParts {
   Handle<Node> fingergestue_gameobject;
   Handle<Node> Rateuspanel;
   Handle<Node> rewardpanel;
+  Handle<Node> banners;  // the banner areas, which carry the banner switch
   Handle<Button> gestures_on;
   Handle<Button> gestures_off;
   std::vector<FontAssetPtr> fonts;

@@ -4,6 +4,7 @@
 
 #include "app/design/LetterboxCanvas.hpp"
 #include "app/design/Widgets.hpp"
+#include "app/design/editor/BannerSwitch.hpp"
 #include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/EditorParts.hpp"
@@ -88,7 +89,7 @@ void EditorScreen::build(Node& root, Engine& engine, const std::string& assets_d
   LogoPanel::build(canvas, parts);
   StylingPanel::build(canvas, parts);
   build_finish(canvas, parts);
-  build_banner_areas(canvas);
+  build_banner_areas(canvas, parts);
   TextPanel::build_notice(canvas, *parts.textpanel);
   build_prompts(canvas, parts);
   build_saving(canvas, parts);
@@ -111,6 +112,8 @@ void EditorScreen::build_top_bar(Node& canvas, EditorParts& parts) {
 void EditorScreen::build_box(Node& canvas, EditorParts& parts) {
   Node& box = canvas.create_child("Box");
   box.rect().place({0.5f, 1}, {0, -56}, {368, 368}, {0.5f, 1});
+  // Shown smaller, from its top edge, so that the logo step has room for the centre banner.
+  box.rect().set_local_scale({kBoxScale, kBoxScale, 1});
   auto& face = Widgets::panel(box, {0.13f, 0.12f, 0.22f, 1}, {0.05f, 0.05f, 0.10f, 1}, 0);
   face.set_border(2, {1, 1, 1, 0.08f});
   box.add_component<ClipArea>();
@@ -152,7 +155,7 @@ void EditorScreen::build_text_row(Node& canvas, EditorParts& parts) {
   TextPanel::build(canvas, parts);
   // The gesture switch: the lit side is the one in force.
   Node& gestures = canvas.create_child("Gestures");
-  gestures.rect().place({0.5f, 0.5f}, {174, -19}, {116, 44});
+  gestures.rect().place({0.5f, 0.5f}, {174, 50}, {116, 44});
   Widgets::panel(gestures, {0.05f, 0.05f, 0.09f, 1}, {0.05f, 0.05f, 0.09f, 1}, 22);
   Node& on = quiet_button(gestures, "On", "MOVE", {-28, 0}, {56, 40});
   Node& off = Widgets::button(gestures, "Off", "LOCK", {28, 0}, {56, 40});
@@ -176,12 +179,14 @@ void EditorScreen::build_finish(Node& canvas, EditorParts& parts) {
 }
 
 // Where the advert network's banners land: the bottom strip that the styling and finish
-// panels stay above, and the middle of the screen. Nothing is drawn here.
-void EditorScreen::build_banner_areas(Node& canvas) {
+// panels stay above, and the slot of the logo step between the text row and the category
+// row, where the ad overlay centres the medium rectangle. Nothing is drawn here.
+void EditorScreen::build_banner_areas(Node& canvas, EditorParts& parts) {
   Node& areas = canvas.create_child("Banners");
   areas.rect().stretch();
-  areas.create_child("Bottom").rect().place({0.5f, 0}, {0, 0}, {480, 70}, {0.5f, 0});
-  areas.create_child("Centre").rect().place({0.5f, 0.5f}, {0, 0}, {400, 333});
+  areas.create_child("Bottom").rect().place({0.5f, 0}, {0, 0}, {480, 67}, {0.5f, 0});
+  areas.create_child("Centre").rect().place({0.5f, 0.5f}, {0, -145.5f}, {400, 333});
+  parts.banners = &areas;
 }
 
 void EditorScreen::build_prompts(Node& canvas, EditorParts& parts) {
@@ -309,8 +314,15 @@ void EditorScreen::wire_flow(Node& canvas, EditorParts& parts, Uimanager& ui) {
     if (controls) controls->set_active(true);
     Backevent::STATUS = Backevent::STARTPANEL;
   });
-  f.colour_header->get_component<Button>()->bind("openpanel", [a] { a->openpanel(); });
-  f.warp_header->get_component<Button>()->bind("openWrapPanel", [a] { a->openWrapPanel(); });
+  auto layout_open = bind_layout_drop(parts, a);
+  f.colour_header->get_component<Button>()->bind("openpanel", [a, layout_open] {
+    layout_open(false);
+    a->openpanel();
+  });
+  f.warp_header->get_component<Button>()->bind("openWrapPanel", [a, layout_open] {
+    layout_open(false);
+    a->openWrapPanel();
+  });
   const ColourPanelParts& c = parts.colours;
   TextView* mode = f.colour_header->find("Mode")->get_component<TextView>();
   mode->set_text("PRESET");
@@ -324,6 +336,30 @@ void EditorScreen::wire_flow(Node& canvas, EditorParts& parts, Uimanager& ui) {
           if (mode) mode->set_text(words);
         });
   f.switchcolor->rect().set_anchored_position({97, 0});  // the preset's own gradient at start
+}
+
+// The presets' drop-down is the design's own: it opens and closes the way the flow's colour
+// and warp drop-downs do, and each closes the others. The result closes it (false).
+std::function<void(bool)> EditorScreen::bind_layout_drop(const EditorParts& parts,
+                                                         Handle<AnimationManager> a) {
+  const FlowParts& f = parts.flow;
+  auto open = std::make_shared<bool>(false);
+  Engine* engine = parts.engine;
+  auto set = [open, engine, drop = f.layout_drop,
+              arrow = Handle<Node>(f.layout_header->find("Arrow"))](bool to) {
+    if (*open == to) return;
+    *open = to;
+    if (arrow)
+      engine->tweens().rotate(*arrow, {0, 0, to ? AnimationManager::kArrowOpen : 0},
+                              AnimationManager::kDropSeconds);
+    if (drop) engine->tweens().scale_y(*drop, to ? 1.0f : 0.0f, AnimationManager::kDropSeconds);
+  };
+  f.layout_header->get_component<Button>()->bind("openlayout", [a, set, open] {
+    if (a && a->colorstate) a->openpanel();
+    if (a && a->wrapstate) a->openWrapPanel();
+    set(!*open);
+  });
+  return set;
 }
 
 // The catalog's designer fields; its behaviour fills the rows.
@@ -342,10 +378,12 @@ void EditorScreen::wire_catalog(Node& canvas, EditorParts& parts) {
   }
   if (TexturePtr icon = loader ? loader->load(parts.assets_dir + "/builtin/icon.png") : nullptr)
     catalog.Randomicon = Sprite::whole(icon);
+  parts.banners->add_component<BannerSwitch>().catalog = &catalog;
 }
 
 void EditorScreen::bind_presets(Uimanager& ui, EditorParts& parts) {
   const auto& designs = PresetDesigns::all();
+  Handle<TextView> mode = parts.flow.layout_header->find("Mode")->get_component<TextView>();
   for (std::size_t i = 0; i < parts.presets.size(); ++i) {
     const PresetDesign& d = designs[i];
     auto& op = parts.presets[i]->add_component<options>();
@@ -359,10 +397,11 @@ void EditorScreen::bind_presets(Uimanager& ui, EditorParts& parts) {
     ui.ops.push_back(&op);
     parts.presets[i]->get_component<Button>()->bind(
         "setoptions", [ui = Handle<Uimanager>(&ui), op = Handle<options>(&op), all = parts.presets,
-                       me = parts.presets[i]] {
+                       me = parts.presets[i], mode] {
           if (ui && op) ui->setoptions(*op);
           for (const auto& p : all)
             if (p) p->find("Applied")->set_active(p == me);
+          if (mode && me) mode->set_text(me->name());
         });
   }
   bind_pages(parts);

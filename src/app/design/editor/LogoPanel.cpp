@@ -5,7 +5,6 @@
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "app/design/editor/GridLayout.hpp"
-#include "app/design/editor/PresetPanel.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
@@ -18,7 +17,6 @@ namespace brenvale {
 
 namespace {
 
-constexpr float kPresetsHeight = 292;
 constexpr float kAssetsHeight = 780;
 
 TextView& heading(Node& parent, const char* name, const char* text, Vec2 pos) {
@@ -51,9 +49,6 @@ Node& LogoPanel::build(Node& canvas, EditorParts& parts) {
   // Below the screen at first: the screen's start raises it into place.
   strip.rect().place({0.5f, 0.5f}, {0, -480}, {480, kStripHeight});
   Widgets::panel(strip, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 0);
-  Node& presets = PresetPanel::build(strip, parts);
-  presets.rect().place({0.5f, 1}, {0, 0}, {480, kPresetsHeight}, {0.5f, 0});
-  heading(presets, "Title", "LAYOUT", {-110, 128});
   build_categories(strip, parts);
   build_assets(strip, parts);
   build_templates(canvas, parts);

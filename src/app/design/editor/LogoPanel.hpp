@@ -1,7 +1,6 @@
-// The logo step's panel: a strip with the category row at the bottom of the screen, the
-// preset pages standing on it, and the asset grid hanging below it. Raised, the strip goes to
-// the top of the screen and the grid fills the screen under it; lowered, the grid is out of
-// sight below and the presets are in view.
+// The logo step's panel: a strip with the category row at the bottom of the screen and the
+// asset grid hanging below it. Raised, the strip goes to the top of the screen and the grid
+// fills the screen under it; lowered, the grid is out of sight below.
 #pragma once
 
 namespace brenvale {

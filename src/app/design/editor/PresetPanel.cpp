@@ -19,7 +19,7 @@ Node& PresetPanel::build(Node& parent, EditorParts& parts) {
   Node& panel = parent.create_child("Presets");
   panel.rect().stretch();
   Node& view = panel.create_child("Scroll");
-  view.rect().place({0.5f, 1}, {0, -30}, {440, 200}, {0.5f, 1});
+  view.rect().place({0.5f, 1}, {0, -8}, {440, 200}, {0.5f, 1});
   auto& scroll = view.add_component<ScrollView>();
   scroll.horizontal = false;
   for (int page = 0; page < 2; ++page) parts.packs.push_back(&build_page(view, page, parts));
@@ -28,7 +28,7 @@ Node& PresetPanel::build(Node& parent, EditorParts& parts) {
   parts.scrolrect = &scroll;
   for (int page = 0; page < 2; ++page) {
     std::string name = "Page" + std::to_string(page + 1);
-    Widgets::button(panel, name, std::to_string(page + 1), {-30.0f + 60 * page, -120}, {50, 36});
+    Widgets::button(panel, name, std::to_string(page + 1), {-30.0f + 60 * page, -103}, {50, 36});
   }
   return panel;
 }

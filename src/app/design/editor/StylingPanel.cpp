@@ -5,6 +5,7 @@
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/PresetPanel.hpp"
 #include "app/design/editor/WarpModeLabel.hpp"
 #include "app/design/editor/WarpPanel.hpp"
 #include "platform/engine/scene/Node.hpp"
@@ -17,8 +18,11 @@ namespace brenvale {
 
 namespace {
 
-constexpr Vec2 kPanelSize{464, 270};
-constexpr float kHeaderHeight = 44;
+// Tall enough that the drop-downs, hanging from the tab row, end above the bottom banner's
+// strip.
+constexpr Vec2 kPanelSize{464, 310};
+constexpr Vec2 kHeaderSize{144, 52};
+constexpr float kTabsY = 121;
 
 }  // namespace
 
@@ -27,21 +31,26 @@ Node& StylingPanel::build(Node& canvas, EditorParts& parts) {
   // Bottom-anchored, off to the right until the next button brings it in.
   panel.rect().place({0.5f, 0}, AnimationManager::kStylingAway, kPanelSize);
   Widgets::panel(panel, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 22);
-  Node& colour = header(panel, "ColourHeader", "COLOUR", 106);
-  Node& warp = header(panel, "WarpHeader", "WARP", 57);
+  Node& colour = header(panel, "ColourHeader", "COLOUR", -148);
+  Node& warp = header(panel, "WarpHeader", "WARP", 0);
+  Node& layout = header(panel, "LayoutHeader", "LAYOUT", 148);
   build_fonts(panel, parts);
   // The drop-downs last, so that open they are drawn over the rows below them.
-  Node& warp_drop = drop(panel, "WarpDrop", warp, 270);
+  Node& layout_drop = drop(panel, "LayoutDrop", 262);
+  PresetPanel::build(layout_drop, parts);
+  Node& warp_drop = drop(panel, "WarpDrop", 270);
   Node& warp_panel = WarpPanel::build(warp_drop, parts);
   auto& mode = warp.find("Mode")->add_component<WarpModeLabel>();
   mode.wrap_side = warp_panel.find("WrapLabel")->get_component<TextView>();
   mode.deform_side = warp_panel.find("DeformLabel")->get_component<TextView>();
-  Node& colour_drop = drop(panel, "ColourDrop", colour, 260);
+  Node& colour_drop = drop(panel, "ColourDrop", 260);
   ColourPanel::build(colour_drop, parts.colours);
   build_colour_switch(*colour_drop.find("Colours"), parts);
   parts.flow.fontpanel = &panel;
   parts.flow.colour_header = &colour;
   parts.flow.warp_header = &warp;
+  parts.flow.layout_header = &layout;
+  parts.flow.layout_drop = &layout_drop;
   parts.flow.clordroparrow = colour.find("Arrow");
   parts.flow.wraparrow = warp.find("Arrow");
   parts.flow.colorpanel = &colour_drop;
@@ -49,26 +58,23 @@ Node& StylingPanel::build(Node& canvas, EditorParts& parts) {
   return panel;
 }
 
-Node& StylingPanel::header(Node& panel, const char* name, const char* title, float y) {
+Node& StylingPanel::header(Node& panel, const char* name, const char* title, float x) {
   Node& h = panel.create_child(name);
-  h.rect().place({0.5f, 0.5f}, {0, y}, {440, kHeaderHeight});
+  h.rect().place({0.5f, 0.5f}, {x, kTabsY}, kHeaderSize);
   Widgets::panel(h, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 14);
   h.add_component<Button>();
-  TextView& t = Widgets::text(h, "Title", title, 17, {-120, 0}, {180, 30});
-  t.set_align(TextAlign::Left);
-  TextView& mode = Widgets::text(h, "Mode", "", 15, {90, 0}, {200, 30});
+  Widgets::text(h, "Title", title, 16, {-10, 10}, {112, 22});
+  TextView& mode = Widgets::text(h, "Mode", "", 12, {-10, -11}, {116, 18});
   mode.set_color(EditorStyle::kAccent);
-  mode.set_align(TextAlign::Right);
   // A chevron drawn as a "V"; it turns half a circle when the drop-down opens.
-  TextView& arrow = Widgets::text(h, "Arrow", "V", 18, {200, 0}, {28, 28});
+  TextView& arrow = Widgets::text(h, "Arrow", "V", 16, {56, 0}, {24, 24});
   arrow.set_color(EditorStyle::kMuted);
   return h;
 }
 
-Node& StylingPanel::drop(Node& panel, const char* name, Node& header, float height) {
+Node& StylingPanel::drop(Node& panel, const char* name, float height) {
   Node& d = panel.create_child(name);
-  Vec2 at = header.rect().anchored_position();
-  d.rect().place({0.5f, 0.5f}, {0, at.y - kHeaderHeight / 2 - 2}, {456, height}, {0.5f, 1});
+  d.rect().place({0.5f, 0.5f}, {0, kTabsY - kHeaderSize.y / 2 - 2}, {456, height}, {0.5f, 1});
   d.rect().set_local_scale({1, 0, 1});
   auto& face = Widgets::panel(d, {0.13f, 0.12f, 0.23f, 1}, {0.08f, 0.08f, 0.15f, 1}, 18);
   face.set_border(2, {1, 1, 1, 0.10f});
@@ -100,7 +106,7 @@ void StylingPanel::build_colour_switch(Node& colours, EditorParts& parts) {
 
 void StylingPanel::build_fonts(Node& panel, EditorParts& parts) {
   Node& row = panel.create_child("Fonts");
-  row.rect().place({0.5f, 0.5f}, {0, -62}, {440, 140});
+  row.rect().place({0.5f, 0.5f}, {0, -32}, {440, 140});
   TextView& t = Widgets::text(row, "Title", "FONT", 15, {-150, 57}, {140, 24});
   t.set_color(EditorStyle::kMuted);
   t.set_align(TextAlign::Left);

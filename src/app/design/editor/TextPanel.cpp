@@ -19,7 +19,7 @@ namespace brenvale {
 
 Node& TextPanel::build(Node& parent, EditorParts& parts) {
   Node& panel = parent.create_child("TextPanel");
-  panel.rect().place({0.5f, 0.5f}, {-55, -19}, {350, 44});
+  panel.rect().place({0.5f, 0.5f}, {-55, 50}, {350, 44});
   Node& entry = panel.create_child("Entry");
   entry.rect().place({0.5f, 0.5f}, {-40, 0}, {270, 44});
   auto& face = Widgets::panel(entry, {0.06f, 0.06f, 0.11f, 1}, {0.09f, 0.09f, 0.15f, 1}, 14);
@@ -50,10 +50,11 @@ Node& TextPanel::build(Node& parent, EditorParts& parts) {
 
 void TextPanel::build_notice(Node& canvas, Node& panel) {
   Node& entry = *panel.find("Entry");
-  // On a plate of its own: it shows over whatever the step below has under the field.
+  // On a plate of its own, over the capture area's lower edge: under the field is the
+  // centre banner's slot.
   Node& plate = canvas.create_child("TooLong");
   Vec2 at = panel.rect().anchored_position() + entry.rect().anchored_position();
-  plate.rect().place({0.5f, 0.5f}, {at.x, at.y - 36}, {270, 24});
+  plate.rect().place({0.5f, 0.5f}, {at.x, at.y + 36}, {270, 24});
   Widgets::panel(plate, {0.10f, 0.03f, 0.05f, 0.95f}, {0.10f, 0.03f, 0.05f, 0.95f}, 10)
       .raycast_target = false;
   TextView& line = Widgets::text(plate, "Label",
