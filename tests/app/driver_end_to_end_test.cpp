@@ -75,7 +75,9 @@ TEST(Driver, TapsSlidesDumpsAndTakesAScreenshot) {
 }
 
 TEST(Driver, TappingAPresetShowsBentVerticesInTheDump) {
-  auto r = drive(R"([{"frames": 2}, {"tap": "Editor/LogoPanel/Presets/Scroll/Pack1/Blaze"},
+  auto r = drive(R"([{"frames": 2}, {"tap": "Editor/TopBar/Next"}, {"seconds": 0.6},
+                     {"tap": "Editor/Styling/LayoutHeader"}, {"seconds": 0.3},
+                     {"tap": "Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Blaze"},
                      {"frames": 2}, {"dump": "Editor/Box/TextHolder/Text"}])");
   ASSERT_EQ(r.status, 0) << r.out;
   auto dump = json_lines(r.out).at(0)["dump"];

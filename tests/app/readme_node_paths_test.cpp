@@ -97,7 +97,7 @@ TEST(Readme, EveryNodePathItNamesResolvesInTheDriver) {
   // The reading itself: short forms and ranges are expanded.
   for (const char* p :
        {"Editor/TopBar/Back", "Editor/Styling/WarpDrop/Warp/Height/Slider",
-        "Editor/LogoPanel/Presets/Scroll/Pack2/Royal", "Editor/Styling/ColourDrop/Colours/Swatch7",
+        "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal", "Editor/Styling/ColourDrop/Colours/Swatch7",
         "Editor/Styling/Fonts/Font6", "Editor/Styling/ColourDrop/Colours/Switch/Default"})
     EXPECT_EQ(paths.count(p), 1u) << p;
 

@@ -2,17 +2,22 @@
 #include "app/design/editor/BannerSwitch.hpp"
 
 #include "catalog/AssetManager.hpp"
+#include "platform/engine/scene/Node.hpp"
+#include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
 
 namespace brenvale {
 
-// The raised emblem grid fills the slot, and the later steps have only the bottom strip.
-bool BannerSwitch::centre_fits(int status) {
-  return status == Backevent::STARTPANEL;
+// The raised emblem grid fills the slot, and the later steps have only the bottom strip. The
+// built-in category raises the grid without a panel state of its own, so the strip's height
+// tells.
+bool BannerSwitch::centre_fits(int status, float strip_y) {
+  return status == Backevent::STARTPANEL && strip_y <= AnimationManager::kLogoShown.y + 1;
 }
 
 void BannerSwitch::on_update() {
-  bool wanted = centre_fits(Backevent::STATUS);
+  if (!logo_strip) return;
+  bool wanted = centre_fits(Backevent::STATUS, logo_strip->rect().anchored_position().y);
   if (wanted == centre_ || !catalog) return;
   centre_ = wanted;
   if (wanted)

@@ -378,7 +378,9 @@ void EditorScreen::wire_catalog(Node& canvas, EditorParts& parts) {
   }
   if (TexturePtr icon = loader ? loader->load(parts.assets_dir + "/builtin/icon.png") : nullptr)
     catalog.Randomicon = Sprite::whole(icon);
-  parts.banners->add_component<BannerSwitch>().catalog = &catalog;
+  auto& banners = parts.banners->add_component<BannerSwitch>();
+  banners.catalog = &catalog;
+  banners.logo_strip = parts.flow.logopanel;
 }
 
 void EditorScreen::bind_presets(Uimanager& ui, EditorParts& parts) {

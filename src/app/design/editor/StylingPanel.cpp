@@ -106,7 +106,7 @@ void StylingPanel::build_colour_switch(Node& colours, EditorParts& parts) {
 
 void StylingPanel::build_fonts(Node& panel, EditorParts& parts) {
   Node& row = panel.create_child("Fonts");
-  row.rect().place({0.5f, 0.5f}, {0, -32}, {440, 140});
+  row.rect().place({0.5f, 0.5f}, {0, -14}, {440, 140});
   TextView& t = Widgets::text(row, "Title", "FONT", 15, {-150, 57}, {140, 24});
   t.set_color(EditorStyle::kMuted);
   t.set_align(TextAlign::Left);

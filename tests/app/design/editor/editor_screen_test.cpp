@@ -54,6 +54,15 @@ struct EditorScreenTest : ::testing::Test {
     tap("Editor/TopBar/Next");
     frames(32);
   }
+  // The layout drop-down of the styling step, where the presets are, opens and closes.
+  void toggle_layouts() {
+    tap("Editor/Styling/LayoutHeader");
+    frames(15);
+  }
+  void open_layouts() {
+    to_styling();
+    toggle_layouts();
+  }
   RichTextLabel& label() {
     return *node("Editor/Box/TextHolder/Text").get_component<RichTextLabel>();
   }
@@ -72,7 +81,8 @@ struct EditorScreenTest : ::testing::Test {
 };
 
 TEST_F(EditorScreenTest, TappingAPresetPlacesColoursAndBendsTheText) {
-  tap("Editor/LogoPanel/Presets/Scroll/Pack1/Blaze");
+  open_layouts();
+  tap("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Blaze");
   frames(2);
   EXPECT_EQ(warp().CurveScale, 14);
   EXPECT_TRUE(warp().wraptype);
@@ -83,7 +93,8 @@ TEST_F(EditorScreenTest, TappingAPresetPlacesColoursAndBendsTheText) {
 }
 
 TEST_F(EditorScreenTest, ADeformPresetSqueezesInsteadOfArching) {
-  tap("Editor/LogoPanel/Presets/Scroll/Pack1/Titan");
+  open_layouts();
+  tap("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Titan");
   frames(2);
   EXPECT_FALSE(warp().wraptype);
   EXPECT_EQ(warp().CurveScale, 3);
@@ -100,10 +111,11 @@ TEST_F(EditorScreenTest, TypedTextBecomesTheLogoInCapitals) {
 }
 
 TEST_F(EditorScreenTest, SecondPageOfPresetsSwapsTheScrollContent) {
-  tap("Editor/LogoPanel/Presets/Page2");
-  EXPECT_FALSE(node("Editor/LogoPanel/Presets/Scroll/Pack1").active_self());
-  EXPECT_TRUE(node("Editor/LogoPanel/Presets/Scroll/Pack2").active_self());
-  tap("Editor/LogoPanel/Presets/Scroll/Pack2/Viper");
+  open_layouts();
+  tap("Editor/Styling/LayoutDrop/Presets/Page2");
+  EXPECT_FALSE(node("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1").active_self());
+  EXPECT_TRUE(node("Editor/Styling/LayoutDrop/Presets/Scroll/Pack2").active_self());
+  tap("Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Viper");
   frames(2);
   EXPECT_EQ(warp().CurveScale, -20);
 }
@@ -122,8 +134,9 @@ TEST_F(EditorScreenTest, PinchOnTheTextScalesItsHolderOnceGesturesAreOn) {
 }
 
 TEST_F(EditorScreenTest, AFontSwatchChangesTheFontAndRebendsAtOnce) {
-  tap("Editor/LogoPanel/Presets/Scroll/Pack1/Blaze");
-  to_styling();
+  open_layouts();
+  tap("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Blaze");
+  toggle_layouts();
   tap("Editor/Styling/Fonts/Font3");
   EXPECT_NE(label().font()->name().find("Lobster"), std::string::npos) << label().font()->name();
   EXPECT_FALSE(label().properties_changed());
@@ -190,6 +203,12 @@ TEST_F(EditorScreenTest, TheDropDownHeadersCloseEachOther) {
   frames(15);
   EXPECT_EQ(node("Editor/Styling/WarpDrop").rect().local_scale().y, 0);
   EXPECT_EQ(node("Editor/Styling/ColourDrop").rect().local_scale().y, 1);
+  toggle_layouts();
+  EXPECT_EQ(node("Editor/Styling/ColourDrop").rect().local_scale().y, 0);
+  EXPECT_EQ(node("Editor/Styling/LayoutDrop").rect().local_scale().y, 1);
+  tap("Editor/Styling/ColourHeader");
+  frames(15);
+  EXPECT_EQ(node("Editor/Styling/LayoutDrop").rect().local_scale().y, 0);
   // The colour switch's knob moves under the chosen mode, and the header names it.
   tap("Editor/Styling/ColourDrop/Colours/Switch/OneColour");
   frames(15);
@@ -200,10 +219,12 @@ TEST_F(EditorScreenTest, TheDropDownHeadersCloseEachOther) {
 }
 
 TEST_F(EditorScreenTest, TheAppliedPresetAndTheChosenFontAreShown) {
-  tap("Editor/LogoPanel/Presets/Scroll/Pack1/Frost");
-  EXPECT_TRUE(node("Editor/LogoPanel/Presets/Scroll/Pack1/Frost/Applied").active_self());
-  EXPECT_FALSE(node("Editor/LogoPanel/Presets/Scroll/Pack1/Blaze/Applied").active_self());
-  to_styling();
+  open_layouts();
+  tap("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Frost");
+  EXPECT_TRUE(node("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Frost/Applied").active_self());
+  EXPECT_FALSE(node("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Blaze/Applied").active_self());
+  EXPECT_EQ(node("Editor/Styling/LayoutHeader/Mode").get_component<TextView>()->text(), "Frost");
+  toggle_layouts();
   tap("Editor/Styling/Fonts/Font3");
   EXPECT_TRUE(node("Editor/Styling/Fonts/Font3/Mark").active_self());
   EXPECT_FALSE(node("Editor/Styling/Fonts/Font1/Mark").active_self());
@@ -223,7 +244,8 @@ TEST_F(EditorScreenTest, TheWarpHeaderAndTheSwitchShowTheModeInForce) {
                   ->color();
     return c == EditorStyle::kAccent;
   };
-  tap("Editor/LogoPanel/Presets/Scroll/Pack1/Titan");
+  open_layouts();
+  tap("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Titan");
   frames(1);
   EXPECT_EQ(mode(), "SQUEEZE");
   EXPECT_TRUE(lit("DeformLabel"));

@@ -50,8 +50,8 @@ struct EditorText {
   }
   void preset(int i) {
     const int page = i / PresetDesigns::kPerPage + 1;
-    click("Editor/LogoPanel/Presets/Page" + std::to_string(page));
-    click("Editor/LogoPanel/Presets/Scroll/Pack" + std::to_string(page) + "/" +
+    click("Editor/Styling/LayoutDrop/Presets/Page" + std::to_string(page));
+    click("Editor/Styling/LayoutDrop/Presets/Scroll/Pack" + std::to_string(page) + "/" +
           PresetDesigns::all()[static_cast<std::size_t>(i)].name);
   }
   void flip_warp_mode() { click("Editor/Styling/WarpDrop/Warp/Mode"); }
