@@ -1,6 +1,7 @@
 // Building and refreshing the advert overlay's nodes.
 #include "app/design/AdOverlay.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/design/Widgets.hpp"
@@ -59,12 +60,17 @@ Node& AdOverlay::make_banner() {
 
 void AdOverlay::sync_banners(SimulatedAdNetwork& ads) {
   auto shown = ads.banners();
-  Vec2 canvas = node().rect().size();
-  Vec2 screen_dp = canvas * 0.75f;  // the canvas is designed 480 units wide, a 360 dp phone
+  Vec2 screen = {node().rect().screen_rect().width, node().rect().screen_rect().height};
+  float units_per_px = 1 / node().rect().lossy_scale().x;
+  // The screens are designed on a 480 x 854 canvas standing for a 360 dp phone, shown whole:
+  // a dp is as many pixels as 4/3 of a design unit, whatever the window's shape.
+  float px_per_dp = std::min(screen.x / 480, screen.y / 854) / 0.75f;
+  if (px_per_dp <= 0) return;
   while (banners_.size() < shown.size()) make_banner();
   for (std::size_t i = 0; i < shown.size(); ++i) {
     Node& b = *banners_[i];
-    Vec2 size = banner_size_dp(shown[i].size, screen_dp) * (1 / 0.75f);
+    Vec2 size =
+        banner_size_dp(shown[i].size, screen * (1 / px_per_dp)) * (px_per_dp * units_per_px);
     if (shown[i].position == BannerPosition::Bottom)
       b.rect().place({0.5f, 0}, {0, 0}, size, {0.5f, 0});
     else

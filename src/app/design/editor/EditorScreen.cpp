@@ -184,7 +184,8 @@ void EditorScreen::build_finish(Node& canvas, EditorParts& parts) {
 void EditorScreen::build_banner_areas(Node& canvas, EditorParts& parts) {
   Node& areas = canvas.create_child("Banners");
   areas.rect().stretch();
-  areas.create_child("Bottom").rect().place({0.5f, 0}, {0, 0}, {480, 67}, {0.5f, 0});
+  // An adaptive banner on a 360 dp phone is 56 dp tall.
+  areas.create_child("Bottom").rect().place({0.5f, 0}, {0, 0}, {480, 75}, {0.5f, 0});
   areas.create_child("Centre").rect().place({0.5f, 0.5f}, {0, -145.5f}, {400, 333});
   parts.banners = &areas;
 }

@@ -20,9 +20,9 @@ namespace {
 
 // Tall enough that the drop-downs, hanging from the tab row, end above the bottom banner's
 // strip.
-constexpr Vec2 kPanelSize{464, 310};
+constexpr Vec2 kPanelSize{464, 340};
 constexpr Vec2 kHeaderSize{144, 52};
-constexpr float kTabsY = 121;
+constexpr float kTabsY = 136;
 
 }  // namespace
 
@@ -106,7 +106,7 @@ void StylingPanel::build_colour_switch(Node& colours, EditorParts& parts) {
 
 void StylingPanel::build_fonts(Node& panel, EditorParts& parts) {
   Node& row = panel.create_child("Fonts");
-  row.rect().place({0.5f, 0.5f}, {0, -14}, {440, 140});
+  row.rect().place({0.5f, 0.5f}, {0, -16}, {440, 140});
   TextView& t = Widgets::text(row, "Title", "FONT", 15, {-150, 57}, {140, 24});
   t.set_color(EditorStyle::kMuted);
   t.set_align(TextAlign::Left);

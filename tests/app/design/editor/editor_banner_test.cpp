@@ -95,6 +95,14 @@ TEST_F(EditorBannerTest, TheCentreBannerSitsInTheLogoStepsSlotClearOfTheControls
   expect_centre_in_its_slot();
 }
 
+// A taller phone letterboxes the design: the medium rectangle is still 300 x 250 dp of a
+// phone as wide as the design, so it still fits its slot.
+TEST_F(EditorBannerTest, OnATallerPhoneTheCentreBannerStillFitsItsSlot) {
+  engine.set_screen_size(540, 1170);
+  frames(2);
+  expect_centre_in_its_slot();
+}
+
 TEST_F(EditorBannerTest, TheLaterStepsShowTheBottomBannerUnderNoControl) {
   step("Editor/TopBar/Next");
   auto [where, ad] = banner();
