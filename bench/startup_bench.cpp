@@ -1,6 +1,6 @@
-// Start-up to the first drawn frame of the editor at 1080 x 1920, as the app starts: with an
-// empty glyph cache (every distance field rendered and stored) and with the cache a previous
-// start left (every one read back), against the 100 ms goal.
+// Start-up to the first drawn frame of the editor at 1080 x 1920, as the app starts: without a
+// glyph cache, with an empty one (every distance field rendered and stored) and with the cache
+// a previous start left (every one read back), against the 100 ms goal.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -38,27 +38,31 @@ void start_to_first_frame(std::unique_ptr<BenchApp>& app, const fs::path& cache)
 
 }  // namespace
 
-// state.range(0): 1 for a warm cache, 0 for a cold one.
-static void BM_StartupToFirstFrame(benchmark::State& state) {
-  const bool warm = state.range(0) != 0;
+enum class Cache { None, Cold, Warm };
+
+static void BM_StartupToFirstFrame(benchmark::State& state, Cache kind) {
   CacheFolder cache;
+  const fs::path folder = kind == Cache::None ? fs::path() : cache.path;
   std::unique_ptr<BenchApp> app;
-  if (warm) start_to_first_frame(app, cache.path);  // leaves the cache filled
+  if (kind == Cache::Warm) start_to_first_frame(app, folder);  // leaves the cache filled
   app.reset();
   Timings t;
   for (auto _ : state) {
-    if (!warm) fs::remove_all(cache.path);
-    t.time([&] { start_to_first_frame(app, cache.path); });
+    if (kind == Cache::Cold) fs::remove_all(folder);
+    t.time([&] { start_to_first_frame(app, folder); });
     state.PauseTiming();
     app.reset();
     state.ResumeTiming();
   }
   report_against(state, t.median(), 100, 1.0);
 }
-BENCHMARK(BM_StartupToFirstFrame)
-    ->ArgName("warm")
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK_CAPTURE(BM_StartupToFirstFrame, no_cache, Cache::None)
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartupToFirstFrame, cold_cache, Cache::Cold)
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartupToFirstFrame, warm_cache, Cache::Warm)
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
