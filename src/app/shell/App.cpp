@@ -116,6 +116,7 @@ Launch prepare(const std::vector<std::string>& args, bool wants_script) {
   }
   l.folders = folders.folders;
   l.engine.data_dir = l.folders.data_dir().string();
+  l.engine.cache_dir = l.folders.cache_dir().string();
   l.engine.memory_mb = SystemInfo::memory_mb();
   locate_assets(l, env);
   return l;

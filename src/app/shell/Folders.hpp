@@ -1,5 +1,6 @@
 // Where the app keeps its files on the desktop, by the XDG conventions: the private data
-// folder, the album inside the user's pictures folder, the log file and the settings file.
+// folder, the cache folder, the album inside the user's pictures folder, the log file and the
+// settings file.
 // Resolving reads only the environment and user-dirs.dirs; nothing is created until asked.
 #pragma once
 
@@ -31,8 +32,9 @@ class Folders {
   static constexpr const char* kLogFileName = "brenvale.log";
 
   // data: $XDG_DATA_HOME/brenvale (default ~/.local/share/brenvale); pictures: XDG_PICTURES_DIR
-  // from $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Pictures. Relative overrides are made
-  // absolute against the working folder. Fails only when HOME is needed and not set.
+  // from $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Pictures; cache: $XDG_CACHE_HOME/brenvale
+  // (default ~/.cache/brenvale), left empty (no cache) rather than failing. Relative overrides
+  // are made absolute against the working folder. Fails only when HOME is needed and not set.
   static FoldersResult resolve(const Environment& env, const FolderOverrides& overrides = {});
   // $XDG_CONFIG_HOME, else ~/.config.
   static PathResult config_home(const Environment& env);
@@ -40,10 +42,13 @@ class Folders {
   static PathResult settings_file(const Environment& env);
 
   Folders() = default;
-  Folders(std::filesystem::path data_dir, std::filesystem::path pictures_dir);
+  Folders(std::filesystem::path data_dir, std::filesystem::path pictures_dir,
+          std::filesystem::path cache_dir = {});
 
   // The app's private folder: preferences and working folders live here.
   const std::filesystem::path& data_dir() const { return data_dir_; }
+  // Data the app can rebuild (glyph distance fields); empty when there is no cache.
+  const std::filesystem::path& cache_dir() const { return cache_dir_; }
   // The user's pictures folder.
   const std::filesystem::path& pictures_dir() const { return pictures_dir_; }
   // The gallery album, "A Brenvale" inside the pictures folder.
@@ -58,6 +63,7 @@ class Folders {
  private:
   std::filesystem::path data_dir_;
   std::filesystem::path pictures_dir_;
+  std::filesystem::path cache_dir_;
 };
 
 struct FoldersResult {

@@ -84,6 +84,24 @@ TEST(Folders, UserDirsAreReadFromTheDefaultConfigHome) {
   EXPECT_EQ(resolved.folders.log_file(), scratch.path() / ".local/share/brenvale/brenvale.log");
 }
 
+TEST(Folders, TheCacheFollowsXdgCacheHomeAndIsLeftOutWithoutHome) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    fs::path cache_dir;
+  } cases[] = {
+      {{{"HOME", "/home/u"}}, "/home/u/.cache/brenvale"},
+      {{{"HOME", "/home/u"}, {"XDG_CACHE_HOME", "/var/c"}}, "/var/c/brenvale"},
+      {{{"HOME", "/home/u"}, {"XDG_CACHE_HOME", "rel"}}, "/home/u/.cache/brenvale"},
+      {{{"XDG_CACHE_HOME", "/var/c"}}, "/var/c/brenvale"},
+      {{}, ""},
+  };
+  for (const auto& one : cases) {
+    auto resolved = Folders::resolve(Environment(one.env), {"/d", "/p"});
+    ASSERT_EQ(resolved.error, "");
+    EXPECT_EQ(resolved.folders.cache_dir(), one.cache_dir);
+  }
+}
+
 TEST(Folders, OverridesWinAndRelativeOnesBecomeAbsolute) {
   Environment env({{"HOME", "/home/u"}});
   auto resolved = Folders::resolve(env, {"rel/data", "/pics"});

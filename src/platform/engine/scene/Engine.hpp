@@ -38,7 +38,8 @@ struct EngineOptions {
   int width = 1080;
   int height = 1920;
   int memory_mb = 8192;
-  std::string data_dir;  // the app's private data folder
+  std::string data_dir;   // the app's private data folder
+  std::string cache_dir;  // where rebuildable data (glyph distance fields) is kept; empty: none
   std::string locale = "en_US";
 };
 

@@ -1,6 +1,8 @@
 // FreeType faces, HarfBuzz shaping and the SDF glyph cache.
 #include "platform/engine/text/FontAsset.hpp"
 
+#include "platform/engine/text/GlyphDiskCache.hpp"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
@@ -139,13 +141,20 @@ struct FontAsset::Impl {
   MaterialPtr material = std::make_shared<Material>();
   std::vector<FontAssetPtr> fallbacks;
   mutable std::unordered_map<std::uint32_t, std::shared_ptr<const SdfGlyph>> glyphs;
+  std::shared_ptr<GlyphDiskCache> disk;
+  FontStamp stamp;  // the file as it was opened: the disk entries' key
 
+  std::shared_ptr<const SdfGlyph> stored_or_render(std::uint32_t index) const;
   std::shared_ptr<const SdfGlyph> render(std::uint32_t index) const;
 };
 
-FontLoad FontAsset::load(const std::string& path) {
+FontLoad FontAsset::load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk) {
   auto impl = std::make_unique<Impl>();
   impl->path = path;
+  if (disk) {
+    impl->stamp = FontStamp::of(path);
+    impl->disk = std::move(disk);
+  }
   FT_Library lib = nullptr;
   if (FT_Error e = FT_Init_FreeType(&lib)) return {nullptr, error_text(path, e)};
   impl->library.reset(lib);
@@ -228,13 +237,22 @@ ShapedRun FontAsset::shape(std::span<const char32_t> text, const ShapingProperti
 std::shared_ptr<const SdfGlyph> FontAsset::glyph(std::uint32_t glyph_index) const {
   auto it = impl_->glyphs.find(glyph_index);
   if (it != impl_->glyphs.end()) return it->second;
-  auto g = impl_->render(glyph_index);
+  auto g = impl_->stored_or_render(glyph_index);
   impl_->glyphs.emplace(glyph_index, g);
   return g;
 }
 
 std::size_t FontAsset::cached_glyph_count() const {
   return impl_->glyphs.size();
+}
+
+std::shared_ptr<const SdfGlyph> FontAsset::Impl::stored_or_render(std::uint32_t index) const {
+  if (!disk) return render(index);
+  const GlyphKey key{stamp, kSamplingSize, kSpread, index};
+  if (auto stored = disk->load(key)) return std::make_shared<const SdfGlyph>(std::move(*stored));
+  auto g = render(index);
+  disk->store(key, *g);
+  return g;
 }
 
 std::shared_ptr<const SdfGlyph> FontAsset::Impl::render(std::uint32_t index) const {

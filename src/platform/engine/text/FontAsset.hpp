@@ -1,7 +1,8 @@
 // A font file made ready for drawing: its FreeType face, HarfBuzz shaping (kerning on,
 // ligatures off, one run at a time in its direction and script), signed-distance-field glyphs
-// rendered once at a fixed sampling size and cached, its metrics, its one shared material and
-// the fonts that stand in for characters it lacks.
+// rendered once at a fixed sampling size and cached (in memory, and on disk when the library
+// has a disk cache), its metrics, its one shared material and the fonts that stand in for
+// characters it lacks.
 // Sizes are in texels of the sampling size (one em is kSamplingSize texels). UI thread only.
 #pragma once
 
@@ -17,6 +18,7 @@
 namespace brenvale {
 
 class FontAsset;
+class GlyphDiskCache;
 using FontAssetPtr = std::shared_ptr<FontAsset>;
 
 // A shaped character: its glyph and where it goes relative to the pen, in texels.
@@ -57,7 +59,8 @@ class FontAsset {
   static constexpr int kSpread = 8;
 
   // Opens the font file at path (a new asset each call; FontLibrary shares them by path).
-  static FontLoad load(const std::string& path);
+  // Glyphs are read from disk and stored there when a disk cache is given.
+  static FontLoad load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk = nullptr);
   ~FontAsset();
   struct Impl;
   // Made by load() only (the key is private).
@@ -90,7 +93,8 @@ class FontAsset {
   bool has_character(char32_t c) const;
   // Shapes one run of code points (one direction, one script, no line break in it).
   ShapedRun shape(std::span<const char32_t> text, const ShapingProperties& run = {}) const;
-  // The distance field of a glyph, rendered on first use; empty when it has no outline.
+  // The distance field of a glyph, rendered (or read from the disk cache) on first use; empty
+  // when it has no outline.
   std::shared_ptr<const SdfGlyph> glyph(std::uint32_t glyph_index) const;
   std::size_t cached_glyph_count() const;
 

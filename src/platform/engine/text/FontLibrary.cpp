@@ -3,19 +3,31 @@
 #include "platform/engine/text/FontLibrary.hpp"
 
 #include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/GlyphDiskCache.hpp"
 
 namespace brenvale {
 
 FontLibrary& Engine::fonts() {
-  if (!fonts_) fonts_ = std::make_shared<FontLibrary>();
+  if (fonts_) return *fonts_;
+  std::shared_ptr<GlyphDiskCache> disk;
+  if (!options_.cache_dir.empty())
+    disk = std::make_shared<GlyphDiskCache>(std::filesystem::path(options_.cache_dir), &log_);
+  fonts_ = std::make_shared<FontLibrary>(std::move(disk));
   return *fonts_;
+}
+
+FontLibrary::FontLibrary(std::shared_ptr<GlyphDiskCache> disk) : disk_(std::move(disk)) {}
+
+// The engine's log goes with the engine, just after its library; fonts held elsewhere live on.
+FontLibrary::~FontLibrary() {
+  if (disk_) disk_->detach_log();
 }
 
 FontLoad FontLibrary::load(const std::string& path) {
   std::scoped_lock lock(mutex_);
   const std::vector<FontAssetPtr>& chain = chain_locked();
   if (auto it = fonts_.find(path); it != fonts_.end()) return {it->second, {}};
-  FontLoad loaded = FontAsset::load(path);
+  FontLoad loaded = FontAsset::load(path, disk_);
   if (!loaded.ok()) return loaded;
   loaded.font->set_fallbacks(chain);
   fonts_[path] = loaded.font;
@@ -28,7 +40,7 @@ const std::vector<FontAssetPtr>& FontLibrary::chain_locked() {
   if (chain_opened_) return chain_;
   chain_opened_ = true;
   for (const char* path : kFallbackChain) {
-    FontLoad f = FontAsset::load(path);
+    FontLoad f = FontAsset::load(path, disk_);
     if (!f.ok()) continue;
     fonts_[path] = f.font;
     chain_.push_back(f.font);

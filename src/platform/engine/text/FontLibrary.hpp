@@ -31,6 +31,12 @@ class FontLibrary {
       "/usr/share/fonts/opentype/unifont/unifont_upper.otf",
   };
 
+  // Fonts keep their glyphs on disk too when disk is given (the engine's cache folder).
+  explicit FontLibrary(std::shared_ptr<GlyphDiskCache> disk = nullptr);
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
   // The asset of the font file at path, opened on first use with the chain as its fallbacks
   // (a font of the chain falls back on those after it); an error text when it fails.
   FontLoad load(const std::string& path);
@@ -40,6 +46,7 @@ class FontLibrary {
  private:
   const std::vector<FontAssetPtr>& chain_locked();
 
+  std::shared_ptr<GlyphDiskCache> disk_;
   std::mutex mutex_;
   std::map<std::string, FontAssetPtr> fonts_;
   std::vector<FontAssetPtr> chain_;
