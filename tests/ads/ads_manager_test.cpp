@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -267,8 +268,11 @@ TEST_F(AdsWorld, RewardWatchedToTheEndArrivesOnAnotherThreadAndIsSeenOnTheUiThre
 TEST_F(AdsWorld, EarnedRewardStoredByAnotherThreadWhileFramesRun) {
   start();
   std::thread network_thread([&ads = ads()] { ads.HandleUserEarnedReward(Reward{}); });
-  // The UI thread keeps reading the flag while the other one writes it.
-  for (int i = 0; i < 10000 && !engine.log().contains(kNothingWaiting); ++i) frames(1);
+  // The UI thread keeps reading the flag while the other one writes it; a loaded machine
+  // may start the other thread late, so the bound is on the wall clock, not on frames.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!engine.log().contains(kNothingWaiting) && std::chrono::steady_clock::now() < give_up)
+    frames(1);
   network_thread.join();
   EXPECT_TRUE(engine.log().contains(kNothingWaiting));
   EXPECT_FALSE(ads().isrewarded.load());
