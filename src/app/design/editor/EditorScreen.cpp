@@ -277,6 +277,9 @@ void EditorScreen::wire(Node& canvas, EditorParts& parts) {
   parts.Rateuspanel->find("Card/Action")
       ->get_component<Button>()
       ->bind("openurl", [h, link = parts.store_link] { h->openurl(link); });
+  ui.store_link = parts.store_link;
+  parts.flow.save->get_component<Button>()->bind("save", [h] { h->save(); });
+  parts.flow.share->get_component<Button>()->bind("share", [h] { h->share(); });
   wire_flow(canvas, parts, ui);
   wire_catalog(canvas, parts);
 }
