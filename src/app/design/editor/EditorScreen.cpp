@@ -109,7 +109,8 @@ void EditorScreen::build_top_bar(Node& canvas, EditorParts& parts) {
 
 void EditorScreen::build_box(Node& canvas, EditorParts& parts) {
   Node& box = canvas.create_child("Box");
-  box.rect().place({0.5f, 1}, {0, -56}, {368, 368}, {0.5f, 1});
+  // Pivot at the centre: the capture geometry takes the pivot for the rectangle's centre.
+  box.rect().place({0.5f, 1}, {0, -56 - 368 / 2}, {368, 368});
   auto& face = Widgets::panel(box, {0.13f, 0.12f, 0.22f, 1}, {0.05f, 0.05f, 0.10f, 1}, 0);
   face.set_border(2, {1, 1, 1, 0.08f});
   box.add_component<ClipArea>();

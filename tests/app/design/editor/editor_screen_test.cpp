@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "app/shell/App.hpp"
@@ -13,8 +15,11 @@
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
+#include "platform/services/media/ImageCodec.hpp"
+#include "platform/services/system/GallerySaver.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
+#include "support/TempDir.hpp"
 #include "warp/WarpTextExample.hpp"
 
 namespace brenvale {
@@ -218,6 +223,32 @@ TEST_F(EditorScreenTest, TheRatePromptOpensTheStoreLink) {
             "openurl: no link service to open https://store.example/brenvale");
 }
 
+TEST_F(EditorScreenTest, SaveOnTheFinishStepStoresTheCaptureAreaAsDrawn) {
+  TempDir dir;
+  engine.provide(std::make_shared<GallerySaver>(dir / "Pictures", engine.ui_queue(), engine.log()));
+  to_styling();
+  tap("Editor/TopBar/Next");
+  frames(32);
+  tap("Editor/Finish/Save");
+  Rect box = node("Editor/Box").rect().screen_rect();
+  TexturePtr drawn = engine.read_pixels(box);
+  engine.service<GallerySaver>()->wait_idle();
+  std::ifstream in(dir / "Pictures" / "A Brenvale" / "Logo.jpg", std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  TexturePtr saved = ImageCodec::decode(bytes).texture;
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->width(), drawn->width());
+  ASSERT_EQ(saved->height(), drawn->height());
+  // JPEG at quality 100: each pixel within a few levels of the frame's.
+  long total = 0;
+  for (int y = 0; y < saved->height(); ++y)
+    for (int x = 0; x < saved->width(); ++x) {
+      Color32 a = saved->pixel(x, y), b = drawn->pixel(x, y);
+      total += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
+  EXPECT_LT(double(total) / (3.0 * saved->width() * saved->height()), 1.5);
+}
+
 TEST(EditorScreenWindow, AWideWindowLetterboxesTheDesign) {
   Engine engine{EngineOptions{.width = 1600, .height = 900}};
   App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", store_settings());
@@ -229,7 +260,8 @@ TEST(EditorScreenWindow, AWideWindowLetterboxesTheDesign) {
   // The panels stay below the capture area.
   Rect box = engine.find("Editor/Box")->rect().screen_rect();
   Rect text_row = engine.find("Editor/TextPanel")->rect().screen_rect();
-  EXPECT_LE(text_row.y_max(), box.y);
+  // Within float rounding: the row's top edge is the box's bottom edge.
+  EXPECT_LE(text_row.y_max(), box.y + 0.01f);
 }
 
 // The parked panels (the styling panel to the right, the finish panel below) lie outside the
