@@ -213,9 +213,13 @@ void EditorScreen::build_saving(Node& canvas, EditorParts& parts) {
   words.set_color(EditorStyle::kAccent);
   auto& anim = overlay.add_component<Animator>();
   anim.on_change([words = Handle<TextView>(&words)](Animator& a, const std::string&, bool) {
-    bool saving = a.get_bool("saving"), saved = a.get_bool("saved");
-    a.node().set_active(saving || saved);
-    if (words) words->set_text(saved ? "SAVED TO YOUR GALLERY" : "SAVING...");
+    bool shown = a.get_bool("saving") || a.get_bool("saved");
+    if (words) words->set_text(a.get_bool("saved") ? "SAVED TO YOUR GALLERY" : "SAVING...");
+    if (!shown || a.node().active_self()) return a.node().set_active(shown);
+    // It comes up from the next frame on: the frame of the tap is the one a save captures.
+    a.engine()->ui_queue().post([h = Handle<Animator>(&a)] {
+      if (h) h->node().set_active(h->get_bool("saving") || h->get_bool("saved"));
+    });
   });
   overlay.set_active(false);
   parts.flow.saving = &overlay;

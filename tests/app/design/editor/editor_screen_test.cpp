@@ -229,9 +229,14 @@ TEST_F(EditorScreenTest, SaveOnTheFinishStepStoresTheCaptureAreaAsDrawn) {
   to_styling();
   tap("Editor/TopBar/Next");
   frames(32);
-  tap("Editor/Finish/Save");
+  // The capture area before the tap: neither the saving feedback nor anything else of the
+  // tap may show in the picture.
   Rect box = node("Editor/Box").rect().screen_rect();
   TexturePtr drawn = engine.read_pixels(box);
+  tap("Editor/Finish/Save");
+  EXPECT_FALSE(node("Editor/SavingOverlay").active_self());
+  frames(1);
+  EXPECT_TRUE(node("Editor/SavingOverlay").active_self());
   engine.service<GallerySaver>()->wait_idle();
   std::ifstream in(dir / "Pictures" / "A Brenvale" / "Logo.jpg", std::ios::binary);
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
