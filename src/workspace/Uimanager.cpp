@@ -532,6 +532,11 @@ void Uimanager::savewithshare() {
 }
 
 void Uimanager::ScreenshotSaved(const std::string& path) {
+  // No file was written: nothing to share, and no saved picture to report or record.
+  if (path == ScreenCapture::kFailureWord) {
+    log().error("share: the capture for sharing could not be written");
+    return;
+  }
   savedpath = path;
   sharepath(savedpath);
   if (saved && an) an->Saved(savedpath);

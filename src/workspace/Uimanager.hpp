@@ -171,7 +171,8 @@ class Uimanager : public Cloneable<Uimanager> {
   // Captures the capture area into the temporary share folder; ScreenshotSaved shares it.
   void share();
   void savewithshare();
-  // The screen-capture service's notice: opens the share sheet with path.
+  // The screen-capture service's notice: opens the share sheet with path. A failure notice
+  // is logged and shares and reports nothing.
   void ScreenshotSaved(const std::string& path);
   // Frame tasks, started by their caller: save then share savedpath after 1.5 s; save a
   // capture into the album and share the stored file.

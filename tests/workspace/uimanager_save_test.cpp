@@ -334,6 +334,24 @@ TEST_F(UimanagerSave, AShareAfterASaveReportsTheTemporaryPath) {
   EXPECT_EQ(w.log_count("saved"), 2u);
 }
 
+TEST_F(UimanagerSave, AFailedShareCaptureIsNeitherSharedNorRecorded) {
+  SaveWorld w(dir);
+  w.ui->save();
+  w.frames(1);
+  w.settle();
+  std::string stored = w.prefs().get_string("path", "null");
+  // A file where the share folder should be: the capture cannot be written.
+  std::filesystem::remove_all(w.share_folder);
+  TempDir::write_text(w.share_folder, "not a folder");
+  w.ui->share();
+  w.frames(1);
+  w.settle();
+  EXPECT_TRUE(w.sheet().requests().empty());
+  EXPECT_EQ(w.prefs().get_string("path", "null"), stored);
+  EXPECT_EQ(w.ui->savedpath, "");
+  EXPECT_TRUE(w.engine.log().contains("share: the capture for sharing could not be written"));
+}
+
 TEST_F(UimanagerSave, TwoSharesInDifferentSecondsAreBothClearedWhenFocusReturns) {
   SaveWorld w(dir);
   w.ui->share();
