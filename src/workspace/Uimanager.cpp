@@ -1,5 +1,5 @@
-// Presets, the logo picture and text, the fade, pages, links, the rate prompt, gestures and
-// the clearing of working folders.
+// Presets, the logo picture and text, the fade, pages, links, the rate prompt, gestures,
+// the clearing of working folders, capture, save and share.
 #include "workspace/Uimanager.hpp"
 
 #include <algorithm>
@@ -22,7 +22,10 @@
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/system/AndroidBridge.hpp"
+#include "platform/services/system/GallerySaver.hpp"
 #include "platform/services/system/LinkOpener.hpp"
+#include "platform/services/system/ScreenCapture.hpp"
+#include "platform/services/system/ShareSheet.hpp"
 #include "screens/AnimationManager.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
@@ -84,6 +87,9 @@ void Uimanager::on_create() {
 
 void Uimanager::on_start() {
   textWraper = WarpTextExample::instance;
+  subscribe_to_captures();
+  // The focus of start-up is not told on every host: the share folder is cleared here too.
+  deletefile();
 }
 
 SliderController* Uimanager::warp_controls() {
@@ -220,6 +226,8 @@ void Uimanager::ChangeColor(ColorGradientPtr color) {
 void Uimanager::changetoalpha() {
   if (!maintext) return;
   g = maintext->color_gradient();
+  // A capture under way keeps the text opaque; the fade comes back after it.
+  if (opaque_holds_ > 0) return;
   set_alpha(0.2f);
 }
 
@@ -404,6 +412,245 @@ void Uimanager::DragTo(float x, float y) {
 
 void Uimanager::Dragbegin(float /*x*/, float /*y*/) {
   hide_hint();
+}
+
+// Capture, save and share.
+
+namespace {
+
+constexpr const char* kAlbum = "A Brenvale";
+constexpr const char* kLogoFile = "Logo.jpg";
+constexpr const char* kShareFile = "logo";
+constexpr const char* kShareType = "png";
+// Larger captures are refused: no screen is this big, and a stray scale must not allocate
+// gigabytes.
+constexpr float kMaxCaptureSide = 16384;
+
+}  // namespace
+
+class Uimanager::OpaqueForCapture {
+ public:
+  explicit OpaqueForCapture(Uimanager& ui) : ui_(&ui) { ui.hold_opaque(); }
+  ~OpaqueForCapture() { release(); }
+  OpaqueForCapture(const OpaqueForCapture&) = delete;
+  OpaqueForCapture& operator=(const OpaqueForCapture&) = delete;
+  void release() {
+    if (ui_) ui_->release_opaque();
+    ui_.reset();
+  }
+
+ private:
+  Handle<Uimanager> ui_;
+};
+
+void Uimanager::hold_opaque() {
+  if (opaque_holds_++ > 0) return;
+  if (!fade_holders_.list.empty()) set_alpha(1.0f);
+  if (gesturtuto && gesturtuto->active_self()) {
+    gesturtuto->set_active(false);
+    hint_hidden_for_capture_ = true;
+  }
+}
+
+void Uimanager::release_opaque() {
+  if (--opaque_holds_ > 0) return;
+  if (!fade_holders_.list.empty()) set_alpha(0.2f);
+  if (hint_hidden_for_capture_ && gesturtuto) gesturtuto->set_active(true);
+  hint_hidden_for_capture_ = false;
+}
+
+std::string Uimanager::share_text() const {
+  return "Logo made with :   \b " + store_link;
+}
+
+AnimationManager* Uimanager::panel_flow() {
+  if (!an) an = AnimationManager::instance;
+  return an.get();
+}
+
+void Uimanager::save() {
+  saved = true;
+  if (AnimationManager* flow = panel_flow()) flow->Save();
+  start_task(capture_and_save());
+  log().log("saved");
+}
+
+FrameTask Uimanager::capture_and_save() {
+  OpaqueForCapture opaque(*this);
+  co_await EndOfFrame{};
+  TexturePtr picture = capture_box();
+  opaque.release();
+  if (!picture) co_return;
+  store_in_album(picture, [self = Handle<Uimanager>(this)](std::string path) {
+    // The path goes on as reported, stored or not.
+    if (self && self->an) self->an->Saved(path);
+  });
+  co_await Seconds{1};
+  picture.reset();
+}
+
+TexturePtr Uimanager::capture_box() {
+  assert(box && "Uimanager needs box");
+  if (!box) return nullptr;
+  Rect r = RectTransformToScreenSpace(*box);
+  // Written so that NaN fails too.
+  if (!(r.width >= 1 && r.height >= 1 && r.width <= kMaxCaptureSide &&
+        r.height <= kMaxCaptureSide)) {
+    log().log("capture: the capture area is " + std::to_string(r.width) + " x " +
+              std::to_string(r.height) + " pixels, not a picture; nothing is stored");
+    return nullptr;
+  }
+  return engine()->read_pixels(r);
+}
+
+void Uimanager::store_in_album(const TexturePtr& picture,
+                               std::function<void(std::string path)> stored) {
+  GallerySaver* gallery = engine()->service<GallerySaver>();
+  PermissionState state = PermissionState::Denied;
+  if (gallery)
+    state = gallery->save(picture, kAlbum, kLogoFile,
+                          [stored = std::move(stored)](bool, std::string path) { stored(path); });
+  else
+    log().error("save: no gallery service");
+  log().log(std::string("Permission result: ") + permission_state_name(state));
+}
+
+Rect Uimanager::RectTransformToScreenSpace(const Node& t) {
+  const RectTransform& r = t.rect();
+  Vec3 scale = r.lossy_scale();
+  Vec2 size{r.rect().width * scale.x, r.rect().height * scale.y};
+  Vec3 p = r.world_position();
+  return {p.x - size.x * 0.5f, p.y - size.y * 0.5f, size.x, size.y};
+}
+
+Rect Uimanager::RectTransformToScreenSpace2(const Node& t) {
+  const RectTransform& r = t.rect();
+  Vec3 scale = r.lossy_scale();
+  Vec2 size{r.rect().width * scale.x, r.rect().height * scale.y};
+  Vec3 p = r.world_position();
+  Engine* e = t.engine();
+  float screen_height = e ? static_cast<float>(e->screen_height()) : 0.0f;
+  Vec2 pivot = r.pivot();
+  return {p.x - size.x * pivot.x, screen_height - p.y - size.y * (1 - pivot.y), size.x, size.y};
+}
+
+float Uimanager::ScreenCanvasRatio() {
+  if (!canvasScaler) canvasScaler = engine()->find_component<CanvasScaler>(true);
+  if (!canvasScaler) return 1.0f;
+  return static_cast<float>(engine()->screen_width()) / canvasScaler->reference_resolution().x;
+}
+
+Vec2 Uimanager::GetRectTransformFitSize(const Node& t) {
+  Rect r = t.rect().rect();
+  return {r.width * ScreenCanvasRatio(), r.height * ScreenCanvasRatio()};
+}
+
+std::string Uimanager::GetAndroidExternalStoragePath() const {
+  Engine* e = engine();
+  AndroidBridge* bridge = e->service<AndroidBridge>();
+  if (!bridge || !bridge->is_android()) return e->data_dir();
+  auto fail = [&](const std::string& error) {
+    log().error("GetAndroidExternalStoragePath: " + error);
+    return e->data_dir();
+  };
+  auto environment = bridge->find_class("android.os.Environment");
+  if (!environment.ok()) return fail(environment.error);
+  auto dcim = bridge->get_static_string_field(environment.value, "DIRECTORY_DCIM");
+  if (!dcim.ok()) return fail(dcim.error);
+  auto folder = bridge->get_external_storage_public_directory(environment.value, dcim.value);
+  if (!folder.ok()) return fail(folder.error);
+  auto path = bridge->get_absolute_path(folder.value);
+  if (!path.ok()) return fail(path.error);
+  return path.value;
+}
+
+void Uimanager::subscribe_to_captures() {
+  ScreenCapture* captures = engine()->service<ScreenCapture>();
+  if (!captures) return;
+  // The service may outlive this screen: a notice after it is gone does nothing.
+  captures->subscribe([self = Handle<Uimanager>(this)](const std::string& path) {
+    if (self) self->ScreenshotSaved(path);
+  });
+}
+
+void Uimanager::share() {
+  assert(box && "Uimanager needs box");
+  ScreenCapture* captures = engine()->service<ScreenCapture>();
+  if (!box || !captures) {
+    log().error("share: no capture area or no screen-capture service");
+    return;
+  }
+  captures->capture(RectTransformToScreenSpace(*box), kShareFile, temporarylogo, kShareType);
+  start_task(opaque_to_end_of_frame());
+}
+
+FrameTask Uimanager::opaque_to_end_of_frame() {
+  OpaqueForCapture opaque(*this);
+  // Started after the capture service's task, so resumed after it has read the frame.
+  co_await EndOfFrame{};
+}
+
+void Uimanager::savewithshare() {
+  share();
+  log().log("saved");
+}
+
+void Uimanager::ScreenshotSaved(const std::string& path) {
+  // No file was written: nothing to share, and no saved picture to report or record.
+  if (path == ScreenCapture::kFailureWord) {
+    log().error("share: the capture for sharing could not be written");
+    return;
+  }
+  savedpath = path;
+  sharepath(savedpath);
+  if (saved && an) an->Saved(savedpath);
+  saved = true;
+}
+
+FrameTask Uimanager::starsharing() {
+  save();
+  co_await Seconds{1.5};
+  share_request(savedpath, false, false);
+}
+
+FrameTask Uimanager::TakeScreenshotAndSaveshare() {
+  OpaqueForCapture opaque(*this);
+  co_await EndOfFrame{};
+  TexturePtr picture = capture_box();
+  opaque.release();
+  if (!picture) co_return;
+  store_in_album(picture, [self = Handle<Uimanager>(this)](std::string path) {
+    if (self) self->sharepath(path);
+  });
+}
+
+void Uimanager::sharepath(const std::string& path) {
+  share_request(path, true, true);
+}
+
+void Uimanager::share_request(const std::string& path, bool with_text, bool clear_after) {
+  ShareSheet* sheet = engine()->service<ShareSheet>();
+  if (!sheet) {
+    log().error("share: no share sheet to share " + path);
+    return;
+  }
+  ShareRequest request{with_text ? share_text() : std::string(), {path}, nullptr};
+  if (clear_after)
+    request.on_complete = [self = Handle<Uimanager>(this)](ShareResult, std::string) {
+      if (self) self->deletefile();
+    };
+  sheet->share(std::move(request));
+}
+
+void Uimanager::deletefile() {
+  const std::string& data_dir = engine()->data_dir();
+  // An engine without a data folder (a bare test world) has no share folder: never "/TempCashe".
+  if (data_dir.empty()) return;
+  DeleteDirectory(data_dir + "/" + temporarylogo);
+}
+
+void Uimanager::on_focus(bool focused) {
+  if (focused) deletefile();
 }
 
 void Uimanager::dump(nlohmann::json& out) const {

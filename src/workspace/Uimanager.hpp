@@ -3,6 +3,7 @@
 // scales and turns the text with gestures. Capture, save and share use fields declared here.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,45 @@ class Uimanager : public Cloneable<Uimanager> {
   // preset object outlives the screen (the default gradient, the layout presets).
   ~Uimanager() override;
 
+  // Capture, save and share. A capture is taken opaque: a fade that a gesture has on the
+  // text is off for the frame that is captured and back on after it.
+
+  // The app's store page, the end of the share text (set by the screen design).
+  std::string store_link;
+  // "Logo made with :   ", U+0008, a space, then store_link.
+  std::string share_text() const;
+  // Shows the saving feedback and, at the end of this frame, stores the capture area in the
+  // album "A Brenvale" as "Logo.jpg" (the gallery picks a fresh name when that exists); the
+  // stored path goes to AnimationManager::Saved. Each call is a capture of its own.
+  void save();
+  // The screen rectangle (pixels, origin bottom-left) of a centre-pivot UI rectangle.
+  static Rect RectTransformToScreenSpace(const Node& t);
+  // The screen rectangle with its origin at the top-left corner, honouring the pivot.
+  static Rect RectTransformToScreenSpace2(const Node& t);
+  // t's size times ScreenCanvasRatio.
+  Vec2 GetRectTransformFitSize(const Node& t);
+  // Screen width over the canvas scaler's reference width (1 without a scaler).
+  float ScreenCanvasRatio();
+  // The public DCIM folder on Android, else the app's private data folder.
+  std::string GetAndroidExternalStoragePath() const;
+  // Captures the capture area into the temporary share folder; ScreenshotSaved shares it.
+  void share();
+  void savewithshare();
+  // The screen-capture service's notice: opens the share sheet with path. A failure notice
+  // is logged and shares and reports nothing.
+  void ScreenshotSaved(const std::string& path);
+  // Frame tasks, started by their caller: save then share savedpath after 1.5 s; save a
+  // capture into the album and share the stored file.
+  FrameTask starsharing();
+  FrameTask TakeScreenshotAndSaveshare();
+  // Opens the share sheet with the share text and the file at path; the temporary share
+  // folder is cleared whatever the outcome.
+  void sharepath(const std::string& path);
+  // Clears the temporary share folder (and makes it when it is missing).
+  void deletefile();
+  // Regained focus clears the temporary share folder.
+  void on_focus(bool focused) override;
+
   void on_create() override;
   void on_start() override;
   std::string type_name() const override { return "Uimanager"; }
@@ -203,6 +243,26 @@ class Uimanager : public Cloneable<Uimanager> {
   Vec3 wanted_scale_{1, 1, 1};
   GestureLinks gesture_links_;
   FadeHolders fade_holders_;
+
+  // Capture and save.
+  // Keeps the text opaque while it lives (one per capture under way).
+  class OpaqueForCapture;
+  FrameTask capture_and_save();
+  // Holds the text opaque until the end of this frame (a capture service's capture).
+  FrameTask opaque_to_end_of_frame();
+  // The capture area's pixels in this frame; null, with a log line, when it has no whole pixel.
+  TexturePtr capture_box();
+  // Hands picture to the gallery as "Logo.jpg" of "A Brenvale"; logs the permission state.
+  void store_in_album(const TexturePtr& picture, std::function<void(std::string path)> stored);
+  AnimationManager* panel_flow();
+  void share_request(const std::string& path, bool with_text, bool clear_after);
+  void subscribe_to_captures();
+  // A capture under way: the text opaque and the gesture hint, an editing aid, out of the
+  // picture; both come back when the last capture has read the frame.
+  void hold_opaque();
+  void release_opaque();
+  int opaque_holds_ = 0;
+  bool hint_hidden_for_capture_ = false;
 };
 
 }  // namespace brenvale

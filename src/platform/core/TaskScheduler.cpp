@@ -124,6 +124,12 @@ void TaskScheduler::resume_end_of_frame() {
   compact();
 }
 
+bool TaskScheduler::end_of_frame_due() const {
+  return std::ranges::any_of(entries_, [this](const auto& e) {
+    return e->handle && !e->stopped && !e->running && due(e->handle.promise().wait, true);
+  });
+}
+
 void TaskScheduler::compact() {
   if (depth_ > 0) return;
   std::erase_if(entries_, [](const auto& e) { return !e->handle; });

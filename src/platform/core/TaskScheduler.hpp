@@ -33,6 +33,8 @@ class TaskScheduler : public detail::WaitClockSource {
   void resume_waiting();
   // Frame step 7: tasks waiting for the end of this frame.
   void resume_end_of_frame();
+  // True when a task would resume at this frame's end (it may read the drawn pixels).
+  bool end_of_frame_due() const;
 
   double now() const override;
   unsigned long long frame() const override;

@@ -111,8 +111,9 @@ void EditorScreen::build_top_bar(Node& canvas, EditorParts& parts) {
 
 void EditorScreen::build_box(Node& canvas, EditorParts& parts) {
   Node& box = canvas.create_child("Box");
-  box.rect().place({0.5f, 1}, {0, -56}, {368, 368}, {0.5f, 1});
-  // Shown smaller, from its top edge, so that the logo step has room for the centre banner.
+  // Pivot at the centre (the capture geometry takes the pivot for the rectangle's centre),
+  // shown smaller with its top edge kept, so that the logo step has room for the centre banner.
+  box.rect().place({0.5f, 1}, {0, -56 - 368 * kBoxScale / 2}, {368, 368});
   box.rect().set_local_scale({kBoxScale, kBoxScale, 1});
   auto& face = Widgets::panel(box, {0.13f, 0.12f, 0.22f, 1}, {0.05f, 0.05f, 0.10f, 1}, 0);
   face.set_border(2, {1, 1, 1, 0.08f});
@@ -219,9 +220,13 @@ void EditorScreen::build_saving(Node& canvas, EditorParts& parts) {
   words.set_color(EditorStyle::kAccent);
   auto& anim = overlay.add_component<Animator>();
   anim.on_change([words = Handle<TextView>(&words)](Animator& a, const std::string&, bool) {
-    bool saving = a.get_bool("saving"), saved = a.get_bool("saved");
-    a.node().set_active(saving || saved);
-    if (words) words->set_text(saved ? "SAVED TO YOUR GALLERY" : "SAVING...");
+    bool shown = a.get_bool("saving") || a.get_bool("saved");
+    if (words) words->set_text(a.get_bool("saved") ? "SAVED TO YOUR GALLERY" : "SAVING...");
+    if (!shown || a.node().active_self()) return a.node().set_active(shown);
+    // It comes up from the next frame on: the frame of the tap is the one a save captures.
+    a.engine()->ui_queue().post([h = Handle<Animator>(&a)] {
+      if (h) h->node().set_active(h->get_bool("saving") || h->get_bool("saved"));
+    });
   });
   overlay.set_active(false);
   parts.flow.saving = &overlay;
@@ -284,6 +289,9 @@ void EditorScreen::wire(Node& canvas, EditorParts& parts) {
   parts.Rateuspanel->find("Card/Action")
       ->get_component<Button>()
       ->bind("openurl", [h, link = parts.store_link] { h->openurl(link); });
+  ui.store_link = parts.store_link;
+  parts.flow.save->get_component<Button>()->bind("save", [h] { h->save(); });
+  parts.flow.share->get_component<Button>()->bind("share", [h] { h->share(); });
   wire_flow(canvas, parts, ui);
   wire_catalog(canvas, parts);
 }

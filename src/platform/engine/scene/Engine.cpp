@@ -164,7 +164,8 @@ void Engine::frame(double dt) {
   layout_canvases();
   draw();                        // 6
   tasks_.resume_end_of_frame();  // 7
-  apply_removals();              // 8
+  draw_kept_layer();
+  apply_removals();  // 8
   apply_requested_load();
   advance_screen_load();
   clock_.advance(dt);
@@ -246,15 +247,21 @@ void Engine::draw() {
   std::vector<Component*> live = live_components();
   if (!dirty_)
     dirty_ = std::ranges::any_of(live, [](const Component* c) { return c->needs_redraw(); });
-  if (!dirty_) return;
+  // A capture at the end of the frame needs the screen without the kept layer drawn over it.
+  if (!dirty_ && !tasks_.end_of_frame_due()) return;
   for (Component* c : live) c->on_will_draw();
   dirty_ = false;
   drew_last_frame_ = true;
   renderer_.clear();
-  for (Node* root : {screen_root_.get(), kept_root_.get()})
-    root->for_each_child([&](Node& top) { draw_node(top); });
+  screen_root_->for_each_child([&](Node& top) { draw_node(top); });
   // Drawing itself reads layout only; anything a draw call changed does not force a redraw.
   dirty_ = false;
+}
+
+void Engine::draw_kept_layer() {
+  // The kept layer stands for the system's own surfaces (adverts, the share chooser), which
+  // sit over the app's picture and are never in what it captures.
+  if (drew_last_frame_) kept_root_->for_each_child([&](Node& top) { draw_node(top); });
 }
 
 void Engine::draw_node(Node& node) {

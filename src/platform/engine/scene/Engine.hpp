@@ -4,8 +4,10 @@
 //   2 starts of components not yet started
 //   3 per-frame steps: input dispatch and gestures first, then every live component
 //   4 frame tasks resume (next frame, seconds, conditions; services are polled first)
-//   5 tweens advance          6 the frame is drawn (only when something changed)
-//   7 end-of-frame tasks resume (they may read the drawn pixels)
+//   5 tweens advance          6 the screen is drawn (when something changed or a task
+//                                waits for the end of the frame)
+//   7 end-of-frame tasks resume (they may read the drawn pixels), then the kept nodes are
+//     drawn over the screen, so captures never hold them
 //   8 removals take effect, then a requested screen load; time advances
 #pragma once
 
@@ -168,6 +170,8 @@ class Engine {
   void run_updates();
   void poll_services();
   void draw();
+  // After the end-of-frame tasks: the kept nodes over the drawn screen.
+  void draw_kept_layer();
   // A node and its active descendants, in order: components first, then children.
   void draw_node(Node& node);
   void apply_removals();

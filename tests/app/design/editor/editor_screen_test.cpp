@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "app/shell/App.hpp"
@@ -15,8 +17,11 @@
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
+#include "platform/services/media/ImageCodec.hpp"
+#include "platform/services/system/GallerySaver.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
+#include "support/TempDir.hpp"
 #include "warp/WarpTextExample.hpp"
 
 namespace brenvale {
@@ -266,6 +271,37 @@ TEST_F(EditorScreenTest, TheRatePromptOpensTheStoreLink) {
             "openurl: no link service to open https://store.example/brenvale");
 }
 
+TEST_F(EditorScreenTest, SaveOnTheFinishStepStoresTheCaptureAreaAsDrawn) {
+  TempDir dir;
+  engine.provide(std::make_shared<GallerySaver>(dir / "Pictures", engine.ui_queue(), engine.log()));
+  to_styling();
+  tap("Editor/TopBar/Next");
+  frames(32);
+  // The capture area before the tap: neither the saving feedback nor anything else of the
+  // tap may show in the picture.
+  Rect box = node("Editor/Box").rect().screen_rect();
+  TexturePtr drawn = engine.read_pixels(box);
+  tap("Editor/Finish/Save");
+  EXPECT_FALSE(node("Editor/SavingOverlay").active_self());
+  frames(1);
+  EXPECT_TRUE(node("Editor/SavingOverlay").active_self());
+  engine.service<GallerySaver>()->wait_idle();
+  std::ifstream in(dir / "Pictures" / "A Brenvale" / "Logo.jpg", std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  TexturePtr saved = ImageCodec::decode(bytes).texture;
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->width(), drawn->width());
+  ASSERT_EQ(saved->height(), drawn->height());
+  // JPEG at quality 100: each pixel within a few levels of the frame's.
+  long total = 0;
+  for (int y = 0; y < saved->height(); ++y)
+    for (int x = 0; x < saved->width(); ++x) {
+      Color32 a = saved->pixel(x, y), b = drawn->pixel(x, y);
+      total += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
+  EXPECT_LT(double(total) / (3.0 * saved->width() * saved->height()), 1.5);
+}
+
 TEST(EditorScreenWindow, AWideWindowLetterboxesTheDesign) {
   Engine engine{EngineOptions{.width = 1600, .height = 900}};
   App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", store_settings());
@@ -277,7 +313,8 @@ TEST(EditorScreenWindow, AWideWindowLetterboxesTheDesign) {
   // The panels stay below the capture area.
   Rect box = engine.find("Editor/Box")->rect().screen_rect();
   Rect text_row = engine.find("Editor/TextPanel")->rect().screen_rect();
-  EXPECT_LE(text_row.y_max(), box.y);
+  // Within float rounding: the row's top edge is the box's bottom edge.
+  EXPECT_LE(text_row.y_max(), box.y + 0.01f);
 }
 
 // The parked panels (the styling panel to the right, the finish panel below) lie outside the

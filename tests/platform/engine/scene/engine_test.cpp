@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "support/TestScreen.hpp"
@@ -112,6 +113,35 @@ TEST(Engine, EndOfFrameTaskReadsTheDrawnFrame) {
   s.frames(1);
   auto* r = s.node("R").get_component<FrameReader>();
   EXPECT_EQ(r->seen, (Color32{255, 0, 0, 255}));
+}
+
+// The kept layer (the system's adverts and chooser) is drawn over the screen, after the
+// end-of-frame tasks: a capture holds the app's picture only, on a drawn and an idle frame.
+TEST(Engine, KeptNodesShowOverTheScreenButNotInAnEndOfFrameRead) {
+  Engine e({.width = 100, .height = 100});
+  e.register_screen(0, "app", [](Node& root) {
+    for (const char* name : {"App", "System"}) root.create_child(name).add_component<Canvas>();
+    Node& app = *root.find("App");
+    Node& red = app.create_child("Red");
+    red.rect().stretch();
+    red.add_component<ImageView>().set_color({1, 0, 0, 1});
+    app.create_child("R").add_component<FrameReader>();
+    Node& blue = root.find("System")->create_child("Blue");
+    blue.rect().stretch();
+    blue.add_component<ImageView>().set_color({0, 0, 1, 1});
+  });
+  e.load_screen(0);
+  e.keep_across_loads(*e.find("System"));
+  e.frame();
+  auto* r = e.find("App/R")->get_component<FrameReader>();
+  EXPECT_EQ(r->seen, (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(e.frame_buffer().pixel(10, 10), (Color32{0, 0, 255, 255}));
+  e.frame();
+  r->seen = {};
+  r->start_task(r->run());
+  e.frame();  // nothing changed, but a task reads the frame
+  EXPECT_EQ(r->seen, (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(e.frame_buffer().pixel(10, 10), (Color32{0, 0, 255, 255}));
 }
 
 TEST(Engine, RemovalTakesEffectAtEndOfFrameAndHandlesReadEmpty) {
