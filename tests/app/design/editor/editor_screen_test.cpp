@@ -23,6 +23,7 @@
 #include "screens/Backevent.hpp"
 #include "support/TempDir.hpp"
 #include "warp/WarpTextExample.hpp"
+#include "workspace/Uimanager.hpp"
 
 namespace brenvale {
 namespace {
@@ -278,9 +279,14 @@ TEST_F(EditorScreenTest, SaveOnTheFinishStepStoresTheCaptureAreaAsDrawn) {
   tap("Editor/TopBar/Next");
   frames(32);
   // The capture area before the tap: neither the saving feedback nor anything else of the
-  // tap may show in the picture.
+  // tap may show in the picture, nor the gesture hint, which a save leaves out.
+  Node* hint = engine.find_component<Uimanager>()->gesturtuto.get();
+  ASSERT_TRUE(hint);
+  hint->set_active(false);
+  frames(1);
   Rect box = node("Editor/Box").rect().screen_rect();
   TexturePtr drawn = engine.read_pixels(box);
+  hint->set_active(true);
   tap("Editor/Finish/Save");
   EXPECT_FALSE(node("Editor/SavingOverlay").active_self());
   frames(1);
