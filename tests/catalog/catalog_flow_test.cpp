@@ -50,8 +50,8 @@ void reset_all_statics() {
   Backevent::reset_statics();
 }
 
-// The sample site copied into a temporary folder, served on a free port. Its head timeout
-// is short, so the TLS hello of an https attempt is turned away at once.
+// The sample site copied into a temporary folder, served on a free port. The server turns
+// the TLS hello of an https attempt away at once, so the fall-back to http is quick.
 class Site {
  public:
   Site() {
@@ -60,9 +60,6 @@ class Site {
       std::lock_guard lock(mutex_);
       access_.push_back(l);
     });
-    ServerLimits limits;
-    limits.header_timeout = std::chrono::milliseconds(50);
-    server_->set_limits(limits);
     EXPECT_EQ(server_->start(), "");
   }
   fs::path root() const { return dir_ / "site"; }
@@ -378,7 +375,8 @@ TEST_F(CatalogWorld, AChoiceWhileAnotherDownloadsStopsItAndOnlyTheNewPicturesArr
   std::shared_ptr<AssetManager::Assetcash> fire = catalog().tempassetcash;
   choose("Bolt");  // in the same frame: Fire's tasks have not even asked yet
   EXPECT_FALSE(mark_shown("Fire"));
-  ASSERT_TRUE(frames_until([&] { return pictures_shown() == 5; }));
+  // Bolt's six pictures, every one (waiting for five passed on a fast machine only).
+  ASSERT_TRUE(frames_until([&] { return pictures_shown() == 6; }));
   frames(60);
   EXPECT_EQ(names("Assets").size(), 6u);
   EXPECT_TRUE(fire->Texturelist.empty());
