@@ -476,16 +476,25 @@ void Uimanager::save() {
 }
 
 FrameTask Uimanager::capture_and_save() {
+  return capture_to_album(
+      [](Uimanager& ui, const std::string& path) {
+        // The path goes on as reported, stored or not.
+        if (ui.an) ui.an->Saved(path);
+      },
+      1);
+}
+
+FrameTask Uimanager::capture_to_album(std::function<void(Uimanager&, const std::string&)> stored,
+                                      double keep_seconds) {
   OpaqueForCapture opaque(*this);
   co_await EndOfFrame{};
   TexturePtr picture = capture_box();
   opaque.release();
   if (!picture) co_return;
-  store_in_album(picture, [self = Handle<Uimanager>(this)](std::string path) {
-    // The path goes on as reported, stored or not.
-    if (self && self->an) self->an->Saved(path);
+  store_in_album(picture, [self = Handle<Uimanager>(this), stored](std::string path) {
+    if (self) stored(*self, path);
   });
-  co_await Seconds{1};
+  if (keep_seconds > 0) co_await Seconds{keep_seconds};
   picture.reset();
 }
 
@@ -614,14 +623,7 @@ FrameTask Uimanager::starsharing() {
 }
 
 FrameTask Uimanager::TakeScreenshotAndSaveshare() {
-  OpaqueForCapture opaque(*this);
-  co_await EndOfFrame{};
-  TexturePtr picture = capture_box();
-  opaque.release();
-  if (!picture) co_return;
-  store_in_album(picture, [self = Handle<Uimanager>(this)](std::string path) {
-    if (self) self->sharepath(path);
-  });
+  return capture_to_album([](Uimanager& ui, const std::string& path) { ui.sharepath(path); }, 0);
 }
 
 void Uimanager::sharepath(const std::string& path) {

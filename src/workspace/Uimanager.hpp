@@ -248,6 +248,10 @@ class Uimanager : public Cloneable<Uimanager> {
   // Keeps the text opaque while it lives (one per capture under way).
   class OpaqueForCapture;
   FrameTask capture_and_save();
+  // At the end of this frame: the capture area into the album, stored(path) when written; the
+  // picture is held keep_seconds longer (the save's texture lives a second).
+  FrameTask capture_to_album(std::function<void(Uimanager&, const std::string&)> stored,
+                             double keep_seconds);
   // Holds the text opaque until the end of this frame (a capture service's capture).
   FrameTask opaque_to_end_of_frame();
   // The capture area's pixels in this frame; null, with a log line, when it has no whole pixel.

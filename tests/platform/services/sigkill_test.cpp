@@ -5,7 +5,6 @@
 // varied moment into its next write, and kills it. Bounded: a fixed number of rounds.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,10 +24,13 @@
 #include "platform/services/data/Preferences.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/system/GallerySaver.hpp"
+#include "support/SqliteCheck.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {
 namespace {
+
+using test_support::integrity;
 
 constexpr int kRounds = 16;
 
@@ -85,21 +87,6 @@ void write_preferences(const std::string& path, int first, FILE* report) {
     std::fprintf(report, "%d\n", i);
     std::fflush(report);
   }
-}
-
-std::string integrity(const std::string& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  std::string result = "no answer";
-  sqlite3_exec(
-      db, "PRAGMA integrity_check",
-      [](void* out, int, char** values, char**) {
-        *static_cast<std::string*>(out) = values[0] ? values[0] : "null";
-        return 0;
-      },
-      &result, nullptr);
-  sqlite3_close(db);
-  return result;
 }
 
 TEST(Sigkill, PreferenceWritesLoseNothingCommitted) {

@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -15,31 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "support/SqliteCheck.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {
 namespace {
+
+using test_support::integrity;
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-std::string integrity(const std::string& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  std::string result = "no answer";
-  sqlite3_exec(
-      db, "PRAGMA integrity_check",
-      [](void* out, int, char** values, char**) {
-        *static_cast<std::string*>(out) = values[0] ? values[0] : "null";
-        return 0;
-      },
-      &result, nullptr);
-  sqlite3_close(db);
-  return result;
 }
 
 TEST(Preferences, ValuesSurviveReopening) {
