@@ -40,11 +40,11 @@ ByteRange part(std::uint64_t first, std::uint64_t last) {
 ByteRange ByteRange::parse(std::string_view header, std::uint64_t size) {
   header = trimmed(header);
   if (!starts_with_bytes_unit(header)) return {};
-  const std::string_view spec = trimmed(header.substr(6));
-  const auto dash = spec.find('-');
-  if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos) return {};
-  const std::string_view from = spec.substr(0, dash);
-  const std::string_view to = spec.substr(dash + 1);
+  const std::string_view range_set = trimmed(header.substr(6));
+  const auto dash = range_set.find('-');
+  if (dash == std::string_view::npos || range_set.find(',') != std::string_view::npos) return {};
+  const std::string_view from = range_set.substr(0, dash);
+  const std::string_view to = range_set.substr(dash + 1);
   const ByteRange unsatisfiable{Kind::unsatisfiable};
   if (from.empty()) {  // the last n bytes
     auto n = number(to);
