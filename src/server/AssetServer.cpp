@@ -107,7 +107,7 @@ std::string AssetServer::start() {
     return "cannot listen on " + host_ + ":" + std::to_string(requested_port_) + ": " +
            listening.error;
   loop_ = std::make_unique<ServeLoop>(std::move(listening.fd), AssetFolder(root_), limits_,
-                                      access_log_);
+                                      access_log_, hold_);
   if (!loop_->error().empty()) {
     std::string error = loop_->error();
     loop_.reset();
@@ -122,6 +122,10 @@ void AssetServer::stop() {
   if (!thread_.joinable()) return;
   loop_->request_stop();
   thread_.join();
+}
+
+void AssetServer::recheck_held() {
+  if (thread_.joinable()) loop_->recheck_held();
 }
 
 std::string AssetServer::address() const {

@@ -22,6 +22,9 @@ class AssetServer {
   // body sent). Called on the server's thread, one line at a time.
   using AccessLog = std::function<void(const std::string& line)>;
   using Limits = ServerLimits;
+  // For tests only (no command-line form): asked on the server's thread with each request's
+  // decoded path; while it returns true, that answer waits and the others go on.
+  using Hold = std::function<bool(const std::string& path)>;
 
   // Serves dir on host:port once started; port 0 takes a free port. An empty access_log
   // writes the lines to standard output.
@@ -34,6 +37,11 @@ class AssetServer {
 
   // The bounds on connections and clients' time; they apply from the next start.
   void set_limits(const Limits& limits) { limits_ = limits; }
+  // The hold of answers; it applies from the next start.
+  void set_hold(Hold hold) { hold_ = std::move(hold); }
+  // Asks the hold again about every answer it keeps back, from any thread: call it after
+  // the hold has let a path go.
+  void recheck_held();
   // Binds and serves in the background; returns at once. Empty on success, otherwise why
   // not (no such folder, not an address, address in use). The port is listening when this
   // returns.
@@ -63,6 +71,7 @@ class AssetServer {
   int port_ = 0;
   AccessLog access_log_;
   Limits limits_;
+  Hold hold_;
   std::unique_ptr<ServeLoop> loop_;
   std::thread thread_;
 };

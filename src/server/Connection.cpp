@@ -33,8 +33,8 @@ std::string printable(const std::string& text) {
 }  // namespace
 
 Connection::Connection(UniqueFd socket, const AssetFolder& folder, const ServerLimits& limits,
-                       const AccessLog& log, Clock::time_point now)
-    : socket_(std::move(socket)), folder_(folder), limits_(limits), log_(log) {
+                       const AccessLog& log, const Hold& hold, Clock::time_point now)
+    : socket_(std::move(socket)), folder_(folder), limits_(limits), log_(log), hold_(hold) {
   wait_for_request(now);
 }
 
@@ -44,8 +44,20 @@ Connection::~Connection() {
 
 bool Connection::on_ready(Clock::time_point now, std::span<char> scratch) {
   if (phase_ == Phase::lingering) return drain(scratch);
+  // A held connection keeps reading, so a client that gives up is closed at once.
+  if (phase_ == Phase::held) return receive(scratch);
   if (phase_ == Phase::reading && !receive(scratch)) return false;
   return pump(now, scratch);
+}
+
+bool Connection::on_release(Clock::time_point now, std::span<char> scratch) {
+  if (phase_ != Phase::held || holds(held_)) return true;
+  start_answer(Answer::to(folder_, held_), held_.method, held_.path, held_keep_alive_, now);
+  return pump(now, scratch);
+}
+
+bool Connection::holds(const RequestHead& head) const {
+  return hold_ && head.error == 0 && hold_(head.path);
 }
 
 bool Connection::on_deadline(Clock::time_point now) {
@@ -121,6 +133,13 @@ bool Connection::take_request(Clock::time_point now) {
   const bool keep_alive = head.error == 0 && head.keep_alive && !head.unframed_body &&
                           head.content_length <= kMaxDiscardedBody &&
                           requests_ + 1 < limits_.max_requests_per_connection;
+  if (holds(head)) {
+    held_ = head;
+    held_keep_alive_ = keep_alive;
+    phase_ = Phase::held;
+    deadline_ = Clock::time_point::max();  // it waits for on_release, never for time
+    return false;
+  }
   start_answer(Answer::to(folder_, head), head.method, head.path, keep_alive, now);
   return true;
 }

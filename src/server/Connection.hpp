@@ -11,6 +11,7 @@
 #include <string>
 
 #include "server/Answer.hpp"
+#include "server/RequestHead.hpp"
 #include "server/ServerLimits.hpp"
 #include "server/UniqueFd.hpp"
 
@@ -22,10 +23,12 @@ class Connection {
  public:
   using Clock = std::chrono::steady_clock;
   using AccessLog = std::function<void(const std::string& line)>;
+  // For tests: true while the answer to a request for this path is to wait.
+  using Hold = std::function<bool(const std::string& path)>;
 
-  // folder, limits and log outlive the connection.
+  // folder, limits, log and hold outlive the connection; an empty hold holds nothing.
   Connection(UniqueFd socket, const AssetFolder& folder, const ServerLimits& limits,
-             const AccessLog& log, Clock::time_point now);
+             const AccessLog& log, const Hold& hold, Clock::time_point now);
   // Closes the socket; an answer cut short is logged with the body bytes it sent.
   ~Connection();
   Connection(const Connection&) = delete;
@@ -36,23 +39,27 @@ class Connection {
   bool on_ready(Clock::time_point now, std::span<char> scratch);
   // Its deadline has passed; false when the connection is to be closed now.
   bool on_deadline(Clock::time_point now);
+  // The hold may have let its request go: answers it if so. False when the connection is
+  // done.
+  bool on_release(Clock::time_point now, std::span<char> scratch);
 
   int fd() const { return socket_.get(); }
   bool wants_to_send() const { return phase_ == Phase::sending; }
   // Waiting for a request or lingering after its last answer: closing it loses no answer.
-  bool between_requests() const { return phase_ != Phase::sending; }
+  bool between_requests() const { return phase_ == Phase::reading || phase_ == Phase::lingering; }
   // Since when it has been between requests.
   Clock::time_point waiting_since() const { return waiting_since_; }
   Clock::time_point deadline() const { return deadline_; }
 
  private:
-  enum class Phase { reading, sending, lingering };
+  enum class Phase { reading, held, sending, lingering };
   enum class Sent { all, later, failed };
 
   bool receive(std::span<char> scratch);
   bool drain(std::span<char> scratch);
   bool pump(Clock::time_point now, std::span<char> scratch);
   bool take_request(Clock::time_point now);
+  bool holds(const RequestHead& head) const;
   void drop_body_and_blank_lines();
   void start_answer(Answer answer, const std::string& method, const std::string& path,
                     bool keep_alive, Clock::time_point now);
@@ -66,6 +73,7 @@ class Connection {
   const AssetFolder& folder_;
   const ServerLimits& limits_;
   const AccessLog& log_;
+  const Hold& hold_;
   Phase phase_ = Phase::reading;
   Clock::time_point deadline_;
   Clock::time_point waiting_since_;
@@ -73,6 +81,9 @@ class Connection {
   std::uint64_t to_discard_ = 0;  // body bytes of the last request still to drop
   bool head_begun_ = false;       // bytes of the next head have arrived: its deadline runs
   std::size_t requests_ = 0;
+  // The request whose answer the hold keeps back, and whether the connection stays open.
+  RequestHead held_;
+  bool held_keep_alive_ = true;
   // The answer being sent.
   Answer answer_;
   bool keep_alive_ = true;

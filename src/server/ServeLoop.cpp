@@ -26,25 +26,33 @@ constexpr std::chrono::milliseconds kAcceptPause{50};
 }  // namespace
 
 ServeLoop::ServeLoop(UniqueFd listener, AssetFolder folder, const ServerLimits& limits,
-                     Connection::AccessLog log)
+                     Connection::AccessLog log, Connection::Hold hold)
     : listener_(std::move(listener)),
       folder_(std::move(folder)),
       limits_(limits),
       log_(std::move(log)),
+      hold_(std::move(hold)),
       epoll_(::epoll_create1(EPOLL_CLOEXEC)),
       wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      recheck_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       scratch_(kScratchBytes) {
-  if (!epoll_ || !wake_) {
+  if (!epoll_ || !wake_ || !recheck_) {
     error_ = std::string("cannot wait for connections: ") + std::strerror(errno);
     return;
   }
   watch(wake_.get(), false, EPOLL_CTL_ADD);
+  watch(recheck_.get(), false, EPOLL_CTL_ADD);
   watch(listener_.get(), false, EPOLL_CTL_ADD);
 }
 
 void ServeLoop::request_stop() {
   const std::uint64_t one = 1;
   [[maybe_unused]] auto written = ::write(wake_.get(), &one, sizeof one);
+}
+
+void ServeLoop::recheck_held() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] auto written = ::write(recheck_.get(), &one, sizeof one);
 }
 
 void ServeLoop::run() {
@@ -58,6 +66,8 @@ void ServeLoop::run() {
       const int fd = events[i].data.fd;
       if (fd == wake_.get())
         stopping = true;
+      else if (fd == recheck_.get())
+        release_held(now);
       else if (fd == listener_.get())
         accept_new(now);
       else
@@ -104,7 +114,15 @@ void ServeLoop::add(UniqueFd socket, Clock::time_point now) {
   ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   const int fd = socket.get();
   watch(fd, false, EPOLL_CTL_ADD);
-  slots_[fd] = {std::make_unique<Connection>(std::move(socket), folder_, limits_, log_, now)};
+  slots_[fd] = {
+      std::make_unique<Connection>(std::move(socket), folder_, limits_, log_, hold_, now)};
+}
+
+void ServeLoop::release_held(Clock::time_point now) {
+  std::uint64_t count = 0;
+  [[maybe_unused]] auto read = ::read(recheck_.get(), &count, sizeof count);
+  for (auto it = slots_.begin(); it != slots_.end();)
+    it = settle(it, it->second.connection->on_release(now, scratch_));
 }
 
 void ServeLoop::serve(int fd, Clock::time_point now) {

@@ -23,8 +23,9 @@ class ServeLoop {
   using Clock = Connection::Clock;
 
   // Takes a listening socket (ListeningSocket::open) and serves folder on it once run.
+  // hold, for tests, keeps chosen answers back (Connection::Hold).
   ServeLoop(UniqueFd listener, AssetFolder folder, const ServerLimits& limits,
-            Connection::AccessLog log);
+            Connection::AccessLog log, Connection::Hold hold = {});
   ServeLoop(const ServeLoop&) = delete;
   ServeLoop& operator=(const ServeLoop&) = delete;
 
@@ -34,6 +35,8 @@ class ServeLoop {
   void run();
   // Ends run promptly, whatever the clients are doing. Safe from any thread.
   void request_stop();
+  // Asks the hold again about every answer it keeps back. Safe from any thread.
+  void recheck_held();
 
  private:
   struct Slot {
@@ -46,6 +49,7 @@ class ServeLoop {
   bool make_room();
   void add(UniqueFd socket, Clock::time_point now);
   void serve(int fd, Clock::time_point now);
+  void release_held(Clock::time_point now);
   Slots::iterator settle(Slots::iterator it, bool keep);
   void expire(Clock::time_point now);
   int wait_ms(Clock::time_point now) const;
@@ -56,8 +60,10 @@ class ServeLoop {
   AssetFolder folder_;
   ServerLimits limits_;
   Connection::AccessLog log_;
+  Connection::Hold hold_;
   UniqueFd epoll_;
   UniqueFd wake_;
+  UniqueFd recheck_;
   std::string error_;
   Slots slots_;
   bool accepting_ = true;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "server/RawConnection.hpp"
+#include "support/AnswerGate.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {
@@ -39,11 +40,16 @@ class AssetServerTest : public ::testing::Test {
     fs::create_symlink("catalog.json", root_ / "inside-link.json");
     fs::create_symlink(secret_, root_ / "outside-link.txt");
     fs::create_symlink(secret_.parent_path(), root_ / "outside-dir");
-    server_ = std::make_unique<AssetServer>(root_, "127.0.0.1", 0, [this](const std::string& l) {
+    server_ = std::make_unique<AssetServer>(root_, "127.0.0.1", 0, record());
+    ASSERT_EQ(server_->start(), "");
+  }
+
+  // Keeps a server's access lines for lines().
+  AssetServer::AccessLog record() {
+    return [this](const std::string& l) {
       std::lock_guard lock(mutex_);
       lines_.push_back(l);
-    });
-    ASSERT_EQ(server_->start(), "");
+    };
   }
 
   httplib::Client client() const {
@@ -262,6 +268,33 @@ TEST_F(AssetServerTest, PipelinedRequestsAreAnsweredInOrder) {
   EXPECT_EQ(third->status, 206);
   EXPECT_EQ(third->body, kIcon.substr(0, 4));
   EXPECT_EQ(fourth->status, 404);
+}
+
+// The hold that tests use to choose the order of downloads: a held answer, and the ones
+// pipelined behind it, wait for the release while other connections are answered.
+TEST_F(AssetServerTest, AHeldAnswerWaitsForItsReleaseWhileOthersAreAnswered) {
+  auto held = std::make_unique<AssetServer>(root_, "127.0.0.1", 0, record());
+  test_support::AnswerGate gate(*held);
+  gate.hold("/digits.txt");
+  ASSERT_EQ(held->start(), "");
+  RawConnection waiting(held->port());
+  ASSERT_TRUE(
+      waiting.send("GET /digits.txt HTTP/1.1\r\nHost: x\r\n\r\n"
+                   "GET /catalog.json HTTP/1.1\r\nHost: x\r\n\r\n"));
+  RawConnection other(held->port());
+  ASSERT_TRUE(other.send("GET /catalog.json HTTP/1.1\r\nHost: x\r\n\r\n"));
+  auto answer = other.read_answer();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->body, kCatalog);
+  gate.release("/digits.txt");
+  auto first = waiting.read_answer();
+  auto second = waiting.read_answer();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->body, "0123456789");
+  EXPECT_EQ(second->body, kCatalog);
+  held->stop();
+  const std::string catalog = "GET /catalog.json 200 " + std::to_string(kCatalog.size());
+  EXPECT_EQ(lines(), (std::vector<std::string>{catalog, "GET /digits.txt 200 10", catalog}));
 }
 
 TEST_F(AssetServerTest, RequestsAfterAConnectionCloseAreNotAnswered) {
