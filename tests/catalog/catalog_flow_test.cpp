@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ads/AdsManager.hpp"
@@ -25,10 +23,13 @@
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/adsdk/SimulatedAdNetwork.hpp"
 #include "platform/services/data/Preferences.hpp"
+#include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/net/HttpClient.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
 #include "server/AssetServer.hpp"
+#include "support/AnswerGate.hpp"
+#include "support/FramesUntil.hpp"
 #include "support/SampleDocuments.hpp"
 #include "support/TempDir.hpp"
 #include "workspace/Uimanager.hpp"
@@ -51,7 +52,8 @@ void reset_all_statics() {
 }
 
 // The sample site copied into a temporary folder, served on a free port. The server turns
-// the TLS hello of an https attempt away at once, so the fall-back to http is quick.
+// the TLS hello of an https attempt away at once, so the fall-back to http is quick. Its
+// answers to chosen paths can be held back until the test lets them go.
 class Site {
  public:
   Site() {
@@ -60,9 +62,26 @@ class Site {
       std::lock_guard lock(mutex_);
       access_.push_back(l);
     });
+    gate_ = std::make_unique<test_support::AnswerGate>(*server_);
     EXPECT_EQ(server_->start(), "");
   }
   fs::path root() const { return dir_ / "site"; }
+  // "Fire", 2: the path of Fire's second picture, which hold and release take.
+  static std::string picture(const std::string& name, int number) {
+    return "/quenmar/" + name + "/" + name + std::to_string(number) + ".png";
+  }
+  void hold(const std::string& path) { gate_->hold(path); }
+  void release(const std::string& path) { gate_->release(path); }
+  // Whether texture holds the pixels of the site's file at path.
+  bool shows(const TexturePtr& texture, const std::string& path) const {
+    std::string bytes = TempDir::read_text(root() / path.substr(1));
+    DecodedImage file =
+        ImageCodec::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    return texture && file.texture && texture->width() == file.texture->width() &&
+           texture->height() == file.texture->height() &&
+           std::equal(texture->data(), texture->data() + texture->size_bytes(),
+                      file.texture->data(), file.texture->data() + file.texture->size_bytes());
+  }
   void write(const std::string& relative, const std::string& text) const {
     TempDir::write_text(root() / relative, text);
   }
@@ -85,6 +104,7 @@ class Site {
   std::mutex mutex_;
   Lines access_;
   std::unique_ptr<AssetServer> server_;
+  std::unique_ptr<test_support::AnswerGate> gate_;
 };
 
 // The catalog's screen as a design wires it, with the editor, panel flow and advert
@@ -189,14 +209,8 @@ struct CatalogWorld : ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine->frame();
   }
-  // Runs frames until done holds, giving the server's thread time between them.
   bool frames_until(const std::function<bool()>& done) {
-    for (int i = 0; i < 20000; ++i) {
-      if (done()) return true;
-      engine->frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return done();
+    return test_support::frames_until(*engine, done);
   }
   AssetManager& catalog() { return *AssetManager::instance; }
   Node& node(const std::string& path) { return *engine->find("Canvas/" + path); }
@@ -229,6 +243,7 @@ struct CatalogWorld : ::testing::Test {
     for (Node* b : asset_buttons()) n += b->get_component<RawImageView>()->texture() != nullptr;
     return n;
   }
+  TexturePtr picture_of(Node* button) { return button->get_component<RawImageView>()->texture(); }
   std::shared_ptr<AssetManager::Assetcash> cached(const std::string& name) {
     for (const auto& c : catalog().assetscash)
       if (c->Name == name) return c;
@@ -314,6 +329,68 @@ TEST_F(CatalogWorld, ACategoryDownloadsItsPicturesIntoButtonsMadeAtOnceInNumberO
     EXPECT_EQ(Uimanager::instance->mainLogo->texture(),
               second.get_component<RawImageView>()->texture());
     EXPECT_EQ(Backevent::STATUS, Backevent::STARTPANEL);
+  }
+}
+
+TEST_F(CatalogWorld, PictureThreeOfThreeArrivingFirstCompletesTheEntryAndTheOthersStillJoin) {
+  site.hold(Site::picture("Fire", 1));
+  site.hold(Site::picture("Fire", 2));
+  start_ready();
+  choose("Fire");
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") != nullptr; }));
+  std::shared_ptr<AssetManager::Assetcash> fire = cached("Fire");
+  EXPECT_TRUE(fire->finiched);
+  ASSERT_EQ(fire->Texturelist.size(), 1u);
+  std::vector<Node*> buttons = asset_buttons();
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_TRUE(site.shows(picture_of(buttons[2]), Site::picture("Fire", 3)));
+  EXPECT_EQ(picture_of(buttons[2]), fire->Texturelist[0]);
+  for (Node* waiting : {buttons[0], buttons[1]}) {
+    EXPECT_TRUE(waiting->child(0)->active_self());
+    EXPECT_EQ(picture_of(waiting), nullptr);
+  }
+  // The line ends with the entry, while two pictures are still on their way.
+  ASSERT_TRUE(frames_until([&] { return loading_line().empty(); }));
+
+  site.release(Site::picture("Fire", 2));
+  ASSERT_TRUE(frames_until([&] { return picture_of(buttons[1]) != nullptr; }));
+  site.release(Site::picture("Fire", 1));
+  ASSERT_TRUE(frames_until([&] { return pictures_shown() == 3; }));
+  EXPECT_EQ(fire->Texturelist,
+            (std::vector<TexturePtr>{picture_of(buttons[2]), picture_of(buttons[1]),
+                                     picture_of(buttons[0])}));
+  for (int number = 1; number <= 3; ++number)
+    EXPECT_TRUE(site.shows(picture_of(buttons[static_cast<std::size_t>(number - 1)]),
+                           Site::picture("Fire", number)))
+        << number;
+  EXPECT_EQ(catalog().assetscash.size(), 1u);
+}
+
+TEST_F(CatalogWorld, ArrivalOrderTwoOneThreeIsKeptInTheCacheAndInALaterList) {
+  for (int number = 1; number <= 3; ++number) site.hold(Site::picture("Fire", number));
+  start_ready();
+  choose("Fire");
+  std::shared_ptr<AssetManager::Assetcash> fire = catalog().tempassetcash;
+  for (int number : {2, 1, 3}) {
+    const std::size_t before = fire->Texturelist.size();
+    site.release(Site::picture("Fire", number));
+    ASSERT_TRUE(frames_until([&] { return fire->Texturelist.size() == before + 1; })) << number;
+  }
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") == fire && pictures_shown() == 3; }));
+  std::vector<Node*> downloaded = asset_buttons();  // in number order
+  EXPECT_EQ(fire->Texturelist,
+            (std::vector<TexturePtr>{picture_of(downloaded[1]), picture_of(downloaded[0]),
+                                     picture_of(downloaded[2])}));
+
+  choose("Bolt");
+  choose("Fire");  // a hit: one button a frame, in the cached order
+  frames(4);
+  std::vector<Node*> listed = asset_buttons();
+  ASSERT_EQ(listed.size(), 3u);
+  const int order[] = {2, 1, 3};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(picture_of(listed[i]), fire->Texturelist[i]) << i;
+    EXPECT_TRUE(site.shows(picture_of(listed[i]), Site::picture("Fire", order[i]))) << i;
   }
 }
 
@@ -528,6 +605,23 @@ TEST_F(CatalogWorld, ALockedItemShowsItsLockButtonAndARewardUnlocksIt) {
 
   start_ready();
   EXPECT_EQ(node("Item").child_count(), 0u);
+}
+
+// The reward goes to what the panel was last opened for, not to a category declined before.
+TEST_F(CatalogWorld, AnItemOfferedAfterADeclinedCategoryTakesTheReward) {
+  start_ready(kLocked, {"Fire", "Trophy", "Gamepad"});
+  choose("Trophy");
+  node("RewardPanel").set_active(false);  // "later"
+  node("Item").child(0)->get_component<Button>()->click();
+  EXPECT_EQ(AdsManager::temp, nullptr);
+  ASSERT_TRUE(frames_until([&] { return AdsManager::instance->rewardedAd->is_loaded(); }));
+  node("RewardPanel/Card/Watch").get_component<Button>()->click();
+  ASSERT_TRUE(frames_until([&] { return !node("RewardPanel").active_self(); }));
+  EXPECT_EQ(prefs().get_int(Uimanager::rewardedKey), 1);
+  EXPECT_EQ(node("Item").child_count(), 0u);
+  EXPECT_EQ(prefs().get_int("Trophy"), 0);
+  EXPECT_TRUE(lock_shown("Trophy"));
+  EXPECT_TRUE(names("Assets").empty());
 }
 
 TEST_F(CatalogWorld, ARewardWithNothingWaitingDoesNothingAndSaysSo) {
