@@ -12,6 +12,7 @@
 
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/ScrollView.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/host/SceneDump.hpp"
 #include "platform/services/media/ImageCodec.hpp"
@@ -106,6 +107,27 @@ int nesting_depth(std::string_view text) {
     }
   }
   return deepest;
+}
+
+// The nearest ancestor of n whose clipping hides the point p, or null when none does.
+Node* clipping_ancestor(Node& n, Vec2 p) {
+  for (Node* a = n.parent(); a; a = a->parent())
+    for (const auto& c : a->components())
+      if (c->clips_children() && !a->rect().contains_screen_point(p)) return a;
+  return nullptr;
+}
+
+// One finger across the viewport that moves the content to bring the node's centre towards
+// the viewport's, by at most most of the viewport, so the finger stays inside it.
+GestureScript::Frames scroll_drag(const ScrollView& scroll, Node& n) {
+  const Rect view = scroll.node().rect().screen_rect();
+  const Vec2 want = view.center() - n.rect().screen_rect().center();
+  const float reach = 0.8f;
+  const Vec2 shift{
+      scroll.horizontal ? std::clamp(want.x, -reach * view.width, reach * view.width) : 0,
+      scroll.vertical ? std::clamp(want.y, -reach * view.height, reach * view.height) : 0};
+  return GestureScript::drag(view.center() - shift * 0.5f, view.center() + shift * 0.5f,
+                             GestureScript::frames_for(0.2));
 }
 
 // The start of a step's JSON, for a message.
@@ -241,8 +263,27 @@ Node& HeadlessDriver::reachable_node_at(Engine& engine, const nlohmann::json& pa
 
 void HeadlessDriver::tap(Engine& engine, const nlohmann::json& path) {
   Node& n = reachable_node_at(engine, path);
+  bring_into_view(engine, n, path.get<std::string>());
   Vec2 c = n.rect().screen_rect().center();
   play(engine, {{{InputEvent::Kind::TouchDown, 0, c}}, {{InputEvent::Kind::TouchUp, 0, c}}});
+}
+
+void HeadlessDriver::bring_into_view(Engine& engine, Node& n, const std::string& path) {
+  for (int drag = 0; drag < kMaxScrollDrags; ++drag) {
+    Node* clip = clipping_ancestor(n, n.rect().screen_rect().center());
+    if (!clip) return;
+    auto* scroll = clip->get_component<ScrollView>();
+    if (!scroll)
+      throw std::invalid_argument("the node at \"" + path + "\" lies outside \"" + clip->path() +
+                                  "\", which hides it and does not scroll");
+    const Vec2 before = scroll->content_offset();
+    play(engine, scroll_drag(*scroll, n));
+    if (scroll->content_offset() == before)
+      throw std::invalid_argument("the node at \"" + path + "\" lies outside the view of \"" +
+                                  clip->path() + "\", and dragging it does not bring the node in");
+  }
+  throw std::invalid_argument("the node at \"" + path + "\" is still out of view after " +
+                              std::to_string(kMaxScrollDrags) + " drags");
 }
 
 void HeadlessDriver::slide(Engine& engine, const nlohmann::json& step) {

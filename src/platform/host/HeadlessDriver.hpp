@@ -28,6 +28,7 @@ class HeadlessDriver : public Host {
   static constexpr double kMaxScale = 100;           // to this
   static constexpr double kMaxCoordinate = 1000000;  // a point's x and y, either way
   static constexpr std::size_t kMaxQuote = 80;       // bytes of a step quoted in a message
+  static constexpr int kMaxScrollDrags = 64;         // drags a tap may take to bring a node in
 
   // script: the parsed steps; out: where dumps and logs go; err: where failures go.
   HeadlessDriver(nlohmann::json script, std::ostream& out, std::ostream& err);
@@ -49,7 +50,10 @@ class HeadlessDriver : public Host {
   void play(Engine& engine, const std::vector<std::vector<InputEvent>>& frames);
   // The node at path, refused when no finger could touch it (hidden, or of no area).
   Node& reachable_node_at(Engine& engine, const nlohmann::json& path) const;
+  // Presses and releases at the node's centre, first dragging the scroll view that hides it
+  // until it shows; refused when nothing a finger can scroll brings it into view.
   void tap(Engine& engine, const nlohmann::json& path);
+  void bring_into_view(Engine& engine, Node& node, const std::string& path);
   void slide(Engine& engine, const nlohmann::json& step);
   void drag(Engine& engine, const nlohmann::json& gesture);
   void pinch(Engine& engine, const nlohmann::json& gesture);

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/ImageView.hpp"
+#include "platform/engine/ui/ScrollView.hpp"
 #include "support/TempDir.hpp"
 #include "support/TestScreen.hpp"
 
@@ -165,6 +168,69 @@ TEST(DriverScript, AnUnknownStepIsQuotedOnlyInPart) {
   ASSERT_FALSE(HeadlessDriver::parse("[" + lead + "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\"}]",
                                      script, error));
   EXPECT_EQ(error, "step 1: not a known step: " + lead + "...");
+}
+
+// A row of eight buttons in a viewport that shows about three, as the category row shows
+// some of its categories, and a row whose content is no wider than its viewport.
+class DriverScrolling : public ::testing::Test {
+ protected:
+  static ScrollView& row(Node& canvas, const char* name, Vec2 pos, float content_width) {
+    Node& view = canvas.create_child(name);
+    view.rect().place({0.5f, 0.5f}, pos, {200, 60});
+    auto& scroll = view.add_component<ScrollView>();
+    Node& content = view.create_child("Content");
+    content.rect().place({0, 1}, {0, 0}, {content_width, 60}, {0, 1});
+    scroll.set_content(&content);
+    return scroll;
+  }
+  void button(Node& content, const std::string& name, float x) {
+    Node& b = content.create_child(name);
+    b.rect().place({0, 0.5f}, {x, 0}, {56, 56}, {0, 0.5f});
+    b.add_component<ImageView>();
+    b.add_component<Button>().add_listener([this, name] { clicked_.push_back(name); });
+  }
+  void build(Node& canvas) {
+    Node& wide = *row(canvas, "Row", {0, 60}, 480).content();
+    for (int i = 0; i < 8; ++i) button(wide, "B" + std::to_string(i + 1), 60.0f * i);
+    Node& narrow = *row(canvas, "Short", {0, -60}, 200).content();
+    button(narrow, "Far", 300);
+  }
+  int run(const std::string& text, std::string& error) {
+    nlohmann::json script;
+    EXPECT_TRUE(HeadlessDriver::parse(text, script, error)) << error;
+    std::ostringstream out, err;
+    HeadlessDriver driver(std::move(script), out, err);
+    int code = driver.run(screen_.engine);
+    error = err.str();
+    return code;
+  }
+  bool in_view(const std::string& path) {
+    Rect view = screen_.node("Row").rect().screen_rect();
+    return view.contains(screen_.node(path).rect().screen_rect().center());
+  }
+
+  std::vector<std::string> clicked_;
+  TestScreen screen_{[this](Node& canvas) { build(canvas); }};
+};
+
+TEST_F(DriverScrolling, ATapOnAButtonBeyondTheRowDragsTheRowUntilItShowsAndTapsOnlyIt) {
+  ASSERT_FALSE(in_view("Row/Content/B8"));
+  std::string error;
+  ASSERT_EQ(run(R"([{"frames": 1}, {"tap": "Canvas/Row/Content/B8"}])", error), 0) << error;
+  EXPECT_EQ(clicked_, std::vector<std::string>{"B8"});
+  EXPECT_TRUE(in_view("Row/Content/B8"));
+  // And back again, the other way.
+  ASSERT_EQ(run(R"([{"tap": "Canvas/Row/Content/B1"}])", error), 0) << error;
+  EXPECT_EQ(clicked_, (std::vector<std::string>{"B8", "B1"}));
+}
+
+TEST_F(DriverScrolling, ANodeNoDragBringsIntoViewIsRefusedByName) {
+  std::string error;
+  EXPECT_EQ(run(R"([{"frames": 1}, {"tap": "Canvas/Short/Content/Far"}])", error), 2);
+  EXPECT_EQ(error,
+            "brenvale drive: step 2 (tap): the node at \"Canvas/Short/Content/Far\" lies outside "
+            "the view of \"Canvas/Short\", and dragging it does not bring the node in\n");
+  EXPECT_TRUE(clicked_.empty());
 }
 
 }  // namespace
