@@ -35,6 +35,10 @@ void Rezewardcontroler::on_start() {
 void Rezewardcontroler::showreward() {
   ui = engine()->find_component<Uimanager>();
   if (!ui) return;
+  // The offer is this item's now: a category offered before and declined must not take the
+  // reward, which the hand-back gives to a waiting category first.
+  AdsManager::temp.reset();
+  AdsManager::TMPLOCK.reset();
   ui->locked = lockedbutton;
   if (ui->rewardpanel) {
     ui->rewardpanel->set_active(true);

@@ -22,7 +22,8 @@ class Rezewardcontroler : public Cloneable<Rezewardcontroler> {
   // The editor controller, found when the reward panel is opened.
   Handle<Uimanager> ui;
 
-  // Opens the reward panel for this item and gives its watch button the one code listener.
+  // Opens the reward panel for this item and gives its watch button the one code listener;
+  // a category whose offer was declined before no longer waits for the reward.
   void showreward();
 
   void on_start() override;
