@@ -120,15 +120,10 @@ FrameTask AssetManager::GetImage(std::shared_ptr<Asset> a) {
   if (!categorybutton || !categorytransform) co_return;
   Handle<Node> button = &categorybutton->node().instantiate(*categorytransform);
   button->set_name(a->Name);  // scripts find a category by its name
-  HttpClient* client = engine()->service<HttpClient>();
-  if (!client) co_return;
-  HttpRequestPtr request = client->get_texture(icon_address(*a, scheme()));
+  HttpRequestPtr request = request_texture(icon_address(*a, scheme()));
+  if (!request) co_return;
   co_await request->wait();
-  if (!request->ok()) {
-    log().error(request->error());
-    co_return;
-  }
-  log().log("downloadded");
+  if (!downloaded(*request)) co_return;
   co_await NextFrame{};
   TexturePtr icon = request->texture();
   if (!button) co_return;
@@ -210,15 +205,10 @@ FrameTask AssetManager::GetImageFORASSET(std::shared_ptr<Asset> a, int index) {
   if (tempassetcash) tempassetcash->finiched = false;
   std::string chosen_scheme = scheme();
   co_await Seconds{0.1};
-  HttpClient* client = engine()->service<HttpClient>();
-  if (!client) co_return;
-  HttpRequestPtr request = client->get_texture(picture_address(*a, index, chosen_scheme));
+  HttpRequestPtr request = request_texture(picture_address(*a, index, chosen_scheme));
+  if (!request) co_return;
   co_await request->wait();
-  if (!request->ok()) {
-    log().error(request->error());
-    co_return;
-  }
-  log().log("downloadded");
+  if (!downloaded(*request)) co_return;
   co_await NextFrame{};
   TexturePtr picture = request->texture();
   co_await NextFrame{};
@@ -269,6 +259,24 @@ void AssetManager::spawnrandom() {
     set_picture(*button, texture);
     add_asset_actions(*button->get_component<Button>(), [texture] { return texture; });
   }
+}
+
+HttpRequestPtr AssetManager::request_texture(const std::string& address) {
+  HttpClient* client = engine()->service<HttpClient>();
+  if (!client) {
+    log().error("no HTTP client: " + address + " is not downloaded");
+    return nullptr;
+  }
+  return client->get_texture(address);
+}
+
+bool AssetManager::downloaded(const HttpRequest& request) {
+  if (!request.ok()) {
+    log().error(request.error());
+    return false;
+  }
+  log().log("downloadded");
+  return true;
 }
 
 Preferences* AssetManager::preferences() const {

@@ -14,6 +14,7 @@
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Component.hpp"
 #include "platform/services/data/JsonReader.hpp"
+#include "platform/services/net/HttpRequest.hpp"
 
 namespace brenvale {
 
@@ -125,6 +126,10 @@ class AssetManager : public Cloneable<AssetManager> {
 
  private:
   Preferences* preferences() const;
+  // The texture request of an icon or a picture; null, with an error line, without a client.
+  HttpRequestPtr request_texture(const std::string& address);
+  // Writes how a completed download went: "downloadded", or its error text. True if it worked.
+  bool downloaded(const HttpRequest& request);
   // A catalog entry opens when it is free or its unlock key holds exactly 1.
   bool unlocked(const Asset& a) const;
   void make_builtin_button();
