@@ -9,6 +9,7 @@
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/LockedLayouts.hpp"
 #include "app/design/editor/LogoPanel.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
 #include "app/design/editor/StepLabel.hpp"
@@ -272,6 +273,7 @@ void EditorScreen::wire(Node& canvas, EditorParts& parts) {
   ui.fingergestue_gameobject = parts.fingergestue_gameobject;
   Handle<Uimanager> h = &ui;
   bind_presets(ui, parts);
+  LockedLayouts::build(canvas, parts);
   bind_colours(parts);
   bind_fonts(parts);
   parts.apply_text->bind("setmesh", [h] { h->setmesh(); });

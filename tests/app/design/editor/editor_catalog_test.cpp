@@ -1,0 +1,136 @@
+// The editor as the app starts it (the embedded asset server with the sample catalog, a real
+// preferences file, the simulated advert network), driven through the headless driver: a
+// category beyond the visible part of its row, and the layouts locked behind an advert.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "ads/AdsManager.hpp"
+#include "app/design/editor/LockedLayouts.hpp"
+#include "app/shell/App.hpp"
+#include "app/shell/Folders.hpp"
+#include "app/shell/Settings.hpp"
+#include "catalog/AssetManager.hpp"
+#include "platform/engine/gesture/GestureHost.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/TextView.hpp"
+#include "platform/host/HeadlessDriver.hpp"
+#include "platform/services/adsdk/FullScreenAd.hpp"
+#include "platform/services/data/Preferences.hpp"
+#include "screens/Backevent.hpp"
+#include "server/AssetServer.hpp"
+#include "support/FramesUntil.hpp"
+#include "support/TempDir.hpp"
+#include "workspace/Uimanager.hpp"
+
+namespace brenvale {
+namespace {
+
+constexpr const char* kCategories = "Editor/LogoPanel/Categories/Scroll/Content/";
+constexpr const char* kRoyal = "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal";
+constexpr const char* kCrown = "Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Crown";
+
+struct EditorWithServices : ::testing::Test {
+  TempDir dir;
+  Folders folders{dir / "data", dir / "pictures"};
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<AssetServer> server;
+
+  EditorWithServices() { EXPECT_EQ(folders.create_data_dir(), ""); }
+  ~EditorWithServices() override { stop(); }
+
+  // Starts the app, again after a stop as a restart: the same folders, a fresh engine.
+  void start() {
+    stop();
+    engine = std::make_unique<Engine>(
+        EngineOptions{.width = 540, .height = 960, .data_dir = (dir / "data").string()});
+    GestureHost::install(*engine);
+    Settings settings;
+    server = App::set_up(*engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
+                         AppServices::Mode::Headless);
+    engine->frame();
+  }
+  void stop() {
+    engine.reset();
+    server.reset();
+  }
+  bool frames_until(const std::function<bool()>& done) {
+    return test_support::frames_until(*engine, done);
+  }
+  // Runs a driver script; its error output, empty when it ran through.
+  std::string drive(const std::string& script) {
+    nlohmann::json steps;
+    std::string error;
+    if (!HeadlessDriver::parse(script, steps, error)) return error;
+    std::ostringstream out, err;
+    HeadlessDriver(std::move(steps), out, err).run(*engine);
+    return err.str();
+  }
+  Node* find(const std::string& path) { return engine->find(path); }
+  bool category_ready(const std::string& name) {
+    Node* n = find(kCategories + name);
+    return n && n->get_component<Button>()->listener_count() == 2;
+  }
+  bool in_row(const std::string& name) {
+    Rect row = find("Editor/LogoPanel/Categories/Scroll")->rect().screen_rect();
+    return row.contains(find(kCategories + name)->rect().screen_rect().center());
+  }
+  bool reward_offered() { return find("Editor/RewardPanel")->active_self(); }
+  std::string layout_applied() {
+    return find("Editor/Styling/LayoutHeader/Mode")->get_component<TextView>()->text();
+  }
+  int preference(const std::string& key) { return engine->service<Preferences>()->get_int(key, 0); }
+};
+
+TEST_F(EditorWithServices, ATapOnACategoryBeyondTheRowScrollsItIntoViewAndOpensIt) {
+  start();
+  ASSERT_TRUE(frames_until([&] { return category_ready("Frost"); }));
+  EXPECT_EQ(drive(R"([{"seconds": 0.6}])"), "");  // the logo step's panel has risen
+  ASSERT_FALSE(in_row("Frost"));                  // the last of eleven; the row shows about six
+  EXPECT_EQ(drive(R"([{"tap": "Editor/LogoPanel/Categories/Scroll/Content/Frost"}])"), "");
+  EXPECT_TRUE(in_row("Frost"));
+  EXPECT_EQ(AssetManager::TMPCAT.get(), find(std::string(kCategories) + "Frost"));
+  EXPECT_EQ(Backevent::STATUS, Backevent::CATEGORYOPENNED);
+  EXPECT_FALSE(in_row("Builtin"));
+}
+
+TEST_F(EditorWithServices, ALockedLayoutIsOfferedAndItsRewardUnlocksItForGood) {
+  start();
+  const std::string key = std::string("Royal (Node)") + LockedLayouts::kCardSprite + " (Sprite)";
+  ASSERT_NE(find(std::string(kCrown) + "/LockButton"), nullptr);
+  // Royal's lock is decided when its page first shows.
+  EXPECT_EQ(drive(R"([{"tap": "Editor/TopBar/Next"}, {"seconds": 0.6},
+                      {"tap": "Editor/Styling/LayoutHeader"}, {"seconds": 0.3},
+                      {"tap": "Editor/Styling/LayoutDrop/Presets/Page2"}, {"frames": 2}])"),
+            "");
+  ASSERT_NE(find(std::string(kRoyal) + "/LockButton"), nullptr);
+  EXPECT_EQ(drive(R"([{"tap": "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal"}])"), "");
+  EXPECT_TRUE(reward_offered());
+  EXPECT_NE(layout_applied(), "Royal");  // the lock took the tap
+  EXPECT_EQ(Uimanager::rewardedKey, key);
+
+  ASSERT_TRUE(frames_until([&] { return AdsManager::instance->rewardedAd->is_loaded(); }));
+  EXPECT_EQ(drive(R"([{"tap": "Editor/RewardPanel/Card/Action"}])"), "");
+  ASSERT_TRUE(frames_until([&] { return !reward_offered(); }));
+  EXPECT_EQ(preference(key), 1);
+  engine->frame();
+  EXPECT_EQ(find(std::string(kRoyal) + "/LockButton"), nullptr);
+  EXPECT_EQ(drive(R"([{"tap": "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal"}])"), "");
+  EXPECT_EQ(layout_applied(), "Royal");
+
+  // After a restart, read from the preferences file: Royal is free, Crown still locked.
+  start();
+  find("Editor/Styling/LayoutDrop/Presets/Page2")->get_component<Button>()->click();
+  engine->frame();
+  ASSERT_TRUE(find(kRoyal)->live());
+  EXPECT_EQ(find(std::string(kRoyal) + "/LockButton"), nullptr);
+  EXPECT_NE(find(std::string(kCrown) + "/LockButton"), nullptr);
+  EXPECT_EQ(preference(key), 1);
+}
+
+}  // namespace
+}  // namespace brenvale
