@@ -10,7 +10,6 @@
 
 #include "app/shell/App.hpp"
 #include "app/shell/Settings.hpp"
-#include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
@@ -21,6 +20,7 @@
 #include "platform/services/system/GallerySaver.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
+#include "support/DesignedEditor.hpp"
 #include "support/TempDir.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/Uimanager.hpp"
@@ -34,27 +34,8 @@ Settings store_settings() {
   return s;
 }
 
-struct EditorScreenTest : ::testing::Test {
-  Engine engine{EngineOptions{.width = 540, .height = 960}};
-
-  void SetUp() override {
-    GestureHost::install(engine);
-    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", store_settings());
-    frames(2);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame();
-  }
-  Node& node(const std::string& path) {
-    Node* n = engine.find(path);
-    EXPECT_NE(n, nullptr) << path;
-    return *n;
-  }
-  void tap(const std::string& path) {
-    Vec2 c = node(path).rect().screen_rect().center();
-    GestureScript::play(
-        engine, {{{InputEvent::Kind::TouchDown, 0, c}}, {{InputEvent::Kind::TouchUp, 0, c}}});
-  }
+struct EditorScreenTest : ::testing::Test, test_support::DesignedEditor {
+  EditorScreenTest() : DesignedEditor(store_settings()) {}
   // The next button, and the half second of the panels' slide.
   void to_styling() {
     tap("Editor/TopBar/Next");

@@ -8,42 +8,22 @@
 #include <tuple>
 
 #include "app/design/editor/PresetDesigns.hpp"
-#include "app/shell/App.hpp"
-#include "app/shell/Settings.hpp"
-#include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/gesture/GestureScript.hpp"
-#include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
-#include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/TextField.hpp"
 #include "platform/engine/ui/TextView.hpp"
+#include "support/DesignedEditor.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
 namespace {
 
-struct EditorText {
-  Engine engine{EngineOptions{.width = 540, .height = 960}};
-
-  EditorText() {
-    GestureHost::install(engine);
-    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", Settings{});
-    frames(2);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame();
-  }
-  Node& node(const std::string& path) {
-    Node* n = engine.find(path);
-    EXPECT_NE(n, nullptr) << path;
-    return *n;
-  }
+struct EditorText : test_support::DesignedEditor {
   Node& holder() { return node("Editor/Box/TextHolder"); }
   RichTextLabel& label() {
     return *node("Editor/Box/TextHolder/Text").get_component<RichTextLabel>();
   }
   Rect box() { return node("Editor/Box").rect().screen_rect(); }
-  void click(const std::string& path) { node(path).get_component<Button>()->click(); }
   void name(const std::string& text) {
     node("Editor/TextPanel/Entry").get_component<TextField>()->set_text(text);
     click("Editor/TextPanel/Apply");

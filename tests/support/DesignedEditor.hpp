@@ -1,0 +1,45 @@
+// The editor screen as designed, installed on a headless engine of 540 x 960 with gestures,
+// for tests that drive it as a finger would (tap) or through its buttons (click).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/shell/App.hpp"
+#include "app/shell/Settings.hpp"
+#include "platform/engine/gesture/GestureHost.hpp"
+#include "platform/engine/gesture/GestureScript.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/Button.hpp"
+
+namespace brenvale::test_support {
+
+struct DesignedEditor {
+  explicit DesignedEditor(const Settings& settings = {}) {
+    GestureHost::install(engine);
+    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", settings);
+    frames(2);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame();
+  }
+  Node& node(const std::string& path) {
+    Node* n = engine.find(path);
+    EXPECT_NE(n, nullptr) << path;
+    return *n;
+  }
+  // Presses and releases at the centre of the node, a frame each.
+  void tap(const std::string& path) {
+    Vec2 c = node(path).rect().screen_rect().center();
+    GestureScript::play(
+        engine, {{{InputEvent::Kind::TouchDown, 0, c}}, {{InputEvent::Kind::TouchUp, 0, c}}});
+  }
+  // Runs the node's button's click actions, wherever it is.
+  void click(const std::string& path) { node(path).get_component<Button>()->click(); }
+
+  Engine engine{EngineOptions{.width = 540, .height = 960}};
+};
+
+}  // namespace brenvale::test_support
