@@ -36,10 +36,14 @@ void ColourEntry::on_start() {
     picker->on_change([self](const HsvColour& hsv) {
       if (self) self->pick(hsv);
     });
-  if (hexfield)
+  if (hexfield) {
     hexfield->on_end_edit([self](const std::string& text) {
       if (self) self->enter_hex(text);
     });
+    hexfield->on_value_changed([self](const std::string& text) {
+      if (self) self->typed(text);
+    });
+  }
   if (outlinewidth) {
     outlinewidth->set_min_value(0);
     outlinewidth->set_max_value(kWidestOutline);
@@ -137,7 +141,18 @@ void ColourEntry::show(Color c, bool move_picker) {
   ImageView* face = swatch ? swatch->node().get_component<ImageView>() : nullptr;
   if (face && target_ != Target::Outline) face->set_color(c);
   if (move_picker && picker) picker->set_hsv(HsvColour::from_rgb(c));
-  if (hexfield && !hexfield->focused()) hexfield->set_text(HexColour::format(c));
+  if (!hexfield || hexfield->focused()) return;
+  untouched_ = false;
+  written_ = HexColour::format(c);
+  hexfield->set_text(written_);
+  untouched_ = true;
+}
+
+void ColourEntry::typed(const std::string& text) {
+  if (!untouched_) return;
+  untouched_ = false;
+  if (text.size() > written_.size() && text.starts_with(written_))
+    hexfield->set_text(text.substr(written_.size()));
 }
 
 void ColourEntry::clear_message() {

@@ -35,7 +35,8 @@ class ColourEntry : public Cloneable<ColourEntry> {
   // The entry's swatch (its image colour is what its tap applies), set by the designer.
   Handle<switchcolor> swatch;
   Handle<HsvPicker> picker;
-  // The hex code's field, and the line under it that says why a code was refused.
+  // The hex code's field, and the line under it that says why a code was refused. The code
+  // the entry writes there is replaced by the first thing typed, as if it were selected.
   Handle<TextField> hexfield;
   Handle<TextView> message;
   Handle<Slider> outlinewidth;
@@ -72,6 +73,7 @@ class ColourEntry : public Cloneable<ColourEntry> {
   void apply_to_text(Color c);
   // Shows the target's colour: picker, hex code (unless it is being typed) and the lit choice.
   void show(Color c, bool move_picker);
+  void typed(const std::string& text);
   void clear_message();
   void light_choices();
   void follow_mode();
@@ -80,6 +82,8 @@ class ColourEntry : public Cloneable<ColourEntry> {
 
   Target target_ = Target::Fill;
   Color shown_{-1, -1, -1, -1};  // the colour last shown or given; none at first
+  std::string written_;          // the code last written into the field
+  bool untouched_ = false;       // nothing typed since it was written
   // The material's outline width as last seen or given, and the slider's value as last set.
   std::optional<float> seen_width_;
   std::optional<float> slider_width_;

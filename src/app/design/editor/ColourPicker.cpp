@@ -2,6 +2,7 @@
 #include "app/design/editor/ColourPicker.hpp"
 
 #include "app/design/Widgets.hpp"
+#include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "platform/engine/scene/Node.hpp"
@@ -26,8 +27,8 @@ constexpr Color kFieldTop{0.06f, 0.06f, 0.11f, 1};
 constexpr Color kFieldBottom{0.09f, 0.09f, 0.15f, 1};
 constexpr Color kQuietBorder{1, 1, 1, 0.15f};
 constexpr Color kRefused{1, 0.45f, 0.4f, 1};
-// "#RRGGBB" and a little room to see a code typed too long.
-constexpr std::size_t kLongestCode = 9;
+// Room to see a code typed too long, and to be told so.
+constexpr std::size_t kLongestCode = 16;
 
 }  // namespace
 
@@ -92,6 +93,7 @@ Node& ColourPicker::hex_field(Node& card) {
   entry.rect().place({0.5f, 0.5f}, {kColumnX + 10, 8}, {132, 34});
   auto& face = Widgets::panel(entry, kFieldTop, kFieldBottom, 12);
   face.set_border(2, kQuietBorder);
+  entry.add_component<ClipArea>();  // a long code scrolls inside the field
   auto& field = entry.add_component<TextField>();
   field.character_limit = kLongestCode;
   TextView& text = Widgets::text(entry, "Text", "", 17, {0, 0}, {0, 0});

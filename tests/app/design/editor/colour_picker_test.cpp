@@ -70,7 +70,7 @@ struct ColourPickerTest : ::testing::Test {
   // Taps the code's field, clears it, types code and presses enter.
   void type_hex(const std::string& code) {
     tap(std::string(kCard) + "Hex");
-    for (int i = 0; i < 9; ++i) GestureScript::play(engine, {{{Kind::Backspace, 0, {}, ""}}});
+    for (int i = 0; i < 16; ++i) GestureScript::play(engine, {{{Kind::Backspace, 0, {}, ""}}});
     GestureScript::play(engine, {{{Kind::Text, 0, {}, code}}});
     GestureScript::play(engine, {{{Kind::Enter, 0, {}, ""}}});
     frames(1);
@@ -275,6 +275,25 @@ TEST_F(ColourPickerTest, ABadHexCodeChangesNothingButTheMessage) {
   // The next good code clears the message.
   type_hex("#0F0");
   EXPECT_EQ(message(), "");
+}
+
+TEST_F(ColourPickerTest, TypingReplacesTheCodeTheFieldShowedButEditsWhatWasTyped) {
+  TextField& field = *node(std::string(kCard) + "Hex").get_component<TextField>();
+  const std::string shown = field.text();
+  ASSERT_EQ(shown, HexColour::format(label().color_gradient()->top_left));
+  tap(std::string(kCard) + "Hex");
+  GestureScript::play(engine, {{{Kind::Text, 0, {}, "#0f"}}});
+  GestureScript::play(engine, {{{Kind::Text, 0, {}, "0"}}});
+  EXPECT_EQ(field.text(), "#0f0");
+  GestureScript::play(engine, {{{Kind::Enter, 0, {}, ""}}});
+  frames(1);
+  EXPECT_EQ(to_color32(label().color_gradient()->top_left), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(field.text(), "#00FF00");
+  // A backspace first edits the code shown.
+  tap(std::string(kCard) + "Hex");
+  GestureScript::play(engine, {{{Kind::Backspace, 0, {}, ""}}});
+  GestureScript::play(engine, {{{Kind::Text, 0, {}, "8"}}});
+  EXPECT_EQ(field.text(), "#00FF08");
 }
 
 TEST_F(ColourPickerTest, LeavingTheFieldWithTheCodeItShowedIsNoEdit) {
