@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/design/Widgets.hpp"
+#include "app/design/editor/ColourPicker.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -80,6 +81,7 @@ Node& ColourPanel::build(Node& parent, ColourPanelParts& out) {
   img.set_sprite(out.color1);
   ind.set_active(false);
   out.indicator = &img;
+  ColourPicker::build(panel, out);
   return panel;
 }
 

@@ -18,6 +18,7 @@ struct ColourPanelParts {
   Handle<Node> gradient, one_colour, default_colour;
   Handle<ImageView> indicator;
   SpritePtr color1, color2;  // the indicator's pictures: top next, bottom next
+  Handle<Node> custom;       // the custom colour card, over the swatches
 };
 
 class ColourPanel {

@@ -7,6 +7,7 @@
 #include "app/design/editor/BannerSwitch.hpp"
 #include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/ColourPanel.hpp"
+#include "app/design/editor/ColourPicker.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "app/design/editor/LockedLayouts.hpp"
@@ -453,6 +454,7 @@ void EditorScreen::bind_colours(EditorParts& parts) {
   c.gradient->get_component<Button>()->bind("GRADIAN", [s] { s->GRADIAN(); });
   c.one_colour->get_component<Button>()->bind("ONECOLOR", [s] { s->ONECOLOR(); });
   c.default_colour->get_component<Button>()->bind("defaultcolor", [s] { s->defaultcolor(); });
+  ColourPicker::bind(c);
 }
 
 void EditorScreen::bind_fonts(EditorParts& parts) {
