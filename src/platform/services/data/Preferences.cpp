@@ -107,6 +107,7 @@ void Preferences::close() {
 }
 
 std::string Preferences::set_aside(const std::string& path) {
+  if (db_) SqliteDamage::leave_journal_as_found(db_.get(), path);
   close();
   return SqliteDamage::set_aside(path);
 }

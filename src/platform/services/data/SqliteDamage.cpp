@@ -48,6 +48,12 @@ std::string SqliteDamage::quick_check(sqlite3* db) {
   return answer == "ok" ? "" : kFailedCheck;
 }
 
+void SqliteDamage::leave_journal_as_found(sqlite3* db, const std::string& path) {
+  std::error_code ec;
+  auto size = fs::file_size(path + "-wal", ec);
+  if (!ec && size > 0) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 std::string SqliteDamage::set_aside(const std::string& path) {
   const std::string stem = path + ".damaged-" + timestamp();
   std::string aside = stem;

@@ -21,6 +21,10 @@ class SqliteDamage {
   static std::string quick_check(sqlite3* db);
   // True when an open's error (quick_check's or the last call's code) means damage.
   static bool is_damage(sqlite3* db, const std::string& error);
+  // Before db, open on the damaged file at path, is closed: a write-ahead log that holds
+  // frames is then left as it is, not folded into the damaged file; an empty one (such as
+  // the open itself made) goes as usual.
+  static void leave_journal_as_found(sqlite3* db, const std::string& path);
   // Renames the file at path, which no connection holds any more, to
   // "<path>.damaged-<local date>-<time>" (a number added when that exists), and its "-wal"
   // and "-shm" files to the same name plus their suffix, so a fresh file never picks up the

@@ -182,6 +182,7 @@ void NotificationStore::StatementFinalizer::operator()(sqlite3_stmt* stmt) const
 NotificationStore::NotificationStore(const std::string& path) {
   OpenFault fault = open(path);
   if (fault.damaged) {
+    if (db_) SqliteDamage::leave_journal_as_found(db_.get(), path);
     close();
     if (std::string aside = SqliteDamage::set_aside(path); !aside.empty()) {
       recovery_ = "notification store " + path + " is damaged (" + fault.text + "); kept it as " +
