@@ -88,8 +88,7 @@ void install_remote(Engine& engine, const Settings& settings, const Folders& fol
   engine.add_poller<SimulatedAdNetwork>(
       ads, [host_seconds](SimulatedAdNetwork& a) { a.poll(host_seconds()); });
 
-  auto clock = std::make_shared<WallClock>();
-  engine.provide(clock);
+  engine.provide(std::make_shared<WallClock>());
   auto notifier = std::make_shared<FreedesktopNotifier>(log);
   auto notes = std::make_shared<LocalNotificationService>(
       (folders.data_dir() / "notifications.sqlite").string(), log,
@@ -97,8 +96,9 @@ void install_remote(Engine& engine, const Settings& settings, const Folders& fol
   engine.provide(notifier);
   engine.provide<NotificationService>(notes);
   engine.provide(notes);
-  engine.add_poller<LocalNotificationService>(
-      notes, [clock](LocalNotificationService& n) { n.poll(clock->now()); });
+  engine.add_poller<LocalNotificationService>(notes, [&engine](LocalNotificationService& n) {
+    n.poll(engine.service<WallClock>()->now());
+  });
 }
 
 }  // namespace
