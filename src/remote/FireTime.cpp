@@ -8,13 +8,10 @@ namespace {
 
 using namespace std::chrono;
 
-// The digits of text[at, at + count), or -1 when one of them is not an ASCII digit.
+// The number that the ASCII digits text[at, at + count) write.
 int digits(std::string_view text, std::size_t at, std::size_t count) {
   int value = 0;
-  for (std::size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
-  }
+  for (std::size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
   return value;
 }
 
