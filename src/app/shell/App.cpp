@@ -23,6 +23,7 @@
 #include "platform/host/HeadlessDriver.hpp"
 #include "platform/host/WindowHost.hpp"
 #include "platform/services/system/SystemInfo.hpp"
+#include "remote/NotificationManager.hpp"
 #include "server/AssetServer.hpp"
 
 namespace brenvale {
@@ -244,11 +245,16 @@ void App::install_screens(Engine& engine, const std::string& assets_dir, const S
   engine.register_screen(
       0, "editor",
       [&engine, assets_dir, units = ad_units(settings), store = settings.store_link,
-       host = settings.asset_host, catalog = settings.assets_url](Node& root) {
+       host = settings.asset_host, catalog = settings.assets_url,
+       notifications = settings.notification_url](Node& root) {
         EditorScreen::build(root, engine, assets_dir, store);
         auto* assets = root.find("Editor/Catalog")->get_component<AssetManager>();
         assets->asset_host = host;
         assets->AssetsUrl = catalog;
+        root.find("Editor")
+            ->create_child("Notifications")
+            .add_component<NotificationManager>()
+            .NotifCenterUrl = notifications;
         // The advert controller keeps itself across loads; the app-open unit is its service's.
         root.create_child("AdsManager").add_component<AdsManager>().units = units;
       });

@@ -1,11 +1,11 @@
 // Making the services and wiring them into the frame loop.
 #include "app/shell/AppServices.hpp"
 
-#include <chrono>
 #include <memory>
 
 #include "app/shell/Folders.hpp"
 #include "app/shell/Settings.hpp"
+#include "platform/core/WallClock.hpp"
 #include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/host/WindowHost.hpp"
@@ -88,6 +88,7 @@ void install_remote(Engine& engine, const Settings& settings, const Folders& fol
   engine.add_poller<SimulatedAdNetwork>(
       ads, [host_seconds](SimulatedAdNetwork& a) { a.poll(host_seconds()); });
 
+  engine.provide(std::make_shared<WallClock>());
   auto notifier = std::make_shared<FreedesktopNotifier>(log);
   auto notes = std::make_shared<LocalNotificationService>(
       (folders.data_dir() / "notifications.sqlite").string(), log,
@@ -95,8 +96,9 @@ void install_remote(Engine& engine, const Settings& settings, const Folders& fol
   engine.provide(notifier);
   engine.provide<NotificationService>(notes);
   engine.provide(notes);
-  engine.add_poller<LocalNotificationService>(
-      notes, [](LocalNotificationService& n) { n.poll(std::chrono::system_clock::now()); });
+  engine.add_poller<LocalNotificationService>(notes, [&engine](LocalNotificationService& n) {
+    n.poll(engine.service<WallClock>()->now());
+  });
 }
 
 }  // namespace

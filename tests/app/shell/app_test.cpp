@@ -10,16 +10,21 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/shell/Folders.hpp"
 #include "app/shell/Settings.hpp"
+#include "platform/core/WallClock.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
+#include "platform/services/data/Preferences.hpp"
+#include "remote/NotificationManager.hpp"
 #include "server/AssetServer.hpp"
 #include "support/TempDir.hpp"
 
@@ -197,6 +202,30 @@ TEST(App, SetUpBuildsTheEditorWithItsEmblemAndServices) {
   TexturePtr emblem = logo->get_component<RawImageView>()->texture();
   ASSERT_NE(emblem, nullptr);
   EXPECT_GT(emblem->width(), 0);
+}
+
+TEST(App, TheEditorSchedulesTheNotificationsOfTheSettingsAddress) {
+  TempDir dir;
+  Folders folders(dir / "data", dir / "pictures");
+  ASSERT_EQ(folders.create_data_dir(), "");
+  Settings settings;
+  Engine engine({.width = 540, .height = 960, .data_dir = (dir / "data").string()});
+  auto server = App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
+                            AppServices::Mode::Headless);
+  using namespace std::chrono;
+  engine.provide(std::make_shared<WallClock>([] { return sys_days{year{2026} / 1 / 1}; }, "UTC"));
+  auto* manager = engine.find("Editor/Notifications")->get_component<NotificationManager>();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->NotifCenterUrl,
+            "http://" + settings.asset_host + Settings::kNotificationsPath);
+  engine.frame();
+  for (int i = 0; i < 20000 && manager->task_count() > 0; ++i) {
+    std::this_thread::sleep_for(microseconds(500));
+    engine.frame();
+  }
+  EXPECT_EQ(manager->colec.NOTIFS.size(), 3u);
+  const std::string first = "1/15/27, 6:30:00\u202FPM";  // the sample's "2027-01-15 06:30 PM"
+  EXPECT_EQ(engine.service<Preferences>()->get_string(first), first);
 }
 
 }  // namespace

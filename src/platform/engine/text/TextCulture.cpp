@@ -49,6 +49,14 @@ std::string designator(const std::string& locale, int which) {
   return which < count ? to_utf8(strings[which]) : std::string();
 }
 
+// An IANA zone by name, the device's for an empty name; null when the name is unknown.
+std::unique_ptr<icu::TimeZone> zone_named(std::string_view name) {
+  if (name.empty()) return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createDefault());
+  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(from_utf8(name)));
+  if (!zone || *zone == icu::TimeZone::getUnknown()) return nullptr;
+  return zone;
+}
+
 }  // namespace
 
 TextCulture::TextCulture(std::string locale) : locale_(std::move(locale)) {}
@@ -73,9 +81,8 @@ CultureText TextCulture::format_date_time(double epoch_ms, DateTimeStyle date, D
       icu_style(date), icu_style(time), icu::Locale(locale_.c_str())));
   if (!format) return {{}, "no date form for locale " + locale_};
   if (!time_zone.empty()) {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(from_utf8(time_zone)));
-    if (!zone || *zone == icu::TimeZone::getUnknown())
-      return {{}, "unknown time zone \"" + std::string(time_zone) + "\""};
+    std::unique_ptr<icu::TimeZone> zone = zone_named(time_zone);
+    if (!zone) return {{}, "unknown time zone \"" + std::string(time_zone) + "\""};
     format->adoptTimeZone(zone.release());
   }
   icu::UnicodeString out;
@@ -89,6 +96,17 @@ std::string TextCulture::am_designator() const {
 
 std::string TextCulture::pm_designator() const {
   return designator(locale_, 1);
+}
+
+std::optional<double> TextCulture::epoch_ms_of_local(double local_ms, std::string_view time_zone) {
+  std::unique_ptr<icu::TimeZone> zone = zone_named(time_zone);
+  if (!zone) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t raw = 0;
+  int32_t dst = 0;
+  zone->getOffset(static_cast<UDate>(local_ms), true, raw, dst, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return local_ms - raw - dst;
 }
 
 }  // namespace brenvale

@@ -1,7 +1,9 @@
 // Culture-dependent text through ICU under one locale (the device's current locale, an
-// engine setting): upper and lower case, date and time forms, AM and PM designators.
+// engine setting): upper and lower case, date and time forms, AM and PM designators, and the
+// wall clocks of time zones that those forms are read on.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,12 @@ class TextCulture {
 
   std::string am_designator() const;
   std::string pm_designator() const;
+
+  // The moment (milliseconds since 1970 UTC) at which the clocks of time_zone (empty: the
+  // device's zone) show the wall-clock time local_ms (milliseconds since 1970-01-01 00:00 on
+  // those clocks); none for an unknown zone. A time that a clock change skips or repeats is
+  // read with the offset ICU gives it.
+  static std::optional<double> epoch_ms_of_local(double local_ms, std::string_view time_zone = {});
 
  private:
   std::string locale_;

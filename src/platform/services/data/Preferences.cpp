@@ -5,10 +5,11 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <utility>
+
+#include "platform/services/data/SqliteDamage.hpp"
 
 namespace brenvale {
 namespace fs = std::filesystem;
@@ -35,41 +36,6 @@ std::string exec_retrying(sqlite3* db, const char* sql) {
     if (!busy || std::chrono::steady_clock::now() > deadline) return error;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-}
-
-// Codes that say the file's content is bad, not that it cannot be reached.
-bool is_damage(int code) {
-  return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
-}
-
-constexpr const char* kFailedCheck = "failed its integrity check";
-
-// Catches a file cut short or damaged inside, which opening alone need not notice; the
-// preferences are a few rows, so the check costs next to nothing.
-std::string quick_check(sqlite3* db) {
-  std::string answer;
-  char* message = nullptr;
-  int rc = sqlite3_exec(
-      db, "PRAGMA quick_check(1)",
-      [](void* out, int, char** values, char**) {
-        *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-        return 0;
-      },
-      &answer, &message);
-  std::string error = rc == SQLITE_OK ? "" : message ? message : sqlite3_errmsg(db);
-  sqlite3_free(message);
-  if (!error.empty()) return error;
-  return answer == "ok" ? "" : kFailedCheck;
-}
-
-// Local time as 20240305-140709, for the name of a file set aside.
-std::string timestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
 }
 
 // An empty view may have no data pointer, which SQLite would bind as NULL.
@@ -124,12 +90,13 @@ Preferences::OpenFault Preferences::open(const std::string& path) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(raw);
-  if (rc != SQLITE_OK) return {raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc), is_damage(rc)};
+  if (rc != SQLITE_OK)
+    return {raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc), SqliteDamage::is_damage(rc)};
   if (sqlite3_db_readonly(raw, "main") == 1) return {"read-only"};
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   std::string error = exec_retrying(raw, kSetup);
-  if (error.empty()) error = quick_check(raw);
-  if (!error.empty()) return {error, is_damage(sqlite3_errcode(raw)) || error == kFailedCheck};
+  if (error.empty()) error = SqliteDamage::quick_check(raw);
+  if (!error.empty()) return {error, SqliteDamage::is_damage(raw, error)};
   return {prepare()};
 }
 
@@ -140,14 +107,9 @@ void Preferences::close() {
 }
 
 std::string Preferences::set_aside(const std::string& path) {
+  if (db_) SqliteDamage::leave_journal_as_found(db_.get(), path);
   close();
-  const std::string stem = path + ".damaged-" + timestamp();
-  std::string aside = stem;
-  std::error_code ec;
-  for (int n = 1; fs::exists(aside, ec) && n < 100; ++n) aside = stem + "-" + std::to_string(n);
-  fs::rename(path, aside, ec);
-  if (ec) return {};
-  return aside;
+  return SqliteDamage::set_aside(path);
 }
 
 std::string Preferences::prepare() {

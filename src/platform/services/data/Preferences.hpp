@@ -57,8 +57,8 @@ class Preferences {
   };
   OpenFault open(const std::string& path);
   void close();
-  // Closes the store and renames the file aside (SQLite has folded in or dropped its journal
-  // on closing); the new name, or empty when it cannot be renamed.
+  // Closes the store and renames the file aside, with its journal as it found it; the new
+  // name, or empty when it cannot be renamed.
   std::string set_aside(const std::string& path);
   std::string prepare();
   // Runs the read for key; calls use with the row's value column when the key exists.

@@ -11,6 +11,7 @@ namespace brenvale {
 LocalNotificationService::LocalNotificationService(const std::string& store_path, DebugLog& log,
                                                    NotificationSink sink)
     : store_(store_path), log_(log), sink_(std::move(sink)) {
+  if (!store_.recovery().empty()) log_.error(store_.recovery());
   if (!store_.is_open()) log_.error("notifications unavailable: " + store_.open_error());
 }
 

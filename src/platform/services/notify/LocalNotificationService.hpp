@@ -26,8 +26,8 @@ class LocalNotificationService final : public NotificationService {
   // At most this many notifications are handed over per poll; the rest wait a frame.
   static constexpr int kMaxPerPoll = 16;
 
-  // store_path: the SQLite file. A store that cannot be opened is logged once, and every
-  // status is then Unavailable.
+  // store_path: the SQLite file. A damaged file set aside for a fresh one is logged in one
+  // line; a store that cannot be opened is logged once, and every status is then Unavailable.
   LocalNotificationService(const std::string& store_path, DebugLog& log, NotificationSink sink);
 
   NotifyResult register_channel(const NotificationChannel& channel) override;

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/services/data/SqliteDamage.hpp"
+
 namespace brenvale {
 namespace {
 
@@ -178,28 +180,53 @@ void NotificationStore::StatementFinalizer::operator()(sqlite3_stmt* stmt) const
 }
 
 NotificationStore::NotificationStore(const std::string& path) {
-  open_error_ = open(path);
-  if (!open_error_.empty()) db_.reset();
+  OpenFault fault = open(path);
+  if (fault.damaged) {
+    if (db_) SqliteDamage::leave_journal_as_found(db_.get(), path);
+    close();
+    if (std::string aside = SqliteDamage::set_aside(path); !aside.empty()) {
+      recovery_ = "notification store " + path + " is damaged (" + fault.text + "); kept it as " +
+                  aside + " and started a fresh one";
+      fault = open(path);
+    }
+  }
+  open_error_ = fault.text;
+  if (!open_error_.empty()) close();
 }
 
 NotificationStore::~NotificationStore() = default;
 
-std::string NotificationStore::open(const std::string& path) {
+NotificationStore::OpenFault NotificationStore::open(const std::string& path) {
   std::error_code ec;
   auto folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  if (ec) return "cannot create the folder of " + path + ": " + ec.message();
+  if (ec) return {"cannot create the folder of " + path + ": " + ec.message()};
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(raw);  // closed also when opening failed
-  if (rc != SQLITE_OK) return error_text(("cannot open " + path).c_str());
+  if (rc != SQLITE_OK)
+    return {error_text(("cannot open " + path).c_str()), SqliteDamage::is_damage(rc)};
   sqlite3_busy_timeout(db_.get(), 250);  // another process writing: wait a little, not a frame
   const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
-  if (sqlite3_exec(db_.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db_.get(), kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return error_text(("cannot set up " + path).c_str());
+  std::string fault;
+  if (sqlite3_exec(db_.get(), setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    fault = sqlite3_errmsg(db_.get());
+  } else {
+    fault = SqliteDamage::quick_check(db_.get());  // a few rows: the check costs next to nothing
   }
-  return prepare_all() ? "" : error_text(("cannot prepare the queries of " + path).c_str());
+  if (fault.empty() && sqlite3_exec(db_.get(), kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+    fault = sqlite3_errmsg(db_.get());
+  if (!fault.empty()) {
+    return {"cannot set up " + path + ": " + fault, SqliteDamage::is_damage(db_.get(), fault)};
+  }
+  if (!prepare_all()) return {error_text(("cannot prepare the queries of " + path).c_str())};
+  return {};
+}
+
+void NotificationStore::close() {
+  for (auto* stmt : {&put_channel_, &add_, &status_, &remove_, &due_, &next_due_, &mark_delivered_})
+    stmt->reset();
+  db_.reset();
 }
 
 bool NotificationStore::prepare_all() {

@@ -1,6 +1,7 @@
 // Channels and notifications kept in a SQLite file (WAL, bound parameters only), so they
-// survive restarts. Its queries are prepared once, when it opens. A store that cannot be
-// opened says why and refuses every call.
+// survive restarts. Its queries are prepared once, when it opens. A damaged file (not a
+// database, failing its integrity check) is renamed aside, never deleted, and a fresh store
+// started; a store that cannot be opened at all says why and refuses every call.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,9 @@ class NotificationStore {
   bool is_open() const { return db_ != nullptr; }
   // Why the store could not be opened.
   const std::string& open_error() const { return open_error_; }
+  // One line for the log when a damaged file was set aside at opening: the file, the fault
+  // and where it now lies; empty otherwise.
+  const std::string& recovery() const { return recovery_; }
 
   // Inserts or updates the channel with the same id.
   NotifyResult put_channel(const NotificationChannel& channel);
@@ -52,7 +56,12 @@ class NotificationStore {
   std::uint64_t queries_run() const { return queries_run_; }
 
  private:
-  std::string open(const std::string& path);
+  struct OpenFault {
+    std::string text;      // empty: opened
+    bool damaged = false;  // the file's content is bad, not the folder or the access to it
+  };
+  OpenFault open(const std::string& path);
+  void close();
   bool prepare_all();
   std::string error_text(const char* what) const;
 
@@ -66,6 +75,7 @@ class NotificationStore {
 
   std::unique_ptr<sqlite3, DbCloser> db_;
   std::string open_error_;
+  std::string recovery_;
   PreparedStatement put_channel_, add_, status_, remove_, due_, next_due_, mark_delivered_;
   std::uint64_t queries_run_ = 0;
 };

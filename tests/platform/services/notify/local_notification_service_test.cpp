@@ -1,5 +1,6 @@
 #include "platform/services/notify/LocalNotificationService.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "platform/core/DebugLog.hpp"
+#include "support/SqliteCheck.hpp"
+#include "support/TempDir.hpp"
 
 namespace brenvale {
 namespace {
@@ -290,27 +293,116 @@ TEST_P(LocalNotificationServiceBroken, EveryStatusIsUnavailableAndNothingIsLost)
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LocalNotificationServiceBroken,
-    ::testing::Values(
-        BrokenStore{"UnderARegularFile",
-                    [](const fs::path& dir) {
-                      std::ofstream(dir / "plain") << "x";
-                      return dir / "plain" / "notifications.sqlite";
-                    }},
-        BrokenStore{"PathIsAFolder",
-                    [](const fs::path& dir) {
-                      fs::create_directories(dir / "folder.sqlite");
-                      return dir / "folder.sqlite";
-                    }},
-        BrokenStore{"NotADatabase",
-                    [](const fs::path& dir) {
-                      std::ofstream(dir / "junk.sqlite")
-                          << "this is a text file, not a database, and it holds nothing useful "
-                             "for SQLite whatsoever";
-                      return dir / "junk.sqlite";
-                    }}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LocalNotificationServiceBroken,
+                         ::testing::Values(BrokenStore{"UnderARegularFile",
+                                                       [](const fs::path& dir) {
+                                                         std::ofstream(dir / "plain") << "x";
+                                                         return dir / "plain" /
+                                                                "notifications.sqlite";
+                                                       }},
+                                           BrokenStore{"PathIsAFolder",
+                                                       [](const fs::path& dir) {
+                                                         fs::create_directories(dir /
+                                                                                "folder.sqlite");
+                                                         return dir / "folder.sqlite";
+                                                       }}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A store of the app's own with a few hundred notifications, closed (its journal folded in).
+void real_store(const fs::path& path) {
+  DebugLog log;
+  LocalNotificationService service(path.string(), log, {});
+  EXPECT_TRUE(service.register_channel(dallowen()).ok());
+  for (int i = 0; i < 300; ++i) service.send(at(kNoon, std::string(200, 'a' + i % 26)), "Dallowen");
+}
+
+// The write-ahead log of one more notification sent to the store at path, as it was before
+// that connection closed and folded it in.
+std::string journal_of_one_more(const fs::path& path) {
+  DebugLog log;
+  LocalNotificationService service(path.string(), log, {});
+  EXPECT_TRUE(service.send(at(kNoon, "one more"), "Dallowen").ok());
+  return read_file(path.string() + "-wal");
+}
+
+std::string overwritten(std::string bytes, std::size_t from, std::size_t count) {
+  EXPECT_GT(bytes.size(), from + count);
+  bytes.replace(from, count, count, '\x5a');
+  return bytes;
+}
+
+// A damaged file is renamed aside byte for byte, with its journal, in one log line; the fresh
+// store works, and nothing else in the folder is touched.
+TEST(LocalNotificationServiceRecovery, ADamagedStoreIsKeptAsideAndAFreshOneStarts) {
+  TempDir scratch;
+  real_store(scratch / "real.sqlite");
+  const std::string real = read_file(scratch / "real.sqlite");
+  const std::string journal = journal_of_one_more(scratch / "real.sqlite");
+  ASSERT_GT(real.size(), 16u * 4096);
+  ASSERT_FALSE(journal.empty());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string journal;  // a "-wal" file left beside it; empty: none
+  } cases[] = {
+      {"text, not a database", "this is a text file, not a database, and it holds nothing useful"},
+      {"garbage after the SQLite header",
+       std::string("SQLite format 3\0", 16) + std::string(8000, '\x5a')},
+      {"a real store cut short", real.substr(0, real.size() / 2)},
+      {"a real store damaged inside", overwritten(real, 2 * 4096, 3 * 4096)},
+      // Its journal would otherwise be read as the fresh file's, pages of the old store in it.
+      {"a real store damaged inside, with its journal", overwritten(real, 8 * 4096, 3 * 4096),
+       journal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    const std::string path = folder.file("notifications.sqlite");
+    folder.write("notifications.sqlite", c.bytes);
+    if (!c.journal.empty()) folder.write("notifications.sqlite-wal", c.journal);
+    folder.write("preferences.sqlite", "the neighbour's bytes");
+    DebugLog log;
+    {
+      LocalNotificationService service(path, log, {});
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_TRUE(log.lines()[0].error);
+      EXPECT_THAT(log.lines()[0].text,
+                  ::testing::MatchesRegex("notification store " + path +
+                                          " is damaged \\(.+\\); kept it as " + path +
+                                          "\\.damaged-[0-9]{8}-[0-9]{6} and started a fresh one"));
+      EXPECT_EQ(service.status(NotificationStore::kFirstId), NotificationStatus::Absent);
+      ASSERT_TRUE(service.register_channel(dallowen()).ok());
+      auto sent = service.send(at(kNoon), "Dallowen");
+      ASSERT_TRUE(sent.ok()) << sent.error;
+      EXPECT_EQ(sent.id, NotificationStore::kFirstId);
+    }
+    std::vector<std::string> names = TempDir::entries(folder.path());
+    // With a journal: its "-wal" and "-shm" (the log's index) lie beside the file set aside.
+    ASSERT_EQ(names.size(), c.journal.empty() ? 3u : 5u) << ::testing::PrintToString(names);
+    EXPECT_EQ(names[0], "notifications.sqlite");
+    const fs::path aside = folder.path() / names[1];
+    EXPECT_EQ(read_file(aside), c.bytes);
+    if (!c.journal.empty()) {
+      EXPECT_EQ(read_file(aside.string() + "-wal"), c.journal);
+    }
+    EXPECT_EQ(read_file(folder / "preferences.sqlite"), "the neighbour's bytes");
+    EXPECT_EQ(test_support::integrity(path), "ok");
+    DebugLog again_log;
+    LocalNotificationService again(path, again_log, {});
+    EXPECT_TRUE(again_log.lines().empty());
+    EXPECT_EQ(again.status(NotificationStore::kFirstId), NotificationStatus::Scheduled);
+  }
+}
+
+TEST(LocalNotificationServiceRecovery, ASoundStoreIsLeftAsItIs) {
+  TempDir folder;
+  real_store(folder / "notifications.sqlite");
+  DebugLog log;
+  LocalNotificationService service(folder.file("notifications.sqlite"), log, {});
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(service.status(NotificationStore::kFirstId + 299), NotificationStatus::Scheduled);
+  EXPECT_EQ(TempDir::entries(folder.path()).front(), "notifications.sqlite");
+}
 
 }  // namespace
 }  // namespace brenvale
