@@ -39,8 +39,8 @@ std::string layer_of(const std::string& path) {
   };
   for (const auto& [prefix, layer] : prefixes)
     if (path.rfind(prefix, 0) == 0) return layer;
-  static const std::set<std::string> controllers = {"workspace", "warp",    "catalog", "export",
-                                                    "screens",   "gallery", "ads",     "remote"};
+  static const std::set<std::string> controllers = {
+      "workspace", "warp", "catalog", "export", "screens", "gallery", "ads", "remote", "history"};
   if (controllers.count(path.substr(0, path.find('/')))) return "controllers";
   return "unknown";
 }

@@ -428,20 +428,14 @@ constexpr float kMaxCaptureSide = 16384;
 
 }  // namespace
 
-class Uimanager::OpaqueForCapture {
- public:
-  explicit OpaqueForCapture(Uimanager& ui) : ui_(&ui) { ui.hold_opaque(); }
-  ~OpaqueForCapture() { release(); }
-  OpaqueForCapture(const OpaqueForCapture&) = delete;
-  OpaqueForCapture& operator=(const OpaqueForCapture&) = delete;
-  void release() {
-    if (ui_) ui_->release_opaque();
-    ui_.reset();
-  }
+Uimanager::OpaqueForCapture::OpaqueForCapture(Uimanager& ui) : ui_(&ui) {
+  ui.hold_opaque();
+}
 
- private:
-  Handle<Uimanager> ui_;
-};
+void Uimanager::OpaqueForCapture::release() {
+  if (ui_) ui_->release_opaque();
+  ui_.reset();
+}
 
 void Uimanager::hold_opaque() {
   if (opaque_holds_++ > 0) return;

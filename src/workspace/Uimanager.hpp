@@ -157,6 +157,25 @@ class Uimanager : public Cloneable<Uimanager> {
   // Capture, save and share. A capture is taken opaque: a fade that a gesture has on the
   // text is off for the frame that is captured and back on after it.
 
+  // Keeps the text opaque and the gesture hint out of the picture while it lives (one per
+  // capture under way, the exports' too); release() ends it early.
+  class OpaqueForCapture {
+   public:
+    explicit OpaqueForCapture(Uimanager& ui);
+    ~OpaqueForCapture() { release(); }
+    OpaqueForCapture(const OpaqueForCapture&) = delete;
+    OpaqueForCapture& operator=(const OpaqueForCapture&) = delete;
+    void release();
+
+   private:
+    Handle<Uimanager> ui_;
+  };
+
+  // The holder's scale before fitting (1 after a preset, then a pinch's); a restored design
+  // puts back the one it had.
+  Vec3 wanted_scale() const { return wanted_scale_; }
+  void set_wanted_scale(Vec3 scale) { wanted_scale_ = scale; }
+
   // The app's store page, the end of the share text (set by the screen design).
   std::string store_link;
   // "Logo made with :   ", U+0008, a space, then store_link.
@@ -245,8 +264,6 @@ class Uimanager : public Cloneable<Uimanager> {
   FadeHolders fade_holders_;
 
   // Capture and save.
-  // Keeps the text opaque while it lives (one per capture under way).
-  class OpaqueForCapture;
   FrameTask capture_and_save();
   // At the end of this frame: the capture area into the album, stored(path) when written; the
   // picture is held keep_seconds longer (the save's texture lives a second).

@@ -216,8 +216,11 @@ void HeadlessDriver::run_step(Engine& engine, const nlohmann::json& step) {
     } else if (arg == "enter" || arg == "backspace") {
       auto k = arg == "enter" ? InputEvent::Kind::Enter : InputEvent::Kind::Backspace;
       play(engine, {{{k}}});
+    } else if (arg == "undo" || arg == "redo") {
+      play(engine, {{{InputEvent::Kind::Command, 0, {}, arg.get<std::string>()}}});
     } else {
-      throw std::invalid_argument("\"key\" must be \"back\", \"enter\" or \"backspace\"");
+      throw std::invalid_argument(
+          "\"key\" must be \"back\", \"enter\", \"backspace\", \"undo\" or \"redo\"");
     }
   } else if (kind == "slide") {
     slide(engine, step);

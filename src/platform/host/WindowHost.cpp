@@ -17,6 +17,14 @@ constexpr int kFingerA = 101, kFingerB = 102;  // synthetic two-finger gestures
 constexpr float kFingerSpread = 400;
 constexpr int kTouchBase = 1000;  // real touch screens
 constexpr float kFingerRadius = 80;
+
+// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; null for any other key.
+const char* shortcut(SDL_Keycode key, Uint16 mod) {
+  if (!(mod & KMOD_CTRL)) return nullptr;
+  if (key == SDLK_z) return (mod & KMOD_SHIFT) ? "redo" : "undo";
+  if (key == SDLK_y) return "redo";
+  return nullptr;
+}
 }  // namespace
 
 struct WindowHost::Sdl {
@@ -169,7 +177,9 @@ void WindowHost::handle_events(Engine& engine, bool& quit) {
         engine.post_input({InputEvent::Kind::Text, 0, {}, ev.text.text});
         break;
       case SDL_KEYDOWN:
-        if (ev.key.keysym.sym == SDLK_ESCAPE) {
+        if (const char* command = shortcut(ev.key.keysym.sym, ev.key.keysym.mod)) {
+          engine.post_input({InputEvent::Kind::Command, 0, {}, command});
+        } else if (ev.key.keysym.sym == SDLK_ESCAPE) {
           engine.post_input({InputEvent::Kind::Back});
         } else if (ev.key.keysym.sym == SDLK_BACKSPACE) {
           engine.post_input({InputEvent::Kind::Backspace});

@@ -1,7 +1,8 @@
 // The window host: an SDL2 window that shows the frame buffer and turns the desktop's input
 // into the engine's: left drag is one finger, the wheel pinches about the cursor, shift with
 // the wheel or a right drag twists, typing goes to the focused field, Escape is the back key,
-// window focus and minimising become focus and pause notices.
+// Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) are the undo and redo commands, window focus and minimising
+// become focus and pause notices.
 #pragma once
 
 #include <memory>

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
@@ -134,6 +135,36 @@ TEST_F(DriverRefusals, StepsAtTheLimitsRun) {
     EXPECT_EQ(r.code, 0) << one.step << "\n" << r.error;
     EXPECT_EQ(r.frames, one.frames) << one.step;
   }
+}
+
+// Notes each command the engine reports in a frame's update.
+class CommandLog : public Cloneable<CommandLog> {
+ public:
+  explicit CommandLog(std::vector<std::string>* seen = nullptr) : seen_(seen) {}
+  void on_update() override {
+    for (const char* name : {"undo", "redo"})
+      if (engine()->command_down(name)) seen_->push_back(name);
+  }
+  std::string type_name() const override { return "CommandLog"; }
+
+ private:
+  std::vector<std::string>* seen_;
+};
+
+TEST(DriverKeys, UndoAndRedoReachTheEngineAsCommandsForOneFrame) {
+  std::vector<std::string> seen;
+  TestScreen screen([&](Node& c) { c.add_component<CommandLog>(&seen); });
+  nlohmann::json script;
+  std::string error;
+  ASSERT_TRUE(HeadlessDriver::parse(
+      R"([{"key": "undo"}, {"frames": 2}, {"key": "redo"}, {"key": "undo"}])", script, error));
+  std::ostringstream out, err;
+  EXPECT_EQ(HeadlessDriver(std::move(script), out, err).run(screen.engine), 0) << err.str();
+  EXPECT_EQ(seen, (std::vector<std::string>{"undo", "redo", "undo"}));
+  ASSERT_TRUE(HeadlessDriver::parse(R"([{"key": "ctrl+z"}])", script, error));
+  std::ostringstream out2, err2;
+  EXPECT_EQ(HeadlessDriver(std::move(script), out2, err2).run(screen.engine), 2);
+  EXPECT_NE(err2.str().find("\"undo\" or \"redo\""), std::string::npos) << err2.str();
 }
 
 TEST(DriverScript, NestingIsCappedBeforeParsing) {

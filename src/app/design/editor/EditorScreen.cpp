@@ -10,6 +10,7 @@
 #include "app/design/editor/ColourPicker.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/HistoryPanel.hpp"
 #include "app/design/editor/LockedLayouts.hpp"
 #include "app/design/editor/LogoPanel.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
@@ -17,6 +18,7 @@
 #include "app/design/editor/StylingPanel.hpp"
 #include "app/design/editor/TextPanel.hpp"
 #include "catalog/AssetManager.hpp"
+#include "export/LogoExport.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
@@ -176,8 +178,18 @@ void EditorScreen::build_finish(Node& canvas, EditorParts& parts) {
   Widgets::panel(panel, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 22);
   TextView& ready = Widgets::text(panel, "Ready", "YOUR LOGO IS READY", 16, {0, 30}, {400, 24});
   ready.set_color(EditorStyle::kMuted);
-  parts.flow.save = &Widgets::button(panel, "Save", "SAVE", {-112, -14}, {200, 56});
-  parts.flow.share = &quiet_button(panel, "Share", "SHARE", {112, -14}, {200, 56});
+  parts.flow.save = &Widgets::button(panel, "Save", "SAVE", {-171, -14}, {108, 56});
+  parts.flow.share = &quiet_button(panel, "Share", "SHARE", {-57, -14}, {108, 56});
+  // Pictures beyond the screen: three times its resolution, and one without the background.
+  auto& exports = panel.add_component<LogoExport>();
+  quiet_button(panel, "Export", "EXPORT 3x", {57, -14}, {108, 56})
+      .get_component<Button>()
+      ->bind("export_large", [e = Handle<LogoExport>(&exports)] { e->export_large(); });
+  quiet_button(panel, "Png", "PNG", {171, -14}, {108, 56})
+      .get_component<Button>()
+      ->bind("export_transparent", [e = Handle<LogoExport>(&exports)] { e->export_transparent(); });
+  for (const char* name : {"Save", "Share", "Export", "Png"})
+    panel.find(name)->find("Label")->get_component<TextView>()->set_font_size(17);
   parts.flow.finishpanel = &panel;
 }
 
@@ -297,6 +309,7 @@ void EditorScreen::wire(Node& canvas, EditorParts& parts) {
   parts.flow.share->get_component<Button>()->bind("share", [h] { h->share(); });
   wire_flow(canvas, parts, ui);
   wire_catalog(canvas, parts);
+  HistoryPanel::build(canvas, parts, ui);
 }
 
 void EditorScreen::wire_flow(Node& canvas, EditorParts& parts, Uimanager& ui) {

@@ -21,11 +21,12 @@ struct Touch {
 
 // What a host reports; the engine applies them at the start of the next frame.
 struct InputEvent {
-  enum class Kind { TouchDown, TouchMove, TouchUp, Text, Backspace, Enter, Back };
+  // Command: a keyboard shortcut the host names in text ("undo", "redo").
+  enum class Kind { TouchDown, TouchMove, TouchUp, Text, Backspace, Enter, Back, Command };
   Kind kind = Kind::TouchDown;
   int touch_id = 0;
   Vec2 position;
-  std::string text;  // Text: UTF-8 typed text
+  std::string text;  // Text: UTF-8 typed text; Command: the command's name
 };
 
 }  // namespace brenvale

@@ -48,7 +48,7 @@ float half_width_at(float y, float hx, float hy, float radius) {
   return hx - radius + std::sqrt(std::max(0.0f, radius * radius - dy * dy));
 }
 
-// Fills pixels [x0, x1) of a row with one straight-alpha colour.
+// Fills pixels [x0, x1) of a row with one straight-alpha colour over opaque pixels.
 void fill_span(std::uint8_t* row, int x0, int x1, Color c) {
   if (x1 <= x0 || c.a <= 0) return;
   auto to8 = [](float v) { return static_cast<unsigned>(saturate(v) * 255 + 0.5f); };
@@ -82,9 +82,38 @@ void Renderer::resize(int width, int height) {
 }
 
 void Renderer::clear() {
+  if (keeps_alpha_) {
+    target_.fill({0, 0, 0, 0});
+    return;
+  }
   Color32 c = to_color32(clear_color_);
   c.a = 255;
   fill_span(target_.data(), 0, static_cast<int>(target_.size_bytes() / 4), to_color(c));
+}
+
+void Renderer::blend_over(std::uint8_t* p, Color c, float a) {
+  const float below = p[3] / 255.0f * (1 - a);
+  const float out = a + below;
+  auto mix = [a, below, out](float src, std::uint8_t dst) {
+    float v = (std::clamp(src, 0.0f, 1.0f) * 255 * a + dst * below) / out;
+    return static_cast<std::uint8_t>(v + 0.5f);
+  };
+  p[0] = mix(c.r, p[0]);
+  p[1] = mix(c.g, p[1]);
+  p[2] = mix(c.b, p[2]);
+  p[3] = static_cast<std::uint8_t>(out * 255 + 0.5f);
+}
+
+void Renderer::set_view(Vec2 origin, float scale) {
+  view_origin_ = origin;
+  view_scale_ = scale;
+}
+
+Mat4 Renderer::to_target(const Mat4& world) const {
+  if (view_scale_ == 1 && view_origin_ == Vec2{0, 0}) return world;
+  Mat4 view = Mat4::trs({-view_origin_.x * view_scale_, -view_origin_.y * view_scale_, 0}, {},
+                        {view_scale_, view_scale_, 1});
+  return view * world;
 }
 
 Renderer::Clip Renderer::clip() const {
@@ -92,7 +121,9 @@ Renderer::Clip Renderer::clip() const {
   return clips_.back();
 }
 
-void Renderer::push_clip(Rect s) {
+void Renderer::push_clip(Rect screen) {
+  const Rect s{(screen.x - view_origin_.x) * view_scale_, (screen.y - view_origin_.y) * view_scale_,
+               screen.width * view_scale_, screen.height * view_scale_};
   Clip outer = clip();
   int h = height();
   Clip c{static_cast<int>(std::floor(s.x)), static_cast<int>(std::floor(h - s.y_max())),
@@ -143,8 +174,9 @@ struct BoxRaster {
 
 }  // namespace detail
 
-void Renderer::draw_box(const Mat4& m, Rect r, const BoxStyle& st) {
+void Renderer::draw_box(const Mat4& world, Rect r, const BoxStyle& st) {
   if (r.width <= 0 || r.height <= 0) return;
+  const Mat4 m = to_target(world);
   // Screen = A * local + t, with rows from the top: flip y.
   const float h = static_cast<float>(height());
   float a = m.m[0][0], b = m.m[0][1], c = -m.m[1][0], d = -m.m[1][1];
@@ -196,6 +228,11 @@ void Renderer::draw_box(const Mat4& m, Rect r, const BoxStyle& st) {
   }
 }
 
+void Renderer::fill_row(int y, int x0, int x1, Color c) {
+  if (!keeps_alpha_ || c.a >= 1) return fill_span(target_.data() + y * target_.stride(), x0, x1, c);
+  for (int x = x0; x < x1; ++x) blend(x, y, c);
+}
+
 std::pair<int, int> Renderer::draw_middle(const detail::BoxRaster& br, const detail::BoxRow& row,
                                           int y, int x0, int x1) {
   // An unrotated box covers the middle of each row wholly: no distance to work out there. The
@@ -212,8 +249,7 @@ std::pair<int, int> Renderer::draw_middle(const detail::BoxRaster& br, const det
   int in1 = std::min(x1, static_cast<int>(std::floor((cx + hw - row.lx_a) / row.lx_b - 0.5f)) + 1);
   if (in1 <= in0) return {x1, x1};
   if (!st.texture) {
-    fill_span(target_.data() + y * target_.stride(), in0, in1,
-              lerp(st.bottom, st.top, saturate((ly - r.y) / r.height)));
+    fill_row(y, in0, in1, lerp(st.bottom, st.top, saturate((ly - r.y) / r.height)));
     return {in0, in1};
   }
   if (st.border_width > 0 && st.border.a > 0) {

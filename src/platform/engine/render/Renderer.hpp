@@ -2,7 +2,8 @@
 // buffer of screen pixels; it knows no scene graph. Geometry comes in local units with a
 // world matrix (orthographic: only the matrix's x and y rows matter). Every edge is anti-aliased
 // from a distance field. The frame buffer's rows are stored top first; screen y counts from the
-// bottom.
+// bottom. An off-screen renderer may look at a part of the screen at a larger scale (its view)
+// and keep its background transparent.
 #pragma once
 
 #include <algorithm>
@@ -41,7 +42,19 @@ class Renderer {
   int height() const { return target_.height(); }
   const Texture& target() const { return target_; }
   void set_clear_color(Color c) { clear_color_ = c; }
+  Color clear_color() const { return clear_color_; }
+  // Clears to the clear colour, or to transparent black when the target keeps alpha.
   void clear();
+
+  // The target shows the screen from origin (screen pixels, bottom-left) on, scale target
+  // pixels to a screen pixel: everything drawn and every clip is placed through it.
+  void set_view(Vec2 origin, float scale);
+  // The world matrix of something drawn, placed in the target.
+  Mat4 to_target(const Mat4& world) const;
+  // Keeps the alpha of what is drawn over a transparent clear (an off-screen picture with no
+  // background); otherwise every pixel is opaque.
+  void set_keeps_alpha(bool keeps) { keeps_alpha_ = keeps; }
+  bool keeps_alpha() const { return keeps_alpha_; }
 
   void draw_box(const Mat4& world, Rect local, const BoxStyle& style);
 
@@ -50,6 +63,7 @@ class Renderer {
     if (c.a <= 0) return;
     std::uint8_t* p = target_.data() + row * target_.stride() + x * 4;
     float a = std::min(c.a, 1.0f);
+    if (keeps_alpha_) return blend_over(p, c, a);
     float k = 1 - a;
     auto mix = [a, k](float src, std::uint8_t dst) {
       return static_cast<std::uint8_t>(std::clamp(src, 0.0f, 1.0f) * 255 * a + dst * k + 0.5f);
@@ -80,6 +94,10 @@ class Renderer {
   struct Clip {
     int x0, y0, x1, y1;  // pixel bounds, rows from the top, exclusive ends
   };
+  // Fills pixels [x0, x1) of row y (from the top) with one colour.
+  void fill_row(int y, int x0, int x1, Color c);
+  // Straight-alpha "over" onto a pixel that may itself be transparent.
+  static void blend_over(std::uint8_t* p, Color c, float a);
   Clip clip() const;
   // Draws the wholly covered middle of a row of an unrotated box; returns its pixel span.
   std::pair<int, int> draw_middle(const detail::BoxRaster& box, const detail::BoxRow& row, int y,
@@ -92,6 +110,9 @@ class Renderer {
   Color clear_color_{0.06f, 0.06f, 0.09f, 1};
   std::vector<Clip> clips_;
   std::vector<float> column_fx_;  // texel x by screen column for the textured box being drawn
+  Vec2 view_origin_{0, 0};
+  float view_scale_ = 1;
+  bool keeps_alpha_ = false;
 };
 
 }  // namespace brenvale

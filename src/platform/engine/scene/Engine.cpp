@@ -2,6 +2,7 @@
 #include "platform/engine/scene/Engine.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace brenvale {
@@ -9,6 +10,9 @@ namespace brenvale {
 namespace {
 // A background load takes this many frames before its screen is built.
 constexpr int kLoadFrames = 4;
+// Off-screen pictures larger than this on a side are refused: a stray scale must not
+// allocate gigabytes.
+constexpr float kMaxOffscreenSide = 16384;
 
 std::unique_ptr<Node> make_root() {
   auto root = std::make_unique<Node>("");
@@ -174,12 +178,15 @@ void Engine::frame(double dt) {
 
 void Engine::apply_host_events() {
   back_key_down_ = false;
+  commands_down_.clear();
   ui_queue_.run_pending();
   std::vector<InputEvent> events;
   events.swap(pending_input_);
   for (auto& e : events) {
     if (e.kind == InputEvent::Kind::Back) {
       back_key_down_ = true;
+    } else if (e.kind == InputEvent::Kind::Command) {
+      commands_down_.push_back(std::move(e.text));
     } else {
       input_.queue(std::move(e));
     }
@@ -253,7 +260,7 @@ void Engine::draw() {
   dirty_ = false;
   drew_last_frame_ = true;
   renderer_.clear();
-  screen_root_->for_each_child([&](Node& top) { draw_node(top); });
+  screen_root_->for_each_child([&](Node& top) { draw_node(top, renderer_); });
   // Drawing itself reads layout only; anything a draw call changed does not force a redraw.
   dirty_ = false;
 }
@@ -261,19 +268,40 @@ void Engine::draw() {
 void Engine::draw_kept_layer() {
   // The kept layer stands for the system's own surfaces (adverts, the share chooser), which
   // sit over the app's picture and are never in what it captures.
-  if (drew_last_frame_) kept_root_->for_each_child([&](Node& top) { draw_node(top); });
+  if (drew_last_frame_) kept_root_->for_each_child([&](Node& top) { draw_node(top, renderer_); });
 }
 
-void Engine::draw_node(Node& node) {
+void Engine::draw_node(Node& node, Renderer& renderer) {
   if (!node.active_self()) return;
-  bool clips = false;
-  for (const auto& c : node.components()) {
-    c->draw(renderer_);
-    clips = clips || c->clips_children();
+  for (const auto& c : node.components()) c->draw(renderer);
+  draw_children(node, renderer);
+}
+
+void Engine::draw_children(Node& node, Renderer& renderer) {
+  const bool clips =
+      std::ranges::any_of(node.components(), [](const auto& c) { return c->clips_children(); });
+  if (clips) renderer.push_clip(node.rect().screen_rect());
+  node.for_each_child([&](Node& child) { draw_node(child, renderer); });
+  if (clips) renderer.pop_clip();
+}
+
+TexturePtr Engine::render_offscreen(Node& node, const OffscreenRender& how) const {
+  const float w = std::floor(how.area.width * how.scale);
+  const float h = std::floor(how.area.height * how.scale);
+  // Written so that NaN fails too.
+  if (!(w >= 1 && h >= 1 && w <= kMaxOffscreenSide && h <= kMaxOffscreenSide)) return nullptr;
+  Renderer target;
+  target.resize(static_cast<int>(w), static_cast<int>(h));
+  target.set_clear_color(renderer_.clear_color());
+  target.set_keeps_alpha(how.transparent);
+  target.set_view({how.area.x, how.area.y}, how.scale);
+  target.clear();
+  if (how.transparent) {
+    draw_children(node, target);
+  } else {
+    draw_node(node, target);
   }
-  if (clips) renderer_.push_clip(node.rect().screen_rect());
-  node.for_each_child([&](Node& child) { draw_node(child); });
-  if (clips) renderer_.pop_clip();
+  return std::make_shared<Texture>(target.target());
 }
 
 void Engine::apply_removals() {
@@ -302,6 +330,10 @@ void Engine::advance_screen_load() {
   replace_screen(finished->index);
   finished->progress = 1.0f;
   finished->done = true;
+}
+
+bool Engine::command_down(std::string_view name) const {
+  return std::ranges::find(commands_down_, name) != commands_down_.end();
 }
 
 TexturePtr Engine::read_pixels(Rect rect) const {

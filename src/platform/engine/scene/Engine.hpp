@@ -118,12 +118,26 @@ class Engine {
   void post_pause(bool paused);
   // True during the frame in which the back key went down.
   bool back_key_down() const { return back_key_down_; }
+  // True during the frame in which the host reported the named shortcut ("undo", "redo").
+  bool command_down(std::string_view name) const;
 
   // Runs one frame; dt is the frame's length (the clock advances by it at the end).
   void frame(double dt = Clock::kDefaultStep);
   const Texture& frame_buffer() const { return renderer_.target(); }
   // Pixels of a rectangle in screen pixels, origin bottom-left, as 24-bit RGB (top row first).
   TexturePtr read_pixels(Rect rect) const;
+  // Draws node and its active descendants again into a picture of their own: area (screen
+  // pixels, origin bottom-left) at scale target pixels a screen pixel, so the picture is as
+  // sharp as a screen that size would show it. See OffscreenRender.
+  struct OffscreenRender {
+    Rect area;
+    float scale = 1;
+    // A transparent background instead of the clear colour, and the node's own components
+    // (its background) left out: only what is drawn over it, with its alpha.
+    bool transparent = false;
+  };
+  // RGBA, top row first; null when the picture would have no whole pixel.
+  TexturePtr render_offscreen(Node& node, const OffscreenRender& how) const;
   // True when the last frame drew (something had changed).
   bool drew_last_frame() const { return drew_last_frame_; }
   void mark_dirty() { dirty_ = true; }
@@ -173,7 +187,9 @@ class Engine {
   // After the end-of-frame tasks: the kept nodes over the drawn screen.
   void draw_kept_layer();
   // A node and its active descendants, in order: components first, then children.
-  void draw_node(Node& node);
+  static void draw_node(Node& node, Renderer& renderer);
+  // The node's children (its clip kept) without the node's own drawing.
+  static void draw_children(Node& node, Renderer& renderer);
   void apply_removals();
   void apply_requested_load();
   void advance_screen_load();
@@ -209,6 +225,7 @@ class Engine {
   };
   std::vector<Notice> pending_notices_;
   bool back_key_down_ = false;
+  std::vector<std::string> commands_down_;
   bool dirty_ = true;
   bool drew_last_frame_ = false;
   std::vector<std::function<void()>> frame_hooks_;

@@ -129,9 +129,10 @@ void paint_glyph(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
                  const SdfGlyph& glyph, const GlyphStyle& style) {
   if (glyph.empty()) return;
   const float h = static_cast<float>(renderer.height());
+  const Mat4 placed = renderer.to_target(world);
   Corner k[4];
   for (int i = 0; i < 4; ++i) {
-    Vec3 s = world.multiply_point(quad.corners[i]);
+    Vec3 s = placed.multiply_point(quad.corners[i]);
     const Color& c = quad.colors[i];
     const Color& f = style.face;
     k[i] = {

@@ -1,0 +1,77 @@
+// Three quiet buttons to the left of the capture area, wired to EditHistory.
+#include "app/design/editor/HistoryPanel.hpp"
+
+#include "app/design/Widgets.hpp"
+#include "app/design/editor/EditorParts.hpp"
+#include "app/design/editor/EditorScreen.hpp"
+#include "app/design/editor/EditorStyle.hpp"
+#include "history/EditHistory.hpp"
+#include "platform/engine/scene/Node.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/ImageView.hpp"
+#include "platform/engine/ui/TextView.hpp"
+#include "workspace/Uimanager.hpp"
+#include "workspace/fontselector.hpp"
+#include "workspace/options.hpp"
+
+namespace brenvale {
+
+namespace {
+
+// The column's centre: beside the capture area's left edge, level with its middle.
+constexpr float kColumnX = -194;
+constexpr float kColumnY = -56 - 368 * EditorScreen::kBoxScale / 2;
+
+// What shows the font and preset in force, relit from the scene after a design comes back.
+struct Markers {
+  std::vector<Handle<Node>> fonts, presets;
+  Handle<TextView> font_name, preset_name;
+  Handle<RichTextLabel> text;
+
+  void relight() const {
+    const FontAssetPtr font = text ? text->font() : nullptr;
+    for (const Handle<Node>& b : fonts) {
+      auto* fs = b ? b->get_component<fontselector>() : nullptr;
+      if (fs) b->find("Mark")->set_active(fs->font == font);
+    }
+    if (font_name && font) font_name->set_text(font->name());
+    const options* applied = Uimanager::ok.get();
+    for (const Handle<Node>& p : presets)
+      if (p) p->find("Applied")->set_active(applied && p->get_component<options>() == applied);
+    if (preset_name) preset_name->set_text(applied ? applied->node().name() : "");
+  }
+};
+
+Markers markers_of(const EditorParts& parts) {
+  Markers m{parts.font_swatches, parts.presets, nullptr, nullptr, parts.maintext};
+  if (!parts.font_swatches.empty())
+    m.font_name = parts.font_swatches[0]->parent()->find("Name")->get_component<TextView>();
+  m.preset_name = parts.flow.layout_header->find("Mode")->get_component<TextView>();
+  return m;
+}
+
+Node& quiet(Node& column, const char* name, const char* label, float y) {
+  Node& b = Widgets::button(column, name, label, {0, y}, {80, 40});
+  auto* face = b.get_component<ImageView>();
+  face->set_color(EditorStyle::kTabIdle);
+  face->set_gradient_bottom(EditorStyle::kTabIdle);
+  b.child(0)->get_component<TextView>()->set_font_size(13);
+  return b;
+}
+
+}  // namespace
+
+void HistoryPanel::build(Node& canvas, const EditorParts& parts, Uimanager& ui) {
+  Node& column = canvas.create_child("History");
+  column.rect().place({0.5f, 1}, {kColumnX, kColumnY}, {80, 152});
+  auto& history = column.add_component<EditHistory>();
+  history.ui = &ui;
+  Handle<EditHistory> h = &history;
+  quiet(column, "Undo", "UNDO", 56).get_component<Button>()->bind("undo", [h] { h->undo(); });
+  quiet(column, "Redo", "REDO", 0).get_component<Button>()->bind("redo", [h] { h->redo(); });
+  quiet(column, "Reset", "RESET", -56).get_component<Button>()->bind("reset", [h] { h->reset(); });
+  history.on_restored = [m = markers_of(parts)] { m.relight(); };
+}
+
+}  // namespace brenvale

@@ -1,0 +1,73 @@
+// Reading, setting aside and writing the design file.
+#include "history/DesignFile.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <span>
+
+#include "platform/core/DebugLog.hpp"
+#include "platform/services/system/AtomicFile.hpp"
+
+namespace brenvale {
+
+DesignFile::DesignFile(std::filesystem::path folder, DebugLog& log)
+    : path_(std::move(folder) / kFileName), log_(log) {}
+
+std::optional<DesignHistory> DesignFile::load() {
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return std::nullopt;
+  std::string error;
+  std::optional<DesignHistory> history = parse(error);
+  if (!history) set_aside(error);
+  return history;
+}
+
+std::optional<DesignHistory> DesignFile::parse(std::string& error) const {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path_, ec)) {
+    error = "not a regular file";
+    return std::nullopt;
+  }
+  if (std::filesystem::file_size(path_, ec) > kMaxBytes || ec) {
+    error = ec ? ec.message() : "larger than " + std::to_string(kMaxBytes) + " bytes";
+    return std::nullopt;
+  }
+  std::ifstream in(path_, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), {}};
+  if (!in && !in.eof()) {
+    error = "cannot be read";
+    return std::nullopt;
+  }
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = "not JSON";
+    return std::nullopt;
+  }
+  return DesignHistory::from_json(j, error);
+}
+
+void DesignFile::set_aside(const std::string& fault) {
+  std::filesystem::path aside = path_;
+  aside += ".damaged";
+  std::error_code ec;
+  std::filesystem::remove_all(aside, ec);
+  std::filesystem::rename(path_, aside, ec);
+  log_.error(
+      "design: " + path_.string() + " is damaged (" + fault + "); " +
+      (ec ? "it could not be set aside: " + ec.message() : "it is kept as " + aside.string()) +
+      ", and the design starts afresh");
+}
+
+bool DesignFile::save(const DesignHistory& history) {
+  const std::string text = history.to_json().dump();
+  AtomicFile file = AtomicFile::create(path_.parent_path());
+  std::string error = file.ok()
+                          ? file.write_all(std::span(
+                                reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+                          : file.error();
+  if (error.empty()) error = file.commit_replacing(path_.filename().string()).error;
+  if (!error.empty()) log_.error("design: could not write " + path_.string() + ": " + error);
+  return error.empty();
+}
+
+}  // namespace brenvale

@@ -1,0 +1,40 @@
+// One state of the design in progress, as undo and redo keep it and the design file stores
+// it: the logo text, its font, colours and outline, the preset last applied, the warp and
+// where the text's rectangle stands. It says nothing about the emblem picture.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/core/Json.hpp"
+#include "platform/core/Math.hpp"
+#include "platform/engine/text/ColorGradient.hpp"
+
+namespace brenvale {
+
+struct DesignState {
+  std::string text;    // the logo text as drawn
+  std::string typed;   // the entry field's text; typing alone is no edit, so never compared
+  std::string font;    // the font file's path; empty: the engine's default font
+  std::string preset;  // the name of the preset last applied; empty: none yet
+  ColorGradient colours;
+  Color outline{0, 0, 0, 0};
+  float outline_width = 0;
+  bool wrap = true;  // arc (wrap) or squeeze (deform)
+  float bend = 0;    // the bend slider
+  float width = 1;   // the width and height sliders
+  float height = 1;
+  Vec2 position;  // the text rectangle's anchored position, rotation and scale
+  Quaternion rotation;
+  Vec3 scale{1, 1, 1};
+  Vec3 wanted_scale{1, 1, 1};  // the scale the text is fitted from (a pinch's)
+
+  // Equal in everything but the typed text.
+  bool same_design(const DesignState& other) const;
+
+  nlohmann::json to_json() const;
+  // Every field must be there with its type, numbers finite; otherwise empty, error says why.
+  static std::optional<DesignState> from_json(const nlohmann::json& j, std::string& error);
+};
+
+}  // namespace brenvale

@@ -1,0 +1,191 @@
+// Watching the design for steps, putting states back, and keeping them in the design file.
+#include "history/EditHistory.hpp"
+
+#include "platform/engine/input/InputModule.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/FontLibrary.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/Slider.hpp"
+#include "platform/engine/ui/TextField.hpp"
+#include "platform/engine/ui/TextView.hpp"
+#include "warp/SliderController.hpp"
+#include "warp/WarpTextExample.hpp"
+#include "workspace/Uimanager.hpp"
+#include "workspace/options.hpp"
+#include "workspace/switchcolor.hpp"
+
+namespace brenvale {
+
+Uimanager* EditHistory::workspace() const {
+  return ui ? ui.get() : Uimanager::instance.get();
+}
+
+void EditHistory::on_start() {
+  const std::string& data_dir = engine()->data_dir();
+  // A world without a data folder (a bare test) keeps its history in memory only.
+  if (!data_dir.empty()) file_.emplace(data_dir, log());
+}
+
+void EditHistory::on_update() {
+  // The other controllers have all started by the first update: the design has settled.
+  if (!ready_) return start_up();
+  sync();
+  if (engine()->command_down("undo")) undo();
+  if (engine()->command_down("redo")) redo();
+}
+
+void EditHistory::start_up() {
+  ready_ = true;
+  default_ = read();
+  history_ = DesignHistory(default_);
+  std::optional<DesignHistory> stored = file_ ? file_->load() : std::nullopt;
+  if (!stored) return;
+  history_ = std::move(*stored);
+  put_back();
+  log().log("design: the design in progress is back from " + file_->path().string());
+}
+
+bool EditHistory::finger_down() const {
+  for (const Touch& t : engine()->input().touches())
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) return true;
+  return false;
+}
+
+void EditHistory::sync() {
+  if (!ready_ || finger_down()) return;
+  if (history_.commit(read())) store();
+}
+
+void EditHistory::undo() {
+  sync();
+  if (history_.undo()) put_back();
+}
+
+void EditHistory::redo() {
+  sync();
+  if (history_.redo()) put_back();
+}
+
+void EditHistory::reset() {
+  sync();
+  if (history_.commit(default_)) put_back();
+}
+
+void EditHistory::put_back() {
+  apply(history_.present());
+  // What the scene shows is the step from now on, so reading it again is no new step.
+  history_.replace_present(read());
+  store();
+  if (on_restored) on_restored();
+}
+
+void EditHistory::store() {
+  if (file_) file_->save(history_);
+}
+
+DesignState EditHistory::read() const {
+  DesignState s;
+  Uimanager* u = workspace();
+  if (!u || !u->maintext || !u->textrect) return s;
+  const RichTextLabel& label = *u->maintext;
+  s.text = label.text();
+  if (u->editext) s.typed = u->editext->text();
+  if (label.font()) s.font = label.font()->path();
+  if (Uimanager::ok) s.preset = Uimanager::ok->node().name();
+  if (label.color_gradient()) s.colours = *label.color_gradient();
+  if (MaterialPtr m = label.material()) {
+    s.outline = m->color("_OutlineColor");
+    s.outline_width = m->float_value("_OutlineWidth");
+  }
+  if (WarpTextExample* warp = WarpTextExample::instance.get()) s.wrap = warp->wraptype;
+  if (SliderController* c = SliderController::instance.get()) {
+    if (c->Mainslider) s.bend = c->Mainslider->value();
+    if (c->Xslider) s.width = c->Xslider->value();
+    if (c->Yslider) s.height = c->Yslider->value();
+  }
+  const RectTransform& r = u->textrect->rect();
+  s.position = r.anchored_position();
+  s.rotation = r.local_rotation();
+  s.scale = r.local_scale();
+  s.wanted_scale = u->wanted_scale();
+  return s;
+}
+
+void EditHistory::apply(const DesignState& s) {
+  Uimanager* u = workspace();
+  if (!u || !u->maintext || !u->textrect) return;
+  RichTextLabel& label = *u->maintext;
+  apply_text(*u, s);
+  apply_font(label, s.font);
+  if (MaterialPtr m = label.material()) {
+    m->set_color("_OutlineColor", s.outline);
+    m->set_float("_OutlineWidth", s.outline_width);
+  }
+  // A preset object of its own: the one the text had may be a layout preset's or the swatches'.
+  u->ChangeColor(std::make_shared<ColorGradient>(s.colours));
+  apply_preset(*u, s.preset);
+  apply_warp(s);
+  RectTransform& r = u->textrect->rect();
+  r.set_anchored_position(s.position);
+  r.set_local_rotation(s.rotation);
+  r.set_local_scale(s.scale);
+  u->set_wanted_scale(s.wanted_scale);
+  if (WarpTextExample* warp = WarpTextExample::instance.get()) warp->startcurving();
+}
+
+void EditHistory::apply_text(Uimanager& u, const DesignState& s) {
+  u.maintext->set_text(s.text);
+  if (!u.editext) return;
+  Node* entry = u.editext->node().parent();
+  if (TextField* field = entry ? entry->get_component<TextField>() : nullptr) {
+    field->set_text(s.typed);
+  } else {
+    u.editext->set_text(s.typed);
+  }
+}
+
+void EditHistory::apply_font(RichTextLabel& label, const std::string& path) {
+  const std::string now = label.font() ? label.font()->path() : std::string();
+  if (path == now) return;
+  FontAssetPtr font;
+  if (!path.empty()) {
+    FontLoad loaded = engine()->fonts().load(path);
+    if (!loaded.ok()) {
+      log().error("design: the font " + path + " cannot be opened (" + loaded.error +
+                  "); the text keeps its font");
+      return;
+    }
+    font = loaded.font;
+  }
+  label.set_font(font);
+  label.refresh_font_asset();
+}
+
+void EditHistory::apply_preset(Uimanager& u, const std::string& name) {
+  options* found = nullptr;
+  for (const Handle<options>& op : u.ops)
+    if (op && !name.empty() && op->node().name() == name) found = op.get();
+  Uimanager::ok = found;
+  // The colour panel's PRESET button gives the text the applied preset's gradient.
+  switchcolor::DEFAULT = found ? found->color : nullptr;
+}
+
+void EditHistory::apply_warp(const DesignState& s) {
+  SliderController* c = SliderController::instance.get();
+  if (!c || !c->Mainslider || !c->Xslider || !c->Yslider || !c->textWraper) return;
+  c->Xslider->set_value(s.width);
+  c->Yslider->set_value(s.height);
+  // The mode first: it puts 1 on the bend slider in arc mode.
+  c->setwraptype(s.wrap);
+  c->Mainslider->set_value(s.bend);
+  c->follow_sliders();
+}
+
+void EditHistory::dump(nlohmann::json& out) const {
+  out["undo_steps"] = history_.undo_count();
+  out["redo_steps"] = history_.redo_count();
+  out["present"] = history_.present().to_json();
+  out["file"] = file_ ? nlohmann::json(file_->path().string()) : nullptr;
+}
+
+}  // namespace brenvale

@@ -1,0 +1,248 @@
+// Undo, redo and reset on the editor screen as designed, driven as a finger and the keyboard
+// would, with the design kept in a real data folder across a second run of the app.
+#include "history/EditHistory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/shell/App.hpp"
+#include "platform/engine/gesture/GestureHost.hpp"
+#include "platform/engine/gesture/GestureScript.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/Slider.hpp"
+#include "support/TempDir.hpp"
+#include "warp/WarpTextExample.hpp"
+
+namespace brenvale {
+namespace {
+
+struct EditHistoryTest : ::testing::Test {
+  TempDir dir;
+  std::unique_ptr<Engine> engine;
+
+  void SetUp() override { start(); }
+  // A run of the app over the test's data folder; the last one goes first.
+  void start() {
+    engine.reset();
+    engine = std::make_unique<Engine>(
+        EngineOptions{.width = 540, .height = 960, .data_dir = (dir / "data").string()});
+    std::filesystem::create_directories(dir / "data");
+    GestureHost::install(*engine);
+    App::install_screens(*engine, BRENVALE_SOURCE_DIR "/assets");
+    frames(2);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->frame();
+  }
+  Node& node(const std::string& path) {
+    Node* n = engine->find(path);
+    EXPECT_NE(n, nullptr) << path;
+    return *n;
+  }
+  Vec2 centre(const std::string& path) { return node(path).rect().screen_rect().center(); }
+  void play(const GestureScript::Frames& f) {
+    GestureScript::play(*engine, f);
+    frames(1);
+  }
+  void tap(const std::string& path) {
+    Vec2 c = centre(path);
+    play({{{InputEvent::Kind::TouchDown, 0, c}}, {{InputEvent::Kind::TouchUp, 0, c}}});
+  }
+  void key(const char* command) {
+    engine->post_input({InputEvent::Kind::Command, 0, {}, command});
+    frames(1);
+  }
+  void type_text(const std::string& text) {
+    tap("Editor/TextPanel/Entry");
+    for (int i = 0; i < 30; ++i) GestureScript::play(*engine, {{{InputEvent::Kind::Backspace}}});
+    GestureScript::play(*engine, {{{InputEvent::Kind::Text, 0, {}, text}}});
+    tap("Editor/TextPanel/Apply");
+  }
+  void to_styling() {
+    tap("Editor/TopBar/Next");
+    frames(32);
+  }
+  void toggle(const char* header) {
+    tap(std::string("Editor/Styling/") + header);
+    frames(15);
+  }
+  // A finger along a slider from its left end to t of its length, over many frames.
+  void drag_slider(const std::string& path, float t) {
+    Node& n = node(path);
+    Rect r = n.rect().rect();
+    auto at = [&](float f) {
+      return n.rect().world_matrix().multiply_point({r.x + r.width * f, r.center().y, 0}).xy();
+    };
+    play(GestureScript::drag(at(0.02f), at(t), 20));
+  }
+  Vec2 text_centre() { return centre("Editor/Box/TextHolder"); }
+  EditHistory& history() { return *node("Editor/History").get_component<EditHistory>(); }
+  RichTextLabel& label() {
+    return *node("Editor/Box/TextHolder/Text").get_component<RichTextLabel>();
+  }
+  std::filesystem::path file() { return dir / "data" / "design.json"; }
+};
+
+TEST_F(EditHistoryTest, EveryKindOfEditIsOneStepThatUndoesAndRedoes) {
+  const std::pair<const char*, std::function<void()>> edits[] = {
+      {"text", [&] { type_text("dragon"); }},
+      {"preset",
+       [&] {
+         to_styling();
+         toggle("LayoutHeader");
+         tap("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Blaze");
+         toggle("LayoutHeader");
+       }},
+      {"font", [&] { tap("Editor/Styling/Fonts/Font3"); }},
+      {"colour",
+       [&] {
+         toggle("ColourHeader");
+         tap("Editor/Styling/ColourDrop/Colours/Swatch10");
+         toggle("ColourHeader");
+       }},
+      {"bend slider",
+       [&] {
+         toggle("WarpHeader");
+         drag_slider("Editor/Styling/WarpDrop/Warp/Bend/Slider", 0.9f);
+       }},
+      {"width slider", [&] { drag_slider("Editor/Styling/WarpDrop/Warp/Width/Slider", 0.8f); }},
+      {"warp mode",
+       [&] {
+         tap("Editor/Styling/WarpDrop/Warp/Mode");
+         toggle("WarpHeader");
+         tap("Editor/Gestures/On");
+       }},
+      {"drag",
+       [&] {
+         play(GestureScript::drag(text_centre(), text_centre() + Vec2{40, 30}, 30));
+       }},
+      {"pinch", [&] { play(GestureScript::pinch(text_centre(), 0.7f, 30)); }},
+      {"twist", [&] { play(GestureScript::twist(text_centre(), 25, 30)); }},
+  };
+  std::vector<DesignState> states{history().read()};
+  for (const auto& [name, edit] : edits) {
+    edit();
+    frames(1);
+    states.push_back(history().read());
+    EXPECT_FALSE(states.back().same_design(states[states.size() - 2]))
+        << name << " changed nothing";
+    EXPECT_EQ(history().history().undo_count(), states.size() - 1) << name << " is not one step";
+  }
+  for (std::size_t i = states.size() - 1; i > 0; --i) {
+    key("undo");
+    EXPECT_TRUE(history().read().same_design(states[i - 1])) << "undo of " << edits[i - 1].first;
+  }
+  EXPECT_FALSE(history().can_undo());
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    tap("Editor/History/Redo");
+    EXPECT_TRUE(history().read().same_design(states[i])) << "redo of " << edits[i - 1].first;
+  }
+  EXPECT_EQ(label().text(), "DRAGON");
+}
+
+TEST_F(EditHistoryTest, AnEditAfterAnUndoDropsTheRedo) {
+  type_text("one");
+  type_text("two");
+  tap("Editor/History/Undo");
+  EXPECT_EQ(label().text(), "ONE");
+  EXPECT_TRUE(history().can_redo());
+  type_text("three");
+  EXPECT_FALSE(history().can_redo());
+  key("redo");
+  EXPECT_EQ(label().text(), "THREE");
+  key("undo");
+  EXPECT_EQ(label().text(), "ONE");
+}
+
+TEST_F(EditHistoryTest, NothingIsAStepWhileTheFingerIsStillDown) {
+  tap("Editor/Gestures/On");
+  const std::size_t before = history().history().undo_count();
+  GestureScript::Frames drag = GestureScript::drag(text_centre(), text_centre() + Vec2{50, 0}, 30);
+  GestureScript::Frames held(drag.begin(), drag.end() - 1);
+  GestureScript::play(*engine, held);
+  frames(3);
+  EXPECT_EQ(history().history().undo_count(), before);
+  key("undo");  // refused while a finger is down: nothing to undo yet either way
+  GestureScript::play(*engine, {drag.back()});
+  frames(1);
+  EXPECT_EQ(history().history().undo_count(), before + 1);
+}
+
+TEST_F(EditHistoryTest, ResetBringsTheFirstDesignBackAsAStepOfItsOwn) {
+  const DesignState first = history().read();
+  type_text("reset me");
+  to_styling();
+  tap("Editor/Styling/Fonts/Font4");
+  const DesignState edited = history().read();
+  tap("Editor/History/Reset");
+  EXPECT_TRUE(history().read().same_design(first));
+  EXPECT_EQ(label().text(), "LEGEND");
+  tap("Editor/History/Undo");
+  EXPECT_TRUE(history().read().same_design(edited));
+}
+
+TEST_F(EditHistoryTest, TheDesignAndItsStepsComeBackInTheNextRun) {
+  type_text("phoenix");
+  to_styling();
+  tap("Editor/Styling/Fonts/Font5");
+  const DesignState edited = history().read();
+  const std::string font = label().font()->path();
+  start();
+  EXPECT_TRUE(history().read().same_design(edited));
+  EXPECT_EQ(label().text(), "PHOENIX");
+  EXPECT_EQ(label().font()->path(), font);
+  EXPECT_EQ(history().history().undo_count(), 2u);
+  key("undo");
+  EXPECT_NE(label().font()->path(), font);
+  key("undo");
+  EXPECT_EQ(label().text(), "LEGEND");
+  // Undoing is kept too: the next run can redo it.
+  start();
+  EXPECT_EQ(label().text(), "LEGEND");
+  key("redo");
+  EXPECT_EQ(label().text(), "PHOENIX");
+}
+
+TEST_F(EditHistoryTest, ADamagedDesignFileIsSetAsideAndTheAppStartsAfresh) {
+  type_text("kept");
+  const std::string good = TempDir::read_text(file());
+  nlohmann::json wrong_type = nlohmann::json::parse(good);
+  wrong_type["present"]["text"] = 12;
+  const std::pair<const char*, std::string> cases[] = {
+      {"not JSON", "{\"version\": 1, \"past\": ["},
+      {"empty", ""},
+      {"a field of the wrong type", wrong_type.dump()},
+      {"another version", "{\"version\": 7}"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    engine.reset();
+    std::filesystem::remove(file());
+    TempDir::write_text(file(), bytes);
+    start();
+    EXPECT_EQ(label().text(), "LEGEND") << name;
+    EXPECT_FALSE(history().can_undo()) << name;
+    EXPECT_EQ(TempDir::read_text(dir / "data" / "design.json.damaged"), bytes) << name;
+    bool told = false;
+    for (const auto& line : engine->log().lines())
+      told = told || line.text.find("design.json is damaged") != std::string::npos;
+    EXPECT_TRUE(told) << name;
+    // The next edit writes a whole file again.
+    type_text("again");
+    start();
+    EXPECT_EQ(label().text(), "AGAIN") << name;
+  }
+}
+
+TEST_F(EditHistoryTest, AFolderInPlaceOfTheFileIsSetAsideToo) {
+  engine.reset();
+  std::filesystem::create_directories(file() / "inside");
+  start();
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "data" / "design.json.damaged"));
+  type_text("fresh");
+  EXPECT_TRUE(std::filesystem::is_regular_file(file()));
+}
+
+}  // namespace
+}  // namespace brenvale
