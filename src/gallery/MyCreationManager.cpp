@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "gallery/setcreation.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -13,7 +14,6 @@
 #include "platform/services/system/AndroidBridge.hpp"
 #include "platform/services/system/GallerySaver.hpp"
 #include "platform/services/system/ShareSheet.hpp"
-#include "gallery/setcreation.hpp"
 #include "screens/Backevent.hpp"
 #include "workspace/DumpJson.hpp"
 #include "workspace/Uimanager.hpp"
@@ -98,8 +98,7 @@ FrameTask MyCreationManager::ASYNCRONLOAD() {
   }
   set_shown(loadingpanel, false);
   // Entries but no picture among them: nothing to show, and the panel state stays.
-  if (first.empty() || !imagcontenttransform || imagcontenttransform->child_count() == 0)
-    co_return;
+  if (first.empty() || !imagcontenttransform || imagcontenttransform->child_count() == 0) co_return;
   open_panel(first);
   co_await NextFrame{};
 }
@@ -209,7 +208,8 @@ void MyCreationManager::dump(nlohmann::json& out) const {
   out["imagcontenttransform"] = path(imagcontenttransform);
   out["showim"] = path(showim);
   out["labeltext"] = path(labeltext);
-  out["lastfilepath"] = lastfilepath.empty() ? nlohmann::json(nullptr) : nlohmann::json(lastfilepath);
+  out["lastfilepath"] =
+      lastfilepath.empty() ? nlohmann::json(nullptr) : nlohmann::json(lastfilepath);
   out["tiles"] = imagcontenttransform ? imagcontenttransform->child_count() : 0;
 }
 

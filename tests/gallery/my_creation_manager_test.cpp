@@ -62,7 +62,9 @@ struct GalleryWorld {
   ShareSheet& sheet() { return *engine.service<ShareSheet>(); }
   std::size_t tiles() { return node("Panel/Content").child_count(); }
   Node& tile(std::size_t i) { return *node("Panel/Content").child(i); }
-  TexturePtr tile_texture(std::size_t i) { return tile(i).get_component<RawImageView>()->texture(); }
+  TexturePtr tile_texture(std::size_t i) {
+    return tile(i).get_component<RawImageView>()->texture();
+  }
   TexturePtr shown() { return gallery->showim->texture(); }
   bool shown_flag(const char* name) { return node(name).active_self(); }
   // A tap on the gallery's button: listfiles inside the next frame, as a click runs it.
@@ -87,7 +89,8 @@ struct GalleryWorld {
     auto bytes = ImageCodec::encode_png(t).bytes;
     fs::create_directories(album);
     std::ofstream(album / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     if (record) prefs().set_string("path", (album / name).string());
     return album / name;
   }
@@ -253,9 +256,9 @@ TEST_F(MyCreationManagerTest, AFileThatIsNoPictureIsSkippedWithALogLine) {
   for (const char* name : {"notes.txt", "Logo 1.jpg"}) {
     std::string skipped = "gallery: skipped " + (w().album / name).string();
     auto lines = w().engine.log().lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const LogLine& l) { return l.text.rfind(skipped, 0) == 0; }))
-        << name;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) {
+      return l.text.rfind(skipped, 0) == 0;
+    })) << name;
   }
 }
 

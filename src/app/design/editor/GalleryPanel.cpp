@@ -48,8 +48,8 @@ void GalleryPanel::build(Node& canvas, EditorParts& parts) {
   Handle<MyCreationManager> g = &gallery;
 
   // The way in: beside the emblems' heading on the logo step's strip.
-  Node& open = Widgets::button(*parts.flow.logopanel, "MyCreations", "MY LOGOS", {166, 36},
-                               {124, 28});
+  Node& open =
+      Widgets::button(*parts.flow.logopanel, "MyCreations", "MY LOGOS", {166, 36}, {124, 28});
   open.get_component<Button>()->bind("listfiles", [g] { g->listfiles(); });
   panel.find("Share")->get_component<Button>()->bind("share", [g] { g->share(); });
   // The panel's BACK is the back key's own step out of the gallery.

@@ -1,7 +1,6 @@
 // The my-creations gallery as designed: its button on the logo step's strip, the panel of
-// saved logos over the editor (the chosen one large, SHARE, the tiles), the loading overlay,
-// the nothing-saved notice and the tile template, all wired to the gallery controller. The
-// foot of the screen stays free for the bottom banner.
+// saved logos (the chosen one large, SHARE, the tiles; the foot left to the bottom banner),
+// the loading overlay, the nothing-saved notice and the tile template, wired to the gallery.
 #pragma once
 
 namespace brenvale {

@@ -43,7 +43,8 @@ void LogoPanel::build_categories(Node& strip, EditorParts& parts) {
   Node& row = strip.create_child("Categories");
   row.rect().stretch();
   heading(row, "Title", "EMBLEMS", {-110, 36});
-  parts.catalog.categorytransform = &GridLayout::scroll_grid(row, {0, -10}, {456, 68}, true, {72, 0}, 0);
+  parts.catalog.categorytransform =
+      &GridLayout::scroll_grid(row, {0, -10}, {456, 68}, true, {72, 0}, 0);
 }
 
 void LogoPanel::build_assets(Node& strip, EditorParts& parts) {
