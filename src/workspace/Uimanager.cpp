@@ -440,21 +440,27 @@ void Uimanager::OpaqueForCapture::release() {
 void Uimanager::hold_opaque() {
   if (opaque_holds_++ > 0) return;
   if (!fade_holders_.list.empty()) set_alpha(1.0f);
-  if (gesturtuto && gesturtuto->active_self()) {
-    gesturtuto->set_active(false);
-    hint_hidden_for_capture_ = true;
+  for (const Handle<Node>& aid : {gesturtuto, fingergestue_gameobject}) {
+    if (!aid || !aid->active_self()) continue;
+    aid->set_active(false);
+    hidden_for_capture_.push_back(aid);
   }
 }
 
 void Uimanager::release_opaque() {
   if (--opaque_holds_ > 0) return;
   if (!fade_holders_.list.empty()) set_alpha(0.2f);
-  if (hint_hidden_for_capture_ && gesturtuto) gesturtuto->set_active(true);
-  hint_hidden_for_capture_ = false;
+  for (const Handle<Node>& aid : hidden_for_capture_)
+    if (aid) aid->set_active(true);
+  hidden_for_capture_.clear();
 }
 
 std::string Uimanager::share_text() const {
-  return "Logo made with :   \b " + store_link;
+  return share_text(store_link);
+}
+
+std::string Uimanager::share_text(const std::string& link) {
+  return "Logo made with :   \b " + link;
 }
 
 AnimationManager* Uimanager::panel_flow() {
@@ -552,19 +558,10 @@ std::string Uimanager::GetAndroidExternalStoragePath() const {
   Engine* e = engine();
   AndroidBridge* bridge = e->service<AndroidBridge>();
   if (!bridge || !bridge->is_android()) return e->data_dir();
-  auto fail = [&](const std::string& error) {
-    log().error("GetAndroidExternalStoragePath: " + error);
-    return e->data_dir();
-  };
-  auto environment = bridge->find_class("android.os.Environment");
-  if (!environment.ok()) return fail(environment.error);
-  auto dcim = bridge->get_static_string_field(environment.value, "DIRECTORY_DCIM");
-  if (!dcim.ok()) return fail(dcim.error);
-  auto folder = bridge->get_external_storage_public_directory(environment.value, dcim.value);
-  if (!folder.ok()) return fail(folder.error);
-  auto path = bridge->get_absolute_path(folder.value);
-  if (!path.ok()) return fail(path.error);
-  return path.value;
+  auto path = bridge->public_dcim_path();
+  if (path.ok()) return path.value;
+  log().error("GetAndroidExternalStoragePath: " + path.error);
+  return e->data_dir();
 }
 
 void Uimanager::subscribe_to_captures() {

@@ -178,8 +178,9 @@ class Uimanager : public Cloneable<Uimanager> {
 
   // The app's store page, the end of the share text (set by the screen design).
   std::string store_link;
-  // "Logo made with :   ", U+0008, a space, then store_link.
+  // "Logo made with :   ", U+0008, a space, then store_link (or link).
   std::string share_text() const;
+  static std::string share_text(const std::string& link);
   // Shows the saving feedback and, at the end of this frame, stores the capture area in the
   // album "A Brenvale" as "Logo.jpg" (the gallery picks a fresh name when that exists); the
   // stored path goes to AnimationManager::Saved. Each call is a capture of its own.
@@ -278,12 +279,13 @@ class Uimanager : public Cloneable<Uimanager> {
   AnimationManager* panel_flow();
   void share_request(const std::string& path, bool with_text, bool clear_after);
   void subscribe_to_captures();
-  // A capture under way: the text opaque and the gesture hint, an editing aid, out of the
-  // picture; both come back when the last capture has read the frame.
+  // A capture under way: the text opaque and the editing aids (the gesture hint, the
+  // gestures-on dot) out of the picture; they come back when the last capture has read the
+  // frame.
   void hold_opaque();
   void release_opaque();
   int opaque_holds_ = 0;
-  bool hint_hidden_for_capture_ = false;
+  std::vector<Handle<Node>> hidden_for_capture_;
 };
 
 }  // namespace brenvale

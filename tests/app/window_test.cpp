@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "platform/services/data/Preferences.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "support/TempDir.hpp"
 
@@ -26,6 +27,12 @@ std::string run(const std::string& cmd) {
   while (p && fgets(buf.data(), buf.size(), p)) out += buf.data();
   if (p) pclose(p);
   return out;
+}
+
+TexturePtr read_png(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
+  return ImageCodec::decode(bytes).texture;
 }
 
 TEST(Window, OpensUnderXvfbAndShowsTheScreen) {
@@ -62,6 +69,47 @@ TEST(Window, OpensUnderXvfbAndShowsTheScreen) {
     colours.insert(c.r << 16 | c.g << 8 | c.b);
   }
   EXPECT_GT(colours.size(), 5u);
+}
+
+// A click on MY LOGOS opens the gallery of the album; Escape, the back key, closes it.
+TEST(Window, EscapeIsTheBackKeyAndClosesTheGallery) {
+  if (!on_path("Xvfb") || !on_path("xwininfo") || !on_path("import") || !on_path("xdotool")) {
+    GTEST_SKIP() << "Xvfb, xwininfo, import or xdotool is missing";
+  }
+  TempDir dir;
+  Texture blue(40, 40, PixelFormat::RGB24);
+  blue.fill({0, 0, 255, 255});
+  auto png = ImageCodec::encode_png(blue).bytes;
+  dir.write("pictures/A Brenvale/Logo.png", std::string(png.begin(), png.end()));
+  std::filesystem::create_directories(dir / "data");
+  Preferences(dir.file("data/preferences.sqlite"))
+      .set_string("path", dir.file("pictures/A Brenvale/Logo.png"));
+  // MY LOGOS is at (380, 712) of the 450 x 800 window; a shot after each step.
+  std::string script = "HOME=" + dir.path().string() + " XDG_CONFIG_HOME=" + dir.file("config") +
+                       " " + BRENVALE_BINARY + " --data-dir " + dir.file("data") +
+                       " --pictures-dir " + dir.file("pictures") +
+                       " & app=$!; wid=; for i in $(seq 1 300); do "
+                       "wid=$(xwininfo -root -tree | awk '/\"Brenvale\"/{print $1; exit}'); "
+                       "[ -n \"$wid\" ] && break; sleep 0.1; done; sleep 2; "
+                       "xdotool mousemove --window \"$wid\" 380 712 click 1; sleep 1; "
+                       "import -window \"$wid\" " +
+                       dir.file("open.png") +
+                       "; "
+                       "xdotool key --window \"$wid\" Escape; sleep 1; "
+                       "import -window \"$wid\" " +
+                       dir.file("closed.png") + "; kill $app; wait $app";
+  std::ofstream(dir.file("run.sh")) << script << "\n";
+  std::string out =
+      run("xvfb-run -a -s '-screen 0 900x1000x24' bash " + dir.file("run.sh") + " 2>&1");
+  TexturePtr open = read_png(dir.file("open.png"));
+  TexturePtr closed = read_png(dir.file("closed.png"));
+  ASSERT_TRUE(open && closed) << out;
+  // The middle of the gallery's large view: the saved logo while open, the editor after.
+  Color32 shown = open->pixel(225, 215);
+  EXPECT_LT(shown.r, 40) << out;
+  EXPECT_GT(shown.b, 215) << out;
+  Color32 after = closed->pixel(225, 215);
+  EXPECT_FALSE(after.b > 215 && after.r < 40) << "the gallery is still open";
 }
 
 }  // namespace

@@ -202,6 +202,30 @@ TEST_F(UimanagerSave, TheGestureHintIsLeftOutOfThePictureAndComesBack) {
   EXPECT_TRUE(hint.active_self());
 }
 
+// The gestures-on dot in the capture area's corner is an editing aid too: out of the picture
+// while the gestures are on, back after; with the gestures off it stays hidden.
+TEST_F(UimanagerSave, TheGesturesOnDotIsLeftOutOfThePictureAndComesBackOnlyIfShown) {
+  for (bool gestures_on : {true, false}) {
+    TempDir run;
+    SaveWorld w(run);
+    Node& dot = w.ui->box->create_child("Dot");
+    dot.rect().place({0.5f, 0.5f}, {60, 0}, {40, 40});
+    dot.add_component<ImageView>().set_color({1, 0.56f, 0.13f, 1});
+    dot.set_active(gestures_on);
+    w.ui->fingergestue_gameobject = &dot;
+    w.frames(1);
+    w.ui->save();
+    w.frames(1);
+    w.settle();
+    TexturePtr saved = decode_file(w.album / "Logo.jpg");
+    ASSERT_TRUE(saved);
+    Color32 at_dot = saved->pixel(saved->width() / 2 + 60, saved->height() / 2);
+    EXPECT_NEAR(at_dot.r, kRight.r, 3) << "the dot was saved, gestures on: " << gestures_on;
+    EXPECT_NEAR(at_dot.b, kRight.b, 3) << "the dot was saved, gestures on: " << gestures_on;
+    EXPECT_EQ(dot.active_self(), gestures_on);
+  }
+}
+
 TEST_F(UimanagerSave, SaveLogsAndTellsThePanelFlowThePathWhichItRecords) {
   SaveWorld w(dir);
   w.ui->save();

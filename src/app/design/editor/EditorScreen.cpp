@@ -4,12 +4,14 @@
 
 #include "app/design/LetterboxCanvas.hpp"
 #include "app/design/Widgets.hpp"
+#include "app/design/editor/BackKeyButton.hpp"
 #include "app/design/editor/BannerSwitch.hpp"
 #include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/ColourPicker.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/GalleryPanel.hpp"
 #include "app/design/editor/HistoryPanel.hpp"
 #include "app/design/editor/LockedLayouts.hpp"
 #include "app/design/editor/LogoPanel.hpp"
@@ -33,6 +35,7 @@
 #include "platform/services/media/ImageFileLoader.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
+#include "screens/NotScreenResizeAndroid.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/fontselector.hpp"
@@ -95,6 +98,7 @@ void EditorScreen::build(Node& root, Engine& engine, const std::string& assets_d
   build_finish(canvas, parts);
   build_banner_areas(canvas, parts);
   TextPanel::build_notice(canvas, *parts.textpanel);
+  GalleryPanel::build(canvas, parts);
   build_prompts(canvas, parts);
   build_saving(canvas, parts);
   wire(canvas, parts);
@@ -313,7 +317,9 @@ void EditorScreen::wire(Node& canvas, EditorParts& parts) {
 }
 
 void EditorScreen::wire_flow(Node& canvas, EditorParts& parts, Uimanager& ui) {
-  canvas.create_child("Backevent").add_component<Backevent>();
+  Node& back_key = canvas.create_child("Backevent");
+  back_key.add_component<Backevent>().btn = &BackKeyButton::build(canvas, parts);
+  back_key.add_component<NotScreenResizeAndroid>();
   auto& an = canvas.create_child("Flow").add_component<AnimationManager>();
   const FlowParts& f = parts.flow;
   an.logopanel = f.logopanel;

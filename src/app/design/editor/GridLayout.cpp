@@ -4,8 +4,25 @@
 #include <algorithm>
 
 #include "platform/engine/scene/Node.hpp"
+#include "platform/engine/ui/ScrollView.hpp"
 
 namespace brenvale {
+
+Node& GridLayout::scroll_grid(Node& parent, Vec2 pos, Vec2 size, bool horizontal, Vec2 step,
+                              int columns) {
+  Node& view = parent.create_child("Scroll");
+  view.rect().place({0.5f, 0.5f}, pos, size);
+  auto& scroll = view.add_component<ScrollView>();
+  scroll.horizontal = horizontal;
+  scroll.vertical = !horizontal;
+  Node& content = view.create_child("Content");
+  content.rect().place({0, 1}, {0, 0}, size, {0, 1});
+  scroll.set_content(&content);
+  auto& grid = content.add_component<GridLayout>();
+  grid.step = step;
+  grid.columns = columns;
+  return content;
+}
 
 void GridLayout::on_will_draw() {
   int index = 0;

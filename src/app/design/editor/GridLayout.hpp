@@ -14,6 +14,11 @@ class GridLayout : public Cloneable<GridLayout> {
   // Cells per row; 0 puts every child in one row.
   int columns = 0;
 
+  // A scroll view named "Scroll" under parent at pos, with an empty "Content" laid out by a
+  // grid of this step and columns; returns the content, for rows that code fills.
+  static Node& scroll_grid(Node& parent, Vec2 pos, Vec2 size, bool horizontal, Vec2 step,
+                           int columns);
+
   // Before drawing, so buttons made by a frame task are in place in the frame they appear.
   void on_will_draw() override;
   void on_update() override { on_will_draw(); }

@@ -9,7 +9,6 @@
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
-#include "platform/engine/ui/ScrollView.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "screens/AnimationManager.hpp"
 
@@ -24,22 +23,6 @@ TextView& heading(Node& parent, const char* name, const char* text, Vec2 pos) {
   t.set_color(EditorStyle::kMuted);
   t.set_align(TextAlign::Left);
   return t;
-}
-
-// A scroll view with an empty content node, for rows that code fills, cell by cell.
-Node& scroll_row(Node& parent, Vec2 pos, Vec2 size, bool horizontal, Vec2 step, int columns) {
-  Node& view = parent.create_child("Scroll");
-  view.rect().place({0.5f, 0.5f}, pos, size);
-  auto& scroll = view.add_component<ScrollView>();
-  scroll.horizontal = horizontal;
-  scroll.vertical = !horizontal;
-  Node& content = view.create_child("Content");
-  content.rect().place({0, 1}, {0, 0}, size, {0, 1});
-  scroll.set_content(&content);
-  auto& grid = content.add_component<GridLayout>();
-  grid.step = step;
-  grid.columns = columns;
-  return content;
 }
 
 }  // namespace
@@ -60,7 +43,8 @@ void LogoPanel::build_categories(Node& strip, EditorParts& parts) {
   Node& row = strip.create_child("Categories");
   row.rect().stretch();
   heading(row, "Title", "EMBLEMS", {-110, 36});
-  parts.catalog.categorytransform = &scroll_row(row, {0, -10}, {456, 68}, true, {72, 0}, 0);
+  parts.catalog.categorytransform =
+      &GridLayout::scroll_grid(row, {0, -10}, {456, 68}, true, {72, 0}, 0);
 }
 
 void LogoPanel::build_assets(Node& strip, EditorParts& parts) {
@@ -69,7 +53,7 @@ void LogoPanel::build_assets(Node& strip, EditorParts& parts) {
   Widgets::panel(grid, EditorStyle::kBackgroundTop, EditorStyle::kBackgroundBottom, 0);
   heading(grid, "Title", "CHOOSE AN EMBLEM", {-110, kAssetsHeight / 2 - 24});
   parts.catalog.assettransform =
-      &scroll_row(grid, {0, 10}, {456, kAssetsHeight - 90}, false, {113, 113}, 4);
+      &GridLayout::scroll_grid(grid, {0, 10}, {456, kAssetsHeight - 90}, false, {113, 113}, 4);
   TextView& loading = Widgets::text(grid, "Loading", "", 18, {0, 300}, {300, 30});
   loading.set_color(EditorStyle::kAccent);
   parts.catalog.loadingText = &loading;

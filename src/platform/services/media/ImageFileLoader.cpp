@@ -35,18 +35,18 @@ ImageFileLoader::ImageFileLoader(DebugLog& log, std::uintmax_t max_file_bytes,
                                  std::uint64_t max_pixels)
     : log_(log), max_file_bytes_(max_file_bytes), max_pixels_(max_pixels) {}
 
-TexturePtr ImageFileLoader::load(const std::filesystem::path& path) const {
+DecodedImage ImageFileLoader::read(const std::filesystem::path& path) const {
   FileBytes file = read_whole(path, max_file_bytes_);
-  std::string error = file.error;
-  if (error.empty()) {
-    DecodedImage decoded = ImageCodec::decode(file.bytes, max_pixels_);
-    if (decoded.texture) {
-      decoded.texture->name = path.filename().string();
-      return decoded.texture;
-    }
-    error = decoded.error;
-  }
-  log_.error("could not load picture " + path.string() + ": " + error);
+  if (!file.error.empty()) return {nullptr, file.error};
+  DecodedImage decoded = ImageCodec::decode(file.bytes, max_pixels_);
+  if (decoded.texture) decoded.texture->name = path.filename().string();
+  return decoded;
+}
+
+TexturePtr ImageFileLoader::load(const std::filesystem::path& path) const {
+  DecodedImage decoded = read(path);
+  if (decoded.texture) return decoded.texture;
+  log_.error("could not load picture " + path.string() + ": " + decoded.error);
   return placeholder();
 }
 

@@ -26,6 +26,9 @@ class ImageFileLoader {
 
   // Any thread. Never null: the picture, or a new placeholder texture.
   TexturePtr load(const std::filesystem::path& path) const;
+  // Any thread. The picture, or no texture and why (nothing is logged), for callers that
+  // leave out what is not a picture.
+  DecodedImage read(const std::filesystem::path& path) const;
 
   // A new 8 x 8 texture of magenta and black squares, opaque, named "placeholder".
   static TexturePtr placeholder();

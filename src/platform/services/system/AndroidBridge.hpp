@@ -106,6 +106,10 @@ class AndroidBridge {
                                  const std::vector<std::string>& paths,
                                  const std::vector<std::string>& mime_types) = 0;
 
+  // The public DCIM folder: Environment.getExternalStoragePublicDirectory(
+  // Environment.DIRECTORY_DCIM).getAbsolutePath(), its objects released when it returns.
+  BridgeResult<std::string> public_dcim_path();
+
  protected:
   friend class JavaObject;
   friend class LocalFrame;

@@ -57,7 +57,7 @@ PermissionState GallerySaver::save(const TexturePtr& texture, const std::string&
     log_.error("gallery: no picture to save as " + file_name);
     return PermissionState::Denied;
   }
-  auto folder = pictures_dir_ / album;
+  auto folder = album_folder(album);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {

@@ -43,6 +43,11 @@ class GallerySaver {
   PermissionState save(const TexturePtr& texture, const std::string& album,
                        const std::string& file_name, Handler handler);
 
+  // The folder of an album, where save writes its files (it need not exist yet).
+  std::filesystem::path album_folder(const std::string& album) const {
+    return pictures_dir_ / album;
+  }
+
   // Blocks until every accepted save has been written and its handler posted (tests).
   void wait_idle() { worker_.wait_idle(); }
 

@@ -31,6 +31,7 @@ TEST(ImageFileLoader, LoadsPngAndJpegFiles) {
   DebugLog log;
   ImageFileLoader loader(log);
   for (const char* name : {"a.png", "b.jpg"}) {
+    EXPECT_TRUE(loader.read(dir / name).texture) << name;
     TexturePtr t = loader.load(dir / name);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->width(), 5) << name;
@@ -68,6 +69,10 @@ TEST(ImageFileLoader, WhatCannotBeLoadedGivesPlaceholderAndErrorNamingTheFile) {
     if (c.make == Make::File) write_bytes(path, c.bytes);
     if (c.make == Make::Folder) std::filesystem::create_directory(path);
     std::size_t before = log.size();
+    // read says why and logs nothing; load logs once and gives the placeholder.
+    DecodedImage read = loader.read(path);
+    EXPECT_FALSE(read.texture) << c.name;
+    EXPECT_FALSE(read.error.empty()) << c.name;
     TexturePtr t = loader.load(path);
     ASSERT_TRUE(t) << c.name;
     EXPECT_TRUE(is_placeholder(*t)) << c.name;

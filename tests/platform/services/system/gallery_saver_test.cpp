@@ -63,6 +63,18 @@ TEST_F(GallerySaverFixture, ThreeSavesOfOneNameGetFreshNamesAndLeaveNoTemporaryF
             (std::vector<std::string>{"Logo 1.jpg", "Logo 2.jpg", "Logo.jpg"}));
 }
 
+// The gallery lists the album where the saver writes, so the two must name one folder.
+TEST_F(GallerySaverFixture, AlbumFolderIsWhereSavesLand) {
+  GallerySaver saver(pictures, ui, log);
+  EXPECT_EQ(saver.album_folder("A Brenvale"), album);
+  EXPECT_FALSE(std::filesystem::exists(album));
+  saver.save(picture(4, 4, {1, 2, 3, 255}), "A Brenvale", "Logo.jpg", record());
+  saver.wait_idle();
+  ui.run_pending();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(saved[0].path).parent_path(), saver.album_folder("A Brenvale"));
+}
+
 TEST_F(GallerySaverFixture, AnExistingFileIsNeverReplaced) {
   std::filesystem::create_directories(album);
   TempDir::write_text(album / "Logo.jpg", "not ours");

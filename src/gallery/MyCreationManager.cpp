@@ -1,0 +1,216 @@
+// The saved-logo gallery.
+#include "gallery/MyCreationManager.hpp"
+
+#include <system_error>
+#include <vector>
+
+#include "gallery/setcreation.hpp"
+#include "platform/core/Json.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/RawImageView.hpp"
+#include "platform/services/data/Preferences.hpp"
+#include "platform/services/media/ImageFileLoader.hpp"
+#include "platform/services/system/AndroidBridge.hpp"
+#include "platform/services/system/GallerySaver.hpp"
+#include "platform/services/system/ShareSheet.hpp"
+#include "screens/Backevent.hpp"
+#include "workspace/DumpJson.hpp"
+#include "workspace/Uimanager.hpp"
+
+namespace brenvale {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNothingSaved = "null";
+
+// The text after the last directory separator.
+std::string file_name_of(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void MyCreationManager::reset_statics() {
+  lastfilepath.clear();
+}
+
+MyCreationManager::~MyCreationManager() {
+  reset_statics();
+}
+
+std::string MyCreationManager::saved_path() const {
+  Preferences* prefs = engine()->service<Preferences>();
+  return prefs ? prefs->get_string("path", kNothingSaved) : kNothingSaved;
+}
+
+void MyCreationManager::set_shown(const Handle<Node>& node, bool shown) {
+  if (node) node->set_active(shown);
+}
+
+void MyCreationManager::listfiles() {
+  // A load or a message still running is over: the new opening starts from the folder as it
+  // is now, and no tile of the old load is added after the new one's.
+  stop_all_tasks();
+  set_shown(loadingpanel, false);
+  set_shown(labeltext, false);
+  remove_tiles();
+  std::string path = saved_path();
+  log().log(path);
+  if (path == kNothingSaved) {
+    start_task(showfailed());
+    return;
+  }
+  std::string album = album_path();
+  if (album.empty()) return;
+  if (IsDirectoryEmpty(fs::path(album).parent_path().string())) return;
+  start_task(ASYNCRONLOAD());
+}
+
+void MyCreationManager::remove_tiles() {
+  if (showim) showim->set_texture(nullptr);
+  if (!imagcontenttransform) return;
+  while (imagcontenttransform->child_count() > 0) imagcontenttransform->child(0)->destroy();
+}
+
+FrameTask MyCreationManager::ASYNCRONLOAD() {
+  std::string album = album_path();
+  log().log(album);
+  // A removed tile leaves the list at once, so this meets only tiles still standing.
+  while (imagcontenttransform && imagcontenttransform->child_count() > 0) {
+    imagcontenttransform->child(0)->destroy();
+    co_await NextFrame{};
+  }
+  set_shown(loadingpanel, true);
+  log().log(install_data_path);
+  std::vector<fs::path> files;
+  if (!list_album(fs::path(album).parent_path(), files)) {
+    set_shown(loadingpanel, false);
+    co_return;
+  }
+  std::string first;
+  for (const fs::path& file : files) {
+    if (add_tile(file) && first.empty()) first = file.string();
+    co_await NextFrame{};
+  }
+  set_shown(loadingpanel, false);
+  // Entries but no picture among them: nothing to show, and the panel state stays.
+  if (first.empty() || !imagcontenttransform || imagcontenttransform->child_count() == 0) co_return;
+  open_panel(first);
+  co_await NextFrame{};
+}
+
+bool MyCreationManager::list_album(const fs::path& folder, std::vector<fs::path>& files) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_regular_file(kind)) files.push_back(it->path());
+  }
+  if (!ec) return true;
+  log().error("gallery: cannot list " + folder.string() + ": " + ec.message());
+  return false;
+}
+
+bool MyCreationManager::add_tile(const fs::path& file) {
+  ImageFileLoader* loader = engine()->service<ImageFileLoader>();
+  if (!loader || !img || !imagcontenttransform) return false;
+  DecodedImage picture = loader->read(file);
+  if (!picture.texture) {
+    log().log("gallery: skipped " + file.string() + ", not a picture: " + picture.error);
+    return false;
+  }
+  Node& tile = img->instantiate(*imagcontenttransform);
+  tile.set_name("Tile" + std::to_string(imagcontenttransform->child_count()));  // for scripts
+  tile.set_active(true);
+  if (auto* view = tile.get_component<RawImageView>()) view->set_texture(picture.texture);
+  if (auto* chooser = tile.get_component<setcreation>()) chooser->PATH = file.string();
+  if (auto* button = tile.get_component<Button>())
+    button->add_listener(
+        [self = Handle<MyCreationManager>(this), txture = picture.texture, path = file.string()] {
+          if (self) self->setTexture(txture, path);
+        });
+  return true;
+}
+
+void MyCreationManager::open_panel(const std::string& first_file) {
+  Node& first = *imagcontenttransform->child(0);
+  if (auto* view = first.get_component<RawImageView>(); view && showim)
+    showim->set_texture(view->texture());
+  lastfilepath = first_file;
+  set_shown(loadingpanel, false);
+  set_shown(mycreationpanel, true);
+  Backevent::STATUS = Backevent::MYCREATION;
+}
+
+FrameTask MyCreationManager::showfailed() {
+  set_shown(labeltext, true);
+  co_await Seconds{kFailedSeconds};
+  set_shown(labeltext, false);
+}
+
+void MyCreationManager::share() {
+  ShareSheet* sheet = engine()->service<ShareSheet>();
+  if (!sheet) {
+    log().error("share: no share sheet to share " + lastfilepath);
+    return;
+  }
+  sheet->share({Uimanager::share_text(store_link), {lastfilepath}, nullptr});
+}
+
+void MyCreationManager::setTexture(TexturePtr RW, const std::string& PATH) {
+  if (showim) showim->set_texture(std::move(RW));
+  lastfilepath = PATH;
+}
+
+bool MyCreationManager::IsDirectoryEmpty(const std::string& path) {
+  std::error_code ec;
+  fs::directory_iterator it(path, ec);
+  if (ec) {
+    log().error("gallery: cannot list " + path + ": " + ec.message());
+    return true;
+  }
+  return it == fs::directory_iterator();
+}
+
+std::string MyCreationManager::GetAndroidExternalStoragePath() {
+  AndroidBridge* bridge = engine()->service<AndroidBridge>();
+  if (!bridge || !bridge->is_android()) return engine()->data_dir();
+  auto dcim = bridge->public_dcim_path();
+  if (!dcim.ok()) {
+    log().error("GetAndroidExternalStoragePath: " + dcim.error);
+    return {};
+  }
+  std::string path = dcim.value + "/" + kAlbum + "/" + file_name_of(saved_path());
+  log().log(path);
+  return path;
+}
+
+std::string MyCreationManager::album_path() {
+  AndroidBridge* bridge = engine()->service<AndroidBridge>();
+  if (bridge && bridge->is_android()) return GetAndroidExternalStoragePath();
+  // The desktop's album is the folder the gallery-saving service writes.
+  GallerySaver* gallery = engine()->service<GallerySaver>();
+  if (!gallery) {
+    log().error("gallery: no gallery service, so no album to list");
+    return {};
+  }
+  return (gallery->album_folder(kAlbum) / file_name_of(saved_path())).string();
+}
+
+void MyCreationManager::dump(nlohmann::json& out) const {
+  using namespace dump_json;
+  out["img"] = path(img);
+  out["mycreationpanel"] = path(mycreationpanel);
+  out["loadingpanel"] = path(loadingpanel);
+  out["imagcontenttransform"] = path(imagcontenttransform);
+  out["showim"] = path(showim);
+  out["labeltext"] = path(labeltext);
+  out["lastfilepath"] =
+      lastfilepath.empty() ? nlohmann::json(nullptr) : nlohmann::json(lastfilepath);
+  out["tiles"] = imagcontenttransform ? imagcontenttransform->child_count() : 0;
+}
+
+}  // namespace brenvale

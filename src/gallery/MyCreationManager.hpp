@@ -1,0 +1,79 @@
+// The gallery of the user's creations: lists the album the saves go to, makes one tile per
+// picture (one a frame, behind a loading overlay), shows the chosen one large and shares it.
+// It has no close of its own: the back key hides the panel.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Texture.hpp"
+#include "platform/engine/scene/Component.hpp"
+
+namespace brenvale {
+
+class Node;
+class RawImageView;
+
+class MyCreationManager : public Cloneable<MyCreationManager> {
+ public:
+  // Designer fields.
+  Handle<Node> img;                   // one tile: a raw image view and a button; cloned per file
+  Handle<Node> mycreationpanel;       // the gallery panel, shown when loading ends
+  Handle<Node> loadingpanel;          // shown while the tiles are built
+  Handle<Node> imagcontenttransform;  // the tiles, in listing order
+  Handle<RawImageView> showim;        // the chosen picture, large
+  Handle<Node> labeltext;             // the nothing-saved message, shown for 2 seconds
+  std::string store_link;             // the end of the share text
+  std::string install_data_path;      // where the installed app's own data lies (logged)
+
+  // The picture share sends; empty while unset. Kept across openings of the gallery.
+  static inline std::string lastfilepath;
+  // Back to its start value (screen reloads, tests). Done when a gallery goes.
+  static void reset_statics();
+  ~MyCreationManager() override;
+
+  // The album the saves go to. The album is also used when "path" names a file since deleted.
+  static constexpr const char* kAlbum = "A Brenvale";
+  static constexpr double kFailedSeconds = 2;
+
+  // Opens the gallery: removes the tiles, then shows the nothing-saved message when nothing
+  // was ever saved, does nothing more for an empty album, or else (re)starts the load. A call
+  // while a load runs starts it afresh.
+  void listfiles();
+  // Opens the share sheet with the share text and lastfilepath.
+  void share();
+  // Shows RW large and makes PATH the picture to share.
+  void setTexture(TexturePtr RW, const std::string& PATH);
+  // True when the folder holds no entries at all; a folder that cannot be listed counts as
+  // empty, with a log line.
+  bool IsDirectoryEmpty(const std::string& path);
+  // On Android the album folder plus the file name of "path", logged; elsewhere the app's
+  // data folder, as the system has it. Empty, with an error line, when Android cannot say.
+  std::string GetAndroidExternalStoragePath();
+  // Frame tasks, started by listfiles.
+  FrameTask ASYNCRONLOAD();
+  FrameTask showfailed();
+
+  std::string type_name() const override { return "MyCreationManager"; }
+  void dump(nlohmann::json& out) const override;
+
+ private:
+  // The album folder plus the file name of "path": the Android lookup on a phone, the
+  // gallery-saving service's album elsewhere. Empty when unknown.
+  std::string album_path();
+  // The saved picture's path, "null" when nothing was saved.
+  std::string saved_path() const;
+  // Removes every tile and lets go of the picture shown large, so no texture of a removed
+  // tile is held.
+  void remove_tiles();
+  // The album's plain files in the file system's order; false, with a log line, on failure.
+  bool list_album(const std::filesystem::path& folder, std::vector<std::filesystem::path>& files);
+  // A tile for the picture in file; false, with a log line, when it is not a picture.
+  bool add_tile(const std::filesystem::path& file);
+  // The end of a load: the first tile large and its file the one to share, the panel up, the
+  // panel state MYCREATION.
+  void open_panel(const std::string& first_file);
+  void set_shown(const Handle<Node>& node, bool shown);
+};
+
+}  // namespace brenvale
