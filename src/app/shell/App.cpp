@@ -122,7 +122,11 @@ bool read_script(const std::string& name, std::string& text) {
 // The embedded asset server, when the settings leave the asset host to it.
 std::unique_ptr<AssetServer> start_embedded_server(Settings& s, const Folders& folders,
                                                    const std::string& assets_dir, Engine& engine) {
-  if (!s.needs_embedded_server()) return nullptr;
+  if (!s.needs_embedded_server()) {
+    // A host of the settings' own: the addresses left empty are derived from it as well.
+    s.fill_addresses(s.asset_host);
+    return nullptr;
+  }
   // Its access lines go to a file of their own, not into the app's debug log.
   struct AccessFile {
     std::mutex mutex;

@@ -18,6 +18,7 @@
 
 #include "app/shell/Folders.hpp"
 #include "app/shell/Settings.hpp"
+#include "catalog/AssetManager.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
 #include "server/AssetServer.hpp"
@@ -197,6 +198,24 @@ TEST(App, SetUpBuildsTheEditorWithItsEmblemAndServices) {
   TexturePtr emblem = logo->get_component<RawImageView>()->texture();
   ASSERT_NE(emblem, nullptr);
   EXPECT_GT(emblem->width(), 0);
+}
+
+TEST(App, AGivenAssetHostGivesTheCatalogItsAddressToo) {
+  TempDir dir;
+  Folders folders(dir / "data", dir / "pictures");
+  ASSERT_EQ(folders.create_data_dir(), "");
+  Settings settings;
+  settings.asset_host = "127.0.0.1:9";
+  Engine engine({.width = 540, .height = 960, .data_dir = (dir / "data").string()});
+  auto server = App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
+                            AppServices::Mode::Headless);
+  EXPECT_EQ(server, nullptr);
+  EXPECT_EQ(settings.assets_url, "127.0.0.1:9/catalog.json");
+  EXPECT_EQ(settings.notification_url, "http://127.0.0.1:9/notifications.json");
+  engine.frame();
+  auto* catalog = engine.find_component<AssetManager>(true);
+  ASSERT_NE(catalog, nullptr);
+  EXPECT_EQ(catalog->AssetsUrl, "127.0.0.1:9/catalog.json");
 }
 
 }  // namespace
