@@ -257,6 +257,18 @@ TEST_F(MakeCommandTest, FetchesACatalogEmblemFromTheAssetServer) {
                                                 "are Builtin, "));
 }
 
+TEST_F(MakeCommandTest, AFontFileOpenedByPathDrawsTheText) {
+  Outcome own = make("Wolves -o " + quoted(dir_ / "own.png") +
+                     " --size 96 --font /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+  ASSERT_EQ(own.code, 0) << own.err;
+  Outcome named =
+      make("Wolves -o " + quoted(dir_ / "named.png") + " --size 96 --font 'bebas neue'");
+  ASSERT_EQ(named.code, 0) << named.err;
+  TexturePtr a = decode(dir_ / "own.png"), b = decode(dir_ / "named.png");
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(pixels(*a) == pixels(*b));
+}
+
 TEST_F(MakeCommandTest, ExistingCommandsAndHelpStillDispatch) {
   Outcome help = run("--help");
   EXPECT_EQ(help.code, 0);
