@@ -36,6 +36,13 @@ constexpr float kBoxSide = 368 * 0.8f;
 constexpr int kMostSettlingFrames = 600;
 constexpr const char* kFontEndings[] = {".ttf", ".otf", ".ttc", ".otc"};
 
+// A screen of that width, a pixel taller than the design's shape, so the width sets the scale.
+ScreenSize with_width(int width) {
+  return {
+      width,
+      static_cast<int>(std::ceil(static_cast<float>(width) * kCanvasHeight / kCanvasWidth)) + 1};
+}
+
 // Runs frames until done holds or real_seconds have passed; false on the time-out. The
 // pause lets background work (downloads) on while nothing is due.
 bool run_until(Engine& engine, const std::function<bool()>& done, double real_seconds) {
@@ -109,10 +116,8 @@ std::string LogoMaker::check_size(int size) {
 ScreenSize LogoMaker::screen_for(int size) {
   // The design is letterboxed: on a screen taller than the design's shape, its width sets the
   // scale, and the area's side is kBoxSide times width / kCanvasWidth, cut to whole pixels.
-  const int width = static_cast<int>(std::ceil(static_cast<float>(size) * kCanvasWidth / kBoxSide));
-  const int height =
-      static_cast<int>(std::ceil(static_cast<float>(width) * kCanvasHeight / kCanvasWidth)) + 1;
-  return {width, height};
+  return with_width(
+      static_cast<int>(std::ceil(static_cast<float>(size) * kCanvasWidth / kBoxSide)));
 }
 
 std::string LogoMaker::fit_screen(Engine& engine, int size) const {
@@ -123,8 +128,7 @@ std::string LogoMaker::fit_screen(Engine& engine, int size) const {
   // screen_for is exact for the sizes tried; a rounding of another float is caught here.
   ScreenSize screen = screen_for(size);
   for (int attempt = 0; attempt < 4 && side() != size; ++attempt) {
-    screen.width += side() < size ? 1 : -1;
-    screen.height = screen_for(size).height + 4;
+    screen = with_width(screen.width + (side() < size ? 1 : -1));
     engine.set_screen_size(screen.width, screen.height);
     engine.frame();
   }
