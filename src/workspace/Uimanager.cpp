@@ -498,6 +498,18 @@ FrameTask Uimanager::capture_to_album(std::function<void(Uimanager&, const std::
   picture.reset();
 }
 
+void Uimanager::capture(std::function<void(TexturePtr picture)> taken) {
+  start_task(capture_then(std::move(taken)));
+}
+
+FrameTask Uimanager::capture_then(std::function<void(TexturePtr picture)> taken) {
+  OpaqueForCapture opaque(*this);
+  co_await EndOfFrame{};
+  TexturePtr picture = capture_box();
+  opaque.release();
+  taken(std::move(picture));
+}
+
 TexturePtr Uimanager::capture_box() {
   assert(box && "Uimanager needs box");
   if (!box) return nullptr;

@@ -185,6 +185,10 @@ class Uimanager : public Cloneable<Uimanager> {
   // album "A Brenvale" as "Logo.jpg" (the gallery picks a fresh name when that exists); the
   // stored path goes to AnimationManager::Saved. Each call is a capture of its own.
   void save();
+  // At the end of this frame, the capture area's pixels as save() takes them (the text
+  // opaque, the gesture hint left out) go to taken: null, with a log line, when the area has
+  // no whole pixel. For callers that store the picture their own way (`brenvale make`).
+  void capture(std::function<void(TexturePtr picture)> taken);
   // The screen rectangle (pixels, origin bottom-left) of a centre-pivot UI rectangle.
   static Rect RectTransformToScreenSpace(const Node& t);
   // The screen rectangle with its origin at the top-left corner, honouring the pivot.
@@ -270,6 +274,7 @@ class Uimanager : public Cloneable<Uimanager> {
   // picture is held keep_seconds longer (the save's texture lives a second).
   FrameTask capture_to_album(std::function<void(Uimanager&, const std::string&)> stored,
                              double keep_seconds);
+  FrameTask capture_then(std::function<void(TexturePtr picture)> taken);
   // Holds the text opaque until the end of this frame (a capture service's capture).
   FrameTask opaque_to_end_of_frame();
   // The capture area's pixels in this frame; null, with a log line, when it has no whole pixel.

@@ -56,6 +56,22 @@ TEST(HexColour, RefusesWhatIsNotAColourAndSaysWhy) {
   }
 }
 
+TEST(HexColour, ReadsTheFormsPeopleWriteOnACommandLine) {
+  struct Case {
+    const char* text;
+    Color colour;
+  } good[] = {
+      {"#FFFFFF", {1, 1, 1, 1}},
+      {"ff0000", {1, 0, 0, 1}},
+      {"#0f0", {0, 1, 0, 1}},
+      {"#336699", {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1}},
+  };
+  for (const Case& c : good) EXPECT_EQ(HexColour::parse(c.text).colour, c.colour) << c.text;
+  for (const char* bad :
+       {"", "#", "#GG0000", "#12345", "#1234567", "red", "#12 456", "0x123456", "#FFFFFFFF"})
+    EXPECT_EQ(HexColour::parse(bad).colour, std::nullopt) << bad;
+}
+
 TEST(HexColour, ANulInsideTheCodeIsRefused) {
   EXPECT_FALSE(HexColour::parse(std::string_view("#12\0456", 7)).colour);
 }

@@ -2,6 +2,7 @@
 // server, the services and the screens.
 #include "app/shell/App.hpp"
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "app/shell/AppServices.hpp"
 #include "app/shell/AssetLocator.hpp"
 #include "app/shell/Folders.hpp"
+#include "app/shell/MakeCommand.hpp"
 #include "app/shell/Settings.hpp"
 #include "catalog/AssetManager.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -86,16 +88,6 @@ void parse_rest(Launch& l, bool wants_script) {
   l.error_in_arguments = !l.error.empty();
 }
 
-void locate_assets(Launch& l, const Environment& env) {
-  if (l.assets_dir.empty()) {
-    PathResult found = AssetLocator::find(AssetLocator::running_executable(), env);
-    l.assets_dir = found.path.string();
-    l.error = found.error;
-  } else if (!AssetLocator::holds_assets(l.assets_dir)) {
-    l.error = "no assets in " + l.assets_dir + " (--assets-dir): it needs builtin/ and server/";
-  }
-}
-
 Launch prepare(const std::vector<std::string>& args, bool wants_script) {
   Launch l;
   Environment env = Environment::from_process();
@@ -108,18 +100,10 @@ Launch prepare(const std::vector<std::string>& args, bool wants_script) {
   }
   parse_rest(l, wants_script);
   if (!l.error.empty()) return l;
-  const Settings& s = l.settings.settings;
-  auto folders = Folders::resolve(env, {s.data_dir, s.pictures_dir});
-  if (folders.error.empty()) folders.error = folders.folders.create_data_dir();
-  if (!folders.error.empty()) {
-    l.error = folders.error;
-    return l;
-  }
-  l.folders = folders.folders;
+  l.error = App::find_folders(l.settings.settings, env, l.folders, l.assets_dir);
   l.engine.data_dir = l.folders.data_dir().string();
   l.engine.cache_dir = l.folders.cache_dir().string();
   l.engine.memory_mb = SystemInfo::memory_mb();
-  locate_assets(l, env);
   return l;
 }
 
@@ -139,7 +123,11 @@ bool read_script(const std::string& name, std::string& text) {
 // The embedded asset server, when the settings leave the asset host to it.
 std::unique_ptr<AssetServer> start_embedded_server(Settings& s, const Folders& folders,
                                                    const std::string& assets_dir, Engine& engine) {
-  if (!s.needs_embedded_server()) return nullptr;
+  if (!s.needs_embedded_server()) {
+    // A host of the settings' own: the addresses left empty are derived from it as well.
+    s.fill_addresses(s.asset_host);
+    return nullptr;
+  }
   // Its access lines go to a file of their own, not into the app's debug log.
   struct AccessFile {
     std::mutex mutex;
@@ -223,8 +211,26 @@ std::string App::usage() {
   return "usage: brenvale [SETTINGS] [--assets-dir DIR]              open the window\n"
          "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
          "                      [--assets-dir DIR]\n"
-         "       brenvale serve DIR [--host H] [--port P]             serve the sample content\n" +
+         "       brenvale serve DIR [--host H] [--port P]             serve the sample content\n"
+         "       brenvale make TEXT -o FILE.png|.jpg [DESIGN] [SETTINGS]  make a logo, no window\n"
+         "       brenvale make --batch FILE.csv -o FOLDER [DESIGN]    one logo per row\n"
+         "                      (brenvale make --help lists the design's options)\n" +
          Settings::usage();
+}
+
+std::string App::find_folders(const Settings& settings, const Environment& env, Folders& folders,
+                              std::string& assets_dir) {
+  auto found = Folders::resolve(env, {settings.data_dir, settings.pictures_dir});
+  if (found.error.empty()) found.error = found.folders.create_data_dir();
+  if (!found.error.empty()) return found.error;
+  folders = found.folders;
+  if (!assets_dir.empty()) {
+    if (AssetLocator::holds_assets(assets_dir)) return {};
+    return "no assets in " + assets_dir + " (--assets-dir): it needs builtin/ and server/";
+  }
+  PathResult located = AssetLocator::find(AssetLocator::running_executable(), env);
+  assets_dir = located.path.string();
+  return located.error;
 }
 
 std::unique_ptr<AssetServer> App::set_up(Engine& engine, Settings& settings, const Folders& folders,
@@ -267,11 +273,24 @@ int App::main(const std::vector<std::string>& args) {
     std::cout << usage();
     return 0;
   }
-  if (!args.empty() && args[0] == "serve") {
-    return AssetServer::run_command({args.begin() + 1, args.end()});
+  // Each command reads its own arguments: the settings flags first, then its options.
+  CLI::App cli{"Brenvale logo studio", "brenvale"};
+  cli.set_help_flag();
+  cli.prefix_command();
+  CLI::App* make = cli.add_subcommand("make", "make a logo with no window")->prefix_command();
+  CLI::App* driver = cli.add_subcommand("drive", "run a script headless")->prefix_command();
+  CLI::App* serve = cli.add_subcommand("serve", "serve the sample content")->prefix_command();
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    cli.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "brenvale: " << e.what() << " (brenvale --help lists the options)\n";
+    return 2;
   }
-  if (!args.empty() && args[0] == "drive") return drive({args.begin() + 1, args.end()});
-  return window(args);
+  if (*make) return MakeCommand::run(make->remaining());
+  if (*driver) return drive(driver->remaining());
+  if (*serve) return AssetServer::run_command(serve->remaining());
+  return window(cli.remaining());
 }
 
 }  // namespace brenvale

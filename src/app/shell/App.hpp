@@ -32,6 +32,11 @@ class App {
   static void install_screens(Engine& engine, const std::string& assets_dir,
                               const Settings& settings = {});
   static std::string usage();
+  // The folders the settings name or the XDG rules give (the data folder made when missing)
+  // and the assets folder (the one named, else found beside the binary); the fault, empty on
+  // success. Every command that runs the editor starts here.
+  static std::string find_folders(const Settings& settings, const Environment& env,
+                                  Folders& folders, std::string& assets_dir);
 };
 
 }  // namespace brenvale

@@ -20,6 +20,7 @@
 
 #include "app/shell/Folders.hpp"
 #include "app/shell/Settings.hpp"
+#include "catalog/AssetManager.hpp"
 #include "platform/core/WallClock.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
@@ -226,6 +227,24 @@ TEST(App, TheEditorSchedulesTheNotificationsOfTheSettingsAddress) {
   EXPECT_EQ(manager->colec.NOTIFS.size(), 3u);
   const std::string first = "1/15/27, 6:30:00\u202FPM";  // the sample's "2027-01-15 06:30 PM"
   EXPECT_EQ(engine.service<Preferences>()->get_string(first), first);
+}
+
+TEST(App, AGivenAssetHostGivesTheCatalogItsAddressToo) {
+  TempDir dir;
+  Folders folders(dir / "data", dir / "pictures");
+  ASSERT_EQ(folders.create_data_dir(), "");
+  Settings settings;
+  settings.asset_host = "127.0.0.1:9";
+  Engine engine({.width = 540, .height = 960, .data_dir = (dir / "data").string()});
+  auto server = App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
+                            AppServices::Mode::Headless);
+  EXPECT_EQ(server, nullptr);
+  EXPECT_EQ(settings.assets_url, "127.0.0.1:9/catalog.json");
+  EXPECT_EQ(settings.notification_url, "http://127.0.0.1:9/notifications.json");
+  engine.frame();
+  auto* catalog = engine.find_component<AssetManager>(true);
+  ASSERT_NE(catalog, nullptr);
+  EXPECT_EQ(catalog->AssetsUrl, "127.0.0.1:9/catalog.json");
 }
 
 }  // namespace

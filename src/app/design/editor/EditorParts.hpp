@@ -63,8 +63,8 @@ struct EditorParts {
   Handle<Node> banners;  // the banner areas, which carry the banner switch
   Handle<Button> gestures_on;
   Handle<Button> gestures_off;
-  std::vector<FontAssetPtr> fonts;
-  std::vector<Handle<Node>> font_swatches;
+  std::vector<FontAssetPtr> fonts;  // the font row's, in order
+  Handle<Node> font_row;            // "Fonts", the swatches of fonts
   ColourPanelParts colours;
   FlowParts flow;
   CatalogParts catalog;

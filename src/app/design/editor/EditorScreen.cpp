@@ -9,6 +9,7 @@
 #include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/ColourPicker.hpp"
+#include "app/design/editor/CustomFonts.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "app/design/editor/GalleryPanel.hpp"
@@ -38,7 +39,6 @@
 #include "screens/NotScreenResizeAndroid.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/Uimanager.hpp"
-#include "workspace/fontselector.hpp"
 #include "workspace/options.hpp"
 #include "workspace/switchcolor.hpp"
 
@@ -81,6 +81,8 @@ void EditorScreen::build(Node& root, Engine& engine, const std::string& assets_d
   parts.store_link = store_link;
   for (const char* path : EditorStyle::kFonts)
     parts.fonts.push_back(load_font(engine.fonts(), path));
+  for (FontAssetPtr& own : CustomFonts::from_data_folder(engine))
+    parts.fonts.push_back(std::move(own));
 
   Node& canvas = root.create_child("Editor");
   parts.canvas = &canvas.add_component<LetterboxCanvas>(Vec2{480, 854});
@@ -292,7 +294,6 @@ void EditorScreen::wire(Node& canvas, EditorParts& parts) {
   bind_presets(ui, parts);
   LockedLayouts::build(canvas, parts);
   bind_colours(parts);
-  bind_fonts(parts);
   parts.apply_text->bind("setmesh", [h] { h->setmesh(); });
   parts.editext->node().parent()->get_component<TextField>()->on_end_edit(
       [h](const std::string&) { h->setmesh(); });
@@ -474,26 +475,6 @@ void EditorScreen::bind_colours(EditorParts& parts) {
   c.one_colour->get_component<Button>()->bind("ONECOLOR", [s] { s->ONECOLOR(); });
   c.default_colour->get_component<Button>()->bind("defaultcolor", [s] { s->defaultcolor(); });
   ColourPicker::bind(c);
-}
-
-void EditorScreen::bind_fonts(EditorParts& parts) {
-  TextView* name = nullptr;
-  if (!parts.font_swatches.empty())
-    name = parts.font_swatches[0]->parent()->find("Name")->get_component<TextView>();
-  for (std::size_t i = 0; i < parts.font_swatches.size(); ++i) {
-    auto& fs = parts.font_swatches[i]->add_component<fontselector>();
-    fs.font = parts.fonts[i];
-    fs.maintext = parts.maintext;
-    parts.font_swatches[i]->get_component<Button>()->bind(
-        "setfont", [f = Handle<fontselector>(&fs), all = parts.font_swatches,
-                    me = parts.font_swatches[i], name = Handle<TextView>(name)] {
-          f->setfont();
-          for (const auto& b : all)
-            if (b) b->find("Mark")->set_active(b == me);
-          if (name && f->font) name->set_text(f->font->name());
-        });
-  }
-  if (name && !parts.fonts.empty()) name->set_text(parts.fonts[0]->name());
 }
 
 }  // namespace brenvale

@@ -43,7 +43,6 @@ class EditorScreen {
   static void bind_colours(EditorParts& parts);
   // A dimmed card with a title, an action button and a button that closes it; hidden.
   static Node& offer_panel(Node& canvas, const char* name, const char* title, const char* action);
-  static void bind_fonts(EditorParts& parts);
   static void bind_pages(EditorParts& parts);
 };
 

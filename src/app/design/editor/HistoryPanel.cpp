@@ -5,6 +5,7 @@
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorScreen.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/FontRow.hpp"
 #include "history/EditHistory.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
@@ -12,7 +13,6 @@
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "workspace/Uimanager.hpp"
-#include "workspace/fontselector.hpp"
 #include "workspace/options.hpp"
 
 namespace brenvale {
@@ -25,17 +25,13 @@ constexpr float kColumnY = -56 - 368 * EditorScreen::kBoxScale / 2;
 
 // What shows the font and preset in force, relit from the scene after a design comes back.
 struct Markers {
-  std::vector<Handle<Node>> fonts, presets;
-  Handle<TextView> font_name, preset_name;
+  Handle<Node> font_row;
+  std::vector<Handle<Node>> presets;
+  Handle<TextView> preset_name;
   Handle<RichTextLabel> text;
 
   void relight() const {
-    const FontAssetPtr font = text ? text->font() : nullptr;
-    for (const Handle<Node>& b : fonts) {
-      auto* fs = b ? b->get_component<fontselector>() : nullptr;
-      if (fs) b->find("Mark")->set_active(fs->font == font);
-    }
-    if (font_name && font) font_name->set_text(font->name());
+    if (font_row && text) FontRow::show_font(*font_row, text->font());
     const options* applied = Uimanager::ok.get();
     for (const Handle<Node>& p : presets)
       if (p) p->find("Applied")->set_active(applied && p->get_component<options>() == applied);
@@ -44,9 +40,7 @@ struct Markers {
 };
 
 Markers markers_of(const EditorParts& parts) {
-  Markers m{parts.font_swatches, parts.presets, nullptr, nullptr, parts.maintext};
-  if (!parts.font_swatches.empty())
-    m.font_name = parts.font_swatches[0]->parent()->find("Name")->get_component<TextView>();
+  Markers m{parts.font_row, parts.presets, nullptr, parts.maintext};
   m.preset_name = parts.flow.layout_header->find("Mode")->get_component<TextView>();
   return m;
 }

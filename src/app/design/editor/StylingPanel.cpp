@@ -5,6 +5,7 @@
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/FontRow.hpp"
 #include "app/design/editor/PresetPanel.hpp"
 #include "app/design/editor/WarpModeLabel.hpp"
 #include "app/design/editor/WarpPanel.hpp"
@@ -34,7 +35,7 @@ Node& StylingPanel::build(Node& canvas, EditorParts& parts) {
   Node& colour = header(panel, "ColourHeader", "COLOUR", -148);
   Node& warp = header(panel, "WarpHeader", "WARP", 0);
   Node& layout = header(panel, "LayoutHeader", "LAYOUT", 148);
-  build_fonts(panel, parts);
+  parts.font_row = &FontRow::build(panel, parts);
   // The drop-downs last, so that open they are drawn over the rows below them.
   Node& layout_drop = drop(panel, "LayoutDrop", 262);
   PresetPanel::build(layout_drop, parts);
@@ -102,34 +103,6 @@ void StylingPanel::build_colour_switch(Node& colours, EditorParts& parts) {
     x += 97;
   }
   parts.flow.switchcolor = &knob;
-}
-
-void StylingPanel::build_fonts(Node& panel, EditorParts& parts) {
-  Node& row = panel.create_child("Fonts");
-  row.rect().place({0.5f, 0.5f}, {0, -16}, {440, 140});
-  TextView& t = Widgets::text(row, "Title", "FONT", 15, {-150, 57}, {140, 24});
-  t.set_color(EditorStyle::kMuted);
-  t.set_align(TextAlign::Left);
-  TextView& name = Widgets::text(row, "Name", "", 15, {110, 57}, {220, 24});
-  name.set_color(EditorStyle::kAccent);
-  name.set_align(TextAlign::Right);
-  for (std::size_t i = 0; i < parts.fonts.size(); ++i) {
-    Node& b = row.create_child("Font" + std::to_string(i + 1));
-    float x = -145 + static_cast<float>(i % 3) * 145.0f, y = 18 - static_cast<float>(i / 3) * 62;
-    b.rect().place({0.5f, 0.5f}, {x, y}, {136, 54});
-    Node& mark = b.create_child("Mark");
-    mark.rect().stretch(-3, -3, -3, -3);
-    auto& ring = Widgets::panel(mark, {0, 0, 0, 0}, {0, 0, 0, 0}, 16);
-    ring.set_border(3, EditorStyle::kAccent);
-    ring.raycast_target = false;
-    mark.set_active(i == 0);
-    auto& face = Widgets::panel(b, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 14);
-    face.set_border(2, {1, 1, 1, 0.12f});
-    b.add_component<Button>();
-    TextView& sample = Widgets::text(b, "Sample", "Logo", 30, {0, 0}, {130, 56});
-    sample.set_font(parts.fonts[i]);
-    parts.font_swatches.push_back(&b);
-  }
 }
 
 }  // namespace brenvale

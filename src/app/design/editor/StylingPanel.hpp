@@ -17,7 +17,6 @@ class StylingPanel {
   // A drop-down under the tab row: open at vertical scale 1, closed at 0.
   static Node& drop(Node& panel, const char* name, float height);
   static void build_colour_switch(Node& colours, EditorParts& parts);
-  static void build_fonts(Node& panel, EditorParts& parts);
 };
 
 }  // namespace brenvale

@@ -10,6 +10,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -32,7 +33,16 @@ struct HbBufferDeleter {
 
 std::string error_text(const std::string& path, FT_Error code) {
   // FT_Error_String gives NULL in Debian's build; the code is what we have.
-  return "cannot open font \"" + path + "\" (FreeType error " + std::to_string(code) + ")";
+  const std::string why =
+      code == FT_Err_Unknown_File_Format ? "it is not a font file" : "it is damaged or unreadable";
+  return "cannot open font \"" + path + "\": " + why + " (FreeType error " + std::to_string(code) +
+         ")";
+}
+
+std::string hex_code(FT_ULong c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04lX", static_cast<unsigned long>(c));
+  return buf;
 }
 
 std::vector<hb_feature_t> no_ligatures() {
@@ -204,6 +214,20 @@ const std::vector<FontAssetPtr>& FontAsset::fallbacks() const {
 void FontAsset::set_fallbacks(std::vector<FontAssetPtr> fallbacks) {
   std::erase_if(fallbacks, [this](const FontAssetPtr& f) { return !f || f.get() == this; });
   impl_->fallbacks = std::move(fallbacks);
+}
+
+std::string FontAsset::damage() const {
+  FT_Face face = impl_->face.get();
+  FT_UInt index = 0;
+  FT_ULong c = FT_Get_First_Char(face, &index);
+  if (index == 0) return "font \"" + impl_->path + "\" maps no character to a glyph: it is damaged";
+  for (int checked = 0; index != 0 && checked < kCheckedCharacters; ++checked) {
+    if (FT_Error e = FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP))
+      return "font \"" + impl_->path + "\" is damaged: the glyph of U+" + hex_code(c) +
+             " does not load (FreeType error " + std::to_string(e) + ")";
+    c = FT_Get_Next_Char(face, c, &index);
+  }
+  return {};
 }
 
 bool FontAsset::has_character(char32_t c) const {

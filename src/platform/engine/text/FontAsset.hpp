@@ -90,6 +90,13 @@ class FontAsset {
   const std::vector<FontAssetPtr>& fallbacks() const;
   void set_fallbacks(std::vector<FontAssetPtr> fallbacks);
 
+  // Characters whose glyphs damage() loads.
+  static constexpr int kCheckedCharacters = 256;
+  // Why the font cannot draw text, empty when it can: no character maps to a glyph, or the
+  // outline of one of its first kCheckedCharacters characters does not load. A file that
+  // opens can still be damaged inside; fonts a person brings are checked with this.
+  std::string damage() const;
+
   bool has_character(char32_t c) const;
   // Shapes one run of code points (one direction, one script, no line break in it).
   ShapedRun shape(std::span<const char32_t> text, const ShapingProperties& run = {}) const;

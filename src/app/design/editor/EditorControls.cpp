@@ -1,0 +1,234 @@
+// Working the editor's controls by their bindings.
+#include "app/design/editor/EditorControls.hpp"
+
+#include <cassert>
+#include <cctype>
+
+#include "app/design/editor/FontRow.hpp"
+#include "app/design/editor/PresetDesigns.hpp"
+#include "catalog/AssetManager.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/ImageView.hpp"
+#include "platform/engine/ui/Slider.hpp"
+#include "platform/engine/ui/TextField.hpp"
+#include "warp/SliderController.hpp"
+#include "workspace/Uimanager.hpp"
+#include "workspace/fontselector.hpp"
+
+namespace brenvale {
+
+namespace {
+
+constexpr const char* kFonts = "Editor/Styling/Fonts";
+constexpr const char* kPresets = "Editor/Styling/LayoutDrop/Presets";
+constexpr const char* kColours = "Editor/Styling/ColourDrop/Colours";
+constexpr const char* kWarp = "Editor/Styling/WarpDrop/Warp";
+// The emblem buttons' listeners: the picture into the logo, then the panel down.
+constexpr std::size_t kEmblemActions = 2;
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out.empty() ? "none" : out;
+}
+
+std::size_t characters(const std::string& utf8) {
+  std::size_t n = 0;
+  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+std::string shown(float v) {
+  std::string s = std::to_string(v);
+  while (s.size() > 1 && s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+EditorControls::EditorControls(Engine& engine) : engine_(engine) {}
+
+Node& EditorControls::find(const std::string& path) const {
+  Node* n = engine_.find(path);
+  assert(n && "the editor screen lacks a control");
+  return *n;
+}
+
+void EditorControls::tap(Node& node) const {
+  node.get_component<Button>()->click();
+}
+
+std::string EditorControls::set_text(const std::string& text) {
+  Node& entry = find("Editor/TextPanel/Entry");
+  auto* field = entry.get_component<TextField>();
+  if (field->character_limit > 0 && characters(text) > field->character_limit)
+    return "the text has " + std::to_string(characters(text)) + " characters; the logo takes " +
+           std::to_string(field->character_limit) + " at most";
+  if (text.find_first_not_of(" \t") == std::string::npos) return "the text is empty";
+  field->set_text(text);
+  tap(find("Editor/TextPanel/Apply"));
+  return {};
+}
+
+std::string EditorControls::choose_font(const FontAssetPtr& font) {
+  Node* swatch = FontRow::add(find(kFonts), font);
+  if (!swatch)
+    return "the font row is full (" + std::to_string(FontRow::kMostFonts) + " fonts); " +
+           font->path() + " cannot join it";
+  tap(*swatch);
+  return {};
+}
+
+std::vector<std::string> EditorControls::font_names() const {
+  std::vector<std::string> names;
+  find(kFonts).for_each_child([&](Node& c) {
+    if (auto* f = c.get_component<fontselector>(); f && f->font) names.push_back(f->font->name());
+  });
+  return names;
+}
+
+std::string EditorControls::choose_font_named(const std::string& name) {
+  const std::string wanted = lower(name);
+  Node* chosen = nullptr;
+  find(kFonts).for_each_child([&](Node& c) {
+    auto* f = c.get_component<fontselector>();
+    if (chosen || !f || !f->font) return;
+    const std::string have = lower(f->font->name());
+    if (have == wanted || have.starts_with(wanted + " ")) chosen = &c;
+  });
+  if (!chosen) return "no font named \"" + name + "\"; the fonts are " + listed(font_names());
+  tap(*chosen);
+  return {};
+}
+
+std::vector<std::string> EditorControls::preset_names() {
+  std::vector<std::string> names;
+  for (const PresetDesign& d : PresetDesigns::all()) names.emplace_back(d.name);
+  return names;
+}
+
+std::string EditorControls::apply_preset(const std::string& name) {
+  const auto& all = PresetDesigns::all();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (lower(all[i].name) != lower(name)) continue;
+    const std::string page = std::to_string(i / PresetDesigns::kPerPage + 1);
+    tap(find(std::string(kPresets) + "/Page" + page));
+    tap(find(std::string(kPresets) + "/Scroll/Pack" + page + "/" + all[i].name));
+    return {};
+  }
+  return "no layout named \"" + name + "\"; the layouts are " + listed(preset_names());
+}
+
+void EditorControls::tap_colour(Color c) {
+  Node& swatch = find(std::string(kColours) + "/Swatch1");
+  swatch.get_component<ImageView>()->set_color(c);
+  tap(swatch);
+}
+
+void EditorControls::one_colour(Color c) {
+  tap(find(std::string(kColours) + "/Switch/OneColour"));
+  tap_colour(c);
+}
+
+void EditorControls::gradient(Color top, Color bottom) {
+  // One colour first: it sets the next tap of a gradient to its top.
+  tap(find(std::string(kColours) + "/Switch/OneColour"));
+  tap(find(std::string(kColours) + "/Switch/Gradient"));
+  tap_colour(top);
+  tap_colour(bottom);
+}
+
+void EditorControls::set_warp_mode(bool arc) {
+  auto* controls = engine_.find_component<SliderController>(true);
+  const bool deform = controls && controls->state;
+  if (deform == arc) tap(find(std::string(kWarp) + "/Mode"));
+}
+
+std::string EditorControls::slide(const char* row, float value) {
+  auto* slider = find(std::string(kWarp) + "/" + row + "/Slider").get_component<Slider>();
+  if (!slider->interactable())
+    return std::string("the ") + lower(row) + " slider works in arc mode only";
+  if (!(value >= slider->min_value() && value <= slider->max_value()))
+    return std::string("the ") + lower(row) + " goes from " + shown(slider->min_value()) + " to " +
+           shown(slider->max_value()) + ", not " + shown(value);
+  slider->set_value(value);
+  return {};
+}
+
+void EditorControls::set_emblem(TexturePtr picture) {
+  if (Uimanager::instance) Uimanager::instance->setsprite(std::move(picture));
+}
+
+Node* EditorControls::category_button(const std::string& name) const {
+  auto* catalog = engine_.find_component<AssetManager>(true);
+  if (!catalog || !catalog->categorytransform) return nullptr;
+  return catalog->categorytransform->find(name);
+}
+
+bool EditorControls::category_ready(const std::string& name) const {
+  Node* b = category_button(name);
+  return b && b->get_component<Button>()->listener_count() > 0;
+}
+
+std::vector<std::string> EditorControls::category_names() const {
+  std::vector<std::string> names;
+  auto* catalog = engine_.find_component<AssetManager>(true);
+  if (!catalog || !catalog->categorytransform) return names;
+  catalog->categorytransform->for_each_child([&](Node& c) {
+    if (category_ready(c.name())) names.push_back(c.name());
+  });
+  return names;
+}
+
+std::string EditorControls::open_category(const std::string& name) {
+  if (!category_ready(name))
+    return "no emblem category \"" + name + "\"; the categories are " + listed(category_names());
+  Uimanager* ui = Uimanager::instance.get();
+  tap(*category_button(name));
+  // A locked category offers its advert instead of its emblems.
+  if (ui && ui->rewardpanel && ui->rewardpanel->active_self()) {
+    ui->rewardpanel->set_active(false);
+    return "the emblem category \"" + name +
+           "\" is locked; unlock it in the app (its WATCH advert) first";
+  }
+  return {};
+}
+
+Node* EditorControls::emblem_button(int number) const {
+  auto* catalog = engine_.find_component<AssetManager>(true);
+  if (!catalog || !catalog->assettransform) return nullptr;
+  return catalog->assettransform->find("Asset" + std::to_string(number));
+}
+
+int EditorControls::emblem_count() const {
+  auto* catalog = engine_.find_component<AssetManager>(true);
+  return catalog && catalog->assettransform
+             ? static_cast<int>(catalog->assettransform->child_count())
+             : 0;
+}
+
+bool EditorControls::emblem_ready(int number) const {
+  Node* b = emblem_button(number);
+  return b && b->get_component<Button>()->listener_count() >= kEmblemActions;
+}
+
+std::string EditorControls::choose_emblem(int number) {
+  if (!emblem_ready(number))
+    return "the category has no emblem " + std::to_string(number) + " (it lists " +
+           std::to_string(emblem_count()) + ")";
+  tap(*emblem_button(number));
+  return {};
+}
+
+bool EditorControls::moving() const {
+  return engine_.tweens().active() > 0;
+}
+
+}  // namespace brenvale

@@ -1,0 +1,85 @@
+// The editor's controls as a program works them: each call does what a tap or a slide on
+// that control does (its own bindings and listeners run), so a design made here is the one a
+// person makes in the window. A value a control cannot take is refused with the reason, and
+// the editor is left as it was. `brenvale make` composes its logos through this.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+#include "platform/core/Texture.hpp"
+#include "platform/engine/text/FontAsset.hpp"
+
+namespace brenvale {
+
+class Engine;
+class Node;
+
+class EditorControls {
+ public:
+  // The built-in emblems' category, as its button is named.
+  static constexpr const char* kBuiltinCategory = "Builtin";
+  // The warp sliders, by their rows.
+  static constexpr const char* kBend = "Bend";
+  static constexpr const char* kWidth = "Width";
+  static constexpr const char* kHeight = "Height";
+
+  // engine runs the editor screen; it must outlive this.
+  explicit EditorControls(Engine& engine);
+
+  // Every call below returns the refusal, empty when the control took the value.
+
+  // Types text into the text field and taps SET; refused when longer than the field holds.
+  std::string set_text(const std::string& text);
+  // Taps the font's swatch, giving it one at the end of the row first when it has none.
+  std::string choose_font(const FontAssetPtr& font);
+  // The swatch whose font is named so (case aside), or whose name starts with name and a
+  // space ("Bebas Neue" for "Bebas Neue Bold").
+  std::string choose_font_named(const std::string& name);
+  // Taps the layout's page button, then the layout.
+  std::string apply_preset(const std::string& name);
+  // ONE COLOUR, then a swatch showing c.
+  void one_colour(Color c);
+  // GRADIENT, then a swatch showing top and one showing bottom.
+  void gradient(Color top, Color bottom);
+  // Taps the mode switch when the mode in force is not the one asked for.
+  void set_warp_mode(bool arc);
+  // Puts the slider of the row (kBend, kWidth, kHeight) at value; the bend only in arc mode.
+  std::string slide(const char* row, float value);
+  // The logo picture takes picture, as an emblem's tap gives it.
+  void set_emblem(TexturePtr picture);
+
+  // Emblems come in two taps: the category, then its emblem once its button has its picture.
+  // True once the category's button takes taps (a catalog one after its icon arrived).
+  bool category_ready(const std::string& name) const;
+  // Taps the category; refused when it is locked behind an advert or there is none of that
+  // name (the ones there are listed).
+  std::string open_category(const std::string& name);
+  // The number of emblems the open category lists; 0 while it has none.
+  int emblem_count() const;
+  // True once the open category's emblem number (from 1) has its picture and takes taps.
+  bool emblem_ready(int number) const;
+  std::string choose_emblem(int number);
+  // The category names that take taps now, the built-in one first.
+  std::vector<std::string> category_names() const;
+
+  // The fonts of the row, as choose_font_named takes them.
+  std::vector<std::string> font_names() const;
+  // The layouts, as apply_preset takes them.
+  static std::vector<std::string> preset_names();
+  // True while a panel moves or a drop-down opens: what is drawn is still changing.
+  bool moving() const;
+
+ private:
+  Node& find(const std::string& path) const;
+  Node* category_button(const std::string& name) const;
+  Node* emblem_button(int number) const;
+  void tap(Node& node) const;
+  // Swatch1 shows c and is tapped, as a swatch of that colour would be.
+  void tap_colour(Color c);
+
+  Engine& engine_;
+};
+
+}  // namespace brenvale

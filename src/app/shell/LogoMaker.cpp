@@ -1,0 +1,256 @@
+// Making one logo headless.
+#include "app/shell/LogoMaker.hpp"
+
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+#include "app/design/editor/CustomFonts.hpp"
+#include "app/design/editor/EditorControls.hpp"
+#include "app/shell/App.hpp"
+#include "catalog/AssetManager.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/services/media/ImageCodec.hpp"
+#include "platform/services/system/AtomicFile.hpp"
+#include "platform/services/system/FileNames.hpp"
+#include "platform/services/system/SystemInfo.hpp"
+#include "server/AssetServer.hpp"
+#include "workspace/Uimanager.hpp"
+
+namespace brenvale {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The editor's design canvas and its capture area's side on it (368 units at scale 0.8).
+constexpr float kCanvasWidth = 480;
+constexpr float kCanvasHeight = 854;
+constexpr float kBoxSide = 368 * 0.8f;
+// Frames the panels may take to come to rest before the capture (ten seconds of frame time).
+constexpr int kMostSettlingFrames = 600;
+constexpr const char* kFontEndings[] = {".ttf", ".otf", ".ttc", ".otc"};
+
+// A screen of that width, a pixel taller than the design's shape, so the width sets the scale.
+ScreenSize with_width(int width) {
+  return {
+      width,
+      static_cast<int>(std::ceil(static_cast<float>(width) * kCanvasHeight / kCanvasWidth)) + 1};
+}
+
+// Runs frames until done holds or real_seconds have passed; false on the time-out. The
+// pause lets background work (downloads) on while nothing is due.
+bool run_until(Engine& engine, const std::function<bool()>& done, double real_seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(real_seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    engine.frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool is_jpeg_name(const fs::path& p) {
+  return has_extension(p.filename().string(), ".jpg") ||
+         has_extension(p.filename().string(), ".jpeg");
+}
+
+std::string write_picture(const Texture& picture, const fs::path& output) {
+  EncodedImage encoded = is_jpeg_name(output)
+                             ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
+                             : ImageCodec::encode_png(picture);
+  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
+  fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
+  AtomicFile file = AtomicFile::create(folder);
+  if (!file.ok()) return file.error();
+  if (std::string error = file.write_all(encoded.bytes); !error.empty()) return error;
+  StoredFile stored = file.commit_replacing(output.filename().string());
+  return stored.error;
+}
+
+// A picture file, decoded; the fault in error when it is none.
+TexturePtr read_picture(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the emblem picture " + path;
+    return nullptr;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  DecodedImage decoded = ImageCodec::decode(bytes);
+  if (!decoded.texture) error = "the emblem " + path + " is not a picture: " + decoded.error;
+  return decoded.texture;
+}
+
+}  // namespace
+
+LogoMaker::LogoMaker(Settings settings, Folders folders, std::string assets_dir, std::string locale)
+    : settings_(std::move(settings)),
+      folders_(std::move(folders)),
+      assets_dir_(std::move(assets_dir)),
+      locale_(std::move(locale)) {}
+
+std::string LogoMaker::check_output(const fs::path& output) {
+  const std::string name = output.filename().string();
+  if (has_extension(name, ".png") || is_jpeg_name(output)) return {};
+  return "the logo file \"" + output.string() + "\" must end in .png, .jpg or .jpeg";
+}
+
+std::string LogoMaker::check_size(int size) {
+  if (size >= kSmallest && size <= kLargest) return {};
+  return "the size must be " + std::to_string(kSmallest) + " to " + std::to_string(kLargest) +
+         " pixels, not " + std::to_string(size);
+}
+
+ScreenSize LogoMaker::screen_for(int size) {
+  // The design is letterboxed: on a screen taller than the design's shape, its width sets the
+  // scale, and the area's side is kBoxSide times width / kCanvasWidth, cut to whole pixels.
+  return with_width(
+      static_cast<int>(std::ceil(static_cast<float>(size) * kCanvasWidth / kBoxSide)));
+}
+
+std::string LogoMaker::fit_screen(Engine& engine, int size) const {
+  auto side = [&] {
+    Node* box = engine.find("Editor/Box");
+    return box ? static_cast<int>(Uimanager::RectTransformToScreenSpace(*box).width) : 0;
+  };
+  // screen_for is exact for the sizes tried; a rounding of another float is caught here.
+  ScreenSize screen = screen_for(size);
+  for (int attempt = 0; attempt < 4 && side() != size; ++attempt) {
+    screen = with_width(screen.width + (side() < size ? 1 : -1));
+    engine.set_screen_size(screen.width, screen.height);
+    engine.frame();
+  }
+  if (side() == size) return {};
+  return "cannot size the capture area to " + std::to_string(size) + " pixels (it is " +
+         std::to_string(side()) + ")";
+}
+
+std::string LogoMaker::make(const LogoOrder& order) const {
+  if (std::string fault = check_output(order.output); !fault.empty()) return fault;
+  if (std::string fault = check_size(order.size); !fault.empty()) return fault;
+  const ScreenSize screen = screen_for(order.size);
+  Engine engine({.width = screen.width,
+                 .height = screen.height,
+                 .memory_mb = SystemInfo::memory_mb(),
+                 .data_dir = folders_.data_dir().string(),
+                 .cache_dir = folders_.cache_dir().string(),
+                 .locale = locale_});
+  Settings settings = settings_;
+  auto server = App::set_up(engine, settings, folders_, assets_dir_, AppServices::Mode::Headless);
+  engine.frame();  // every component starts
+  if (std::string fault = fit_screen(engine, order.size); !fault.empty()) return fault;
+  EditorControls controls(engine);
+  if (std::string fault = compose(engine, controls, order); !fault.empty()) return fault;
+  for (int i = 0; i < kMostSettlingFrames && controls.moving(); ++i) engine.frame();
+
+  TexturePtr picture;
+  bool taken = false;
+  Uimanager::instance->capture([&](TexturePtr p) {
+    picture = std::move(p);
+    taken = true;
+  });
+  engine.frame();
+  if (!taken || !picture) return "the capture area could not be captured";
+  return write_picture(*picture, order.output);
+}
+
+std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
+                               const LogoOrder& order) const {
+  std::string fault;
+  if (!order.text.empty()) fault = controls.set_text(order.text);
+  if (fault.empty() && !order.font.empty()) fault = choose_font(engine, controls, order.font);
+  if (fault.empty() && !order.preset.empty()) fault = controls.apply_preset(order.preset);
+  if (!fault.empty()) return fault;
+  if (order.colours.size() == 1) controls.one_colour(order.colours[0]);
+  if (order.colours.size() == 2) controls.gradient(order.colours[0], order.colours[1]);
+  fault = apply_warp(controls, order);
+  if (fault.empty() && !order.emblem.empty()) fault = choose_emblem(engine, controls, order.emblem);
+  engine.frame();  // the warp controls follow their sliders
+  return fault;
+}
+
+std::string LogoMaker::choose_font(Engine& engine, EditorControls& controls,
+                                   const std::string& font) const {
+  if (!LogoOrder::names_a_file(
+          font, {kFontEndings[0], kFontEndings[1], kFontEndings[2], kFontEndings[3]}))
+    return controls.choose_font_named(font);
+  FontLoad load = CustomFonts::open(engine, font);
+  if (!load.ok()) return load.error;
+  return controls.choose_font(load.font);
+}
+
+std::string LogoMaker::apply_warp(EditorControls& controls, const LogoOrder& order) const {
+  if (order.arc) controls.set_warp_mode(*order.arc);
+  std::string fault;
+  if (order.bend) fault = controls.slide(EditorControls::kBend, *order.bend);
+  if (fault.empty() && order.warp_width)
+    fault = controls.slide(EditorControls::kWidth, *order.warp_width);
+  if (fault.empty() && order.warp_height)
+    fault = controls.slide(EditorControls::kHeight, *order.warp_height);
+  return fault;
+}
+
+std::string LogoMaker::choose_emblem(Engine& engine, EditorControls& controls,
+                                     const std::string& emblem) const {
+  if (LogoOrder::names_a_file(emblem, {".png", ".jpg", ".jpeg"})) {
+    std::string error;
+    TexturePtr picture = read_picture(emblem, error);
+    if (picture) controls.set_emblem(picture);
+    return error;
+  }
+  const auto colon = emblem.rfind(':');
+  const std::string number_text = colon == std::string::npos ? "" : emblem.substr(colon + 1);
+  char* end = nullptr;
+  const long number = std::strtol(number_text.c_str(), &end, 10);
+  if (colon == 0 || number_text.empty() || *end || number < 1 || number > 10000)
+    return "the emblem \"" + emblem +
+           "\" is neither CATEGORY:NUMBER (Builtin:3, Fire:2) nor a .png or .jpg file";
+  return choose_catalog_emblem(engine, controls, emblem.substr(0, colon), static_cast<int>(number));
+}
+
+std::string LogoMaker::choose_catalog_emblem(Engine& engine, EditorControls& controls,
+                                             const std::string& category, int number) const {
+  std::string name = category;
+  if (lower(category) == lower(EditorControls::kBuiltinCategory)) {
+    name = EditorControls::kBuiltinCategory;
+  } else {
+    // The catalog's categories are known once its document has arrived.
+    auto* catalog = engine.find_component<AssetManager>(true);
+    if (!run_until(
+            engine, [&] { return catalog->colec.has_value(); }, kNetworkSeconds))
+      return "the emblem catalog did not arrive from " + catalog->AssetsUrl;
+    std::string known = EditorControls::kBuiltinCategory;
+    bool found = false;
+    for (const auto& entry : catalog->colec->assets) {
+      if (lower(entry->Name) == lower(category)) {
+        name = entry->Name;
+        found = true;
+      }
+      known += ", " + entry->Name;
+    }
+    if (!found) return "no emblem category \"" + category + "\"; the categories are " + known;
+    if (!run_until(
+            engine, [&] { return controls.category_ready(name); }, kNetworkSeconds))
+      return "the emblem category \"" + name + "\" did not arrive";
+  }
+  if (std::string fault = controls.open_category(name); !fault.empty()) return fault;
+  // Each emblem button is made at once, and takes taps once its picture has arrived.
+  auto settled = [&] { return controls.emblem_ready(number) || controls.emblem_count() < number; };
+  if (!run_until(engine, settled, kNetworkSeconds))
+    return "emblem " + std::to_string(number) + " of \"" + name + "\" did not arrive";
+  return controls.choose_emblem(number);
+}
+
+}  // namespace brenvale

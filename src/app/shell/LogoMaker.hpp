@@ -1,0 +1,63 @@
+// `brenvale make` without the command line: builds the app's engine headless, on a screen
+// sized so that the capture area is the picture's size, composes the logo through the
+// editor's controls (EditorControls), captures the area as the window's save does and writes
+// it as PNG or JPEG. A fresh engine for each logo, so every logo is what a fresh window makes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/shell/Folders.hpp"
+#include "app/shell/LogoOrder.hpp"
+#include "app/shell/Settings.hpp"
+
+namespace brenvale {
+
+class Engine;
+class EditorControls;
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+class LogoMaker {
+ public:
+  // The sides a logo may have, in pixels.
+  static constexpr int kSmallest = 16;
+  static constexpr int kLargest = 4096;
+  // Real seconds the catalog and an emblem's picture may take to arrive.
+  static constexpr double kNetworkSeconds = 30;
+  // JPEG as the album stores it.
+  static constexpr int kJpegQuality = 100;
+
+  LogoMaker(Settings settings, Folders folders, std::string assets_dir, std::string locale);
+
+  // Makes the logo and writes it, replacing a file of that name; the fault, empty on success.
+  // The output's folder must exist.
+  std::string make(const LogoOrder& order) const;
+
+  // The fault of an output name (its ending) or a size, empty when they are fine.
+  static std::string check_output(const std::filesystem::path& output);
+  static std::string check_size(int size);
+  // The screen on which the editor's capture area is size pixels square.
+  static ScreenSize screen_for(int size);
+
+ private:
+  std::string compose(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
+  std::string choose_font(Engine& engine, EditorControls& controls, const std::string& font) const;
+  std::string choose_emblem(Engine& engine, EditorControls& controls,
+                            const std::string& emblem) const;
+  std::string choose_catalog_emblem(Engine& engine, EditorControls& controls,
+                                    const std::string& category, int number) const;
+  std::string apply_warp(EditorControls& controls, const LogoOrder& order) const;
+  // Puts the screen where the capture area is size pixels wide; the fault when it cannot.
+  std::string fit_screen(Engine& engine, int size) const;
+
+  Settings settings_;
+  Folders folders_;
+  std::string assets_dir_;
+  std::string locale_;
+};
+
+}  // namespace brenvale

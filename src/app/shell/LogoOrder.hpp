@@ -1,0 +1,36 @@
+// One logo that `brenvale make` is asked for: the design, as the editor's controls take it,
+// and the file it goes to. Empty fields leave the editor's own choice as it starts.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+
+namespace brenvale {
+
+struct LogoOrder {
+  std::string text;
+  // A font of the font row by name ("Lobster"), or a font file's path.
+  std::string font;
+  // A layout by name ("Blaze").
+  std::string preset;
+  // None: the layout's own colours; one: the whole text; two: the top and the bottom.
+  std::vector<Color> colours;
+  // Arc (true) or squeeze (false).
+  std::optional<bool> arc;
+  std::optional<float> bend, warp_width, warp_height;
+  // "CATEGORY:N" (Builtin:N for the built-in emblems), or a picture file's path.
+  std::string emblem;
+  // .png or .jpg (.jpeg), any case: the format follows the ending.
+  std::filesystem::path output;
+  // The sides of the picture, in pixels.
+  int size = 1080;
+
+  // True for a font or emblem given as a file rather than by name.
+  static bool names_a_file(const std::string& value, std::initializer_list<const char*> endings);
+};
+
+}  // namespace brenvale

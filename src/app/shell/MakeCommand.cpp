@@ -1,0 +1,261 @@
+// The make command's options, and its runs for one logo and for a batch.
+#include "app/shell/MakeCommand.hpp"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/design/editor/EditorControls.hpp"
+#include "app/shell/App.hpp"
+#include "app/shell/BatchFile.hpp"
+#include "app/shell/BatchProgress.hpp"
+#include "app/shell/LogoFileName.hpp"
+#include "app/shell/LogoMaker.hpp"
+#include "workspace/HexColour.hpp"
+
+namespace brenvale {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What make says of a colour it cannot read, naming what was given.
+std::string hex_fault(std::string_view text) {
+  std::string shown;
+  for (char c : text) shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  return "\"" + shown + "\" is not a hex colour (#RRGGBB or #RGB, for example #FFD700)";
+}
+
+constexpr const char* kProgram = "brenvale make";
+
+// What the command line gives, as CLI11 fills it.
+struct MakeOptions {
+  std::string text, font, preset, colour, warp, emblem, output, batch, locale = "en_US";
+  std::string assets_dir, type = "png";
+  std::vector<std::string> gradient;
+  float bend = 0, warp_width = 1, warp_height = 1;
+  int size = 1080;
+};
+
+struct Parsed {
+  MakeOptions options;
+  CLI::Option* bend = nullptr;
+  CLI::Option* warp_width = nullptr;
+  CLI::Option* warp_height = nullptr;
+};
+
+void define(CLI::App& cli, Parsed& p) {
+  MakeOptions& o = p.options;
+  cli.add_option("text,--text", o.text, "the logo's text (at most 30 characters)");
+  cli.add_option("-o,--output", o.output,
+                 "the logo file, .png or .jpg; with --batch, the folder of the logos")
+      ->required();
+  cli.add_option("--size", o.size, "the logo's sides in pixels (16 to 4096)")
+      ->capture_default_str();
+  cli.add_option("--font", o.font, "a font of the font row by name (\"Lobster\"), or a font file");
+  cli.add_option("--preset", o.preset, "a layout by name (Blaze ... Royal)");
+  auto* colour = cli.add_option("--colour,--color", o.colour, "one colour, #RRGGBB");
+  cli.add_option("--gradient", o.gradient, "a gradient, TOP,BOTTOM (#RRGGBB,#RRGGBB)")
+      ->expected(2)
+      ->delimiter(',')
+      ->excludes(colour);
+  cli.add_option("--warp", o.warp, "arc or squeeze")->check(CLI::IsMember({"arc", "squeeze"}));
+  p.bend = cli.add_option("--bend", o.bend, "the arc's bend (-30 to 30)");
+  p.warp_width = cli.add_option("--warp-width", o.warp_width, "the text's stretch (0.4 to 2)");
+  p.warp_height = cli.add_option("--warp-height", o.warp_height, "the text's height (0.4 to 2)");
+  cli.add_option("--emblem", o.emblem,
+                 "Builtin:N, a catalog CATEGORY:N (Fire:2), or a .png or .jpg file");
+  auto* batch = cli.add_option("--batch", o.batch,
+                               "a CSV file: one logo per row, TEXT[,FILE]; -o names the folder");
+  batch->excludes(cli.get_option("text"));
+  cli.add_option("--type", o.type, "with --batch, the format of names made from the text")
+      ->check(CLI::IsMember({"png", "jpg"}))
+      ->capture_default_str();
+  cli.add_option("--locale", o.locale, "for the text's capitals")->capture_default_str();
+  cli.add_option("--assets-dir", o.assets_dir, "the app's pictures and sample content");
+}
+
+std::string help(const CLI::App& cli) {
+  return cli.help() + "\n" + Settings::usage();
+}
+
+// The design of the options, checked before any engine is built; the fault, if any.
+std::string design_from(const Parsed& p, LogoOrder& order) {
+  const MakeOptions& o = p.options;
+  order.text = o.text;
+  order.font = o.font;
+  order.emblem = o.emblem;
+  order.size = o.size;
+  if (!o.preset.empty()) {
+    auto names = EditorControls::preset_names();
+    auto same = [&](const std::string& n) {
+      return std::equal(n.begin(), n.end(), o.preset.begin(), o.preset.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+      });
+    };
+    if (std::none_of(names.begin(), names.end(), same)) {
+      std::string all;
+      for (const auto& n : names) all += (all.empty() ? "" : ", ") + n;
+      return "--preset: no layout named \"" + o.preset + "\"; the layouts are " + all;
+    }
+    order.preset = o.preset;
+  }
+  std::vector<std::string> hexes = o.gradient;
+  if (!o.colour.empty()) hexes = {o.colour};
+  for (const std::string& hex : hexes) {
+    auto c = HexColour::parse(hex).colour;
+    if (!c) return (o.colour.empty() ? "--gradient: " : "--colour: ") + hex_fault(hex);
+    order.colours.push_back(*c);
+  }
+  if (!o.warp.empty()) order.arc = o.warp == "arc";
+  if (p.bend->count()) order.bend = o.bend;
+  if (p.warp_width->count()) order.warp_width = o.warp_width;
+  if (p.warp_height->count()) order.warp_height = o.warp_height;
+  return LogoMaker::check_size(o.size);
+}
+
+class Run {
+ public:
+  Run(std::ostream& out, std::ostream& err, bool terminal)
+      : out_(out), err_(err), terminal_(terminal) {}
+
+  int start(const std::vector<std::string>& args);
+
+ private:
+  int refuse(const std::string& fault, bool point_at_help = false) {
+    err_ << kProgram << ": " << fault;
+    if (point_at_help) err_ << " (" << kProgram << " --help lists the options)";
+    err_ << "\n";
+    return 2;
+  }
+  int one(const LogoMaker& maker, LogoOrder order, const std::string& output);
+  int batch(const LogoMaker& maker, const LogoOrder& design, const MakeOptions& o);
+  // The logo file of a row, or the fault; taken notes the names used so far, by line.
+  std::string row_output(const BatchRow& row, const MakeOptions& o, fs::path& file);
+
+  std::ostream& out_;
+  std::ostream& err_;
+  bool terminal_;
+  std::map<std::string, int> taken_;
+};
+
+int Run::start(const std::vector<std::string>& args) {
+  const Environment env = Environment::from_process();
+  SettingsLoad settings = Settings::load(args, env);
+  for (const auto& w : settings.warnings) err_ << w << "\n";
+  if (!settings.error.empty()) return refuse(settings.error, settings.error_in_arguments);
+
+  CLI::App cli{"Makes a logo, or one per row of a CSV file, with no window.", kProgram};
+  Parsed parsed;
+  define(cli, parsed);
+  std::vector<std::string> rest(settings.rest.rbegin(), settings.rest.rend());
+  try {
+    cli.parse(rest);
+  } catch (const CLI::CallForHelp&) {
+    out_ << help(cli);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    return refuse(e.what(), true);
+  }
+  const MakeOptions& o = parsed.options;
+  if (o.text.empty() && o.batch.empty())
+    return refuse("give the logo's text, or --batch FILE", true);
+  LogoOrder design;
+  if (std::string fault = design_from(parsed, design); !fault.empty()) return refuse(fault);
+  if (o.batch.empty())
+    if (std::string fault = LogoMaker::check_output(o.output); !fault.empty()) return refuse(fault);
+
+  Folders folders;
+  std::string assets_dir = o.assets_dir;
+  if (std::string fault = App::find_folders(settings.settings, env, folders, assets_dir);
+      !fault.empty())
+    return refuse(fault);
+  LogoMaker maker(settings.settings, folders, assets_dir, o.locale);
+  return o.batch.empty() ? one(maker, design, o.output) : batch(maker, design, o);
+}
+
+int Run::one(const LogoMaker& maker, LogoOrder order, const std::string& output) {
+  order.output = output;
+  if (std::string fault = maker.make(order); !fault.empty()) {
+    err_ << kProgram << ": " << fault << "\n";
+    return 1;
+  }
+  out_ << "made " << output << "\n";
+  return 0;
+}
+
+std::string Run::row_output(const BatchRow& row, const MakeOptions& o, fs::path& file) {
+  if (!row.error.empty()) return row.error;
+  if (row.fields.size() > 2)
+    return "expected TEXT or TEXT,FILE, not " + std::to_string(row.fields.size()) + " fields";
+  for (const std::string& field : row.fields)
+    if (!LogoFileName::valid_utf8(field)) return "the row is not valid UTF-8";
+  if (row.fields.empty() || row.fields[0].find_first_not_of(" \t") == std::string::npos)
+    return "the row's text is empty";
+  std::string name;
+  if (row.fields.size() == 2 && !row.fields[1].empty()) {
+    name = row.fields[1];
+    if (std::string fault = LogoFileName::fault(name); !fault.empty()) return fault;
+  } else {
+    name = LogoFileName::from_text(row.fields[0], "." + o.type);
+    if (name.empty()) return "the text \"" + row.fields[0] + "\" gives no file name";
+  }
+  auto [it, fresh] = taken_.emplace(name, row.line);
+  if (!fresh)
+    return "the file name \"" + name + "\" is already that of line " + std::to_string(it->second);
+  file = fs::path(o.output) / name;
+  return {};
+}
+
+int Run::batch(const LogoMaker& maker, const LogoOrder& design, const MakeOptions& o) {
+  BatchRead read = BatchFile::read(o.batch);
+  if (!read.error.empty()) return refuse(read.error);
+  std::vector<BatchRow>& rows = read.rows;
+  // A first row "text" or "text,file" is the columns' header.
+  if (!rows.empty() && !rows[0].fields.empty() && rows[0].fields[0] == "text")
+    rows.erase(rows.begin());
+  std::error_code ec;
+  fs::create_directories(o.output, ec);
+  if (!fs::is_directory(o.output, ec)) return refuse("cannot make the folder " + o.output);
+
+  BatchProgress progress(out_, err_, terminal_, static_cast<int>(rows.size()));
+  bool any_failed = false;
+  for (const BatchRow& row : rows) {
+    LogoOrder order = design;
+    fs::path file;
+    std::string fault = row_output(row, o, file);
+    if (fault.empty()) {
+      order.text = row.fields[0];
+      order.output = file;
+      progress.start(row.line, order.text);
+      fault = maker.make(order);
+    }
+    if (!fault.empty()) {
+      any_failed = true;
+      progress.failed(row.line, fault);
+    } else {
+      progress.made(file.string());
+    }
+  }
+  progress.finish();
+  return any_failed ? 1 : 0;
+}
+
+}  // namespace
+
+int MakeCommand::run(const std::vector<std::string>& args) {
+  return run(args, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1);
+}
+
+int MakeCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     bool terminal) {
+  return Run(out, err, terminal).start(args);
+}
+
+}  // namespace brenvale

@@ -1,0 +1,48 @@
+// Names for a batch's logos, which must stay inside the output folder.
+#include "app/shell/LogoFileName.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace brenvale {
+namespace {
+
+TEST(LogoFileName, NamesFromTextStayInsideTheOutputFolder) {
+  struct Case {
+    std::string text, name;
+  } cases[] = {
+      {"Wolves", "Wolves.png"},
+      {"Ночные Волки", "Ночные Волки.png"},
+      {"../../etc/passwd", "etc_passwd.png"},
+      {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j.png"},
+      {".hidden", "hidden.png"},
+      {"..", ""},
+      {" \t ", ""},
+      {"line\nbreak", "line_break.png"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LogoFileName::from_text(c.text, ".png"), c.name) << c.text;
+  // A long name is cut at a whole character.
+  std::string dragons;
+  for (int i = 0; i < 100; ++i) dragons += "龍";
+  std::string cut = LogoFileName::from_text(dragons, ".png");
+  EXPECT_EQ(cut.size(), LogoFileName::kLongest / 3 * 3 + 4);
+  EXPECT_TRUE(LogoFileName::valid_utf8(cut));
+}
+
+TEST(LogoFileName, GivenNamesMustBePlainVisibleAndAPicture) {
+  for (const char* good : {"a.png", "Team A.JPG", "x.jpeg"})
+    EXPECT_EQ(LogoFileName::fault(good), "") << good;
+  for (const char* bad :
+       {"../a.png", "/tmp/a.png", "sub/a.png", "..", ".a.png", "a.gif", "a", "a\\b.png", ""})
+    EXPECT_NE(LogoFileName::fault(bad), "") << bad;
+}
+
+TEST(LogoFileName, TellsWellFormedUtf8) {
+  EXPECT_TRUE(LogoFileName::valid_utf8("Ωmega 龍 😀"));
+  for (const char* bad :
+       {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF", "ab\xE9", "\x80"})
+    EXPECT_FALSE(LogoFileName::valid_utf8(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace brenvale

@@ -1,0 +1,286 @@
+// `brenvale make` as a person runs it: the real binary, real files in a temporary folder, real
+// PNG and JPEG decoding of what it wrote, and the window's own save to compare with.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/shell/LogoMaker.hpp"
+#include "platform/services/media/ImageCodec.hpp"
+#include "server/AssetServer.hpp"
+#include "support/TempDir.hpp"
+
+namespace brenvale {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// A home of its own for each test, so no settings or fonts of the machine's user reach a run.
+class MakeCommandTest : public ::testing::Test {
+ protected:
+  Outcome run(const std::string& args) const {
+    const std::string err_file = dir_.file("stderr.txt");
+    const std::string command =
+        "HOME=" + dir_.file("home") + " XDG_CONFIG_HOME=" + dir_.file("config") + " " +
+        BRENVALE_BINARY + " " + args + " --data-dir " + dir_.file("data") + " --pictures-dir " +
+        dir_.file("pictures") + " --ads-fill 0 2>" + err_file + " </dev/null";
+    Outcome o;
+    FILE* p = popen(command.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (p && fgets(buf.data(), buf.size(), p)) o.out += buf.data();
+    const int status = p ? pclose(p) : -1;
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.err = TempDir::read_text(err_file);
+    return o;
+  }
+  Outcome make(const std::string& args) const { return run("make " + args); }
+
+  static TexturePtr decode(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    DecodedImage d = ImageCodec::decode(bytes);
+    EXPECT_TRUE(d.texture) << file << ": " << d.error;
+    return d.texture;
+  }
+  // Pixels as RGB, whatever the format stored (a PNG has alpha, a JPEG none).
+  static std::vector<Color32> pixels(const Texture& t) {
+    std::vector<Color32> out;
+    for (int y = 0; y < t.height(); ++y)
+      for (int x = 0; x < t.width(); ++x) {
+        Color32 c = t.pixel(x, y);
+        out.push_back({c.r, c.g, c.b, 255});
+      }
+    return out;
+  }
+  static std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+  TempDir dir_;
+};
+
+// The design both paths make: a text, a font, a layout, one colour, the warp and an emblem.
+constexpr int kSide = 300;
+
+TEST_F(MakeCommandTest, GivesThePixelsOfTheWindowsSaveAtTheSameSize) {
+  // The window: every control worked as a finger works it, then SAVE.
+  const std::string warp = "Editor/Styling/WarpDrop/Warp/";
+  const std::string colours = "Editor/Styling/ColourDrop/Colours/";
+  nlohmann::json script = nlohmann::json::array({
+      {{"frames", 2}},
+      {{"tap", "Editor/TextPanel/Entry"}},
+  });
+  for (int i = 0; i < 6; ++i) script.push_back({{"key", "backspace"}});  // "LEGEND" goes
+  for (nlohmann::json step : nlohmann::json::array({
+           {{"type", "Dragons"}},
+           {{"tap", "Editor/TextPanel/Apply"}},
+           {{"tap", "Editor/LogoPanel/Categories/Scroll/Content/Builtin"}},
+           {{"seconds", 0.6}},
+           {{"tap", "Editor/LogoPanel/Assets/Scroll/Content/Asset3"}},
+           {{"seconds", 0.6}},
+           {{"tap", "Editor/TopBar/Next"}},
+           {{"seconds", 0.6}},
+           {{"tap", "Editor/Styling/Fonts/Font3"}},
+           {{"tap", "Editor/Styling/LayoutHeader"}},
+           {{"seconds", 0.3}},
+           {{"tap", "Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Blaze"}},
+           {{"tap", "Editor/Styling/ColourHeader"}},
+           {{"seconds", 0.3}},
+           {{"tap", colours + "Switch/OneColour"}},
+           {{"tap", colours + "Swatch1"}},
+           {{"tap", "Editor/Styling/WarpHeader"}},
+           {{"seconds", 0.3}},
+           {{"slide", warp + "Bend/Slider"}, {"value", -12}},
+           {{"slide", warp + "Width/Slider"}, {"value", 1.3}},
+           {{"dump", warp + "Bend/Slider"}},
+           {{"dump", warp + "Width/Slider"}},
+           {{"tap", "Editor/TopBar/Next"}},
+           {{"seconds", 1}},
+           {{"tap", "Editor/Finish/Save"}},
+           {{"seconds", 2}},
+       }))
+    script.push_back(step);
+  const auto file = dir_.write("script.json", script.dump());
+  const ScreenSize screen = LogoMaker::screen_for(kSide);
+  Outcome window = run("drive " + file.string() + " --width " + std::to_string(screen.width) +
+                       " --height " + std::to_string(screen.height));
+  ASSERT_EQ(window.code, 0) << window.err;
+  std::istringstream lines(window.out);
+  std::string bend_line, width_line;
+  std::getline(lines, bend_line);
+  std::getline(lines, width_line);
+  auto value = [](const std::string& line) {
+    // As the slider holds it: printed in full, read back to the same float.
+    return nlohmann::json::parse(line)["dump"]["components"][0]["value"].dump();
+  };
+  const fs::path saved = dir_ / "pictures" / "A Brenvale" / "Logo.jpg";
+  ASSERT_TRUE(fs::exists(saved)) << window.out << window.err;
+
+  const std::string design =
+      "Dragons --font 'Lobster' --preset Blaze --colour '#FFFFFF' "
+      "--bend " +
+      value(bend_line) + " --warp-width " + value(width_line) + " --emblem Builtin:3 --size " +
+      std::to_string(kSide);
+  Outcome jpg = make(design + " -o " + quoted(dir_ / "made.jpg"));
+  ASSERT_EQ(jpg.code, 0) << jpg.err;
+  Outcome png = make(design + " -o " + quoted(dir_ / "made.png"));
+  ASSERT_EQ(png.code, 0) << png.err;
+
+  TexturePtr album = decode(saved);
+  TexturePtr made_jpg = decode(dir_ / "made.jpg");
+  TexturePtr made_png = decode(dir_ / "made.png");
+  ASSERT_TRUE(album && made_jpg && made_png);
+  EXPECT_EQ(album->width(), kSide);
+  EXPECT_EQ(album->height(), kSide);
+  EXPECT_TRUE(pixels(*made_jpg) == pixels(*album)) << "the JPEG differs from the album's";
+  // The PNG holds the captured pixels themselves: encoded as the album encodes, they are the
+  // album's file byte for byte.
+  EncodedImage again = ImageCodec::encode_jpeg(*made_png, LogoMaker::kJpegQuality);
+  std::ifstream in(saved, std::ios::binary);
+  std::vector<std::uint8_t> album_bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_TRUE(again.bytes == album_bytes) << "the PNG's pixels are not the album's";
+}
+
+TEST_F(MakeCommandTest, ABatchMakesOneLogoPerRowAndReportsTheBadRowByItsLine) {
+  const auto csv = dir_.write("teams.csv",
+                              "text,file\n"
+                              "\"Wolves, North\",wolves.png\n"
+                              "Ночные Волки\n"
+                              "\n"
+                              "龍の牙\n"
+                              "\"The Very Long Team Name That Goes On\"\n"
+                              "Rams,../escape.png\n"
+                              "Owls\n");
+  const fs::path out = dir_ / "logos";
+  Outcome o = make("--batch " + quoted(csv) + " -o " + quoted(out) + " --size 64");
+  EXPECT_EQ(o.code, 1) << o.out << o.err;
+  EXPECT_THAT(o.err, ::testing::HasSubstr("line 6: the text has 36 characters; the logo takes "
+                                          "30 at most"));
+  EXPECT_THAT(o.err, ::testing::HasSubstr("line 7: the file name \"../escape.png\" is not a "
+                                          "plain name in the output folder"));
+  EXPECT_THAT(
+      TempDir::entries(out),
+      ::testing::UnorderedElementsAre("wolves.png", "Ночные Волки.png", "龍の牙.png", "Owls.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "escape.png"));
+  for (const std::string& name : TempDir::entries(out)) {
+    TexturePtr t = decode(out / name);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 64) << name;
+  }
+  // Not a terminal: one plain line per logo, then the count.
+  EXPECT_THAT(o.out, ::testing::HasSubstr("made " + (out / "Owls.png").string() + "\n"));
+  EXPECT_THAT(o.out, ::testing::HasSubstr("4 of 6 logos made, 2 row(s) failed\n"));
+}
+
+TEST_F(MakeCommandTest, ABatchOfGoodRowsExitsZero) {
+  const auto csv = dir_.write("ok.csv", "Alpha\nBeta\n");
+  Outcome o = make("--batch " + quoted(csv) + " -o " + quoted(dir_ / "ok") + " --size 32");
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_THAT(TempDir::entries(dir_ / "ok"),
+              ::testing::UnorderedElementsAre("Alpha.png", "Beta.png"));
+}
+
+TEST_F(MakeCommandTest, RefusesWhatItCannotMakeWithOneClearLine) {
+  const std::string garbage = dir_.write("notafont.ttf", "this is not a font\n").string();
+  // A real font with its glyph data scrambled: it opens, but no glyph loads.
+  std::string font = TempDir::read_text("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf");
+  for (std::size_t i = 20000; i < font.size(); i += 7) font[i] = static_cast<char>(font[i] ^ 0x5a);
+  const std::string damaged = dir_.write("damaged.ttf", font).string();
+  struct Case {
+    std::string args;
+    int code;
+    std::string line;
+  } cases[] = {
+      {"X -o a.png --colour '#GG0000'", 2,
+       "--colour: \"#GG0000\" is not a hex colour (#RRGGBB or #RGB, for example #FFD700)"},
+      {"X -o a.png --gradient '#FFF,red'", 2, "--gradient: \"red\" is not a hex colour"},
+      {"X -o a.png --preset Nope", 2,
+       "--preset: no layout named \"Nope\"; the layouts are Blaze, Frost, Venom, Titan, Crown, "
+       "Neon, Rogue, Storm, Ember, Shade, Viper, Royal"},
+      {"X -o a.gif", 2, "the logo file \"a.gif\" must end in .png, .jpg or .jpeg"},
+      {"X -o a.png --size 5000", 2, "the size must be 16 to 4096 pixels, not 5000"},
+      {"X -o a.png --font " + garbage, 1,
+       "cannot open font \"" + garbage + "\": it is not a font file (FreeType error 2)"},
+      {"X -o a.png --font " + damaged, 1, "font \"" + damaged + "\" maps no character"},
+      {"X -o a.png --bend 40", 1, "the bend goes from -30 to 30, not 40"},
+      {"X -o a.png --warp squeeze --bend 3", 1, "the bend slider works in arc mode only"},
+      {"X -o a.png --emblem Builtin:99", 1, "the category has no emblem 99 (it lists 8)"},
+      {"X -o a.png --emblem nothing.png", 1, "cannot read the emblem picture nothing.png"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = make(c.args);
+    EXPECT_EQ(o.code, c.code) << c.args;
+    EXPECT_THAT(o.err, ::testing::HasSubstr("brenvale make: " + c.line)) << c.args;
+    EXPECT_FALSE(fs::exists("a.png"));
+  }
+}
+
+TEST_F(MakeCommandTest, FetchesACatalogEmblemFromTheAssetServer) {
+  AssetServer server(fs::path(BRENVALE_SOURCE_DIR) / "assets" / "server", "127.0.0.1", 0,
+                     [](const std::string&) {});
+  ASSERT_EQ(server.start(), "");
+  const fs::path picture = fs::path(BRENVALE_SOURCE_DIR) / "assets/server/quenmar/Fire/Fire2.png";
+  Outcome fetched = make("Blaze -o " + quoted(dir_ / "fetched.png") +
+                         " --size 128 --emblem "
+                         "fire:2 --asset-host " +
+                         server.address());
+  ASSERT_EQ(fetched.code, 0) << fetched.err;
+  Outcome from_file =
+      make("Blaze -o " + quoted(dir_ / "file.png") + " --size 128 --emblem " + quoted(picture));
+  ASSERT_EQ(from_file.code, 0) << from_file.err;
+  Outcome builtin = make("Blaze -o " + quoted(dir_ / "builtin.png") + " --size 128");
+  TexturePtr a = decode(dir_ / "fetched.png"), b = decode(dir_ / "file.png");
+  TexturePtr c = decode(dir_ / "builtin.png");
+  ASSERT_TRUE(a && b && c);
+  EXPECT_TRUE(pixels(*a) == pixels(*b));
+  EXPECT_FALSE(pixels(*a) == pixels(*c));
+
+  Outcome missing = make("Blaze -o " + quoted(dir_ / "none.png") +
+                         " --emblem Moon:1 "
+                         "--asset-host " +
+                         server.address());
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_THAT(missing.err, ::testing::HasSubstr("no emblem category \"Moon\"; the categories "
+                                                "are Builtin, "));
+}
+
+TEST_F(MakeCommandTest, AFontFileOpenedByPathDrawsTheText) {
+  Outcome own = make("Wolves -o " + quoted(dir_ / "own.png") +
+                     " --size 96 --font /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+  ASSERT_EQ(own.code, 0) << own.err;
+  Outcome named =
+      make("Wolves -o " + quoted(dir_ / "named.png") + " --size 96 --font 'bebas neue'");
+  ASSERT_EQ(named.code, 0) << named.err;
+  TexturePtr a = decode(dir_ / "own.png"), b = decode(dir_ / "named.png");
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(pixels(*a) == pixels(*b));
+}
+
+TEST_F(MakeCommandTest, ExistingCommandsAndHelpStillDispatch) {
+  Outcome help = run("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_THAT(help.out, ::testing::HasSubstr("brenvale make TEXT -o FILE"));
+  Outcome make_help = make("--help");
+  EXPECT_EQ(make_help.code, 0);
+  EXPECT_THAT(make_help.out, ::testing::HasSubstr("--gradient"));
+  EXPECT_THAT(make_help.out, ::testing::HasSubstr("--asset-host"));
+  Outcome wrong = make("X -o a.png --frobnicate");
+  EXPECT_EQ(wrong.code, 2);
+  EXPECT_THAT(wrong.err, ::testing::HasSubstr("(brenvale make --help lists the options)"));
+}
+
+}  // namespace
+}  // namespace brenvale
