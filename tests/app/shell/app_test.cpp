@@ -189,6 +189,7 @@ TEST(App, SetUpBuildsTheEditorWithItsEmblemAndServices) {
   Engine engine({.width = 540, .height = 960, .data_dir = (dir / "data").string()});
   auto server = App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
                             AppServices::Mode::Headless);
+  ASSERT_TRUE(App::reach_editor(engine));
   engine.frame();
   ASSERT_NE(server, nullptr);  // nothing in the settings: the embedded server serves
   EXPECT_NE(settings.asset_host, "");
