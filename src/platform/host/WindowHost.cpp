@@ -58,6 +58,8 @@ bool WindowHost::open(std::string& error) {
     sdl_.reset();
     return false;
   }
+  // A lower resolution that the app asked for is scaled up smoothly, not in blocks.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_StartTextInput();
   return true;
 }
