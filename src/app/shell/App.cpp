@@ -247,10 +247,12 @@ int window(const std::vector<std::string>& args) {
 }  // namespace
 
 std::string App::usage() {
-  return "usage: brenvale [SETTINGS] [--assets-dir DIR]              open the window\n"
+  return "usage: brenvale [SETTINGS] [--assets-dir DIR] [--memory-mb MB]   open the window\n"
          "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
          "                      [--assets-dir DIR] [--memory-mb MB] [--from-launch]\n"
-         "       brenvale serve DIR [--host H] [--port P]             serve the sample content\n" +
+         "       brenvale serve DIR [--host H] [--port P]                 serve the sample content\n"
+         "--memory-mb MB stands for the device's memory (below 2000 the resolution is halved);\n"
+         "--from-launch starts the script on the loading screen instead of in the editor.\n" +
          Settings::usage();
 }
 
