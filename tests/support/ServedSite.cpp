@@ -1,3 +1,4 @@
+// Serving a test's folder and reading back its access lines.
 #include "support/ServedSite.hpp"
 
 #include <gtest/gtest.h>
