@@ -26,14 +26,15 @@ struct CacheFolder {
   ~CacheFolder() { fs::remove_all(path); }
 };
 
-// Builds the app and runs frames until one has drawn; the app is left in app for the caller
-// to close outside the timing.
+// Builds the app and runs frames, through the loading screen, until one of the editor has
+// drawn; the app is left in app for the caller to close outside the timing.
 void start_to_first_frame(std::unique_ptr<BenchApp>& app, const fs::path& cache) {
   EngineOptions options{.width = 1080, .height = 1920};
   options.cache_dir = cache.string();
   app = std::make_unique<BenchApp>(options);
-  do app->engine().frame();
-  while (!app->engine().drew_last_frame());
+  Engine& engine = app->engine();
+  do engine.frame();
+  while (engine.screen_index() != App::kEditorScreen || !engine.drew_last_frame());
 }
 
 }  // namespace

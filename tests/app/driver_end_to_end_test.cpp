@@ -145,4 +145,22 @@ TEST(Driver, AScriptNestedTooDeepIsRefusedNotACrash) {
   }
 }
 
+// A script starts in the editor, the loading screen done; --from-launch starts it on the
+// loading screen, whose bar then gives way to the editor; --memory-mb stands for the device's.
+TEST(Driver, AScriptStartsInTheEditorOrOnTheLoadingScreenWhenAsked) {
+  auto editor = drive(R"([{"dump": "Editor/TopBar/Next", "depth": 0}])");
+  ASSERT_EQ(editor.status, 0) << editor.out;
+  auto launch = drive(R"([{"dump": "Loading/Bar", "depth": 0}, {"seconds": 1},
+                          {"dump": "Editor/TopBar/Next", "depth": 0}])",
+                      "--from-launch --memory-mb 1999 --width 1081 --height 1921");
+  ASSERT_EQ(launch.status, 0) << launch.out;
+  auto lines = json_lines(launch.out);
+  ASSERT_EQ(lines.size(), 2u) << launch.out;
+  EXPECT_EQ(lines[0]["dump"]["components"][1]["type"], "LoadingBar") << lines[0].dump();
+  // Half of 1081 x 1921, cut to whole pixels: the next button lies inside 540 x 960.
+  auto screen = lines[1]["dump"]["rect"]["screen"];
+  EXPECT_LE(screen[0].get<double>() + screen[2].get<double>(), 540.0) << screen;
+  EXPECT_LE(screen[1].get<double>() + screen[3].get<double>(), 960.0) << screen;
+}
+
 }  // namespace

@@ -29,37 +29,46 @@ std::string run(const std::string& cmd) {
   return out;
 }
 
-TexturePtr read_png(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
+// Starts the app with extra arguments under a virtual X server, waits for the window by name
+// (up to 30 s, sanitizer builds start slowly), runs steps (shell, with the window as $wid),
+// then ends the app; returns what the run printed.
+std::string open_and_run(const TempDir& dir, const std::string& extra, const std::string& steps) {
+  std::string script = "HOME=" + dir.path().string() + " XDG_CONFIG_HOME=" + dir.file("config") +
+                       " " + BRENVALE_BINARY + " --data-dir " + dir.file("data") +
+                       " --pictures-dir " + dir.file("pictures") + " " + extra +
+                       " & app=$!; wid=; for i in $(seq 1 300); do "
+                       "wid=$(xwininfo -root -tree | awk '/\"Brenvale\"/{print $1; exit}'); "
+                       "[ -n \"$wid\" ] && break; sleep 0.1; done; [ -n \"$wid\" ] && { " +
+                       steps + "; }; kill $app; wait $app; echo done";
+  // Through a file, to keep the quoting plain.
+  std::ofstream(dir.file("run.sh")) << script << "\n";
+  return run("xvfb-run -a -s '-screen 0 900x1000x24' bash " + dir.file("run.sh") + " 2>&1");
+}
+
+// The window a second after it opened, shot into shot.
+std::string open_and_shoot(const TempDir& dir, const std::string& extra, const std::string& shot) {
+  return open_and_run(dir, extra, "sleep 1; import -window \"$wid\" " + shot);
+}
+
+DecodedImage decode_shot(const std::string& shot) {
+  std::ifstream f(shot, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
-  return ImageCodec::decode(bytes).texture;
+  return ImageCodec::decode(bytes);
+}
+
+bool has_window_tools() {
+  return on_path("Xvfb") && on_path("xwininfo") && on_path("import");
 }
 
 TEST(Window, OpensUnderXvfbAndShowsTheScreen) {
-  if (!on_path("Xvfb") || !on_path("xwininfo") || !on_path("import")) {
+  if (!has_window_tools()) {
     GTEST_SKIP() << "Xvfb, xwininfo or import is missing";
   }
   TempDir dir;
   std::string shot = dir.file("window.png");
-  // Waits for the window by name (up to 30 s, sanitizer builds start slowly), shoots it,
-  // then ends the app.
-  std::string script = "HOME=" + dir.path().string() + " XDG_CONFIG_HOME=" + dir.file("config") +
-                       " " + BRENVALE_BINARY + " --data-dir " + dir.file("data") +
-                       " --pictures-dir " + dir.file("pictures") +
-                       " & app=$!; wid=; for i in $(seq 1 300); do "
-                       "wid=$(xwininfo -root -tree | awk '/\"Brenvale\"/{print $1; exit}'); "
-                       "[ -n \"$wid\" ] && break; sleep 0.1; done; sleep 1; "
-                       "[ -n \"$wid\" ] && import -window \"$wid\" " +
-                       shot + "; kill $app; wait $app; echo done";
-  // Through a file, to keep the quoting plain.
-  std::ofstream(dir.file("run.sh")) << script << "\n";
-  std::string out =
-      run("xvfb-run -a -s '-screen 0 900x1000x24' bash " + dir.file("run.sh") + " 2>&1");
-  std::ifstream f(shot, std::ios::binary);
-  ASSERT_TRUE(f) << out;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
-  auto png = ImageCodec::decode(bytes);
-  ASSERT_TRUE(png.texture) << png.error;
+  std::string out = open_and_shoot(dir, "", shot);
+  auto png = decode_shot(shot);
+  ASSERT_TRUE(png.texture) << png.error << out;
   EXPECT_EQ(png.texture->width(), 450);
   EXPECT_EQ(png.texture->height(), 800);
   // A drawn screen, not an empty window: several distinct colours down the middle.
@@ -71,9 +80,29 @@ TEST(Window, OpensUnderXvfbAndShowsTheScreen) {
   EXPECT_GT(colours.size(), 5u);
 }
 
+// A machine with little memory asks for half the resolution, full screen and 30 Hz: the
+// window draws the smaller picture scaled up, stays a window of its size, and says so once.
+TEST(Window, ALowMemoryStartStaysAWindowAndSaysSo) {
+  if (!has_window_tools()) {
+    GTEST_SKIP() << "Xvfb, xwininfo or import is missing";
+  }
+  TempDir dir;
+  std::string shot = dir.file("window.png");
+  std::string out = open_and_shoot(dir, "--memory-mb 1024", shot);
+  auto png = decode_shot(shot);
+  ASSERT_TRUE(png.texture) << png.error << out;
+  EXPECT_EQ(png.texture->width(), 450);
+  EXPECT_EQ(png.texture->height(), 800);
+  const std::string log = TempDir::read_text(dir / "data" / "brenvale.log");
+  const std::string line = "window: drawing at 225 x 400, 30 frames a second; full screen declined";
+  const std::size_t at = log.find(line);
+  EXPECT_NE(at, std::string::npos) << log;
+  EXPECT_EQ(log.find(line, at + 1), std::string::npos) << log;
+}
+
 // A click on MY LOGOS opens the gallery of the album; Escape, the back key, closes it.
 TEST(Window, EscapeIsTheBackKeyAndClosesTheGallery) {
-  if (!on_path("Xvfb") || !on_path("xwininfo") || !on_path("import") || !on_path("xdotool")) {
+  if (!has_window_tools() || !on_path("xdotool")) {
     GTEST_SKIP() << "Xvfb, xwininfo, import or xdotool is missing";
   }
   TempDir dir;
@@ -84,25 +113,17 @@ TEST(Window, EscapeIsTheBackKeyAndClosesTheGallery) {
   std::filesystem::create_directories(dir / "data");
   Preferences(dir.file("data/preferences.sqlite"))
       .set_string("path", dir.file("pictures/A Brenvale/Logo.png"));
-  // MY LOGOS is at (380, 712) of the 450 x 800 window; a shot after each step.
-  std::string script = "HOME=" + dir.path().string() + " XDG_CONFIG_HOME=" + dir.file("config") +
-                       " " + BRENVALE_BINARY + " --data-dir " + dir.file("data") +
-                       " --pictures-dir " + dir.file("pictures") +
-                       " & app=$!; wid=; for i in $(seq 1 300); do "
-                       "wid=$(xwininfo -root -tree | awk '/\"Brenvale\"/{print $1; exit}'); "
-                       "[ -n \"$wid\" ] && break; sleep 0.1; done; sleep 2; "
-                       "xdotool mousemove --window \"$wid\" 380 712 click 1; sleep 1; "
-                       "import -window \"$wid\" " +
-                       dir.file("open.png") +
-                       "; "
-                       "xdotool key --window \"$wid\" Escape; sleep 1; "
-                       "import -window \"$wid\" " +
-                       dir.file("closed.png") + "; kill $app; wait $app";
-  std::ofstream(dir.file("run.sh")) << script << "\n";
-  std::string out =
-      run("xvfb-run -a -s '-screen 0 900x1000x24' bash " + dir.file("run.sh") + " 2>&1");
-  TexturePtr open = read_png(dir.file("open.png"));
-  TexturePtr closed = read_png(dir.file("closed.png"));
+  // MY LOGOS is at (380, 712) of the 450 x 800 window; a shot after each step. The wait lets
+  // the loading screen give way to the editor.
+  std::string out = open_and_run(dir, "",
+                                 "sleep 3; xdotool mousemove --window \"$wid\" 380 712 click 1; "
+                                 "sleep 1; import -window \"$wid\" " +
+                                     dir.file("open.png") +
+                                     "; xdotool key --window \"$wid\" Escape; sleep 1; "
+                                     "import -window \"$wid\" " +
+                                     dir.file("closed.png"));
+  TexturePtr open = decode_shot(dir.file("open.png")).texture;
+  TexturePtr closed = decode_shot(dir.file("closed.png")).texture;
   ASSERT_TRUE(open && closed) << out;
   // The middle of the gallery's large view: the saved logo while open, the editor after.
   Color32 shown = open->pixel(225, 215);

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "ads/AdsManager.hpp"
+#include "app/design/LoadingScreen.hpp"
 #include "app/design/SystemLayer.hpp"
 #include "app/design/editor/EditorScreen.hpp"
 #include "app/shell/AppServices.hpp"
@@ -26,6 +27,7 @@
 #include "platform/host/WindowHost.hpp"
 #include "platform/services/system/SystemInfo.hpp"
 #include "remote/NotificationManager.hpp"
+#include "remote/Adsfetsher.hpp"
 #include "server/AssetServer.hpp"
 
 namespace brenvale {
@@ -39,6 +41,8 @@ struct Launch {
   EngineOptions engine;
   std::string assets_dir;  // from --assets-dir, else found by AssetLocator
   std::string script;      // drive only
+  bool from_launch = false;      // drive only: the script starts on the loading screen
+  std::optional<int> memory_mb;  // the device's memory, instead of the machine's
   std::string error;
   bool error_in_arguments = false;  // a flag is wrong: the line points at --help
 };
@@ -66,6 +70,20 @@ bool take_pixels(const std::vector<std::string>& a, std::size_t& i, int& out, st
   return true;
 }
 
+bool take_megabytes(const std::vector<std::string>& a, std::size_t& i, int& out,
+                    std::string& error) {
+  std::string v;
+  if (!take_value(a, i, v, error)) return false;
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end || n <= 0 || n > 1 << 24) {
+    error = a[i - 1] + " needs a whole number of megabytes, not \"" + v + "\"";
+    return false;
+  }
+  out = static_cast<int>(n);
+  return true;
+}
+
 // The arguments that are not settings: screen size, locale, assets folder, the script.
 void parse_rest(Launch& l, bool wants_script) {
   const auto& a = l.settings.rest;
@@ -78,6 +96,11 @@ void parse_rest(Launch& l, bool wants_script) {
       take_value(a, i, l.engine.locale, l.error);
     } else if (a[i] == "--assets-dir") {
       take_value(a, i, l.assets_dir, l.error);
+    } else if (a[i] == "--memory-mb") {
+      int mb = 0;
+      if (take_megabytes(a, i, mb, l.error)) l.memory_mb = mb;
+    } else if (wants_script && a[i] == "--from-launch") {
+      l.from_launch = true;
     } else if (wants_script && l.script.empty() && (a[i] == "-" || a[i].rfind("--", 0) != 0)) {
       l.script = a[i];
     } else {
@@ -103,7 +126,7 @@ Launch prepare(const std::vector<std::string>& args, bool wants_script) {
   l.error = App::find_folders(l.settings.settings, env, l.folders, l.assets_dir);
   l.engine.data_dir = l.folders.data_dir().string();
   l.engine.cache_dir = l.folders.cache_dir().string();
-  l.engine.memory_mb = SystemInfo::memory_mb();
+  l.engine.memory_mb = l.memory_mb.value_or(SystemInfo::memory_mb());
   return l;
 }
 
@@ -170,6 +193,11 @@ int refuse(const std::string& command, const Launch& l) {
 int run(Launch& l, AppServices::Mode mode, Host& host) {
   Engine engine(l.engine);
   auto server = App::set_up(engine, l.settings.settings, l.folders, l.assets_dir, mode);
+  // A script starts in the editor, unless it asked to watch the loading screen.
+  if (mode == AppServices::Mode::Headless && !l.from_launch && !App::reach_editor(engine)) {
+    std::cerr << "brenvale drive: the editor did not load\n";
+    return 1;
+  }
   return host.run(engine);
 }
 
@@ -208,13 +236,15 @@ int window(const std::vector<std::string>& args) {
 }  // namespace
 
 std::string App::usage() {
-  return "usage: brenvale [SETTINGS] [--assets-dir DIR]              open the window\n"
+  return "usage: brenvale [SETTINGS] [--assets-dir DIR] [--memory-mb MB]   open the window\n"
          "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
-         "                      [--assets-dir DIR]\n"
-         "       brenvale serve DIR [--host H] [--port P]             serve the sample content\n"
+         "                      [--assets-dir DIR] [--memory-mb MB] [--from-launch]\n"
+         "       brenvale serve DIR [--host H] [--port P]                 serve the sample content\n"
          "       brenvale make TEXT -o FILE.png|.jpg [DESIGN] [SETTINGS]  make a logo, no window\n"
-         "       brenvale make --batch FILE.csv -o FOLDER [DESIGN]    one logo per row\n"
-         "                      (brenvale make --help lists the design's options)\n" +
+         "       brenvale make --batch FILE.csv -o FOLDER [DESIGN]        one logo per row\n"
+         "                      (brenvale make --help lists the design's options)\n"
+         "--memory-mb MB stands for the device's memory (below 2000 the resolution is halved);\n"
+         "--from-launch starts the script on the loading screen instead of in the editor.\n" +
          Settings::usage();
 }
 
@@ -234,7 +264,8 @@ std::string App::find_folders(const Settings& settings, const Environment& env, 
 }
 
 std::unique_ptr<AssetServer> App::set_up(Engine& engine, Settings& settings, const Folders& folders,
-                                         const std::string& assets_dir, AppServices::Mode mode) {
+                                         const std::string& assets_dir, AppServices::Mode mode,
+                                         int first) {
   engine.log().open_file(folders.log_file().string());
   auto server = start_embedded_server(settings, folders, assets_dir, engine);
   std::function<double()> host_seconds = steady_seconds;
@@ -243,16 +274,20 @@ std::unique_ptr<AssetServer> App::set_up(Engine& engine, Settings& settings, con
     host_seconds = [&engine] { return engine.clock().frame() * Clock::kDefaultStep; };
   }
   AppServices::install(engine, settings, folders, mode, host_seconds);
-  install_screens(engine, assets_dir, settings);
+  install_screens(engine, assets_dir, settings, first);
   return server;
 }
 
-void App::install_screens(Engine& engine, const std::string& assets_dir, const Settings& settings) {
+void App::install_screens(Engine& engine, const std::string& assets_dir, const Settings& settings,
+                          int first) {
+  engine.register_screen(kLoadingScreen, "loading", [&engine, assets_dir](Node& root) {
+    LoadingScreen::build(root, engine, assets_dir);
+  });
   engine.register_screen(
-      0, "editor",
+      kEditorScreen, "editor",
       [&engine, assets_dir, units = ad_units(settings), store = settings.store_link,
        host = settings.asset_host, catalog = settings.assets_url,
-       notifications = settings.notification_url](Node& root) {
+       notifications = settings.notification_url, promotion = settings.promotion_url](Node& root) {
         EditorScreen::build(root, engine, assets_dir, store);
         auto* assets = root.find("Editor/Catalog")->get_component<AssetManager>();
         assets->asset_host = host;
@@ -261,11 +296,17 @@ void App::install_screens(Engine& engine, const std::string& assets_dir, const S
             ->create_child("Notifications")
             .add_component<NotificationManager>()
             .NotifCenterUrl = notifications;
+        root.find("Editor/Promotion")->get_component<Adsfetsher>()->jsonurl = promotion;
         // The advert controller keeps itself across loads; the app-open unit is its service's.
         root.create_child("AdsManager").add_component<AdsManager>().units = units;
       });
-  engine.load_screen(0);
+  engine.load_screen(first);
   SystemLayer::build(engine);
+}
+
+bool App::reach_editor(Engine& engine) {
+  for (int i = 0; i < kStartFrames && engine.screen_index() != kEditorScreen; ++i) engine.frame();
+  return engine.screen_index() == kEditorScreen;
 }
 
 int App::main(const std::vector<std::string>& args) {

@@ -148,7 +148,8 @@ std::string LogoMaker::make(const LogoOrder& order) const {
                  .cache_dir = folders_.cache_dir().string(),
                  .locale = locale_});
   Settings settings = settings_;
-  auto server = App::set_up(engine, settings, folders_, assets_dir_, AppServices::Mode::Headless);
+  auto server = App::set_up(engine, settings, folders_, assets_dir_, AppServices::Mode::Headless,
+                            App::kEditorScreen);
   engine.frame();  // every component starts
   if (std::string fault = fit_screen(engine, order.size); !fault.empty()) return fault;
   EditorControls controls(engine);

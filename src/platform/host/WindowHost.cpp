@@ -66,6 +66,8 @@ bool WindowHost::open(std::string& error) {
     sdl_.reset();
     return false;
   }
+  // A lower resolution that the app asked for is scaled up smoothly, not in blocks.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_StartTextInput();
   return true;
 }
@@ -74,21 +76,47 @@ void WindowHost::set_clipboard(const std::string& text) {
   SDL_SetClipboardText(text.c_str());
 }
 
-Vec2 WindowHost::to_screen(int x, int y) const {
-  // Window points to frame-buffer pixels (they differ on high-density displays).
-  int ww = 1, wh = 1, pw = 1, ph = 1;
+Vec2 WindowHost::to_screen(const Engine& engine, int x, int y) const {
+  // Window points to frame-buffer pixels (they differ on high-density displays, and when the
+  // app draws at a lower resolution than the window's).
+  int ww = 1, wh = 1;
   SDL_GetWindowSize(sdl_->window, &ww, &wh);
+  const float fw = static_cast<float>(engine.screen_width());
+  const float fh = static_cast<float>(engine.screen_height());
+  return {x * fw / static_cast<float>(ww), fh - y * fh / static_cast<float>(wh)};
+}
+
+void WindowHost::fit_frame(Engine& engine) {
+  int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
-  float sx = static_cast<float>(pw) / ww, sy = static_cast<float>(ph) / wh;
-  return {x * sx, ph - y * sy};
+  engine.set_screen_size(static_cast<int>(pw * frame_scale_.x),
+                         static_cast<int>(ph * frame_scale_.y));
+}
+
+DisplayMode WindowHost::grant(Engine& engine, const DisplayMode& asked) {
+  // A lower resolution is drawn and scaled up to the window; the frame rate is paced. Full
+  // screen is the person's choice (F11), so the window stays a window.
+  int pw = 1, ph = 1;
+  SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
+  frame_scale_ = {
+      std::clamp(static_cast<float>(asked.width) / static_cast<float>(pw), 0.05f, 1.0f),
+      std::clamp(static_cast<float>(asked.height) / static_cast<float>(ph), 0.05f, 1.0f)};
+  DisplayMode granted{static_cast<int>(pw * frame_scale_.x), static_cast<int>(ph * frame_scale_.y),
+                      false, std::clamp(asked.refresh_hz, 1, 240)};
+  std::string line = "window: drawing at " + std::to_string(granted.width) + " x " +
+                     std::to_string(granted.height) + ", " + std::to_string(granted.refresh_hz) +
+                     " frames a second";
+  if (asked.fullscreen) line += "; full screen declined, the window stays a window (F11 asks)";
+  engine.log().log(line);
+  return granted;
 }
 
 int WindowHost::run(Engine& engine) {
   std::string error;
   if (!sdl_ && !open(error)) return 1;
-  int pw = 0, ph = 0;
-  SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
-  engine.set_screen_size(pw, ph);
+  engine.set_display_handler(
+      [this, &engine](const DisplayMode& asked) { return grant(engine, asked); });
+  fit_frame(engine);
   engine.post_focus(true);
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -103,9 +131,10 @@ int WindowHost::run(Engine& engine) {
     if (engine.drew_last_frame()) present(engine);
     // Without vsync, or while idle, do not spin.
     Uint64 spent = SDL_GetPerformanceCounter() - now;
-    double left = 1.0 / 60 - spent / freq;
+    double left = 1.0 / std::max(1, engine.refresh_rate()) - spent / freq;
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
   }
+  engine.set_display_handler(nullptr);
   return 0;
 }
 
@@ -118,9 +147,7 @@ void WindowHost::handle_events(Engine& engine, bool& quit) {
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          int pw = 0, ph = 0;
-          SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
-          engine.set_screen_size(pw, ph);
+          fit_frame(engine);
           engine.mark_dirty();
         } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           engine.post_focus(true);
@@ -137,7 +164,7 @@ void WindowHost::handle_events(Engine& engine, bool& quit) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (ev.button.which == SDL_TOUCH_MOUSEID) break;
-        Vec2 p = to_screen(ev.button.x, ev.button.y);
+        Vec2 p = to_screen(engine, ev.button.x, ev.button.y);
         bool down = ev.type == SDL_MOUSEBUTTONDOWN;
         if (ev.button.button == SDL_BUTTON_LEFT) {
           left_down_ = down;
@@ -150,7 +177,7 @@ void WindowHost::handle_events(Engine& engine, bool& quit) {
       }
       case SDL_MOUSEMOTION: {
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-        cursor_ = to_screen(ev.motion.x, ev.motion.y);
+        cursor_ = to_screen(engine, ev.motion.x, ev.motion.y);
         if (left_down_) engine.post_input({InputEvent::Kind::TouchMove, kMouseTouch, cursor_});
         if (right_down_) right_drag(engine, cursor_, false, false);
         break;
@@ -164,9 +191,9 @@ void WindowHost::handle_events(Engine& engine, bool& quit) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        int pw = 0, ph = 0;
-        SDL_GetRendererOutputSize(sdl_->renderer, &pw, &ph);
-        Vec2 p{ev.tfinger.x * pw, ph - ev.tfinger.y * ph};
+        const float fw = static_cast<float>(engine.screen_width());
+        const float fh = static_cast<float>(engine.screen_height());
+        Vec2 p{ev.tfinger.x * fw, fh - ev.tfinger.y * fh};
         auto kind = ev.type == SDL_FINGERDOWN ? InputEvent::Kind::TouchDown
                     : ev.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
                                               : InputEvent::Kind::TouchMove;
@@ -179,6 +206,8 @@ void WindowHost::handle_events(Engine& engine, bool& quit) {
       case SDL_KEYDOWN:
         if (const char* command = shortcut(ev.key.keysym.sym, ev.key.keysym.mod)) {
           engine.post_input({InputEvent::Kind::Command, 0, {}, command});
+        } else if (ev.key.keysym.sym == SDLK_F11) {
+          toggle_fullscreen();
         } else if (ev.key.keysym.sym == SDLK_ESCAPE) {
           engine.post_input({InputEvent::Kind::Back});
         } else if (ev.key.keysym.sym == SDLK_BACKSPACE) {
@@ -191,6 +220,11 @@ void WindowHost::handle_events(Engine& engine, bool& quit) {
         break;
     }
   }
+}
+
+void WindowHost::toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void WindowHost::wheel(float amount, bool twist) {

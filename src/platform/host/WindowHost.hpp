@@ -2,7 +2,9 @@
 // into the engine's: left drag is one finger, the wheel pinches about the cursor, shift with
 // the wheel or a right drag twists, typing goes to the focused field, Escape is the back key,
 // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) are the undo and redo commands, window focus and minimising
-// become focus and pause notices.
+// become focus and pause notices, F11 switches full screen. The app's resolution requests are
+// answered here: a lower resolution is drawn and scaled up, a frame rate is paced, and full
+// screen is left to the person.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,8 @@
 #include "platform/host/Host.hpp"
 
 namespace brenvale {
+
+struct DisplayMode;
 
 class WindowHost : public Host {
  public:
@@ -30,7 +34,11 @@ class WindowHost : public Host {
   struct Sdl;
   void handle_events(Engine& engine, bool& quit);
   void present(const Engine& engine);
-  Vec2 to_screen(int x, int y) const;
+  Vec2 to_screen(const Engine& engine, int x, int y) const;
+  // The engine's screen size: the window's pixels at the resolution the app asked for.
+  void fit_frame(Engine& engine);
+  DisplayMode grant(Engine& engine, const DisplayMode& asked);
+  void toggle_fullscreen();
   // Synthesised two-finger gestures from the wheel and the right button.
   void wheel(float amount, bool twist);
   void right_drag(Engine& engine, Vec2 at, bool down, bool up);
@@ -43,6 +51,7 @@ class WindowHost : public Host {
   Vec2 right_anchor_;
   bool right_down_ = false;
   Vec2 cursor_;
+  Vec2 frame_scale_{1, 1};  // of the window's pixels drawn, after a resolution request
   std::vector<std::vector<InputEvent>> synthetic_;  // queued frames of synthetic touches
 };
 

@@ -195,6 +195,7 @@ TEST(App, SetUpBuildsTheEditorWithItsEmblemAndServices) {
   Engine engine({.width = 540, .height = 960, .data_dir = (dir / "data").string()});
   auto server = App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
                             AppServices::Mode::Headless);
+  ASSERT_TRUE(App::reach_editor(engine));
   engine.frame();
   ASSERT_NE(server, nullptr);  // nothing in the settings: the embedded server serves
   EXPECT_NE(settings.asset_host, "");
@@ -215,6 +216,7 @@ TEST(App, TheEditorSchedulesTheNotificationsOfTheSettingsAddress) {
                             AppServices::Mode::Headless);
   using namespace std::chrono;
   engine.provide(std::make_shared<WallClock>([] { return sys_days{year{2026} / 1 / 1}; }, "UTC"));
+  ASSERT_TRUE(App::reach_editor(engine));
   auto* manager = engine.find("Editor/Notifications")->get_component<NotificationManager>();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->NotifCenterUrl,
@@ -241,7 +243,7 @@ TEST(App, AGivenAssetHostGivesTheCatalogItsAddressToo) {
   EXPECT_EQ(server, nullptr);
   EXPECT_EQ(settings.assets_url, "127.0.0.1:9/catalog.json");
   EXPECT_EQ(settings.notification_url, "http://127.0.0.1:9/notifications.json");
-  engine.frame();
+  ASSERT_TRUE(App::reach_editor(engine));
   auto* catalog = engine.find_component<AssetManager>(true);
   ASSERT_NE(catalog, nullptr);
   EXPECT_EQ(catalog->AssetsUrl, "127.0.0.1:9/catalog.json");

@@ -17,6 +17,7 @@
 #include "app/design/editor/LockedLayouts.hpp"
 #include "app/design/editor/LogoPanel.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
+#include "app/design/editor/PromotionCard.hpp"
 #include "app/design/editor/StepLabel.hpp"
 #include "app/design/editor/StylingPanel.hpp"
 #include "app/design/editor/TextPanel.hpp"
@@ -98,6 +99,7 @@ void EditorScreen::build(Node& root, Engine& engine, const std::string& assets_d
   LogoPanel::build(canvas, parts);
   StylingPanel::build(canvas, parts);
   build_finish(canvas, parts);
+  PromotionCard::build(canvas, parts);
   build_banner_areas(canvas, parts);
   TextPanel::build_notice(canvas, *parts.textpanel);
   GalleryPanel::build(canvas, parts);

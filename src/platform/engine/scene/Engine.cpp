@@ -22,7 +22,10 @@ std::unique_ptr<Node> make_root() {
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : options_(std::move(options)), width_(options_.width), height_(options_.height) {
+    : options_(std::move(options)),
+      random_(options_.random_seed ? Random(*options_.random_seed) : Random()),
+      width_(options_.width),
+      height_(options_.height) {
   kept_root_ = make_root();
   screen_root_ = make_root();
   kept_root_->engine_ = this;
@@ -119,9 +122,11 @@ void Engine::set_screen_size(int width, int height) {
 }
 
 void Engine::set_resolution(int width, int height, bool fullscreen, int refresh_hz) {
-  fullscreen_ = fullscreen;
-  refresh_hz_ = refresh_hz;
-  set_screen_size(width, height);
+  const DisplayMode requested{width, height, fullscreen, refresh_hz};
+  const DisplayMode granted = display_handler_ ? display_handler_(requested) : requested;
+  fullscreen_ = granted.fullscreen;
+  refresh_hz_ = granted.refresh_hz;
+  set_screen_size(granted.width, granted.height);
 }
 
 void Engine::post_input(InputEvent event) {

@@ -11,6 +11,7 @@
 //   8 removals take effect, then a requested screen load; time advances
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 
 #include "platform/core/Clock.hpp"
 #include "platform/core/DebugLog.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/core/TaskScheduler.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/core/UiQueue.hpp"
@@ -43,7 +45,21 @@ struct EngineOptions {
   std::string data_dir;   // the app's private data folder
   std::string cache_dir;  // where rebuildable data (glyph distance fields) is kept; empty: none
   std::string locale = "en_US";
+  // Seeds the engine's random numbers, so a test repeats its choices; none: the system's entropy.
+  std::optional<std::uint64_t> random_seed;
 };
+
+// How the screen is shown: its size in pixels, full screen or a window, frames a second.
+struct DisplayMode {
+  int width = 0;
+  int height = 0;
+  bool fullscreen = false;
+  int refresh_hz = 60;
+};
+
+// The host's answer to a resolution request: the mode it puts in force (a window host may keep
+// the window a window).
+using DisplayHandler = std::function<DisplayMode(const DisplayMode& requested)>;
 
 // Builds a screen's nodes under the given root.
 using ScreenBuilder = std::function<void(Node& root)>;
@@ -61,6 +77,7 @@ class Engine {
   UiQueue& ui_queue() { return ui_queue_; }
   InputModule& input() { return input_; }
   TweenRunner& tweens() { return tweens_; }
+  Random& random() { return random_; }
   Renderer& renderer() { return renderer_; }
   // This engine's fonts (text/FontLibrary.hpp), opened on first use: one asset and one shared
   // material per font file, for this engine's screens only.
@@ -105,8 +122,10 @@ class Engine {
   int screen_height() const { return height_; }
   // Resizes the frame buffer (the window host calls it when the window changes size).
   void set_screen_size(int width, int height);
-  // The platform's resolution request; recorded, and applied as a new screen size.
+  // The platform's resolution request. The host's display handler decides what is put in
+  // force; without one (headless, tests) all of it is: the new size becomes the screen size.
   void set_resolution(int width, int height, bool fullscreen, int refresh_hz);
+  void set_display_handler(DisplayHandler handler) { display_handler_ = std::move(handler); }
   bool fullscreen() const { return fullscreen_; }
   int refresh_rate() const { return refresh_hz_; }
   int memory_mb() const { return options_.memory_mb; }
@@ -205,6 +224,8 @@ class Engine {
   InputModule input_{*this};
   TweenRunner tweens_;
   Renderer renderer_;
+  Random random_;
+  DisplayHandler display_handler_;
 
   int width_;
   int height_;

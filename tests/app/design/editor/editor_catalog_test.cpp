@@ -52,7 +52,8 @@ struct EditorWithServices : ::testing::Test {
     Settings settings;
     server = App::set_up(*engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
                          AppServices::Mode::Headless);
-    engine->frame();
+    ASSERT_TRUE(App::reach_editor(*engine));
+    engine->frame();  // the editor's components start
   }
   void stop() {
     engine.reset();

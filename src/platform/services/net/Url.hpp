@@ -1,0 +1,21 @@
+// Web addresses: a reference read from a remote document (a picture's address) made absolute
+// against the document's own address, as a browser resolves a link (RFC 3986).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace brenvale {
+
+class Url {
+ public:
+  // reference as it stands when it is absolute (it has a scheme); otherwise resolved against
+  // base ("/promo/a.png" against "http://host:8080/docs/p.json" is
+  // "http://host:8080/promo/a.png"). None when base is not an absolute address or reference
+  // cannot be read as one.
+  static std::optional<std::string> resolve(const std::string& base, const std::string& reference);
+  // True when address begins with a scheme ("http:", "mailto:").
+  static bool has_scheme(const std::string& address);
+};
+
+}  // namespace brenvale

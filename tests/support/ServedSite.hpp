@@ -1,0 +1,45 @@
+// A folder of the test's own served by the project's asset server on 127.0.0.1 at a free
+// port, with the paths its GETs asked for, so a test writes documents and pictures and then
+// sees what the app requested.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.hpp"
+
+namespace brenvale {
+
+class AssetServer;
+class Texture;
+
+namespace test_support {
+
+class ServedSite {
+ public:
+  ServedSite();
+  ~ServedSite();
+
+  const std::filesystem::path& root() const { return dir_.path(); }
+  // Writes a file below the served folder.
+  void write(const std::string& relative, const std::string& bytes) const;
+  // Writes a picture below the served folder as a PNG file.
+  void write_png(const std::string& relative, const Texture& picture) const;
+  // "127.0.0.1:PORT", and the full address of a path below it ("/promo.json").
+  std::string address() const;
+  std::string url(const std::string& path) const;
+  // The paths asked for by GET, in order ("/promo/a.png").
+  std::vector<std::string> gets();
+
+ private:
+  TempDir dir_;
+  std::mutex mutex_;
+  std::vector<std::string> access_;
+  std::unique_ptr<AssetServer> server_;
+};
+
+}  // namespace test_support
+}  // namespace brenvale
