@@ -13,6 +13,8 @@
 namespace brenvale {
 
 namespace {
+constexpr float kLabelDp = 13.5f;  // a banner label's text height
+
 const char* kind_name(AdKind k) {
   switch (k) {
     case AdKind::Interstitial:
@@ -75,7 +77,10 @@ void AdOverlay::sync_banners(SimulatedAdNetwork& ads) {
       b.rect().place({0.5f, 0}, {0, 0}, size, {0.5f, 0});
     else
       b.rect().place({0.5f, 0.5f}, centre_slot(), size);
-    b.child(0)->get_component<TextView>()->set_text("AD  " + shown[i].unit_id);
+    auto* label = b.child(0)->get_component<TextView>();
+    label->set_text("AD  " + shown[i].unit_id);
+    // In dp, like the banner, so that a wide window does not blow the label past its banner.
+    label->set_font_size(kLabelDp * px_per_dp * units_per_px);
     b.set_active(true);
   }
   for (std::size_t i = shown.size(); i < banners_.size(); ++i) banners_[i]->set_active(false);
