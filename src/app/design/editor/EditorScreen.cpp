@@ -96,6 +96,7 @@ void EditorScreen::build(Node& root, Engine& engine, const std::string& assets_d
   build_top_bar(canvas, parts);
   build_box(canvas, parts);
   build_text_row(canvas, parts);
+  HistoryPanel::place(canvas);
   LogoPanel::build(canvas, parts);
   StylingPanel::build(canvas, parts);
   build_finish(canvas, parts);
@@ -236,9 +237,9 @@ void EditorScreen::build_saving(Node& canvas, EditorParts& parts) {
   overlay.rect().stretch();
   Widgets::panel(overlay, {0, 0, 0, 0.6f}, {0, 0, 0, 0.7f}, 0);
   Node& card = overlay.create_child("Card");
-  card.rect().place({0.5f, 0.5f}, {0, 0}, {300, 120});
+  card.rect().place({0.5f, 0.5f}, {0, 0}, {360, 120});
   Widgets::panel(card, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 24);
-  TextView& words = Widgets::text(card, "Label", "SAVING...", 24, {0, 0}, {280, 40});
+  TextView& words = Widgets::text(card, "Label", "SAVING...", 22, {0, 0}, {330, 40});
   words.set_color(EditorStyle::kAccent);
   auto& anim = overlay.add_component<Animator>();
   anim.on_change([words = Handle<TextView>(&words)](Animator& a, const std::string&, bool) {
@@ -415,6 +416,7 @@ void EditorScreen::wire_catalog(Node& canvas, EditorParts& parts) {
   auto& banners = parts.banners->add_component<BannerSwitch>();
   banners.catalog = &catalog;
   banners.logo_strip = parts.flow.logopanel;
+  banners.prompts = {parts.Rateuspanel, parts.rewardpanel};
 }
 
 void EditorScreen::bind_presets(Uimanager& ui, EditorParts& parts) {

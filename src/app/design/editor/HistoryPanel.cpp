@@ -56,9 +56,12 @@ Node& quiet(Node& column, const char* name, const char* label, float y) {
 
 }  // namespace
 
+void HistoryPanel::place(Node& canvas) {
+  canvas.create_child("History").rect().place({0.5f, 1}, {kColumnX, kColumnY}, {80, 152});
+}
+
 void HistoryPanel::build(Node& canvas, const EditorParts& parts, Uimanager& ui) {
-  Node& column = canvas.create_child("History");
-  column.rect().place({0.5f, 1}, {kColumnX, kColumnY}, {80, 152});
+  Node& column = *canvas.find("History");
   auto& history = column.add_component<EditHistory>();
   history.ui = &ui;
   Handle<EditHistory> h = &history;

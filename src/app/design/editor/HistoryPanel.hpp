@@ -11,7 +11,10 @@ struct EditorParts;
 
 class HistoryPanel {
  public:
-  // After the fonts and presets are bound: the buttons relight theirs.
+  // The column's place among the canvas's children, under the panels and prompts that slide
+  // or open over it.
+  static void place(Node& canvas);
+  // After place, the fonts and presets bound: the buttons relight theirs.
   static void build(Node& canvas, const EditorParts& parts, Uimanager& ui);
 };
 

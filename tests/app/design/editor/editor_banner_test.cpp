@@ -143,5 +143,21 @@ TEST_F(EditorBannerTest, TheRaisedEmblemGridTakesTheBottomBanner) {
   expect_centre_in_its_slot();
 }
 
+// The rate prompt and the reward offer take the middle of the screen: while one is open the
+// bottom banner shows, clear of its buttons, and the centre banner comes back when it closes.
+TEST_F(EditorBannerTest, AnOpenPromptTakesTheCentreBannersPlace) {
+  for (const char* prompt : {"Editor/RatePanel", "Editor/RewardPanel"}) {
+    engine.find(prompt)->set_active(true);
+    frames(90);
+    auto [where, ad] = banner();
+    EXPECT_EQ(where, BannerPosition::Bottom) << prompt;
+    expect_clear_of(ad,
+                    {std::string(prompt) + "/Card/Action", std::string(prompt) + "/Card/Close"});
+    engine.find(prompt)->set_active(false);
+    frames(90);
+    expect_centre_in_its_slot();
+  }
+}
+
 }  // namespace
 }  // namespace brenvale
