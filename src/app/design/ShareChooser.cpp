@@ -26,6 +26,13 @@ void ShareChooser::on_create() {
   add_target(sheet, "Cancel", "CANCEL", -175, ShareChoice::Cancel);
   dim.set_active(false);
   sheet_ = &dim;
+  // As on a phone, the back key closes an open chooser and goes no further.
+  engine()->set_back_filter([self = Handle<ShareChooser>(this), engine = engine()] {
+    auto* share = self ? engine->service<ShareSheet>() : nullptr;
+    if (!share || !share->pending()) return false;
+    share->choose(ShareChoice::Cancel);
+    return true;
+  });
 }
 
 void ShareChooser::add_target(Node& sheet, const char* name, const char* label, float y,

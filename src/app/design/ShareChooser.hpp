@@ -12,6 +12,7 @@ enum class ShareChoice;
 
 class ShareChooser : public Cloneable<ShareChooser> {
  public:
+  // Builds the chooser and takes the back key while a share waits for it.
   void on_create() override;
   void on_update() override;
   std::string type_name() const override { return "ShareChooser"; }

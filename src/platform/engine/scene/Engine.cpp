@@ -189,7 +189,7 @@ void Engine::apply_host_events() {
   events.swap(pending_input_);
   for (auto& e : events) {
     if (e.kind == InputEvent::Kind::Back) {
-      back_key_down_ = true;
+      if (!back_filter_ || !back_filter_()) back_key_down_ = true;
     } else if (e.kind == InputEvent::Kind::Command) {
       commands_down_.push_back(std::move(e.text));
     } else {

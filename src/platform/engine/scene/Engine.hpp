@@ -137,6 +137,9 @@ class Engine {
   void post_pause(bool paused);
   // True during the frame in which the back key went down.
   bool back_key_down() const { return back_key_down_; }
+  // The system's own surfaces over the app (a share chooser) answer the back key first: when
+  // the filter returns true the key is theirs and the app never sees it. Empty for none.
+  void set_back_filter(std::function<bool()> filter) { back_filter_ = std::move(filter); }
   // True during the frame in which the host reported the named shortcut ("undo", "redo").
   bool command_down(std::string_view name) const;
 
@@ -246,6 +249,7 @@ class Engine {
   };
   std::vector<Notice> pending_notices_;
   bool back_key_down_ = false;
+  std::function<bool()> back_filter_;
   std::vector<std::string> commands_down_;
   bool dirty_ = true;
   bool drew_last_frame_ = false;
