@@ -73,7 +73,11 @@ TEST(HexColour, ReadsTheFormsPeopleWriteOnACommandLine) {
 }
 
 TEST(HexColour, ANulInsideTheCodeIsRefused) {
-  EXPECT_FALSE(HexColour::parse(std::string_view("#12\0456", 7)).colour);
+  // Split so that the NUL is not read as the start of an octal escape ("\045" is '%').
+  EXPECT_FALSE(HexColour::parse(std::string_view("#12\0"
+                                                 "456",
+                                                 7))
+                   .colour);
 }
 
 TEST(HexColour, WritesSixCapitalDigitsRoundedAndClamped) {
