@@ -73,11 +73,8 @@ TEST(HexColour, ReadsTheFormsPeopleWriteOnACommandLine) {
 }
 
 TEST(HexColour, ANulInsideTheCodeIsRefused) {
-  // Split so that the NUL is not read as the start of an octal escape ("\045" is '%').
-  EXPECT_FALSE(HexColour::parse(std::string_view("#12\0"
-                                                 "456",
-                                                 7))
-                   .colour);
+  const char code[] = {'#', '1', '2', '\0', '4', '5', '6'};
+  EXPECT_FALSE(HexColour::parse(std::string_view(code, sizeof code)).colour);
 }
 
 TEST(HexColour, WritesSixCapitalDigitsRoundedAndClamped) {
