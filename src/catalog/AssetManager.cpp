@@ -290,10 +290,7 @@ bool AssetManager::unlocked(const Asset& a) const {
 }
 
 void AssetManager::clear_assets() {
-  if (!assettransform) return;
-  std::vector<Node*> children;
-  assettransform->for_each_child([&](Node& c) { children.push_back(&c); });
-  for (Node* c : children) c->destroy();
+  if (assettransform) assettransform->destroy_children();
 }
 
 Node* AssetManager::new_asset_button(bool placeholder) {
