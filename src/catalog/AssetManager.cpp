@@ -10,6 +10,7 @@
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/data/Preferences.hpp"
 #include "platform/services/net/HttpClient.hpp"
+#include "remote/RemoteDocument.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
 #include "workspace/DumpJson.hpp"
@@ -97,19 +98,16 @@ FrameTask AssetManager::Getassetcollection(std::string jsonurl) {
   }
   HttpRequestPtr request = client->get_text(jsonurl);
   co_await request->wait();
-  if (!request->ok()) {
-    log().error(request->error());
+  if (!RemoteDocument::arrived(*request, log())) {
     co_await NextFrame{};
     ssl = false;
     start_task(Getassetcollection(http + AssetsUrl));
     co_return;
   }
-  JsonParsed<assetscollection> parsed = JsonReader::parse<assetscollection>(request->text());
-  if (!parsed) {
-    log().error("catalog " + jsonurl + ": " + parsed.error);
-    co_return;
-  }
-  colec = std::move(*parsed.value);
+  std::optional<assetscollection> document =
+      RemoteDocument::read<assetscollection>(*request, "catalog " + jsonurl, log());
+  if (!document) co_return;
+  colec = std::move(*document);
   if (colec->assets.empty()) co_return;
   log().log(colec->assets.front()->Name);
   for (const auto& entry : colec->assets) start_task(GetImage(entry));
@@ -290,10 +288,7 @@ bool AssetManager::unlocked(const Asset& a) const {
 }
 
 void AssetManager::clear_assets() {
-  if (!assettransform) return;
-  std::vector<Node*> children;
-  assettransform->for_each_child([&](Node& c) { children.push_back(&c); });
-  for (Node* c : children) c->destroy();
+  if (assettransform) assettransform->destroy_children();
 }
 
 Node* AssetManager::new_asset_button(bool placeholder) {

@@ -72,8 +72,7 @@ void MyCreationManager::listfiles() {
 
 void MyCreationManager::remove_tiles() {
   if (showim) showim->set_texture(nullptr);
-  if (!imagcontenttransform) return;
-  while (imagcontenttransform->child_count() > 0) imagcontenttransform->child(0)->destroy();
+  if (imagcontenttransform) imagcontenttransform->destroy_children();
 }
 
 FrameTask MyCreationManager::ASYNCRONLOAD() {

@@ -1,6 +1,8 @@
 // The promotion document and picture tasks, the tap and the dump.
 #include "remote/Adsfetsher.hpp"
 
+#include <optional>
+
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/scene/Node.hpp"
@@ -8,6 +10,7 @@
 #include "platform/services/net/HttpClient.hpp"
 #include "platform/services/net/Url.hpp"
 #include "platform/services/system/LinkOpener.hpp"
+#include "remote/RemoteDocument.hpp"
 #include "workspace/DumpJson.hpp"
 
 namespace brenvale {
@@ -28,16 +31,11 @@ FrameTask Adsfetsher::fetch_document(std::string url) {
   }
   HttpRequestPtr request = client->get_text(url);
   co_await request->wait();
-  if (!request->ok()) {
-    log().error(request->error());
-    co_return;
-  }
-  JsonParsed<adscollection> parsed = JsonReader::parse<adscollection>(request->text());
-  if (!parsed) {
-    log().error("promotion document " + url + ": " + parsed.error);
-    co_return;
-  }
-  colec = std::move(*parsed.value);
+  if (!RemoteDocument::arrived(*request, log())) co_return;
+  std::optional<adscollection> document =
+      RemoteDocument::read<adscollection>(*request, "promotion document " + url, log());
+  if (!document) co_return;
+  colec = std::move(*document);
   if (colec.ads.empty()) co_return;
   const int count = static_cast<int>(colec.ads.size());
   show_promotion(colec.ads[static_cast<std::size_t>(engine()->random().range(0, count))], url);

@@ -13,6 +13,7 @@
 #include "platform/services/net/HttpClient.hpp"
 #include "platform/services/notify/NotificationService.hpp"
 #include "remote/FireTime.hpp"
+#include "remote/RemoteDocument.hpp"
 
 namespace brenvale {
 
@@ -45,20 +46,15 @@ FrameTask NotificationManager::schedule_notifications(std::string url) {
   }
   HttpRequestPtr request = client->get_text(url);
   co_await request->wait();
-  if (!request->ok()) {
-    log().error(request->error());
-    co_return;
-  }
+  if (!RemoteDocument::arrived(*request, log())) co_return;
   if (NotifyResult registered = service->register_channel(channel()); !registered.ok()) {
     log().error("notification channel " + std::string(kChannelId) + ": " + registered.error);
     co_return;
   }
-  JsonParsed<NOTIFcollection> parsed = JsonReader::parse<NOTIFcollection>(request->text());
-  if (!parsed) {
-    log().error("notifications " + url + ": " + parsed.error);
-    co_return;
-  }
-  colec = std::move(*parsed.value);
+  std::optional<NOTIFcollection> document =
+      RemoteDocument::read<NOTIFcollection>(*request, "notifications " + url, log());
+  if (!document) co_return;
+  colec = std::move(*document);
   const WallClock device_clock;
   const auto* clock = e.service<WallClock>();
   const TextCulture culture(e.options().locale);

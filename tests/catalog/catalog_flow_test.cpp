@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,14 +22,12 @@
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/adsdk/SimulatedAdNetwork.hpp"
 #include "platform/services/data/Preferences.hpp"
-#include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/net/HttpClient.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
-#include "server/AssetServer.hpp"
-#include "support/AnswerGate.hpp"
 #include "support/FramesUntil.hpp"
 #include "support/SampleDocuments.hpp"
+#include "support/ServedSite.hpp"
 #include "support/TempDir.hpp"
 #include "workspace/Uimanager.hpp"
 
@@ -51,66 +48,17 @@ void reset_all_statics() {
   Backevent::reset_statics();
 }
 
-// The sample site copied into a temporary folder, served on a free port. The server turns
-// the TLS hello of an https attempt away at once, so the fall-back to http is quick. Its
-// answers to chosen paths can be held back until the test lets them go.
-class Site {
- public:
-  Site() {
-    fs::copy(test_support::sample_server_dir(), root(), fs::copy_options::recursive);
-    server_ = std::make_unique<AssetServer>(root(), "127.0.0.1", 0, [this](const std::string& l) {
-      std::lock_guard lock(mutex_);
-      access_.push_back(l);
-    });
-    gate_ = std::make_unique<test_support::AnswerGate>(*server_);
-    EXPECT_EQ(server_->start(), "");
-  }
-  fs::path root() const { return dir_ / "site"; }
-  // "Fire", 2: the path of Fire's second picture, which hold and release take.
-  static std::string picture(const std::string& name, int number) {
-    return "/quenmar/" + name + "/" + name + std::to_string(number) + ".png";
-  }
-  void hold(const std::string& path) { gate_->hold(path); }
-  void release(const std::string& path) { gate_->release(path); }
-  // Whether texture holds the pixels of the site's file at path.
-  bool shows(const TexturePtr& texture, const std::string& path) const {
-    std::string bytes = TempDir::read_text(root() / path.substr(1));
-    DecodedImage file =
-        ImageCodec::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    return texture && file.texture && texture->width() == file.texture->width() &&
-           texture->height() == file.texture->height() &&
-           std::equal(texture->data(), texture->data() + texture->size_bytes(),
-                      file.texture->data(), file.texture->data() + file.texture->size_bytes());
-  }
-  void write(const std::string& relative, const std::string& text) const {
-    TempDir::write_text(root() / relative, text);
-  }
-  std::string address() const { return server_->address(); }
-  // The paths asked for by GET, in order ("/quenmar/Fire/Fire1.png").
-  Lines gets() {
-    std::lock_guard lock(mutex_);
-    Lines out;
-    for (const auto& l : access_)
-      if (l.starts_with("GET ")) out.push_back(l.substr(4, l.find(' ', 4) - 4));
-    return out;
-  }
-  std::size_t count() {
-    std::lock_guard lock(mutex_);
-    return access_.size();
-  }
-
- private:
-  TempDir dir_;
-  std::mutex mutex_;
-  Lines access_;
-  std::unique_ptr<AssetServer> server_;
-  std::unique_ptr<test_support::AnswerGate> gate_;
-};
+// "Fire", 2: the path of Fire's second picture on the sample site.
+std::string picture_path(const std::string& name, int number) {
+  return "/quenmar/" + name + "/" + name + std::to_string(number) + ".png";
+}
 
 // The catalog's screen as a design wires it, with the editor, panel flow and advert
 // controllers it talks to, and a reward-locked item.
 struct CatalogWorld : ::testing::Test {
-  Site site;
+  // The sample site, copied. The server turns the TLS hello of an https attempt away at once,
+  // so the fall-back to http is quick.
+  test_support::ServedSite site{test_support::sample_server_dir()};
   TempDir data;
   SimulatedAdNetwork network{[] {
     AdNetworkBehavior b;
@@ -333,8 +281,8 @@ TEST_F(CatalogWorld, ACategoryDownloadsItsPicturesIntoButtonsMadeAtOnceInNumberO
 }
 
 TEST_F(CatalogWorld, PictureThreeOfThreeArrivingFirstCompletesTheEntryAndTheOthersStillJoin) {
-  site.hold(Site::picture("Fire", 1));
-  site.hold(Site::picture("Fire", 2));
+  site.hold(picture_path("Fire", 1));
+  site.hold(picture_path("Fire", 2));
   start_ready();
   choose("Fire");
   ASSERT_TRUE(frames_until([&] { return cached("Fire") != nullptr; }));
@@ -343,7 +291,7 @@ TEST_F(CatalogWorld, PictureThreeOfThreeArrivingFirstCompletesTheEntryAndTheOthe
   ASSERT_EQ(fire->Texturelist.size(), 1u);
   std::vector<Node*> buttons = asset_buttons();
   ASSERT_EQ(buttons.size(), 3u);
-  EXPECT_TRUE(site.shows(picture_of(buttons[2]), Site::picture("Fire", 3)));
+  EXPECT_TRUE(site.shows(picture_of(buttons[2]), picture_path("Fire", 3)));
   EXPECT_EQ(picture_of(buttons[2]), fire->Texturelist[0]);
   for (Node* waiting : {buttons[0], buttons[1]}) {
     EXPECT_TRUE(waiting->child(0)->active_self());
@@ -352,28 +300,28 @@ TEST_F(CatalogWorld, PictureThreeOfThreeArrivingFirstCompletesTheEntryAndTheOthe
   // The line ends with the entry, while two pictures are still on their way.
   ASSERT_TRUE(frames_until([&] { return loading_line().empty(); }));
 
-  site.release(Site::picture("Fire", 2));
+  site.release(picture_path("Fire", 2));
   ASSERT_TRUE(frames_until([&] { return picture_of(buttons[1]) != nullptr; }));
-  site.release(Site::picture("Fire", 1));
+  site.release(picture_path("Fire", 1));
   ASSERT_TRUE(frames_until([&] { return pictures_shown() == 3; }));
   EXPECT_EQ(fire->Texturelist,
             (std::vector<TexturePtr>{picture_of(buttons[2]), picture_of(buttons[1]),
                                      picture_of(buttons[0])}));
   for (int number = 1; number <= 3; ++number)
     EXPECT_TRUE(site.shows(picture_of(buttons[static_cast<std::size_t>(number - 1)]),
-                           Site::picture("Fire", number)))
+                           picture_path("Fire", number)))
         << number;
   EXPECT_EQ(catalog().assetscash.size(), 1u);
 }
 
 TEST_F(CatalogWorld, ArrivalOrderTwoOneThreeIsKeptInTheCacheAndInALaterList) {
-  for (int number = 1; number <= 3; ++number) site.hold(Site::picture("Fire", number));
+  for (int number = 1; number <= 3; ++number) site.hold(picture_path("Fire", number));
   start_ready();
   choose("Fire");
   std::shared_ptr<AssetManager::Assetcash> fire = catalog().tempassetcash;
   for (int number : {2, 1, 3}) {
     const std::size_t before = fire->Texturelist.size();
-    site.release(Site::picture("Fire", number));
+    site.release(picture_path("Fire", number));
     ASSERT_TRUE(frames_until([&] { return fire->Texturelist.size() == before + 1; })) << number;
   }
   ASSERT_TRUE(frames_until([&] { return cached("Fire") == fire && pictures_shown() == 3; }));
@@ -390,7 +338,7 @@ TEST_F(CatalogWorld, ArrivalOrderTwoOneThreeIsKeptInTheCacheAndInALaterList) {
   const int order[] = {2, 1, 3};
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(picture_of(listed[i]), fire->Texturelist[i]) << i;
-    EXPECT_TRUE(site.shows(picture_of(listed[i]), Site::picture("Fire", order[i]))) << i;
+    EXPECT_TRUE(site.shows(picture_of(listed[i]), picture_path("Fire", order[i]))) << i;
   }
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 #include "gallery/setcreation.hpp"
@@ -15,12 +14,10 @@
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
 #include "platform/services/data/Preferences.hpp"
-#include "platform/services/media/ImageCodec.hpp"
-#include "platform/services/media/ImageFileLoader.hpp"
-#include "platform/services/system/GallerySaver.hpp"
 #include "platform/services/system/ShareSheet.hpp"
 #include "screens/Backevent.hpp"
 #include "support/FakeAndroid.hpp"
+#include "support/GalleryFolders.hpp"
 #include "support/TempDir.hpp"
 #include "workspace/Uimanager.hpp"
 
@@ -35,18 +32,8 @@ constexpr const char* kLink = "https://store.example/brenvale";
 struct GalleryWorld {
   explicit GalleryWorld(const TempDir& dir, std::shared_ptr<FakeAndroid> android = nullptr)
       : engine({.width = 480, .height = 854, .data_dir = (dir / "data").string()}),
-        album(dir / "Pictures" / "A Brenvale") {
-    fs::create_directories(dir / "data");
-    engine.provide(std::make_shared<Preferences>((dir / "data" / "preferences.sqlite").string()));
-    engine.provide(std::make_shared<ImageFileLoader>(engine.log()));
-    engine.provide(
-        std::make_shared<GallerySaver>(dir / "Pictures", engine.ui_queue(), engine.log()));
-    auto sheet = std::make_shared<ShareSheet>(
-        engine.ui_queue(), engine.log(), [](const std::string&) { return true; },
-        [](const std::vector<std::string>&) {
-          return LaunchResult{true, ""};
-        });
-    engine.provide(sheet);
+        album(test_support::album_below(dir.path())) {
+    test_support::provide_gallery_services(engine, dir.path());
     if (android) engine.provide<AndroidBridge>(android);
     engine.register_screen(1, "gallery", [this](Node& root) { build(root); });
     engine.load_screen(1);
@@ -84,15 +71,9 @@ struct GalleryWorld {
   }
   // A picture of one colour in the album; "path" names it, as a save would.
   fs::path save_picture(const std::string& name, Color32 colour, bool record = true) {
-    Texture t(6, 4, PixelFormat::RGB24);
-    t.fill(colour);
-    auto bytes = ImageCodec::encode_png(t).bytes;
-    fs::create_directories(album);
-    std::ofstream(album / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (record) prefs().set_string("path", (album / name).string());
-    return album / name;
+    fs::path file = test_support::write_picture(album, name, colour, 6, 4);
+    if (record) prefs().set_string("path", file.string());
+    return file;
   }
   // The album's files as the file system lists them.
   std::vector<std::string> listing() {

@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Animator.hpp"
 #include "platform/services/data/Preferences.hpp"
 #include "screens/Backevent.hpp"
+#include "support/PanelFlow.hpp"
 #include "support/TempDir.hpp"
 #include "workspace/Uimanager.hpp"
 
@@ -52,19 +53,12 @@ struct PanelWorld {
     ui->textpanel = make("TextPanel");
     ui->Rateuspanel = make("Rate");
     ui->Rateuspanel->set_active(false);
-    an = &canvas.create_child("Flow").add_component<AnimationManager>();
-    an->logopanel = make("Logo");
-    an->fontpanel = make("Styling");
-    an->fontpanel->rect().set_anchored_position(AnimationManager::kStylingAway);
-    an->finishpanel = make("Finish");
-    an->finishpanel->rect().set_anchored_position(AnimationManager::kFinishAway);
+    an = &test_support::add_panel_flow(canvas);
     an->edittext = ui->textpanel;
     an->clordroparrow = make("ColourArrow");
     an->wraparrow = make("WarpArrow");
     an->switchcolor = make("Switch");
-    an->back = make("Back");
     an->controlobjec = make("Controls");
-    an->next = make("Next");
     an->btnpanel = make("Buttons");
     an->colorpanel = make("Colours");
     an->wrapPanel = make("Warp");

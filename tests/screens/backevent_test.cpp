@@ -15,6 +15,7 @@
 #include "platform/services/system/SystemBar.hpp"
 #include "screens/AnimationManager.hpp"
 #include "support/FakeAndroid.hpp"
+#include "support/PanelFlow.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {
@@ -57,14 +58,7 @@ struct BackWorld {
   void build(Node& root) {
     Node& canvas = root.create_child("Canvas");
     auto make = [&](const char* name) { return Handle<Node>(&canvas.create_child(name)); };
-    an = &canvas.create_child("Flow").add_component<AnimationManager>();
-    an->logopanel = make("Logo");
-    an->fontpanel = make("Styling");
-    an->fontpanel->rect().set_anchored_position(AnimationManager::kStylingAway);
-    an->finishpanel = make("Finish");
-    an->finishpanel->rect().set_anchored_position(AnimationManager::kFinishAway);
-    an->back = make("Back");
-    an->next = make("Next");
+    an = &test_support::add_panel_flow(canvas);
     gallery = &canvas.create_child("Gallery").add_component<MyCreationManager>();
     gallery->mycreationpanel = make("GalleryPanel");
     auto& button = canvas.create_child("Dismiss").add_component<Button>();

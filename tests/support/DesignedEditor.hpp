@@ -1,9 +1,11 @@
 // The editor screen as designed, installed on a headless engine of 540 x 960 with gestures,
-// for tests that drive it as a finger would (tap) or through its buttons (click).
+// for tests that drive it as a finger would (tap) or through its buttons (click). A test may
+// give it a data folder and the services its screens look up as they are made.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/shell/App.hpp"
@@ -16,9 +18,18 @@
 namespace brenvale::test_support {
 
 struct DesignedEditor {
-  explicit DesignedEditor(const Settings& settings = {}) {
+  struct Options {
+    Settings settings;
+    std::string data_dir;
+    std::function<void(Engine&)> provide;  // before the screens are installed
+  };
+
+  explicit DesignedEditor(const Settings& settings = {}) : DesignedEditor(Options{settings}) {}
+  explicit DesignedEditor(const Options& setup)
+      : engine(EngineOptions{.width = 540, .height = 960, .data_dir = setup.data_dir}) {
+    if (setup.provide) setup.provide(engine);
     GestureHost::install(engine);
-    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", settings);
+    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", setup.settings);
     frames(2);
   }
 
@@ -39,7 +50,7 @@ struct DesignedEditor {
   // Runs the node's button's click actions, wherever it is.
   void click(const std::string& path) { node(path).get_component<Button>()->click(); }
 
-  Engine engine{EngineOptions{.width = 540, .height = 960}};
+  Engine engine;
 };
 
 }  // namespace brenvale::test_support

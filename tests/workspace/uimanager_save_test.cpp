@@ -94,6 +94,13 @@ struct SaveWorld {
     engine.service<ScreenCapture>()->wait_idle();
     frames(1);
   }
+  // A save carried through to the album: the picture stored, or null.
+  TexturePtr saved_picture() {
+    ui->save();
+    frames(1);
+    settle();
+    return decode_file(album / "Logo.jpg");
+  }
   GallerySaver& gallery() { return *engine.service<GallerySaver>(); }
   ShareSheet& sheet() { return *engine.service<ShareSheet>(); }
   Preferences& prefs() { return *engine.service<Preferences>(); }
@@ -154,10 +161,7 @@ TEST_F(UimanagerSave, CaptureSizeIsTruncatedAndACanvasScaledByTwoDoublesIt) {
     Uimanager::reset_statics();
     AnimationManager::reset_statics();
     SaveWorld w(run, c.scale, c.size);
-    w.ui->save();
-    w.frames(1);
-    w.settle();
-    TexturePtr saved = decode_file(w.album / "Logo.jpg");
+    TexturePtr saved = w.saved_picture();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->width(), c.width);
     EXPECT_EQ(saved->height(), c.height);
@@ -191,10 +195,7 @@ TEST_F(UimanagerSave, TheGestureHintIsLeftOutOfThePictureAndComesBack) {
   hint.add_component<ImageView>().set_color({1, 1, 1, 1});
   w.ui->gesturtuto = &hint;
   w.frames(1);
-  w.ui->save();
-  w.frames(1);
-  w.settle();
-  TexturePtr saved = decode_file(w.album / "Logo.jpg");
+  TexturePtr saved = w.saved_picture();
   ASSERT_TRUE(saved);
   Color32 middle = saved->pixel(saved->width() / 2 + 20, saved->height() / 2);
   EXPECT_NEAR(middle.b, kRight.b, 3) << "the hint was saved";
@@ -214,10 +215,7 @@ TEST_F(UimanagerSave, TheGesturesOnDotIsLeftOutOfThePictureAndComesBackOnlyIfSho
     dot.set_active(gestures_on);
     w.ui->fingergestue_gameobject = &dot;
     w.frames(1);
-    w.ui->save();
-    w.frames(1);
-    w.settle();
-    TexturePtr saved = decode_file(w.album / "Logo.jpg");
+    TexturePtr saved = w.saved_picture();
     ASSERT_TRUE(saved);
     Color32 at_dot = saved->pixel(saved->width() / 2 + 60, saved->height() / 2);
     EXPECT_NEAR(at_dot.r, kRight.r, 3) << "the dot was saved, gestures on: " << gestures_on;

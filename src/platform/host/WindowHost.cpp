@@ -18,12 +18,29 @@ constexpr float kFingerSpread = 400;
 constexpr int kTouchBase = 1000;  // real touch screens
 constexpr float kFingerRadius = 80;
 
-// Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; null for any other key.
-const char* shortcut(SDL_Keycode key, Uint16 mod) {
-  if (!(mod & KMOD_CTRL)) return nullptr;
-  if (key == SDLK_z) return (mod & KMOD_SHIFT) ? "redo" : "undo";
-  if (key == SDLK_y) return "redo";
-  return nullptr;
+KeyMap::Key key_of(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE:
+      return KeyMap::Key::Escape;
+    case SDLK_z:
+      return KeyMap::Key::Z;
+    case SDLK_y:
+      return KeyMap::Key::Y;
+    case SDLK_F11:
+      return KeyMap::Key::F11;
+    case SDLK_BACKSPACE:
+      return KeyMap::Key::Backspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyMap::Key::Enter;
+    default:
+      return KeyMap::Key::Other;
+  }
+}
+
+KeyMap::Press press_of(const SDL_KeyboardEvent& ev) {
+  return {key_of(ev.keysym.sym), (ev.keysym.mod & KMOD_CTRL) != 0,
+          (ev.keysym.mod & KMOD_SHIFT) != 0, ev.repeat != 0};
 }
 }  // namespace
 
@@ -204,21 +221,37 @@ void WindowHost::handle_events(Engine& engine, bool& quit) {
         engine.post_input({InputEvent::Kind::Text, 0, {}, ev.text.text});
         break;
       case SDL_KEYDOWN:
-        if (const char* command = shortcut(ev.key.keysym.sym, ev.key.keysym.mod)) {
-          engine.post_input({InputEvent::Kind::Command, 0, {}, command});
-        } else if (ev.key.keysym.sym == SDLK_F11) {
-          toggle_fullscreen();
-        } else if (ev.key.keysym.sym == SDLK_ESCAPE) {
-          engine.post_input({InputEvent::Kind::Back});
-        } else if (ev.key.keysym.sym == SDLK_BACKSPACE) {
-          engine.post_input({InputEvent::Kind::Backspace});
-        } else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) {
-          engine.post_input({InputEvent::Kind::Enter});
-        }
+        key_down(engine, KeyMap::action(press_of(ev.key)));
         break;
       default:
         break;
     }
+  }
+}
+
+void WindowHost::key_down(Engine& engine, KeyMap::Action action) {
+  using Action = KeyMap::Action;
+  switch (action) {
+    case Action::Back:
+      engine.post_input({InputEvent::Kind::Back});
+      break;
+    case Action::Undo:
+      engine.post_input({InputEvent::Kind::Command, 0, {}, "undo"});
+      break;
+    case Action::Redo:
+      engine.post_input({InputEvent::Kind::Command, 0, {}, "redo"});
+      break;
+    case Action::FullScreen:
+      toggle_fullscreen();
+      break;
+    case Action::Backspace:
+      engine.post_input({InputEvent::Kind::Backspace});
+      break;
+    case Action::Enter:
+      engine.post_input({InputEvent::Kind::Enter});
+      break;
+    case Action::None:
+      break;
   }
 }
 

@@ -1,10 +1,10 @@
 // The window host: an SDL2 window that shows the frame buffer and turns the desktop's input
 // into the engine's: left drag is one finger, the wheel pinches about the cursor, shift with
-// the wheel or a right drag twists, typing goes to the focused field, Escape is the back key,
-// Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) are the undo and redo commands, window focus and minimising
-// become focus and pause notices, F11 switches full screen. The app's resolution requests are
-// answered here: a lower resolution is drawn and scaled up, a frame rate is paced, and full
-// screen is left to the person.
+// the wheel or a right drag twists, typing goes to the focused field, the keys mean what
+// KeyMap says (Escape the back key, Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y undo and redo, F11
+// full screen), window focus and minimising become focus and pause notices. The app's
+// resolution requests are answered here: a lower resolution is drawn and scaled up, a frame
+// rate is paced, and full screen is left to the person.
 #pragma once
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "platform/core/Math.hpp"
 #include "platform/engine/input/Touch.hpp"
 #include "platform/host/Host.hpp"
+#include "platform/host/KeyMap.hpp"
 
 namespace brenvale {
 
@@ -38,6 +39,7 @@ class WindowHost : public Host {
   // The engine's screen size: the window's pixels at the resolution the app asked for.
   void fit_frame(Engine& engine);
   DisplayMode grant(Engine& engine, const DisplayMode& asked);
+  void key_down(Engine& engine, KeyMap::Action action);
   void toggle_fullscreen();
   // Synthesised two-finger gestures from the wheel and the right button.
   void wheel(float amount, bool twist);

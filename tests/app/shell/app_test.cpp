@@ -187,14 +187,24 @@ TEST(App, HelpHasOneSettingsHeaderBeforeTheSettings) {
   EXPECT_LT(help.find("Settings ("), help.find("--asset-host")) << help;
 }
 
-TEST(App, SetUpBuildsTheEditorWithItsEmblemAndServices) {
+// The app set up headless as main() sets it up, on a temporary data folder.
+class AppSetUp : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(folders.create_data_dir(), ""); }
+  // App::set_up with the settings as the test left them; the embedded server, if it started one.
+  std::unique_ptr<AssetServer> set_up() {
+    return App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
+                       AppServices::Mode::Headless);
+  }
+
   TempDir dir;
-  Folders folders(dir / "data", dir / "pictures");
-  ASSERT_EQ(folders.create_data_dir(), "");
+  Folders folders{dir / "data", dir / "pictures"};
   Settings settings;
-  Engine engine({.width = 540, .height = 960, .data_dir = (dir / "data").string()});
-  auto server = App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
-                            AppServices::Mode::Headless);
+  Engine engine{EngineOptions{.width = 540, .height = 960, .data_dir = (dir / "data").string()}};
+};
+
+TEST_F(AppSetUp, SetUpBuildsTheEditorWithItsEmblemAndServices) {
+  auto server = set_up();
   ASSERT_TRUE(App::reach_editor(engine));
   engine.frame();
   ASSERT_NE(server, nullptr);  // nothing in the settings: the embedded server serves
@@ -206,14 +216,8 @@ TEST(App, SetUpBuildsTheEditorWithItsEmblemAndServices) {
   EXPECT_GT(emblem->width(), 0);
 }
 
-TEST(App, TheEditorSchedulesTheNotificationsOfTheSettingsAddress) {
-  TempDir dir;
-  Folders folders(dir / "data", dir / "pictures");
-  ASSERT_EQ(folders.create_data_dir(), "");
-  Settings settings;
-  Engine engine({.width = 540, .height = 960, .data_dir = (dir / "data").string()});
-  auto server = App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
-                            AppServices::Mode::Headless);
+TEST_F(AppSetUp, TheEditorSchedulesTheNotificationsOfTheSettingsAddress) {
+  auto server = set_up();
   using namespace std::chrono;
   engine.provide(std::make_shared<WallClock>([] { return sys_days{year{2026} / 1 / 1}; }, "UTC"));
   ASSERT_TRUE(App::reach_editor(engine));
@@ -231,15 +235,9 @@ TEST(App, TheEditorSchedulesTheNotificationsOfTheSettingsAddress) {
   EXPECT_EQ(engine.service<Preferences>()->get_string(first), first);
 }
 
-TEST(App, AGivenAssetHostGivesTheCatalogItsAddressToo) {
-  TempDir dir;
-  Folders folders(dir / "data", dir / "pictures");
-  ASSERT_EQ(folders.create_data_dir(), "");
-  Settings settings;
+TEST_F(AppSetUp, AGivenAssetHostGivesTheCatalogItsAddressToo) {
   settings.asset_host = "127.0.0.1:9";
-  Engine engine({.width = 540, .height = 960, .data_dir = (dir / "data").string()});
-  auto server = App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
-                            AppServices::Mode::Headless);
+  auto server = set_up();
   EXPECT_EQ(server, nullptr);
   EXPECT_EQ(settings.assets_url, "127.0.0.1:9/catalog.json");
   EXPECT_EQ(settings.notification_url, "http://127.0.0.1:9/notifications.json");

@@ -125,6 +125,11 @@ void Node::destroy() {
   }
 }
 
+void Node::destroy_children() {
+  // Outside a running screen a destroyed child leaves children_ at once, so no walk over it.
+  while (Node* first = child(0)) first->destroy();
+}
+
 void Node::attach(std::unique_ptr<Component> c) {
   c->node_ = this;
   Component& ref = *c;

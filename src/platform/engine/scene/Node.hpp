@@ -54,6 +54,8 @@ class Node : public Object {
 
   // Removes the node (and its subtree): out of the frame now, gone at the end of the frame.
   void destroy();
+  // Removes every child the same way; in a running screen they leave child_count() at once.
+  void destroy_children();
   bool destroy_pending() const { return destroy_pending_; }
 
   template <class T, class... Args>

@@ -8,16 +8,13 @@
 #include <cmath>
 #include <functional>
 
-#include "app/shell/App.hpp"
-#include "app/shell/Settings.hpp"
-#include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/gesture/GestureScript.hpp"
-#include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextField.hpp"
 #include "platform/engine/ui/TextView.hpp"
+#include "support/DesignedEditor.hpp"
 #include "workspace/ColourEntry.hpp"
 #include "workspace/HexColour.hpp"
 #include "workspace/HsvPicker.hpp"
@@ -31,13 +28,8 @@ constexpr const char* kCard = "Editor/Styling/ColourDrop/Colours/Custom/";
 using Target = ColourEntry::Target;
 using Kind = InputEvent::Kind;
 
-struct ColourPickerTest : ::testing::Test {
-  Engine engine{EngineOptions{.width = 540, .height = 960}};
-
+struct ColourPickerTest : ::testing::Test, test_support::DesignedEditor {
   void SetUp() override {
-    GestureHost::install(engine);
-    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", Settings{});
-    frames(2);
     // Only the text in the capture area: the emblem behind it is drawn in warm colours too.
     node("Editor/Box/Logo").set_active(false);
     tap("Editor/TopBar/Next");
@@ -46,14 +38,7 @@ struct ColourPickerTest : ::testing::Test {
     frames(15);
     tap(std::string(kColours) + "CustomButton");
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame();
-  }
-  Node& node(const std::string& path) {
-    Node* n = engine.find(path);
-    EXPECT_NE(n, nullptr) << path;
-    return *n;
-  }
+  // A tap and the frame after it, in which the card has answered.
   void tap(const std::string& path) { tap_at(node(path).rect().screen_rect().center()); }
   void tap_at(Vec2 c) {
     GestureScript::play(engine, {{{Kind::TouchDown, 0, c}}, {{Kind::TouchUp, 0, c}}});

@@ -2,22 +2,14 @@
 // back key would: a real album of PNG files, the real preferences store and share sheet.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "app/shell/App.hpp"
-#include "app/shell/Settings.hpp"
 #include "gallery/MyCreationManager.hpp"
-#include "platform/engine/gesture/GestureHost.hpp"
-#include "platform/engine/gesture/GestureScript.hpp"
-#include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
 #include "platform/services/data/Preferences.hpp"
-#include "platform/services/media/ImageCodec.hpp"
-#include "platform/services/media/ImageFileLoader.hpp"
-#include "platform/services/system/GallerySaver.hpp"
 #include "platform/services/system/ShareSheet.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
+#include "support/DesignedEditor.hpp"
+#include "support/GalleryFolders.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {
@@ -25,54 +17,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct EditorGalleryTest : ::testing::Test {
+// The folder comes first, for the editor's data folder and album are in it.
+struct GalleryFolder {
   TempDir dir;
-  Engine engine{EngineOptions{.width = 540, .height = 960, .data_dir = (dir / "data").string()}};
-  fs::path album = dir / "Pictures" / "A Brenvale";
+};
 
-  void SetUp() override {
-    fs::create_directories(dir / "data");
-    engine.provide(std::make_shared<Preferences>((dir / "data" / "preferences.sqlite").string()));
-    engine.provide(std::make_shared<ImageFileLoader>(engine.log()));
-    engine.provide(
-        std::make_shared<GallerySaver>(dir / "Pictures", engine.ui_queue(), engine.log()));
-    auto sheet = std::make_shared<ShareSheet>(
-        engine.ui_queue(), engine.log(), [](const std::string&) { return true; },
-        [](const std::vector<std::string>&) {
-          return LaunchResult{true, ""};
-        });
-    sheet->set_automatic_choice(ShareChoice::Clipboard);
-    engine.provide(sheet);
-    GestureHost::install(engine);
-    App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", Settings{});
-    frames(40);  // the logo panel has risen into place
+struct EditorGalleryTest : ::testing::Test, GalleryFolder, test_support::DesignedEditor {
+  EditorGalleryTest()
+      : DesignedEditor(Options{.data_dir = (dir / "data").string(), .provide = [this](Engine& e) {
+                                 test_support::provide_gallery_services(e, dir.path());
+                                 e.service<ShareSheet>()->set_automatic_choice(
+                                     ShareChoice::Clipboard);
+                               }}) {
+    frames(38);  // 40 in all: the logo panel has risen into place
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame();
-  }
-  Node& node(const std::string& path) {
-    Node* n = engine.find(path);
-    EXPECT_NE(n, nullptr) << path;
-    return *n;
-  }
-  void tap(const std::string& path) {
-    Vec2 c = node(path).rect().screen_rect().center();
-    GestureScript::play(
-        engine, {{{InputEvent::Kind::TouchDown, 0, c}}, {{InputEvent::Kind::TouchUp, 0, c}}});
-  }
+
+  fs::path album = test_support::album_below(dir.path());
+
   void press_back() {
     engine.post_input({InputEvent::Kind::Back});
     frames(1);
   }
   void save_picture(const std::string& name, Color32 colour) {
-    Texture t(8, 8, PixelFormat::RGB24);
-    t.fill(colour);
-    auto bytes = ImageCodec::encode_png(t).bytes;
-    fs::create_directories(album);
-    std::ofstream(album / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    engine.service<Preferences>()->set_string("path", (album / name).string());
+    fs::path file = test_support::write_picture(album, name, colour, 8, 8);
+    engine.service<Preferences>()->set_string("path", file.string());
   }
   bool shown(const std::string& path) { return node(path).live(); }
   Vec2 at(const std::string& path) { return node(path).rect().anchored_position(); }

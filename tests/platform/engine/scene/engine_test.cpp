@@ -157,6 +157,26 @@ TEST(Engine, RemovalTakesEffectAtEndOfFrameAndHandlesReadEmpty) {
   EXPECT_FALSE(comp);
 }
 
+TEST(Engine, DestroyChildrenRemovesEveryChildButNotTheParent) {
+  TestScreen s([](Node& c) {
+    Node& list = c.create_child("List");
+    for (const char* name : {"A", "B", "C"}) list.create_child(name).create_child("Inner");
+  });
+  Node& list = s.node("List");
+  Handle<Node> last = list.child(2);
+  list.destroy_children();
+  EXPECT_EQ(list.child_count(), 0u);  // at once, as a list being refilled needs
+  EXPECT_TRUE(last);
+  s.frames(1);
+  EXPECT_FALSE(last);
+  EXPECT_EQ(s.engine.find("Canvas/List"), &list);
+  // Outside a running screen the children go at once.
+  Node loose("Loose");
+  for (const char* name : {"A", "B", "C"}) loose.create_child(name);
+  loose.destroy_children();
+  EXPECT_EQ(loose.child_count(), 0u);
+}
+
 TEST(Engine, RemovedComponentsTasksAreStopped) {
   TestScreen s([](Node& c) { c.create_child("W").add_component<OneFrameWaiter>(); });
   s.frames(1);  // started its task in the first update

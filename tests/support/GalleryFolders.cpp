@@ -1,0 +1,48 @@
+// The gallery's services and album pictures for tests.
+#include "support/GalleryFolders.hpp"
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Texture.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/services/data/Preferences.hpp"
+#include "platform/services/media/ImageCodec.hpp"
+#include "platform/services/media/ImageFileLoader.hpp"
+#include "platform/services/system/GallerySaver.hpp"
+#include "platform/services/system/ShareSheet.hpp"
+
+namespace brenvale::test_support {
+
+namespace fs = std::filesystem;
+
+void provide_gallery_services(Engine& engine, const fs::path& dir) {
+  fs::create_directories(dir / "data");
+  engine.provide(std::make_shared<Preferences>((dir / "data" / "preferences.sqlite").string()));
+  engine.provide(std::make_shared<ImageFileLoader>(engine.log()));
+  engine.provide(std::make_shared<GallerySaver>(dir / "Pictures", engine.ui_queue(), engine.log()));
+  engine.provide(std::make_shared<ShareSheet>(
+      engine.ui_queue(), engine.log(), [](const std::string&) { return true; },
+      [](const std::vector<std::string>&) {
+        return LaunchResult{true, ""};
+      }));
+}
+
+fs::path album_below(const fs::path& dir) {
+  return dir / "Pictures" / "A Brenvale";
+}
+
+fs::path write_picture(const fs::path& album, const std::string& name, Color32 colour, int width,
+                       int height) {
+  Texture t(width, height, PixelFormat::RGB24);
+  t.fill(colour);
+  auto bytes = ImageCodec::encode_png(t).bytes;
+  fs::create_directories(album);
+  std::ofstream(album / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return album / name;
+}
+
+}  // namespace brenvale::test_support

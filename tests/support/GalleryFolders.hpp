@@ -1,0 +1,26 @@
+// The saved-logo gallery's world on real folders below a test's folder: the preferences in
+// "data", the album "A Brenvale" in "Pictures", the real loader, gallery saver and share sheet
+// (whose desktop launcher only says yes), and one-colour pictures written into the album.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Math.hpp"
+
+namespace brenvale {
+
+class Engine;
+
+namespace test_support {
+
+// Gives engine the gallery's services on the folders below dir, making its data folder.
+void provide_gallery_services(Engine& engine, const std::filesystem::path& dir);
+// The album the gallery saver writes below dir.
+std::filesystem::path album_below(const std::filesystem::path& dir);
+// Writes a PNG picture of one colour as album/name (making the album); returns its path.
+std::filesystem::path write_picture(const std::filesystem::path& album, const std::string& name,
+                                    Color32 colour, int width, int height);
+
+}  // namespace test_support
+}  // namespace brenvale
