@@ -73,23 +73,65 @@ void fill_span(std::uint8_t* row, int x0, int x1, Color c) {
   }
 }
 
+// Pixel index of a screen coordinate, kept within int range for off-screen geometry.
+int pixel_floor(float v) {
+  return static_cast<int>(std::floor(std::clamp(v, -1e8f, 1e8f)));
+}
+int pixel_ceil(float v) {
+  return static_cast<int>(std::ceil(std::clamp(v, -1e8f, 1e8f)));
+}
+
+DrawDigest box_inputs(const Mat4& m, Rect r, const BoxStyle& st) {
+  DrawDigest d;
+  d.add_all(m.m[0][0], m.m[0][1], m.m[0][3], m.m[1][0], m.m[1][1], m.m[1][3]);
+  d.add_all(r.x, r.y, r.width, r.height, st.corner_radius, st.border_width);
+  for (const Color& c : {st.top, st.bottom, st.border}) d.add_all(c.r, c.g, c.b, c.a);
+  d.add(st.texture).add_all(st.uv.x, st.uv.y, st.uv.width, st.uv.height);
+  return d;
+}
+
 }  // namespace
 
 void Renderer::resize(int width, int height) {
   if (width == target_.width() && height == target_.height()) return;
   target_ = Texture(std::max(1, width), std::max(1, height), PixelFormat::RGBA32);
   clips_.clear();
+  region_ = whole();
 }
 
 void Renderer::clear() {
   Color32 c = to_color32(clear_color_);
   c.a = 255;
-  fill_span(target_.data(), 0, static_cast<int>(target_.size_bytes() / 4), to_color(c));
+  if (region_ == whole()) {
+    fill_span(target_.data(), 0, static_cast<int>(target_.size_bytes() / 4), to_color(c));
+    return;
+  }
+  for (int y = region_.y0; y < region_.y1; ++y)
+    fill_span(target_.data() + y * target_.stride(), region_.x0, region_.x1, to_color(c));
 }
 
 Renderer::Clip Renderer::clip() const {
-  if (clips_.empty()) return {0, 0, width(), height()};
+  if (clips_.empty()) return region_;
   return clips_.back();
+}
+
+void Renderer::set_region(PixelBounds region) {
+  region_ = region.intersection(whole());
+}
+
+void Renderer::begin_record(std::uint64_t seed) {
+  record_bounds_ = {};
+  record_digest_ = DrawDigest{};
+  record_digest_.add(seed);
+}
+
+void Renderer::measure(PixelBounds touched, const DrawDigest& inputs) {
+  Clip c = clip();
+  record_digest_.add(inputs.value())
+      .add_all(static_cast<std::uint64_t>(c.x0), static_cast<std::uint64_t>(c.y0),
+               static_cast<std::uint64_t>(c.x1), static_cast<std::uint64_t>(c.y1));
+  PixelBounds t = touched.intersection(c);
+  if (!t.empty()) record_bounds_ = record_bounds_.united(t);
 }
 
 void Renderer::push_clip(Rect s) {
@@ -162,10 +204,21 @@ void Renderer::draw_box(const Mat4& m, Rect r, const BoxStyle& st) {
   float margin = 1.5f / br.px_per_unit;  // room for the anti-aliased edge
 
   Vec2 corners[4] = {{r.x, r.y}, {r.x, r.y_max()}, {r.x_max(), r.y_max()}, {r.x_max(), r.y}};
-  float min_y = 1e30f, max_y = -1e30f;
+  float min_y = 1e30f, max_y = -1e30f, min_x = 1e30f, max_x = -1e30f;
   for (Vec2 q : corners) {
     float sy = c * q.x + d * q.y + br.ty;
     min_y = std::min(min_y, sy), max_y = std::max(max_y, sy);
+    // Columns reach as far as the margin around the box.
+    float qx = q.x == r.x ? q.x - margin : q.x + margin;
+    float qy = q.y == r.y ? q.y - margin : q.y + margin;
+    float sx = a * qx + b * qy + m.m[0][3];
+    min_x = std::min(min_x, sx), max_x = std::max(max_x, sx);
+  }
+  if (measuring_) {  // with a pixel to spare each side for rounding
+    measure({pixel_floor(min_x) - 2, pixel_floor(min_y - 1), pixel_ceil(max_x) + 2,
+             pixel_ceil(max_y + 1)},
+            box_inputs(m, r, st));
+    return;
   }
   Clip cl = clip();
   if (st.texture) column_fx_.assign(target_.width(), std::numeric_limits<float>::quiet_NaN());

@@ -2,7 +2,8 @@
 // buffer of screen pixels; it knows no scene graph. Geometry comes in local units with a
 // world matrix (orthographic: only the matrix's x and y rows matter). Every edge is anti-aliased
 // from a distance field. The frame buffer's rows are stored top first; screen y counts from the
-// bottom.
+// bottom. A pixel's value depends only on the geometry drawn over it, never on the clip, so a
+// region drawn again under a clip matches the same region of a whole redraw bit for bit.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
+#include "platform/engine/render/DrawDigest.hpp"
+#include "platform/engine/render/PixelBounds.hpp"
 
 namespace brenvale {
 
@@ -41,6 +44,7 @@ class Renderer {
   int height() const { return target_.height(); }
   const Texture& target() const { return target_; }
   void set_clear_color(Color c) { clear_color_ = c; }
+  // Fills the region with the clear colour.
   void clear();
 
   void draw_box(const Mat4& world, Rect local, const BoxStyle& style);
@@ -63,23 +67,35 @@ class Renderer {
   // Clipping by screen rectangles (origin bottom-left); nested clips intersect.
   void push_clip(Rect screen);
   void pop_clip();
-  // The pixels drawing may touch now: columns [x0, x1) and rows from the top [y0, y1).
-  struct PixelBounds {
-    int x0, y0, x1, y1;
+  // The pixels drawing may touch now.
+  PixelBounds clip_pixels() const { return clip(); }
+  // The outermost clip, the part of the frame being drawn again (the whole frame unless set);
+  // set it with no clip pushed.
+  void set_region(PixelBounds region);
+  void reset_region() { set_region(whole()); }
+  PixelBounds whole() const { return {0, 0, width(), height()}; }
+
+  // While measuring, draw calls touch no pixel: each adds the pixels it would touch (within
+  // the clip) and a digest of its inputs, the clip included, to the record.
+  struct Record {
+    PixelBounds bounds;
+    std::uint64_t digest = 0;
   };
-  PixelBounds clip_pixels() const {
-    Clip c = clip();
-    return {c.x0, c.y0, c.x1, c.y1};
-  }
+  void set_measuring(bool on) { measuring_ = on; }
+  bool measuring() const { return measuring_; }
+  // Starts a record whose digest begins with seed, and ends it.
+  void begin_record(std::uint64_t seed);
+  Record end_record() const { return {record_bounds_, record_digest_.value()}; }
+  // For drawing functions while measuring: a call that would touch the pixels of touched
+  // (before clipping) from the inputs in digest.
+  void measure(PixelBounds touched, const DrawDigest& inputs);
 
   // Pixels of a screen rectangle (origin bottom-left) as 24-bit RGB, top row first; the
   // size is truncated to whole pixels; pixels off the screen read black.
   TexturePtr read_pixels(Rect rect) const;
 
  private:
-  struct Clip {
-    int x0, y0, x1, y1;  // pixel bounds, rows from the top, exclusive ends
-  };
+  using Clip = PixelBounds;
   Clip clip() const;
   // Draws the wholly covered middle of a row of an unrotated box; returns its pixel span.
   std::pair<int, int> draw_middle(const detail::BoxRaster& box, const detail::BoxRow& row, int y,
@@ -91,6 +107,10 @@ class Renderer {
   Texture target_{1, 1, PixelFormat::RGBA32};
   Color clear_color_{0.06f, 0.06f, 0.09f, 1};
   std::vector<Clip> clips_;
+  Clip region_{0, 0, 1, 1};
+  bool measuring_ = false;
+  DrawDigest record_digest_;
+  PixelBounds record_bounds_;
   std::vector<float> column_fx_;  // texel x by screen column for the textured box being drawn
 };
 

@@ -27,6 +27,8 @@
 #include "platform/core/UiQueue.hpp"
 #include "platform/engine/input/InputModule.hpp"
 #include "platform/engine/input/Touch.hpp"
+#include "platform/engine/render/DirtyRegion.hpp"
+#include "platform/engine/render/DrawList.hpp"
 #include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/scene/ScreenLoad.hpp"
@@ -43,6 +45,8 @@ struct EngineOptions {
   std::string data_dir;   // the app's private data folder
   std::string cache_dir;  // where rebuildable data (glyph distance fields) is kept; empty: none
   std::string locale = "en_US";
+  // Off: every drawn frame is drawn whole (to check the partial redraws against).
+  bool partial_redraw = true;
 };
 
 // Builds a screen's nodes under the given root.
@@ -126,7 +130,12 @@ class Engine {
   TexturePtr read_pixels(Rect rect) const;
   // True when the last frame drew (something had changed).
   bool drew_last_frame() const { return drew_last_frame_; }
-  void mark_dirty() { dirty_ = true; }
+  // The next frame draws the whole screen again.
+  void mark_dirty() { dirty_ = redraw_all_ = true; }
+  // The next frame draws again where the drawing changed (nodes ask through changed()).
+  void request_draw() { dirty_ = true; }
+  // The rectangles the last drawn frame drew again (the whole screen for a full redraw).
+  const std::vector<PixelBounds>& redrawn_last_frame() const { return redrawn_; }
   void set_clear_color(Color c);
 
   // Work run in step 3 before the components (gesture recognisers).
@@ -172,8 +181,12 @@ class Engine {
   void draw();
   // After the end-of-frame tasks: the kept nodes over the drawn screen.
   void draw_kept_layer();
-  // A node and its active descendants, in order: components first, then children.
-  void draw_node(Node& node);
+  // What each component under root would draw, without drawing it.
+  DrawList measure(Node& root);
+  // Where this frame must be drawn again to show now.
+  DirtyRegion damage(const DrawList& now) const;
+  // Draws the components under root whose bounds in list meet the renderer's region.
+  void draw_within_region(Node& root, const DrawList& list);
   void apply_removals();
   void apply_requested_load();
   void advance_screen_load();
@@ -210,7 +223,11 @@ class Engine {
   std::vector<Notice> pending_notices_;
   bool back_key_down_ = false;
   bool dirty_ = true;
+  bool redraw_all_ = true;  // the frame buffer does not hold the last drawn frame
   bool drew_last_frame_ = false;
+  DrawList drawn_;       // the screen as last drawn
+  DrawList kept_drawn_;  // the kept layer as last drawn over it
+  std::vector<PixelBounds> redrawn_;
   std::vector<std::function<void()>> frame_hooks_;
   std::vector<std::function<bool()>> pollers_;  // false: the service is gone
   std::vector<Handle<Node>> removals_;
