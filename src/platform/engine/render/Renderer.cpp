@@ -280,9 +280,10 @@ std::pair<int, int> Renderer::draw_middle(const detail::BoxRaster& br, const det
 
 void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::BoxRow& row, int y,
                                   int in0, int in1) {
-  // The same arithmetic as shade() and Texture::sample, in the same order, so the pixels are
-  // the same to the bit; what depends on the row alone is worked out once, and texels that are
-  // all transparent are skipped before any arithmetic (they would blend nothing).
+  // The same arithmetic as shade() and Texture::sample (the texels mixed by the same
+  // Texture::mix_texels), so the pixels are the same to the bit; what depends on the row alone is
+  // worked out once, and texels that are all transparent are skipped before any arithmetic (they
+  // would blend nothing).
   const Rect& r = br.r;
   const BoxStyle& st = br.st;
   const Texture& tex = *st.texture;
@@ -309,20 +310,32 @@ void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::Box
     int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, tw - 1);
     const std::uint8_t* p[4] = {r0 + x0 * ch, r0 + x1 * ch, r1 + x0 * ch, r1 + x1 * ch};
     if (ch == 4 && (p[0][3] | p[1][3] | p[2][3] | p[3][3]) == 0) continue;
-    float tx = fx - x0;
-    float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
-    float out[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-      out[0] += p[i][0] * w[i];
-      out[1] += p[i][1] * w[i];
-      out[2] += p[i][2] * w[i];
-      out[3] += (ch == 4 ? p[i][3] : 255) * w[i];
-    }
+    float out[4];
+    Texture::mix_texels(p, ch, fx - x0, ty, out);
     constexpr float k = 1.0f / 255;
     blend(x, y,
           {fill.r * (out[0] * k), fill.g * (out[1] * k), fill.b * (out[2] * k),
            fill.a * (out[3] * k)});
   }
+}
+
+Renderer::Saved Renderer::save(PixelBounds area) const {
+  Saved out{area.intersection(whole()), {}};
+  if (out.area.empty()) return out;
+  const std::size_t row_bytes = static_cast<std::size_t>(out.area.x1 - out.area.x0) * 4;
+  out.pixels.resize(row_bytes * static_cast<std::size_t>(out.area.y1 - out.area.y0));
+  std::uint8_t* to = out.pixels.data();
+  for (int y = out.area.y0; y < out.area.y1; ++y, to += row_bytes)
+    std::memcpy(to, target_.data() + y * target_.stride() + out.area.x0 * 4, row_bytes);
+  return out;
+}
+
+void Renderer::restore(const Saved& saved) {
+  if (saved.area.empty() || !(saved.area.intersection(whole()) == saved.area)) return;
+  const std::size_t row_bytes = static_cast<std::size_t>(saved.area.x1 - saved.area.x0) * 4;
+  const std::uint8_t* from = saved.pixels.data();
+  for (int y = saved.area.y0; y < saved.area.y1; ++y, from += row_bytes)
+    std::memcpy(target_.data() + y * target_.stride() + saved.area.x0 * 4, from, row_bytes);
 }
 
 TexturePtr Renderer::read_pixels(Rect rect) const {

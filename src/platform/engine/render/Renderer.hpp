@@ -90,6 +90,14 @@ class Renderer {
   // (before clipping) from the inputs in digest.
   void measure(PixelBounds touched, const DrawDigest& inputs);
 
+  // The pixels of an area, kept to be put back (what lies under a layer drawn over the frame).
+  struct Saved {
+    PixelBounds area;
+    std::vector<std::uint8_t> pixels;
+  };
+  Saved save(PixelBounds area) const;
+  void restore(const Saved& saved);
+
   // Pixels of a screen rectangle (origin bottom-left) as 24-bit RGB, top row first; the
   // size is truncated to whole pixels; pixels off the screen read black.
   TexturePtr read_pixels(Rect rect) const;

@@ -272,6 +272,9 @@ void Engine::draw() {
   if (!dirty_ && !tasks_.end_of_frame_due()) return;
   for (Component* c : live) c->on_will_draw();
   drew_last_frame_ = true;
+  if (!redraw_all_)
+    for (const Renderer::Saved& s : under_kept_) renderer_.restore(s);
+  under_kept_.clear();
   DrawList now = measure(*screen_root_);
   DirtyRegion region = damage(now);
   redrawn_ = region.rects();
@@ -307,8 +310,6 @@ DirtyRegion Engine::damage(const DrawList& now) const {
     return region;
   }
   DrawList::add_changes(drawn_, now, region);
-  // The kept layer was drawn over the last frame: the screen is drawn again beneath it.
-  for (const DrawItem& item : kept_drawn_.items()) region.add(item.bounds);
   return region;
 }
 
@@ -324,8 +325,11 @@ void Engine::draw_kept_layer() {
   // The kept layer stands for the system's own surfaces (adverts, the share chooser), which
   // sit over the app's picture and are never in what it captures.
   if (!drew_last_frame_) return;
-  kept_drawn_ = measure(*kept_root_);
-  draw_within_region(*kept_root_, kept_drawn_);
+  const DrawList kept = measure(*kept_root_);
+  DirtyRegion covered(renderer_.whole());
+  for (const DrawItem& item : kept.items()) covered.add(item.bounds);
+  for (const PixelBounds& area : covered.rects()) under_kept_.push_back(renderer_.save(area));
+  draw_within_region(*kept_root_, kept);
 }
 
 void Engine::apply_removals() {

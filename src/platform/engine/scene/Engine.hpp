@@ -179,7 +179,8 @@ class Engine {
   void run_updates();
   void poll_services();
   void draw();
-  // After the end-of-frame tasks: the kept nodes over the drawn screen.
+  // After the end-of-frame tasks: the kept nodes over the drawn screen, which is kept where
+  // they cover it, and put back before the next frame is drawn.
   void draw_kept_layer();
   // What each component under root would draw, without drawing it.
   DrawList measure(Node& root);
@@ -225,8 +226,8 @@ class Engine {
   bool dirty_ = true;
   bool redraw_all_ = true;  // the frame buffer does not hold the last drawn frame
   bool drew_last_frame_ = false;
-  DrawList drawn_;       // the screen as last drawn
-  DrawList kept_drawn_;  // the kept layer as last drawn over it
+  DrawList drawn_;                          // the screen as last drawn
+  std::vector<Renderer::Saved> under_kept_;  // the screen where the kept layer covers it
   std::vector<PixelBounds> redrawn_;
   std::vector<std::function<void()>> frame_hooks_;
   std::vector<std::function<bool()>> pollers_;  // false: the service is gone
