@@ -1,12 +1,61 @@
 // The editor screen, built as the app builds it: a full redraw at 1080 x 1920, and a frame in
-// which the picture must be drawn again (as when a slider moves) at 1080 x 1920 and at
-// 2160 x 3840, against its budget (8 ms and 30 ms on one core).
+// which a person drags the bend slider (the text bends, the slider and its value change) at
+// 1080 x 1920 and at 2160 x 3840, against its budget (8 ms and 30 ms on one core), drawn only
+// where it changed and, beside it, drawn whole.
 #include <benchmark/benchmark.h>
+
+#include <stdexcept>
+#include <string>
 
 #include "BenchApp.hpp"
 #include "Ratio.hpp"
+#include "platform/engine/ui/Slider.hpp"
 
 namespace brenvale {
+
+namespace {
+
+// The editor at its styling step with the warp drop-down open, its bend slider at hand.
+class WarpPanelOpen {
+ public:
+  explicit WarpPanelOpen(int width, bool partial_redraw)
+      : app_({.width = width, .height = width * 16 / 9, .partial_redraw = partial_redraw}) {
+    app_.settle();
+    tap("Editor/TopBar/Next");
+    for (int i = 0; i < 40; ++i) engine().frame();  // the step's slide
+    tap("Editor/Styling/WarpHeader");
+    app_.settle();
+    Node* n = engine().find("Editor/Styling/WarpDrop/Warp/Bend/Slider");
+    bend_ = n ? n->get_component<Slider>() : nullptr;
+    if (!bend_ || !n->live()) throw std::runtime_error("the bend slider is not shown");
+  }
+
+  Engine& engine() { return app_.engine(); }
+  // One frame of the drag: the slider has moved a step since the last.
+  void drag_frame() {
+    step_ = (step_ + 1) % 40;
+    bend_->set_value(-20.0f + static_cast<float>(step_));
+    engine().frame();
+  }
+
+ private:
+  void tap(const std::string& path) {
+    Node* n = engine().find(path);
+    if (!n) throw std::runtime_error("no node " + path);
+    Vec3 p = n->rect().world_matrix().multiply_point(
+        {n->rect().rect().center().x, n->rect().rect().center().y, 0});
+    engine().post_input({InputEvent::Kind::TouchDown, 0, {p.x, p.y}});
+    engine().frame();
+    engine().post_input({InputEvent::Kind::TouchUp, 0, {p.x, p.y}});
+    engine().frame();
+  }
+
+  BenchApp app_;
+  Slider* bend_ = nullptr;
+  int step_ = 0;
+};
+
+}  // namespace
 
 static void BM_FullFrameDraw(benchmark::State& state) {
   BenchApp app({.width = 1080, .height = 1920});
@@ -19,22 +68,22 @@ static void BM_FullFrameDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrameDraw)->Unit(benchmark::kMillisecond);
 
-// The reference is the budget itself, so the ratio reads as the share of it spent.
+// The reference is the budget itself, so the ratio reads as the share of it spent. Argument 1
+// is 0 for the frame drawn whole, as it was before partial redraws.
 static void BM_ChangingFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
-  BenchApp app({.width = width, .height = width * 16 / 9});
-  app.settle();
-  Engine& engine = app.engine();
+  WarpPanelOpen editor(width, state.range(1) != 0);
   Timings t;
-  for (auto _ : state) {
-    t.time([&] {
-      engine.mark_dirty();
-      engine.frame();
-    });
-  }
+  for (auto _ : state) t.time([&] { editor.drag_frame(); });
   const double budget_ms = width <= 1080 ? 8 : 30;
   report_against(state, t.median(), budget_ms, 1.0);
 }
-BENCHMARK(BM_ChangingFrame)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangingFrame)
+    ->ArgNames({"width", "partial"})
+    ->Args({1080, 1})
+    ->Args({2160, 1})
+    ->Args({1080, 0})
+    ->Args({2160, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace brenvale

@@ -12,8 +12,9 @@ namespace brenvale::test_support {
 
 // A canvas of scale 1 covering the screen, under which the test builds its nodes.
 struct TestScreen {
-  explicit TestScreen(std::function<void(Node& canvas)> build, int width = 400, int height = 300)
-      : engine({.width = width, .height = height}) {
+  explicit TestScreen(std::function<void(Node& canvas)> build, int width = 400, int height = 300,
+                      bool partial_redraw = true)
+      : engine({.width = width, .height = height, .partial_redraw = partial_redraw}) {
     engine.register_screen(0, "test", [build](Node& root) {
       Node& canvas = root.create_child("Canvas");
       canvas.add_component<Canvas>();

@@ -40,14 +40,8 @@ Color Texture::sample(float u, float v) const {
   const std::uint8_t* r0 = pixels_.data() + y0 * stride();
   const std::uint8_t* r1 = pixels_.data() + y1 * stride();
   const std::uint8_t* p[4] = {r0 + x0 * ch, r0 + x1 * ch, r1 + x0 * ch, r1 + x1 * ch};
-  float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
-  float out[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 4; ++i) {
-    out[0] += p[i][0] * w[i];
-    out[1] += p[i][1] * w[i];
-    out[2] += p[i][2] * w[i];
-    out[3] += (ch == 4 ? p[i][3] : 255) * w[i];
-  }
+  float out[4];
+  mix_texels(p, ch, tx, ty, out);
   constexpr float k = 1.0f / 255;
   return {out[0] * k, out[1] * k, out[2] * k, out[3] * k};
 }

@@ -35,6 +35,21 @@ class Texture {
   // Bilinear sample at normalised coordinates (u right, v down), clamped to the edges.
   Color sample(float u, float v) const;
 
+  // The bilinear mix of four texels (top-left, top-right, bottom-left, bottom-right) at the
+  // fractions tx, ty between them, in 0 to 255 per channel (3 channels read as opaque). The one
+  // weighting that sample() and the rasteriser's fast paths share, so they match to the bit.
+  static void mix_texels(const std::uint8_t* const p[4], int channels, float tx, float ty,
+                         float out[4]) {
+    const float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+    out[0] = out[1] = out[2] = out[3] = 0;
+    for (int i = 0; i < 4; ++i) {
+      out[0] += p[i][0] * w[i];
+      out[1] += p[i][1] * w[i];
+      out[2] += p[i][2] * w[i];
+      out[3] += (channels == 4 ? p[i][3] : 255) * w[i];
+    }
+  }
+
   std::string name;
 
  private:

@@ -73,12 +73,30 @@ void fill_span(std::uint8_t* row, int x0, int x1, Color c) {
   }
 }
 
+// Pixel index of a screen coordinate, kept within int range for off-screen geometry.
+int pixel_floor(float v) {
+  return static_cast<int>(std::floor(std::clamp(v, -1e8f, 1e8f)));
+}
+int pixel_ceil(float v) {
+  return static_cast<int>(std::ceil(std::clamp(v, -1e8f, 1e8f)));
+}
+
+DrawDigest box_inputs(const Mat4& m, Rect r, const BoxStyle& st) {
+  DrawDigest d;
+  d.add_all(m.m[0][0], m.m[0][1], m.m[0][3], m.m[1][0], m.m[1][1], m.m[1][3]);
+  d.add_all(r.x, r.y, r.width, r.height, st.corner_radius, st.border_width);
+  for (const Color& c : {st.top, st.bottom, st.border}) d.add_all(c.r, c.g, c.b, c.a);
+  d.add(st.texture).add_all(st.uv.x, st.uv.y, st.uv.width, st.uv.height);
+  return d;
+}
+
 }  // namespace
 
 void Renderer::resize(int width, int height) {
   if (width == target_.width() && height == target_.height()) return;
   target_ = Texture(std::max(1, width), std::max(1, height), PixelFormat::RGBA32);
   clips_.clear();
+  region_ = whole();
 }
 
 void Renderer::clear() {
@@ -88,7 +106,12 @@ void Renderer::clear() {
   }
   Color32 c = to_color32(clear_color_);
   c.a = 255;
-  fill_span(target_.data(), 0, static_cast<int>(target_.size_bytes() / 4), to_color(c));
+  if (region_ == whole()) {
+    fill_span(target_.data(), 0, static_cast<int>(target_.size_bytes() / 4), to_color(c));
+    return;
+  }
+  for (int y = region_.y0; y < region_.y1; ++y)
+    fill_span(target_.data() + y * target_.stride(), region_.x0, region_.x1, to_color(c));
 }
 
 void Renderer::blend_over(std::uint8_t* p, Color c, float a) {
@@ -117,8 +140,27 @@ Mat4 Renderer::to_target(const Mat4& world) const {
 }
 
 Renderer::Clip Renderer::clip() const {
-  if (clips_.empty()) return {0, 0, width(), height()};
+  if (clips_.empty()) return region_;
   return clips_.back();
+}
+
+void Renderer::set_region(PixelBounds region) {
+  region_ = region.intersection(whole());
+}
+
+void Renderer::begin_record(std::uint64_t seed) {
+  record_bounds_ = {};
+  record_digest_ = DrawDigest{};
+  record_digest_.add(seed);
+}
+
+void Renderer::measure(PixelBounds touched, const DrawDigest& inputs) {
+  Clip c = clip();
+  record_digest_.add(inputs.value())
+      .add_all(static_cast<std::uint64_t>(c.x0), static_cast<std::uint64_t>(c.y0),
+               static_cast<std::uint64_t>(c.x1), static_cast<std::uint64_t>(c.y1));
+  PixelBounds t = touched.intersection(c);
+  if (!t.empty()) record_bounds_ = record_bounds_.united(t);
 }
 
 void Renderer::push_clip(Rect screen) {
@@ -194,10 +236,21 @@ void Renderer::draw_box(const Mat4& world, Rect r, const BoxStyle& st) {
   float margin = 1.5f / br.px_per_unit;  // room for the anti-aliased edge
 
   Vec2 corners[4] = {{r.x, r.y}, {r.x, r.y_max()}, {r.x_max(), r.y_max()}, {r.x_max(), r.y}};
-  float min_y = 1e30f, max_y = -1e30f;
+  float min_y = 1e30f, max_y = -1e30f, min_x = 1e30f, max_x = -1e30f;
   for (Vec2 q : corners) {
     float sy = c * q.x + d * q.y + br.ty;
     min_y = std::min(min_y, sy), max_y = std::max(max_y, sy);
+    // Columns reach as far as the margin around the box.
+    float qx = q.x == r.x ? q.x - margin : q.x + margin;
+    float qy = q.y == r.y ? q.y - margin : q.y + margin;
+    float sx = a * qx + b * qy + m.m[0][3];
+    min_x = std::min(min_x, sx), max_x = std::max(max_x, sx);
+  }
+  if (measuring_) {  // with a pixel to spare each side for rounding
+    measure({pixel_floor(min_x) - 2, pixel_floor(min_y - 1), pixel_ceil(max_x) + 2,
+             pixel_ceil(max_y + 1)},
+            box_inputs(m, r, st));
+    return;
   }
   Clip cl = clip();
   if (st.texture) column_fx_.assign(target_.width(), std::numeric_limits<float>::quiet_NaN());
@@ -263,9 +316,10 @@ std::pair<int, int> Renderer::draw_middle(const detail::BoxRaster& br, const det
 
 void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::BoxRow& row, int y,
                                   int in0, int in1) {
-  // The same arithmetic as shade() and Texture::sample, in the same order, so the pixels are
-  // the same to the bit; what depends on the row alone is worked out once, and texels that are
-  // all transparent are skipped before any arithmetic (they would blend nothing).
+  // The same arithmetic as shade() and Texture::sample (the texels mixed by the same
+  // Texture::mix_texels), so the pixels are the same to the bit; what depends on the row alone is
+  // worked out once, and texels that are all transparent are skipped before any arithmetic (they
+  // would blend nothing).
   const Rect& r = br.r;
   const BoxStyle& st = br.st;
   const Texture& tex = *st.texture;
@@ -292,20 +346,32 @@ void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::Box
     int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, tw - 1);
     const std::uint8_t* p[4] = {r0 + x0 * ch, r0 + x1 * ch, r1 + x0 * ch, r1 + x1 * ch};
     if (ch == 4 && (p[0][3] | p[1][3] | p[2][3] | p[3][3]) == 0) continue;
-    float tx = fx - x0;
-    float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
-    float out[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-      out[0] += p[i][0] * w[i];
-      out[1] += p[i][1] * w[i];
-      out[2] += p[i][2] * w[i];
-      out[3] += (ch == 4 ? p[i][3] : 255) * w[i];
-    }
+    float out[4];
+    Texture::mix_texels(p, ch, fx - x0, ty, out);
     constexpr float k = 1.0f / 255;
     blend(x, y,
           {fill.r * (out[0] * k), fill.g * (out[1] * k), fill.b * (out[2] * k),
            fill.a * (out[3] * k)});
   }
+}
+
+Renderer::Saved Renderer::save(PixelBounds area) const {
+  Saved out{area.intersection(whole()), {}};
+  if (out.area.empty()) return out;
+  const std::size_t row_bytes = static_cast<std::size_t>(out.area.x1 - out.area.x0) * 4;
+  out.pixels.resize(row_bytes * static_cast<std::size_t>(out.area.y1 - out.area.y0));
+  std::uint8_t* to = out.pixels.data();
+  for (int y = out.area.y0; y < out.area.y1; ++y, to += row_bytes)
+    std::memcpy(to, target_.data() + y * target_.stride() + out.area.x0 * 4, row_bytes);
+  return out;
+}
+
+void Renderer::restore(const Saved& saved) {
+  if (saved.area.empty() || !(saved.area.intersection(whole()) == saved.area)) return;
+  const std::size_t row_bytes = static_cast<std::size_t>(saved.area.x1 - saved.area.x0) * 4;
+  const std::uint8_t* from = saved.pixels.data();
+  for (int y = saved.area.y0; y < saved.area.y1; ++y, from += row_bytes)
+    std::memcpy(target_.data() + y * target_.stride() + saved.area.x0 * 4, from, row_bytes);
 }
 
 TexturePtr Renderer::read_pixels(Rect rect) const {

@@ -2,8 +2,10 @@
 // buffer of screen pixels; it knows no scene graph. Geometry comes in local units with a
 // world matrix (orthographic: only the matrix's x and y rows matter). Every edge is anti-aliased
 // from a distance field. The frame buffer's rows are stored top first; screen y counts from the
-// bottom. An off-screen renderer may look at a part of the screen at a larger scale (its view)
-// and keep its background transparent.
+// bottom. A pixel's value depends only on the geometry drawn over it, never on the clip, so a
+// region drawn again under a clip matches the same region of a whole redraw bit for bit. An
+// off-screen renderer may look at a part of the screen at a larger scale (its view) and keep
+// its background transparent.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
+#include "platform/engine/render/DrawDigest.hpp"
+#include "platform/engine/render/PixelBounds.hpp"
 
 namespace brenvale {
 
@@ -43,7 +47,8 @@ class Renderer {
   const Texture& target() const { return target_; }
   void set_clear_color(Color c) { clear_color_ = c; }
   Color clear_color() const { return clear_color_; }
-  // Clears to the clear colour, or to transparent black when the target keeps alpha.
+  // Fills the region with the clear colour, or with transparent black when the target keeps
+  // alpha.
   void clear();
 
   // The target shows the screen from origin (screen pixels, bottom-left) on, scale target
@@ -77,23 +82,43 @@ class Renderer {
   // Clipping by screen rectangles (origin bottom-left); nested clips intersect.
   void push_clip(Rect screen);
   void pop_clip();
-  // The pixels drawing may touch now: columns [x0, x1) and rows from the top [y0, y1).
-  struct PixelBounds {
-    int x0, y0, x1, y1;
+  // The pixels drawing may touch now.
+  PixelBounds clip_pixels() const { return clip(); }
+  // The outermost clip, the part of the frame being drawn again (the whole frame unless set);
+  // set it with no clip pushed.
+  void set_region(PixelBounds region);
+  void reset_region() { set_region(whole()); }
+  PixelBounds whole() const { return {0, 0, width(), height()}; }
+
+  // While measuring, draw calls touch no pixel: each adds the pixels it would touch (within
+  // the clip) and a digest of its inputs, the clip included, to the record.
+  struct Record {
+    PixelBounds bounds;
+    std::uint64_t digest = 0;
   };
-  PixelBounds clip_pixels() const {
-    Clip c = clip();
-    return {c.x0, c.y0, c.x1, c.y1};
-  }
+  void set_measuring(bool on) { measuring_ = on; }
+  bool measuring() const { return measuring_; }
+  // Starts a record whose digest begins with seed, and ends it.
+  void begin_record(std::uint64_t seed);
+  Record end_record() const { return {record_bounds_, record_digest_.value()}; }
+  // For drawing functions while measuring: a call that would touch the pixels of touched
+  // (before clipping) from the inputs in digest.
+  void measure(PixelBounds touched, const DrawDigest& inputs);
+
+  // The pixels of an area, kept to be put back (what lies under a layer drawn over the frame).
+  struct Saved {
+    PixelBounds area;
+    std::vector<std::uint8_t> pixels;
+  };
+  Saved save(PixelBounds area) const;
+  void restore(const Saved& saved);
 
   // Pixels of a screen rectangle (origin bottom-left) as 24-bit RGB, top row first; the
   // size is truncated to whole pixels; pixels off the screen read black.
   TexturePtr read_pixels(Rect rect) const;
 
  private:
-  struct Clip {
-    int x0, y0, x1, y1;  // pixel bounds, rows from the top, exclusive ends
-  };
+  using Clip = PixelBounds;
   // Fills pixels [x0, x1) of row y (from the top) with one colour.
   void fill_row(int y, int x0, int x1, Color c);
   // Straight-alpha "over" onto a pixel that may itself be transparent.
@@ -109,6 +134,10 @@ class Renderer {
   Texture target_{1, 1, PixelFormat::RGBA32};
   Color clear_color_{0.06f, 0.06f, 0.09f, 1};
   std::vector<Clip> clips_;
+  Clip region_{0, 0, 1, 1};
+  bool measuring_ = false;
+  DrawDigest record_digest_;
+  PixelBounds record_bounds_;
   std::vector<float> column_fx_;  // texel x by screen column for the textured box being drawn
   Vec2 view_origin_{0, 0};
   float view_scale_ = 1;

@@ -19,6 +19,27 @@ std::unique_ptr<Node> make_root() {
   root->rect().place({0, 0}, {0, 0}, {0, 0}, {0, 0});
   return root;
 }
+
+// Visits the components of the top-level nodes under root and their active descendants in
+// drawing order (a node's components, then its children), with the clips of clipping nodes
+// pushed on the renderer meanwhile.
+template <class Visit>
+void walk_drawn(Node& node, Renderer& renderer, Visit& visit) {
+  if (!node.active_self()) return;
+  bool clips = false;
+  for (const auto& c : node.components()) {
+    visit(*c);
+    clips = clips || c->clips_children();
+  }
+  if (clips) renderer.push_clip(node.rect().screen_rect());
+  node.for_each_child([&](Node& child) { walk_drawn(child, renderer, visit); });
+  if (clips) renderer.pop_clip();
+}
+
+template <class Visit>
+void walk_drawn_under(Node& root, Renderer& renderer, Visit&& visit) {
+  root.for_each_child([&](Node& top) { walk_drawn(top, renderer, visit); });
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options)
@@ -95,7 +116,7 @@ void Engine::replace_screen(int index) {
   for (auto& top : screen_root_->children_) tops.emplace_back(top.get());
   for (auto& top : tops)
     if (top) top->notify_live_changed(true);
-  dirty_ = true;
+  mark_dirty();
   running_ = was_running;
 }
 
@@ -118,7 +139,7 @@ void Engine::set_screen_size(int width, int height) {
   height_ = height;
   renderer_.resize(width, height);
   layout_canvases();
-  dirty_ = true;
+  mark_dirty();
 }
 
 void Engine::set_resolution(int width, int height, bool fullscreen, int refresh_hz) {
@@ -140,7 +161,7 @@ void Engine::post_pause(bool paused) {
 }
 void Engine::set_clear_color(Color c) {
   renderer_.set_clear_color(c);
-  dirty_ = true;
+  mark_dirty();
 }
 
 void Engine::add_frame_hook(std::function<void()> hook) {
@@ -262,32 +283,65 @@ void Engine::draw() {
   // A capture at the end of the frame needs the screen without the kept layer drawn over it.
   if (!dirty_ && !tasks_.end_of_frame_due()) return;
   for (Component* c : live) c->on_will_draw();
-  dirty_ = false;
   drew_last_frame_ = true;
-  renderer_.clear();
-  screen_root_->for_each_child([&](Node& top) { draw_node(top, renderer_); });
+  if (!redraw_all_)
+    for (const Renderer::Saved& s : under_kept_) renderer_.restore(s);
+  under_kept_.clear();
+  DrawList now = measure(*screen_root_);
+  DirtyRegion region = damage(now);
+  redrawn_ = region.rects();
+  for (const PixelBounds& area : redrawn_) {
+    renderer_.set_region(area);
+    renderer_.clear();
+    draw_within_region(*screen_root_, now);
+  }
+  renderer_.reset_region();
+  drawn_ = std::move(now);
+  redraw_all_ = false;
   // Drawing itself reads layout only; anything a draw call changed does not force a redraw.
   dirty_ = false;
+}
+
+DrawList Engine::measure(Node& root) {
+  DrawList list;
+  renderer_.set_measuring(true);
+  walk_drawn_under(root, renderer_, [&](const Component& c) {
+    renderer_.begin_record(DrawDigest{}.add(c.node().draw_version()).value());
+    c.draw(renderer_);
+    Renderer::Record r = renderer_.end_record();
+    list.add({&c, r.digest, r.bounds});
+  });
+  renderer_.set_measuring(false);
+  return list;
+}
+
+DirtyRegion Engine::damage(const DrawList& now) const {
+  DirtyRegion region(renderer_.whole());
+  if (redraw_all_ || !options_.partial_redraw) {
+    region.add(renderer_.whole());
+    return region;
+  }
+  DrawList::add_changes(drawn_, now, region);
+  return region;
+}
+
+void Engine::draw_within_region(Node& root, const DrawList& list) {
+  const PixelBounds area = renderer_.clip_pixels();
+  std::size_t i = 0;
+  walk_drawn_under(root, renderer_, [&](const Component& c) {
+    if (list.items()[i++].bounds.intersects(area)) c.draw(renderer_);
+  });
 }
 
 void Engine::draw_kept_layer() {
   // The kept layer stands for the system's own surfaces (adverts, the share chooser), which
   // sit over the app's picture and are never in what it captures.
-  if (drew_last_frame_) kept_root_->for_each_child([&](Node& top) { draw_node(top, renderer_); });
-}
-
-void Engine::draw_node(Node& node, Renderer& renderer) {
-  if (!node.active_self()) return;
-  for (const auto& c : node.components()) c->draw(renderer);
-  draw_children(node, renderer);
-}
-
-void Engine::draw_children(Node& node, Renderer& renderer) {
-  const bool clips =
-      std::ranges::any_of(node.components(), [](const auto& c) { return c->clips_children(); });
-  if (clips) renderer.push_clip(node.rect().screen_rect());
-  node.for_each_child([&](Node& child) { draw_node(child, renderer); });
-  if (clips) renderer.pop_clip();
+  if (!drew_last_frame_) return;
+  const DrawList kept = measure(*kept_root_);
+  DirtyRegion covered(renderer_.whole());
+  for (const DrawItem& item : kept.items()) covered.add(item.bounds);
+  for (const PixelBounds& area : covered.rects()) under_kept_.push_back(renderer_.save(area));
+  draw_within_region(*kept_root_, kept);
 }
 
 TexturePtr Engine::render_offscreen(Node& node, const OffscreenRender& how) const {
@@ -301,10 +355,13 @@ TexturePtr Engine::render_offscreen(Node& node, const OffscreenRender& how) cons
   target.set_keeps_alpha(how.transparent);
   target.set_view({how.area.x, how.area.y}, how.scale);
   target.clear();
+  // Transparent: the node's own components (its background) are left out; the target is its
+  // area, so its clip adds nothing.
+  auto draw = [&target](const Component& c) { c.draw(target); };
   if (how.transparent) {
-    draw_children(node, target);
+    walk_drawn_under(node, target, draw);
   } else {
-    draw_node(node, target);
+    walk_drawn(node, target, draw);
   }
   return std::make_shared<Texture>(target.target());
 }

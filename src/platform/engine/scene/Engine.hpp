@@ -29,6 +29,8 @@
 #include "platform/core/UiQueue.hpp"
 #include "platform/engine/input/InputModule.hpp"
 #include "platform/engine/input/Touch.hpp"
+#include "platform/engine/render/DirtyRegion.hpp"
+#include "platform/engine/render/DrawList.hpp"
 #include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/scene/ScreenLoad.hpp"
@@ -47,6 +49,8 @@ struct EngineOptions {
   std::string locale = "en_US";
   // Seeds the engine's random numbers, so a test repeats its choices; none: the system's entropy.
   std::optional<std::uint64_t> random_seed;
+  // Off: every drawn frame is drawn whole (to check the partial redraws against).
+  bool partial_redraw = true;
 };
 
 // How the screen is shown: its size in pixels, full screen or a window, frames a second.
@@ -162,7 +166,12 @@ class Engine {
   TexturePtr render_offscreen(Node& node, const OffscreenRender& how) const;
   // True when the last frame drew (something had changed).
   bool drew_last_frame() const { return drew_last_frame_; }
-  void mark_dirty() { dirty_ = true; }
+  // The next frame draws the whole screen again.
+  void mark_dirty() { dirty_ = redraw_all_ = true; }
+  // The next frame draws again where the drawing changed (nodes ask through changed()).
+  void request_draw() { dirty_ = true; }
+  // The rectangles the last drawn frame drew again (the whole screen for a full redraw).
+  const std::vector<PixelBounds>& redrawn_last_frame() const { return redrawn_; }
   void set_clear_color(Color c);
 
   // Work run in step 3 before the components (gesture recognisers).
@@ -206,12 +215,15 @@ class Engine {
   void run_updates();
   void poll_services();
   void draw();
-  // After the end-of-frame tasks: the kept nodes over the drawn screen.
+  // After the end-of-frame tasks: the kept nodes over the drawn screen, which is kept where
+  // they cover it, and put back before the next frame is drawn.
   void draw_kept_layer();
-  // A node and its active descendants, in order: components first, then children.
-  static void draw_node(Node& node, Renderer& renderer);
-  // The node's children (its clip kept) without the node's own drawing.
-  static void draw_children(Node& node, Renderer& renderer);
+  // What each component under root would draw, without drawing it.
+  DrawList measure(Node& root);
+  // Where this frame must be drawn again to show now.
+  DirtyRegion damage(const DrawList& now) const;
+  // Draws the components under root whose bounds in list meet the renderer's region.
+  void draw_within_region(Node& root, const DrawList& list);
   void apply_removals();
   void apply_requested_load();
   void advance_screen_load();
@@ -252,7 +264,11 @@ class Engine {
   std::function<bool()> back_filter_;
   std::vector<std::string> commands_down_;
   bool dirty_ = true;
+  bool redraw_all_ = true;  // the frame buffer does not hold the last drawn frame
   bool drew_last_frame_ = false;
+  DrawList drawn_;                          // the screen as last drawn
+  std::vector<Renderer::Saved> under_kept_;  // the screen where the kept layer covers it
+  std::vector<PixelBounds> redrawn_;
   std::vector<std::function<void()>> frame_hooks_;
   std::vector<std::function<bool()>> pollers_;  // false: the service is gone
   std::vector<Handle<Node>> removals_;

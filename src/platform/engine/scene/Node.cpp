@@ -28,7 +28,8 @@ Engine* Node::engine() const {
 }
 
 void Node::changed() const {
-  if (Engine* e = engine()) e->mark_dirty();
+  ++draw_version_;
+  if (Engine* e = engine()) e->request_draw();
 }
 
 void Node::set_active(bool active) {
@@ -119,7 +120,7 @@ void Node::destroy() {
   if (Engine* e = engine()) {
     destroy_pending_ = true;
     e->schedule_removal(*this);
-    e->mark_dirty();
+    e->request_draw();
   } else if (parent_) {
     parent_->detach_child(*this);  // not in a running screen: gone at once
   }

@@ -4,6 +4,7 @@
 // components read empty from then on.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,8 +95,10 @@ class Node : public Object {
   Node& instantiate(Node& parent) const;
 
   Engine* engine() const;
-  // Called when anything that is drawn changes.
+  // Called when anything that is drawn changes: the node's components are drawn again.
   void changed() const;
+  // Counts changed() calls, so a frame tells a node changed in place from one left alone.
+  std::uint64_t draw_version() const { return draw_version_; }
 
   // This node and its descendants, parents first; subtrees being removed are left out.
   template <class F>
@@ -116,6 +119,7 @@ class Node : public Object {
   std::string name_;
   bool active_ = true;
   bool destroy_pending_ = false;
+  mutable std::uint64_t draw_version_ = 0;
   RectTransform rect_{*this};
   Node* parent_ = nullptr;
   Engine* engine_ = nullptr;  // set on the root of a running screen

@@ -42,6 +42,19 @@ void narrow(const Plane& w, float py, bool strict, int& lo, int& hi) {
   }
 }
 
+// The pixels whose centres n corners can enclose: from the first row and column they reach to
+// the last.
+PixelBounds corner_bounds(const Corner* k, int n) {
+  float min_x = k[0].x, max_x = k[0].x, min_y = k[0].y, max_y = k[0].y;
+  for (int i = 1; i < n; ++i) {
+    min_x = std::min(min_x, k[i].x), max_x = std::max(max_x, k[i].x);
+    min_y = std::min(min_y, k[i].y), max_y = std::max(max_y, k[i].y);
+  }
+  auto lo = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1e6f, 1e6f))); };
+  auto hi = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 1e6f))); };
+  return {lo(min_x), lo(min_y), hi(max_x), hi(max_y)};
+}
+
 // Fills a triangle row by row over the pixels it covers; weight strict_edge (opposite that
 // corner) excludes its edge.
 template <class Shade>
@@ -61,25 +74,22 @@ void fill_triangle(Renderer& r, const Corner (&k)[3], int strict_edge, Shade&& s
       value[j].b += w[i].b * k[i].values[j];
       value[j].c += w[i].c * k[i].values[j];
     }
-  Renderer::PixelBounds clip = r.clip_pixels();
-  float min_y = std::min({k[0].y, k[1].y, k[2].y}), max_y = std::max({k[0].y, k[1].y, k[2].y});
-  float min_x = std::min({k[0].x, k[1].x, k[2].x}), max_x = std::max({k[0].x, k[1].x, k[2].x});
-  int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::max(min_y, -1e6f))));
-  int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::min(max_y, 1e6f))));
-  int bx0 = std::max(clip.x0, static_cast<int>(std::floor(std::max(min_x, -1e6f))));
-  int bx1 = std::min(clip.x1, static_cast<int>(std::ceil(std::min(max_x, 1e6f)))) - 1;
-  for (int y = y0; y < y1; ++y) {
+  const PixelBounds box = corner_bounds(k, 3).intersection(r.clip_pixels());
+  for (int y = box.y0; y < box.y1; ++y) {
     float py = y + 0.5f;
-    int lo = bx0, hi = bx1;
+    int lo = box.x0, hi = box.x1 - 1;
     for (int i = 0; i < 3 && lo <= hi; ++i) narrow(w[i], py, i == strict_edge, lo, hi);
     if (lo > hi) continue;
-    float px = lo + 0.5f;
-    float v[6];
-    for (int j = 0; j < 6; ++j) v[j] = value[j].a * px + value[j].row(py);
+    // Each pixel's values from the planes themselves, not stepped from where the row's clip
+    // starts: a pixel is the same whatever part of the frame is being drawn.
+    float row[6];
+    for (int j = 0; j < 6; ++j) row[j] = value[j].row(py);
     for (int x = lo; x <= hi; ++x) {
+      float px = x + 0.5f;
+      float v[6];
+      for (int j = 0; j < 6; ++j) v[j] = value[j].a * px + row[j];
       Color c = shade(Vec2{v[0], v[1]}, Color{v[2], v[3], v[4], v[5]});
       if (c.a > 0) r.blend(x, y, c);
-      for (int j = 0; j < 6; ++j) v[j] += value[j].a;
     }
   }
 }
@@ -167,6 +177,16 @@ void paint_glyph(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
     return {(fill.r * fa + outline.r * oa) * inv, (fill.g * fa + outline.g * oa) * inv,
             (fill.b * fa + outline.b * oa) * inv, a};
   };
+  if (renderer.measuring()) {
+    DrawDigest inputs;
+    for (const Corner& c : k) {
+      inputs.add_all(c.x, c.y);
+      for (float v : c.values) inputs.add(v);
+    }
+    inputs.add(&glyph).add_all(px_per_value, half_band, outline.r, outline.g, outline.b, outline.a);
+    renderer.measure(corner_bounds(k, 4), inputs);
+    return;
+  }
   // Two triangles, bottom-left, top-left, top-right and bottom-left, top-right, bottom-right;
   // the second leaves out the diagonal the first has drawn (the edge opposite its third corner).
   fill_triangle(renderer, {k[0], k[1], k[2]}, -1, shade);
