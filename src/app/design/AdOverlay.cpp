@@ -68,11 +68,14 @@ void AdOverlay::sync_banners(SimulatedAdNetwork& ads) {
   // a dp is as many pixels as 4/3 of a design unit, whatever the window's shape.
   float px_per_dp = std::min(screen.x / 480, screen.y / 854) / 0.75f;
   if (px_per_dp <= 0) return;
+  // The app is the phone-shaped column of that canvas; a banner spans the column, as it spans
+  // the phone it stands for, and a wide window does not make it a tablet's taller banner.
+  const Vec2 column = {std::min(screen.x, screen.y * 480 / 854), screen.y};
   while (banners_.size() < shown.size()) make_banner();
   for (std::size_t i = 0; i < shown.size(); ++i) {
     Node& b = *banners_[i];
     Vec2 size =
-        banner_size_dp(shown[i].size, screen * (1 / px_per_dp)) * (px_per_dp * units_per_px);
+        banner_size_dp(shown[i].size, column * (1 / px_per_dp)) * (px_per_dp * units_per_px);
     if (shown[i].position == BannerPosition::Bottom)
       b.rect().place({0.5f, 0}, {0, 0}, size, {0.5f, 0});
     else

@@ -143,6 +143,20 @@ TEST_F(EditorBannerTest, TheRaisedEmblemGridTakesTheBottomBanner) {
   expect_centre_in_its_slot();
 }
 
+// A wide window shows the design as a phone-wide column; the bottom banner spans that column
+// (a phone's banner, not a tablet's taller one) and stays clear of the open layout drop-down.
+TEST_F(EditorBannerTest, OnAWideWindowTheBottomBannerSpansTheAppsColumn) {
+  engine.set_screen_size(1600, 900);
+  step("Editor/TopBar/Next");
+  step("Editor/Styling/LayoutHeader");
+  auto [where, ad] = banner();
+  ASSERT_EQ(where, BannerPosition::Bottom);
+  EXPECT_NEAR(ad.width, rect("Editor").width, 1);
+  EXPECT_NEAR(ad.center().x, 800, 1);
+  expect_clear_of(ad, {"Editor/Styling/LayoutDrop", "Editor/Styling/LayoutDrop/Presets/Page1",
+                       "Editor/Styling/LayoutDrop/Presets/Page2"});
+}
+
 // The rate prompt and the reward offer take the middle of the screen: while one is open the
 // bottom banner shows, clear of its buttons, and the centre banner comes back when it closes.
 TEST_F(EditorBannerTest, AnOpenPromptTakesTheCentreBannersPlace) {
