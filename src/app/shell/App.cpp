@@ -26,8 +26,8 @@
 #include "platform/host/HeadlessDriver.hpp"
 #include "platform/host/WindowHost.hpp"
 #include "platform/services/system/SystemInfo.hpp"
-#include "remote/NotificationManager.hpp"
 #include "remote/Adsfetsher.hpp"
+#include "remote/NotificationManager.hpp"
 #include "server/AssetServer.hpp"
 
 namespace brenvale {
@@ -39,8 +39,8 @@ struct Launch {
   SettingsLoad settings;
   Folders folders;
   EngineOptions engine;
-  std::string assets_dir;  // from --assets-dir, else found by AssetLocator
-  std::string script;      // drive only
+  std::string assets_dir;        // from --assets-dir, else found by AssetLocator
+  std::string script;            // drive only
   bool from_launch = false;      // drive only: the script starts on the loading screen
   std::optional<int> memory_mb;  // the device's memory, instead of the machine's
   std::string error;
@@ -239,7 +239,8 @@ std::string App::usage() {
   return "usage: brenvale [SETTINGS] [--assets-dir DIR] [--memory-mb MB]   open the window\n"
          "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
          "                      [--assets-dir DIR] [--memory-mb MB] [--from-launch]\n"
-         "       brenvale serve DIR [--host H] [--port P]                 serve the sample content\n"
+         "       brenvale serve DIR [--host H] [--port P]                 serve the sample "
+         "content\n"
          "       brenvale make TEXT -o FILE.png|.jpg [DESIGN] [SETTINGS]  make a logo, no window\n"
          "       brenvale make --batch FILE.csv -o FOLDER [DESIGN]        one logo per row\n"
          "                      (brenvale make --help lists the design's options)\n"

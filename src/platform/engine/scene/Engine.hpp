@@ -266,7 +266,7 @@ class Engine {
   bool dirty_ = true;
   bool redraw_all_ = true;  // the frame buffer does not hold the last drawn frame
   bool drew_last_frame_ = false;
-  DrawList drawn_;                          // the screen as last drawn
+  DrawList drawn_;                           // the screen as last drawn
   std::vector<Renderer::Saved> under_kept_;  // the screen where the kept layer covers it
   std::vector<PixelBounds> redrawn_;
   std::vector<std::function<void()>> frame_hooks_;
