@@ -47,8 +47,8 @@ class Renderer {
   const Texture& target() const { return target_; }
   void set_clear_color(Color c) { clear_color_ = c; }
   Color clear_color() const { return clear_color_; }
-  // Fills the region with the clear colour, or with transparent black when the target keeps
-  // alpha.
+  // Fills the region with the clear colour. A target that keeps alpha is cleared whole to
+  // transparent black: such off-screen pictures are always drawn whole.
   void clear();
 
   // The target shows the screen from origin (screen pixels, bottom-left) on, scale target
