@@ -1,6 +1,7 @@
 // Saving and screenshotting the editor's picture (1080 x 1920) against a bare TurboJPEG
 // encode of the same pixels, and against ImageMagick's convert writing the same picture
-// (a whole process, as a user would run it; skipped when it is not installed).
+// (a whole process, as a user would run it; skipped when it is not installed). The save
+// runs on the machine's cores, on two, and on one (libjpeg's own pass for fitted tables).
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -12,6 +13,7 @@
 #include "BenchApp.hpp"
 #include "Ratio.hpp"
 #include "platform/services/media/ImageCodec.hpp"
+#include "platform/services/media/JpegEncoder.hpp"
 
 namespace brenvale {
 
@@ -59,15 +61,21 @@ struct ConvertRun {
 
 }  // namespace
 
-static void BM_SaveJpeg(benchmark::State& state) {
+// threads 0 takes the machine's cores; one_pass codes the picture as a single strip.
+static void BM_SaveJpeg(benchmark::State& state, int threads, bool one_pass) {
   const Texture& picture = editor_picture();
+  const JpegStrips strips{.rows = one_pass ? picture.height() : 0, .threads = threads};
   Timings t;
   for (auto _ : state) {
-    t.time([&] { benchmark::DoNotOptimize(ImageCodec::encode_jpeg(picture, 100).bytes.data()); });
+    t.time(
+        [&] { benchmark::DoNotOptimize(JpegEncoder::encode(picture, 100, strips).bytes.data()); });
   }
   report_against(state, t.median(), median_ms([&] { bare_turbojpeg(picture); }), 1.2);
 }
-BENCHMARK(BM_SaveJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveJpeg, machine_cores, 0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveJpeg, two_threads, 2, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveJpeg, one_thread, 1, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveJpeg, one_pass, 1, true)->Unit(benchmark::kMillisecond);
 
 static void BM_ScreenshotPng(benchmark::State& state) {
   const Texture& picture = editor_picture();

@@ -1,19 +1,14 @@
 // PNG decodes through libpng's simplified API and encodes in one pass through its row API;
-// JPEG decodes through TurboJPEG and encodes through libjpeg, whose TurboJPEG wrapper here
-// cannot ask for optimised Huffman tables.
+// JPEG decodes through TurboJPEG and encodes through JpegEncoder.
 #include "platform/services/media/ImageCodec.hpp"
 
 #include <png.h>
 #include <turbojpeg.h>
 
-#include <algorithm>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
+
+#include "platform/services/media/JpegEncoder.hpp"
 
 namespace brenvale {
 
@@ -77,58 +72,6 @@ DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes, std::uint64_t max_
   return {tex, {}};
 }
 
-// libjpeg reports a fatal error through error_exit, which must not return: it jumps back to
-// compress_jpeg with the message kept.
-struct JpegErrors {
-  jpeg_error_mgr mgr;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void jpeg_fail(j_common_ptr cinfo) {
-  auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, errors->message);
-  std::longjmp(errors->jump, 1);
-}
-
-// Baseline JPEG at 4:4:4 with optimised Huffman tables into a buffer malloc'd by libjpeg.
-// Only trivially destructible objects live here, so the long jump skips no destructor.
-std::string compress_jpeg(const Texture& texture, int quality, unsigned char** out,
-                          unsigned long* out_size) {
-  jpeg_compress_struct cinfo;
-  JpegErrors errors;
-  cinfo.err = jpeg_std_error(&errors.mgr);
-  errors.mgr.error_exit = jpeg_fail;
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_compress(&cinfo);
-    return errors.message;
-  }
-  jpeg_create_compress(&cinfo);
-  jpeg_mem_dest(&cinfo, out, out_size);
-  cinfo.image_width = static_cast<JDIMENSION>(texture.width());
-  cinfo.image_height = static_cast<JDIMENSION>(texture.height());
-  const bool rgb = texture.format() == PixelFormat::RGB24;
-  cinfo.input_components = rgb ? 3 : 4;
-  cinfo.in_color_space = rgb ? JCS_RGB : JCS_EXT_RGBA;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  for (int c = 0; c < cinfo.num_components; ++c) {
-    cinfo.comp_info[c].h_samp_factor = 1;
-    cinfo.comp_info[c].v_samp_factor = 1;
-  }
-  cinfo.dct_method = JDCT_ISLOW;
-  cinfo.optimize_coding = TRUE;
-  jpeg_start_compress(&cinfo, TRUE);
-  const std::size_t stride = static_cast<std::size_t>(texture.width()) * cinfo.input_components;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(texture.data() + cinfo.next_scanline * stride);
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  return "";
-}
-
 void png_append(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
   out->insert(out->end(), data, data + length);
@@ -140,7 +83,7 @@ void png_append(png_structp png, png_bytep data, png_size_t length) {
   png_longjmp(png, 1);
 }
 
-// One compression pass straight into out. As with libjpeg above, only trivially
+// One compression pass straight into out. libpng's errors jump back here, so only trivially
 // destructible locals may live between setjmp and the jump.
 std::string compress_png(const Texture& texture, std::vector<std::uint8_t>& out) {
   std::string why;
@@ -185,14 +128,7 @@ DecodedImage ImageCodec::decode(std::span<const std::uint8_t> bytes, std::uint64
 }
 
 EncodedImage ImageCodec::encode_jpeg(const Texture& texture, int quality) {
-  if (texture.width() == 0 || texture.height() == 0) return {{}, "empty picture"};
-  EncodedImage result;
-  unsigned char* out = nullptr;
-  unsigned long out_size = 0;
-  result.error = compress_jpeg(texture, std::clamp(quality, 1, 100), &out, &out_size);
-  if (result.error.empty()) result.bytes.assign(out, out + out_size);
-  std::free(out);
-  return result;
+  return JpegEncoder::encode(texture, quality);
 }
 
 EncodedImage ImageCodec::encode_png(const Texture& texture) {
