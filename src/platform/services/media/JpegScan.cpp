@@ -8,7 +8,7 @@ namespace brenvale {
 
 namespace {
 
-constexpr int kFastBits = 9;
+constexpr int kFastBits = 11;
 
 std::size_t u16_at(std::span<const std::uint8_t> b, std::size_t at) {
   return (std::size_t{b[at]} << 8) | b[at + 1];
@@ -60,19 +60,23 @@ class BitReader {
   int made_up_ = 0;
 };
 
-// Decodes one table's symbols: codes up to kFastBits long by one look-up, longer ones by
+// A symbol as the scan keeps it: symbol << 21 | extra bit count << 16 | extra bits.
+constexpr std::uint32_t pack(unsigned symbol, unsigned extra_bits, unsigned extra) {
+  return symbol << 21 | extra_bits << 16 | extra;
+}
+constexpr std::uint32_t kNoCode = 0xffffffff;
+constexpr int kLargestDc = 11;  // the largest DC difference of 8-bit samples takes 11 bits
+
+// Decodes one table's symbols with their extra bits. One look-up at the next kFastBits bits
+// finds a short code and, when they fit too, its extra bits; longer codes are found by
 // JPEG's canonical order.
 class Decoder {
  public:
-  explicit Decoder(const HuffmanSpec& spec) : values_(&spec.values) {
+  Decoder(const HuffmanSpec& spec, bool dc) : values_(&spec.values), dc_(dc) {
     int code = 0, k = 0;
     for (int l = 1; l <= 16; ++l) {
       for (int i = 0; i < spec.bits[l]; ++i, ++code, ++k) {
-        if (l > kFastBits) continue;
-        const int first = code << (kFastBits - l);
-        for (int j = 0; j < (1 << (kFastBits - l)); ++j) {
-          fast_[first + j] = static_cast<std::uint16_t>(l << 8 | spec.values[k]);
-        }
+        if (l <= kFastBits) add_fast(code, l, spec.values[k]);
       }
       offset_[l] = k - code;
       max_code_[l] = spec.bits[l] ? code - 1 : -1;
@@ -80,28 +84,85 @@ class Decoder {
     }
   }
 
-  // The next symbol, or -1 for bits that are no code.
-  int decode(BitReader& r) const {
-    if (const int entry = fast_[r.peek(kFastBits)]; entry != 0) {
-      r.skip(entry >> 8);
-      return entry & 0xff;
+  // The next symbol packed with its extra bits, or kNoCode for bits that are no code.
+  std::uint32_t decode(BitReader& r) const {
+    const std::uint32_t entry = fast_[r.peek(kFastBits)];
+    if (entry & kWhole) {
+      r.skip(static_cast<int>(entry >> 22 & 0x1f) + static_cast<int>(entry >> 18 & 0xf));
+      return pack(entry >> 10 & 0xff, entry >> 18 & 0xf, entry & 0x3ff);
     }
-    for (int l = kFastBits + 1; l <= 16; ++l) {
-      const int code = static_cast<int>(r.peek(l));
-      if (code <= max_code_[l]) {
-        r.skip(l);
-        return (*values_)[static_cast<std::size_t>(code + offset_[l])];
+    int symbol = -1, length = 0;
+    if (entry != 0) {
+      symbol = static_cast<int>(entry >> 10 & 0xff);
+      length = static_cast<int>(entry >> 22 & 0x1f);
+    } else {
+      for (int l = kFastBits + 1; l <= 16 && symbol < 0; ++l) {
+        if (const int code = static_cast<int>(r.peek(l)); code <= max_code_[l]) {
+          symbol = (*values_)[static_cast<std::size_t>(code + offset_[l])];
+          length = l;
+        }
       }
     }
-    return -1;
+    const int extra_bits = extra_bits_of(symbol);
+    if (symbol < 0 || extra_bits > 15) return kNoCode;
+    r.skip(length);
+    return pack(static_cast<unsigned>(symbol), static_cast<unsigned>(extra_bits),
+                r.take(extra_bits));
   }
 
  private:
+  // Fast entries: whole flag << 27 | code length << 22 | extra bit count << 18 | symbol << 10
+  // | extra bits; the extra bits only in whole entries.
+  static constexpr std::uint32_t kWhole = 1u << 27;
+
+  int extra_bits_of(int symbol) const {
+    return dc_ ? (symbol <= kLargestDc ? symbol : 16) : symbol & 0xf;
+  }
+
+  void add_fast(int code, int length, int symbol) {
+    const int extra_bits = extra_bits_of(symbol);
+    const auto base = static_cast<std::uint32_t>(length << 22 | symbol << 10);
+    if (length + extra_bits > kFastBits) {
+      const int first = code << (kFastBits - length);
+      std::fill_n(fast_.begin() + first, 1 << (kFastBits - length), base);
+      return;
+    }
+    const int total = length + extra_bits;
+    for (int extra = 0; extra < (1 << extra_bits); ++extra) {
+      const int first = ((code << extra_bits) | extra) << (kFastBits - total);
+      std::fill_n(fast_.begin() + first, 1 << (kFastBits - total),
+                  kWhole | base | static_cast<std::uint32_t>(extra_bits << 18 | extra));
+    }
+  }
+
   const std::vector<std::uint8_t>* values_;
-  std::array<std::uint16_t, 1 << kFastBits> fast_{};
+  bool dc_;
+  std::array<std::uint32_t, 1 << kFastBits> fast_{};
   std::array<int, 17> offset_{};
   std::array<int, 17> max_code_{};
 };
+
+// One block's symbols into out, each tagged with its table slot, as at most 64 entries;
+// their number, or -1 for bits that are no block.
+int read_block(BitReader& r, const Decoder& dc, const Decoder& ac, std::uint32_t dc_tag,
+               std::uint32_t ac_tag, std::uint32_t* out) {
+  r.fill();
+  const std::uint32_t first = dc.decode(r);
+  if (first == kNoCode) return -1;
+  int n = 0;
+  out[n++] = dc_tag | first;
+  for (int k = 1; k < 64;) {
+    r.fill();
+    const std::uint32_t symbol = ac.decode(r);
+    if (symbol == kNoCode) return -1;
+    out[n++] = ac_tag | symbol;
+    const unsigned value = symbol >> 21, run = value >> 4, bits = value & 0xf;
+    if (value == 0) break;                            // end of block
+    k += bits == 0 ? 16 : static_cast<int>(run) + 1;  // a zero run of 16 or a coefficient
+    if (bits == 0 ? run != 15 || k > 63 : k > 64 || bits > 10) return -1;
+  }
+  return n;
+}
 
 // Bits into bytes, most significant first, a zero stuffed after each 0xff.
 class BitWriter {
@@ -251,8 +312,8 @@ bool JpegScan::read_scan_header(std::span<const std::uint8_t> body) {
     if (dc > 1 || ac > 1 || !have_[dc] || !have_[2 + ac]) {
       return fail("the scan uses a Huffman table the picture lacks");
     }
-    dc_of_[i] = dc;
-    ac_of_[i] = 2 + ac;
+    dc_of_[i] = static_cast<std::uint32_t>(dc);
+    ac_of_[i] = static_cast<std::uint32_t>(2 + ac);
   }
   if (body[1 + 2 * n] != 0 || body[2 + 2 * n] != 63 || body[3 + 2 * n] != 0) {
     return fail("only baseline JPEG can be coded again");
@@ -263,50 +324,26 @@ bool JpegScan::read_scan_header(std::span<const std::uint8_t> body) {
 bool JpegScan::read_data(std::span<const std::uint8_t> data) {
   std::array<std::optional<Decoder>, 4> decoders;
   for (std::size_t s = 0; s < 4; ++s)
-    if (have_[s]) decoders[s].emplace(found_[s]);
-  const auto record = [this](int slot, int symbol, int extra_bits, unsigned extra) {
-    ++counts_[slot][symbol];
-    symbols_.push_back(static_cast<std::uint32_t>(slot) << 29 |
-                       static_cast<std::uint32_t>(symbol) << 21 |
-                       static_cast<std::uint32_t>(extra_bits) << 16 | extra);
-  };
-  const auto block = [&](BitReader& r, int dc_slot, int ac_slot) {
-    r.fill();
-    const int size = decoders[dc_slot]->decode(r);
-    if (size < 0 || size > 11) return false;
-    record(dc_slot, size, size, r.take(size));
-    for (int k = 1; k < 64;) {
-      r.fill();
-      const int symbol = decoders[ac_slot]->decode(r);
-      if (symbol < 0) return false;
-      const int run = symbol >> 4, bits = symbol & 0xf;
-      if (bits == 0) {
-        if (symbol == 0) {
-          record(ac_slot, 0, 0, 0);
-          return true;  // end of block
-        }
-        if (run != 15 || (k += 16) > 63) return false;
-        record(ac_slot, symbol, 0, 0);
-        continue;
-      }
-      k += run;
-      if (k > 63 || bits > 10) return false;
-      record(ac_slot, symbol, bits, r.take(bits));
-      ++k;
-    }
-    return true;
-  };
-  symbols_.reserve(data.size() + 2 * static_cast<std::size_t>(scan_components_) *
-                                     static_cast<std::size_t>((width_ + 7) / 8) *
-                                     static_cast<std::size_t>((height_ + 7) / 8));
+    if (have_[s]) decoders[s].emplace(found_[s], s < 2);
+  const std::size_t blocks = static_cast<std::size_t>((width_ + 7) / 8) *
+                             static_cast<std::size_t>((height_ + 7) / 8) *
+                             static_cast<std::size_t>(scan_components_);
+  std::vector<std::uint32_t> symbols(2 * blocks + data.size());
+  std::size_t used = 0;
   BitReader r(data);
-  const long blocks = static_cast<long>((width_ + 7) / 8) * ((height_ + 7) / 8);
-  for (long b = 0; b < blocks; ++b) {
+  for (std::size_t b = 0; b < blocks; b += static_cast<std::size_t>(scan_components_)) {
     for (int c = 0; c < scan_components_; ++c) {
-      if (!block(r, dc_of_[c], ac_of_[c])) return fail("the scan is damaged");
+      if (used + 64 > symbols.size()) symbols.resize(symbols.size() * 2);
+      const int n = read_block(r, *decoders[dc_of_[c]], *decoders[ac_of_[c]], dc_of_[c] << 29,
+                               ac_of_[c] << 29, symbols.data() + used);
+      if (n < 0) return fail("the scan is damaged");
+      used += static_cast<std::size_t>(n);
     }
     if (r.overrun()) return fail("the scan ends early");
   }
+  symbols.resize(used);
+  symbols_ = std::move(symbols);
+  for (const std::uint32_t entry : symbols_) ++counts_[entry >> 29][entry >> 21 & 0xff];
   return true;
 }
 
@@ -321,8 +358,9 @@ std::vector<std::uint8_t> JpegScan::code(const Tables& tables, std::string& why)
       why = "a symbol of the scan has no code";
       return {};
     }
-    w.put(table.code[symbol], table.length[symbol]);
-    w.put(entry & 0xffff, static_cast<int>((entry >> 16) & 0x1f));
+    const int extra_bits = static_cast<int>(entry >> 16 & 0x1f);
+    w.put(static_cast<unsigned>(table.code[symbol]) << extra_bits | (entry & 0xffff),
+          table.length[symbol] + extra_bits);
   }
   return w.finish();
 }

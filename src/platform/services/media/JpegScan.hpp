@@ -54,7 +54,7 @@ class JpegScan {
   std::size_t height_field_ = 0;
   std::vector<std::uint8_t> scan_header_;
   int width_ = 0, height_ = 0, components_ = 0;
-  std::array<int, 4> dc_of_{}, ac_of_{};  // each scan component's table slots
+  std::array<std::uint32_t, 4> dc_of_{}, ac_of_{};  // each scan component's table slots
   int scan_components_ = 0;
   // One entry a symbol: slot << 29 | symbol << 21 | extra bit count << 16 | extra bits.
   std::vector<std::uint32_t> symbols_;

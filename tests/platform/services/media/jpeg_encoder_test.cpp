@@ -98,7 +98,7 @@ TEST(JpegEncoder, TheFileDoesNotDependOnTheThreads) {
   const Texture picture = mixed_picture(200, 300, PixelFormat::RGB24);
   auto one = JpegEncoder::encode(picture, 100, {32, 1});
   auto many = JpegEncoder::encode(picture, 100, {32, 6});
-  ASSERT_FALSE(one.bytes.empty());
+  ASSERT_FALSE(one.bytes.empty()) << one.error;
   EXPECT_EQ(one.bytes, many.bytes);
 }
 

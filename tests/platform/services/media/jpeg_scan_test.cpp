@@ -11,15 +11,19 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A picture with flat areas, gradients and noise, coded by TurboJPEG with the standard tables.
+// A picture with flat areas, gradients and stripes of noise (whose edges leave long zero
+// runs), coded by TurboJPEG with the standard tables.
 Bytes turbojpeg(int width, int height, int subsampling, int flags = 0) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
       const bool flat = (x / 16 + y / 16) % 3 == 0;
+      const bool noisy = (y / 10) % 4 == 1;
       p[0] = static_cast<std::uint8_t>(flat ? 30 : x * 3);
-      p[1] = static_cast<std::uint8_t>(flat ? 30 : (x * 2654435761u ^ y * 40503u) >> 13);
+      p[1] = static_cast<std::uint8_t>(noisy  ? (x * 2654435761u ^ y * 40503u) >> 13
+                                       : flat ? 30
+                                              : y * 4);
       p[2] = static_cast<std::uint8_t>(flat ? 220 : y * 5);
     }
   tjhandle tj = tjInitCompress();
@@ -40,6 +44,7 @@ Bytes scan_data(const Bytes& jpeg, const JpegScan& scan) {
 }
 
 TEST(JpegScan, CodingWithTheSameTablesGivesBackTheSameBits) {
+  std::uint64_t zero_runs = 0;
   for (auto [width, height, subsampling] :
        {std::tuple{96, 64, TJSAMP_444}, {33, 17, TJSAMP_444}, {40, 24, TJSAMP_GRAY}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
@@ -55,7 +60,9 @@ TEST(JpegScan, CodingWithTheSameTablesGivesBackTheSameBits) {
     for (auto c : scan.counts()[0]) dc += c;
     for (auto c : scan.counts()[1]) dc += c;
     EXPECT_EQ(dc, static_cast<std::uint64_t>((width + 7) / 8) * ((height + 7) / 8) * channels);
+    zero_runs += scan.counts()[2][0xf0];
   }
+  EXPECT_GT(zero_runs, 0u);  // the pictures held runs of sixteen zeros
 }
 
 TEST(JpegScan, TheHeadersLeaveOutTheTablesAndPointAtTheHeight) {
