@@ -7,6 +7,7 @@
 #include "app/design/editor/EditorStyle.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
+#include "platform/engine/text/TextLayout.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/TextView.hpp"
@@ -28,6 +29,8 @@ void LoadingScreen::build(Node& root, Engine& engine, const std::string& assets_
   Widgets::panel(bg, EditorStyle::kBackgroundTop, EditorStyle::kBackgroundBottom, 0);
   build_brand(canvas, engine, assets_dir);
   build_progress(canvas);
+  // The status line's figures change from frame to frame: have them all made beside the first.
+  prefetch_glyphs(engine.fonts().default_font(), "0123456789");
 }
 
 void LoadingScreen::build_brand(Node& canvas, Engine& engine, const std::string& assets_dir) {

@@ -1,43 +1,28 @@
 // FreeType faces, HarfBuzz shaping and the SDF glyph cache.
 #include "platform/engine/text/FontAsset.hpp"
 
-#include "platform/engine/text/GlyphDiskCache.hpp"
+#include "platform/engine/text/GlyphTable.hpp"
+#include "platform/engine/text/GlyphWorkers.hpp"
+#include "platform/engine/text/SdfFace.hpp"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 #include <hb-ft.h>
 #include <hb.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <unordered_map>
 
 namespace brenvale {
 
 namespace {
 
-struct LibraryDeleter {
-  void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
-};
-struct FaceDeleter {
-  void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
 struct HbFontDeleter {
   void operator()(hb_font_t* font) const { hb_font_destroy(font); }
 };
 struct HbBufferDeleter {
   void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
 };
-
-std::string error_text(const std::string& path, FT_Error code) {
-  // FT_Error_String gives NULL in Debian's build; the code is what we have.
-  const std::string why =
-      code == FT_Err_Unknown_File_Format ? "it is not a font file" : "it is damaged or unreadable";
-  return "cannot open font \"" + path + "\": " + why + " (FreeType error " + std::to_string(code) +
-         ")";
-}
 
 std::string hex_code(FT_ULong c) {
   char buf[16];
@@ -52,20 +37,6 @@ std::vector<hb_feature_t> no_ligatures() {
     if (hb_feature_from_string(f, -1, &feature)) out.push_back(feature);
   }
   return out;
-}
-
-std::shared_ptr<const SdfGlyph> copy_bitmap(const FT_GlyphSlot slot) {
-  auto g = std::make_shared<SdfGlyph>();
-  const FT_Bitmap& b = slot->bitmap;
-  g->width = static_cast<int>(b.width);
-  g->height = static_cast<int>(b.rows);
-  g->left = slot->bitmap_left;
-  g->top = slot->bitmap_top;
-  g->distance.resize(static_cast<std::size_t>(g->width) * g->height);
-  for (int row = 0; row < g->height; ++row)
-    std::memcpy(g->distance.data() + row * g->width, b.buffer + row * b.pitch, g->width);
-  g->find_ink();
-  return g;
 }
 
 void set_properties(hb_buffer_t* buf, const ShapingProperties& run) {
@@ -141,8 +112,10 @@ class ClusterPlacer {
 }  // namespace
 
 struct FontAsset::Impl {
-  std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library;
-  std::unique_ptr<FT_FaceRec_, FaceDeleter> face;
+  // The UI thread's face, for shaping, metrics and glyphs not prefetched; it goes after
+  // hb_font, which holds a reference to it.
+  std::unique_ptr<SdfFace> sdf_face;
+  FT_Face face = nullptr;  // sdf_face's
   std::unique_ptr<hb_font_t, HbFontDeleter> hb_font;
   std::vector<hb_feature_t> features = no_ligatures();
   std::string path;
@@ -150,33 +123,21 @@ struct FontAsset::Impl {
   float ascender = 0, descender = 0, line_height = 0;
   MaterialPtr material = std::make_shared<Material>();
   std::vector<FontAssetPtr> fallbacks;
-  mutable std::unordered_map<std::uint32_t, std::shared_ptr<const SdfGlyph>> glyphs;
-  std::shared_ptr<GlyphDiskCache> disk;
-  FontStamp stamp;  // the file as it was opened: the disk entries' key
-
-  std::shared_ptr<const SdfGlyph> stored_or_render(std::uint32_t index) const;
-  std::shared_ptr<const SdfGlyph> render(std::uint32_t index) const;
+  std::shared_ptr<GlyphTable> glyphs;
+  std::shared_ptr<GlyphWorkers> workers;
 };
 
-FontLoad FontAsset::load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk) {
+FontLoad FontAsset::load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk,
+                         std::shared_ptr<GlyphWorkers> workers) {
+  SdfFaceOpen opened = SdfFace::open(path, kSamplingSize, kSpread);
+  if (!opened.face) return {nullptr, opened.error};
   auto impl = std::make_unique<Impl>();
   impl->path = path;
-  if (disk) {
-    impl->stamp = FontStamp::of(path);
-    impl->disk = std::move(disk);
-  }
-  FT_Library lib = nullptr;
-  if (FT_Error e = FT_Init_FreeType(&lib)) return {nullptr, error_text(path, e)};
-  impl->library.reset(lib);
-  FT_UInt spread = kSpread;
-  FT_Property_Set(lib, "sdf", "spread", &spread);
-  FT_Property_Set(lib, "bsdf", "spread", &spread);
-  FT_Face face = nullptr;
-  if (FT_Error e = FT_New_Face(lib, path.c_str(), 0, &face)) return {nullptr, error_text(path, e)};
-  impl->face.reset(face);
-  if (!FT_IS_SCALABLE(face)) return {nullptr, "font \"" + path + "\" has no outlines"};
-  if (FT_Error e = FT_Set_Pixel_Sizes(face, 0, kSamplingSize))
-    return {nullptr, error_text(path, e)};
+  impl->sdf_face = std::move(opened.face);
+  impl->face = impl->sdf_face->face();
+  impl->glyphs = std::make_shared<GlyphTable>(path, kSamplingSize, kSpread, std::move(disk));
+  impl->workers = std::move(workers);
+  FT_Face face = impl->face;
   impl->name = std::string(face->family_name ? face->family_name : "") + " " +
                (face->style_name ? face->style_name : "");
   float k = static_cast<float>(kSamplingSize) / face->units_per_EM;
@@ -217,7 +178,7 @@ void FontAsset::set_fallbacks(std::vector<FontAssetPtr> fallbacks) {
 }
 
 std::string FontAsset::damage() const {
-  FT_Face face = impl_->face.get();
+  FT_Face face = impl_->face;
   FT_UInt index = 0;
   FT_ULong c = FT_Get_First_Char(face, &index);
   if (index == 0) return "font \"" + impl_->path + "\" maps no character to a glyph: it is damaged";
@@ -231,7 +192,7 @@ std::string FontAsset::damage() const {
 }
 
 bool FontAsset::has_character(char32_t c) const {
-  return FT_Get_Char_Index(impl_->face.get(), c) != 0;
+  return FT_Get_Char_Index(impl_->face, c) != 0;
 }
 
 ShapedRun FontAsset::shape(std::span<const char32_t> text, const ShapingProperties& run) const {
@@ -259,36 +220,26 @@ ShapedRun FontAsset::shape(std::span<const char32_t> text, const ShapingProperti
 }
 
 std::shared_ptr<const SdfGlyph> FontAsset::glyph(std::uint32_t glyph_index) const {
-  auto it = impl_->glyphs.find(glyph_index);
-  if (it != impl_->glyphs.end()) return it->second;
-  auto g = impl_->stored_or_render(glyph_index);
-  impl_->glyphs.emplace(glyph_index, g);
-  return g;
+  return impl_->glyphs->get(glyph_index, *impl_->sdf_face);
+}
+
+void FontAsset::prefetch(std::uint32_t glyph_index, bool urgent) const {
+  if (!impl_->workers) return;
+  switch (impl_->glyphs->reserve(glyph_index)) {
+    case Reservation::Made:
+      if (!impl_->workers->post(impl_->glyphs, glyph_index, urgent))
+        impl_->glyphs->cancel(glyph_index);
+      return;
+    case Reservation::Queued:
+      if (urgent) impl_->workers->hurry(impl_->glyphs.get(), glyph_index);
+      return;
+    case Reservation::Taken:
+      return;
+  }
 }
 
 std::size_t FontAsset::cached_glyph_count() const {
-  return impl_->glyphs.size();
-}
-
-std::shared_ptr<const SdfGlyph> FontAsset::Impl::stored_or_render(std::uint32_t index) const {
-  if (!disk) return render(index);
-  const GlyphKey key{stamp, kSamplingSize, kSpread, index};
-  if (auto stored = disk->load(key)) return std::make_shared<const SdfGlyph>(std::move(*stored));
-  auto g = render(index);
-  disk->store(key, *g);
-  return g;
-}
-
-std::shared_ptr<const SdfGlyph> FontAsset::Impl::render(std::uint32_t index) const {
-  FT_GlyphSlot slot = face->glyph;
-  if (FT_Load_Glyph(face.get(), index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
-      slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0)
-    return std::make_shared<SdfGlyph>();
-  // A coverage bitmap first, then its distance field ("bsdf"): three times faster than the
-  // distance field straight from the outline.
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) || FT_Render_Glyph(slot, FT_RENDER_MODE_SDF))
-    return std::make_shared<SdfGlyph>();
-  return copy_bitmap(slot);
+  return impl_->glyphs->done_count();
 }
 
 }  // namespace brenvale

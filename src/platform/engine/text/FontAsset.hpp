@@ -2,7 +2,7 @@
 // ligatures off, one run at a time in its direction and script), signed-distance-field glyphs
 // rendered once at a fixed sampling size and cached (in memory, and on disk when the library
 // has a disk cache), its metrics, its one shared material and the fonts that stand in for
-// characters it lacks.
+// characters it lacks. Glyphs asked for ahead (prefetch) are made on the library's workers.
 // Sizes are in texels of the sampling size (one em is kSamplingSize texels). UI thread only.
 #pragma once
 
@@ -19,6 +19,7 @@ namespace brenvale {
 
 class FontAsset;
 class GlyphDiskCache;
+class GlyphWorkers;
 using FontAssetPtr = std::shared_ptr<FontAsset>;
 
 // A shaped character: its glyph and where it goes relative to the pen, in texels.
@@ -59,8 +60,10 @@ class FontAsset {
   static constexpr int kSpread = 8;
 
   // Opens the font file at path (a new asset each call; FontLibrary shares them by path).
-  // Glyphs are read from disk and stored there when a disk cache is given.
-  static FontLoad load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk = nullptr);
+  // Glyphs are read from disk and stored there when a disk cache is given, and prefetched
+  // glyphs are made on workers when they are given.
+  static FontLoad load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk = nullptr,
+                       std::shared_ptr<GlyphWorkers> workers = nullptr);
   ~FontAsset();
   struct Impl;
   // Made by load() only (the key is private).
@@ -101,8 +104,13 @@ class FontAsset {
   // Shapes one run of code points (one direction, one script, no line break in it).
   ShapedRun shape(std::span<const char32_t> text, const ShapingProperties& run = {}) const;
   // The distance field of a glyph, rendered (or read from the disk cache) on first use; empty
-  // when it has no outline.
+  // when it has no outline. A prefetched glyph is taken as the worker left it (or waited for
+  // while one is making it): the same texels either way.
   std::shared_ptr<const SdfGlyph> glyph(std::uint32_t glyph_index) const;
+  // Has a worker make the glyph, so that glyph() finds it done; nothing without workers. An
+  // urgent one goes before the others queued (it is about to be drawn).
+  void prefetch(std::uint32_t glyph_index, bool urgent = false) const;
+  // Glyphs made so far, here or on a worker.
   std::size_t cached_glyph_count() const;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/GlyphDiskCache.hpp"
+#include "platform/engine/text/GlyphWorkers.hpp"
 
 namespace brenvale {
 
@@ -16,10 +17,13 @@ FontLibrary& Engine::fonts() {
   return *fonts_;
 }
 
-FontLibrary::FontLibrary(std::shared_ptr<GlyphDiskCache> disk) : disk_(std::move(disk)) {}
+FontLibrary::FontLibrary(std::shared_ptr<GlyphDiskCache> disk)
+    : disk_(std::move(disk)), workers_(std::make_shared<GlyphWorkers>()) {}
 
 // The engine's log goes with the engine, just after its library; fonts held elsewhere live on.
+// No worker runs past this, so none writes to that log either.
 FontLibrary::~FontLibrary() {
+  workers_->stop();
   if (disk_) disk_->detach_log();
 }
 
@@ -27,7 +31,7 @@ FontLoad FontLibrary::load(const std::string& path) {
   std::scoped_lock lock(mutex_);
   const std::vector<FontAssetPtr>& chain = chain_locked();
   if (auto it = fonts_.find(path); it != fonts_.end()) return {it->second, {}};
-  FontLoad loaded = FontAsset::load(path, disk_);
+  FontLoad loaded = FontAsset::load(path, disk_, workers_);
   if (!loaded.ok()) return loaded;
   loaded.font->set_fallbacks(chain);
   fonts_[path] = loaded.font;
@@ -40,7 +44,7 @@ const std::vector<FontAssetPtr>& FontLibrary::chain_locked() {
   if (chain_opened_) return chain_;
   chain_opened_ = true;
   for (const char* path : kFallbackChain) {
-    FontLoad f = FontAsset::load(path, disk_);
+    FontLoad f = FontAsset::load(path, disk_, workers_);
     if (!f.ok()) continue;
     fonts_[path] = f.font;
     chain_.push_back(f.font);

@@ -2,7 +2,9 @@
 // chain of Debian's fonts as the fallbacks of every font, so that a typed character finds a
 // glyph: DejaVu Sans first, then wider coverage (Indic, CJK, symbols and emoji in outline, and
 // Unifont last for anything else). Each engine owns one (`engine.fonts()`), so a second engine
-// (an off-screen render) never shares a material with the window's.
+// (an off-screen render) never shares a material with the window's. Its fonts share one set of
+// glyph workers, stopped when the library goes: fonts held on elsewhere then make every glyph
+// on the UI thread.
 #pragma once
 
 #include <map>
@@ -47,6 +49,7 @@ class FontLibrary {
   const std::vector<FontAssetPtr>& chain_locked();
 
   std::shared_ptr<GlyphDiskCache> disk_;
+  std::shared_ptr<GlyphWorkers> workers_;
   std::mutex mutex_;
   std::map<std::string, FontAssetPtr> fonts_;
   std::vector<FontAssetPtr> chain_;

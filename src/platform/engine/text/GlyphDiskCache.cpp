@@ -106,6 +106,11 @@ FontStamp FontStamp::of(const std::string& path) {
 GlyphDiskCache::GlyphDiskCache(fs::path folder, DebugLog* log)
     : folder_(std::move(folder)), log_(log) {}
 
+void GlyphDiskCache::detach_log() {
+  std::scoped_lock lock(log_mutex_);
+  log_ = nullptr;
+}
+
 fs::path GlyphDiskCache::file_of(const GlyphKey& key) const {
   // One folder per font path: a font that changes keeps replacing its own entries.
   return folder_ / "glyphs" / hex(fnv1a(key.font.path.data(), key.font.path.size())) /
@@ -130,10 +135,12 @@ void GlyphDiskCache::store(const GlyphKey& key, const SdfGlyph& glyph) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) return report_write_failure("cannot create " + file.parent_path().string());
-  // A name of this cache's own, so two writers of the same glyph never share a temp file.
+  // A name of this write's own, so two writers of the same glyph (processes, caches, threads)
+  // never share a temp file.
   fs::path temp = file;
   temp += ".tmp" + std::to_string(::getpid()) + "-" +
-          hex(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(this)));
+          hex(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(this))) + "-" +
+          std::to_string(writes_.fetch_add(1));
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
@@ -155,7 +162,8 @@ void GlyphDiskCache::store(const GlyphKey& key, const SdfGlyph& glyph) {
 
 void GlyphDiskCache::report_write_failure(const std::string& why) {
   // Once: the glyphs still draw, and a read-only cache would otherwise log every glyph.
-  writes_failed_ = true;
+  if (writes_failed_.exchange(true)) return;
+  std::scoped_lock lock(log_mutex_);
   if (log_) log_->log("glyph cache: " + why + "; glyphs are no longer stored on disk");
 }
 

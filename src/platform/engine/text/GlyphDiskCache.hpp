@@ -3,10 +3,13 @@
 // header repeats the whole key (path, file size and modification time, sampling size, spread,
 // glyph) and a checksum of the texels, so a stale, damaged or foreign file reads as a miss.
 // Writes go to a temporary file renamed into place; a failed write is logged once, never fatal.
+// Safe to use from any thread (the glyph workers read and write it beside the UI thread).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -37,10 +40,10 @@ struct GlyphKey {
 class GlyphDiskCache {
  public:
   // Entries live below folder (created on the first write). log takes the first write failure
-  // and may be null. UI thread only.
+  // and may be null.
   GlyphDiskCache(std::filesystem::path folder, DebugLog* log);
   // Stops logging: the log's owner is going while fonts may still hold the cache.
-  void detach_log() { log_ = nullptr; }
+  void detach_log();
 
   // The glyph stored under key, or nothing when there is no sound entry for exactly this key.
   std::optional<SdfGlyph> load(const GlyphKey& key);
@@ -56,11 +59,13 @@ class GlyphDiskCache {
  private:
   void report_write_failure(const std::string& why);
 
-  std::filesystem::path folder_;
-  DebugLog* log_ = nullptr;
-  bool writes_failed_ = false;
-  std::size_t hits_ = 0;
-  std::size_t misses_ = 0;
+  const std::filesystem::path folder_;
+  std::mutex log_mutex_;
+  DebugLog* log_ = nullptr;  // under log_mutex_
+  std::atomic<bool> writes_failed_ = false;
+  std::atomic<std::size_t> hits_ = 0;
+  std::atomic<std::size_t> misses_ = 0;
+  std::atomic<std::uint64_t> writes_ = 0;  // names each write's temporary file
 };
 
 }  // namespace brenvale

@@ -60,6 +60,7 @@ void RichTextLabel::set_text(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   shaped_valid_ = false;
+  prefetch_glyphs(font_in_use(), text_);
   mark_changed();
 }
 
@@ -67,6 +68,7 @@ void RichTextLabel::set_font(FontAssetPtr font) {
   if (font == font_) return;
   font_ = std::move(font);
   shaped_valid_ = false;
+  if (!text_.empty()) prefetch_glyphs(font_in_use(), text_);
   mark_changed();
 }
 

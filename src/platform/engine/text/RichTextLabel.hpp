@@ -61,7 +61,8 @@ struct TextInfo {
 class RichTextLabel : public Cloneable<RichTextLabel> {
  public:
   // The text as kept: control characters other than line breaks are dropped when it is set,
-  // a tab becomes a space and malformed UTF-8 becomes U+FFFD (typed_text()).
+  // a tab becomes a space and malformed UTF-8 becomes U+FFFD (typed_text()). Setting the text
+  // or the font also starts the making of its glyphs on the font's workers.
   const std::string& text() const { return text_; }
   void set_text(std::string text);
 

@@ -45,9 +45,6 @@ void shape_run(ShapedText& out, std::u32string_view codes, std::size_t offset, c
     ShapedChar& sc = out.chars[offset + run.begin + k];
     sc.shaped = shaped.glyphs[k];
     if (is_control(sc.character)) sc.shaped.advance = 0;
-    if (!sc.shaped.own_glyph || is_invisible_character(sc.character)) continue;
-    sc.glyph = font.glyph(sc.shaped.glyph);
-    sc.visible = !sc.glyph->empty();
   }
   for (std::size_t k : shaped.visual_order) out.visual_order.push_back(offset + run.begin + k);
 }
@@ -108,7 +105,30 @@ std::string typed_text(std::string_view utf8) {
   return out;
 }
 
-ShapedText shape_text(const FontAssetPtr& font, std::string_view utf8) {
+namespace {
+
+// Whether shaping takes each glyph now or only has the fonts' workers make them.
+enum class GlyphUse { Take, Prefetch };
+
+bool draws_glyph(const ShapedChar& sc) {
+  return !sc.line_break && sc.shaped.own_glyph && !is_invisible_character(sc.character);
+}
+
+// Asks for every glyph of the text before taking the first, so that the workers make the
+// others while the UI thread takes them in order; a text laid out now goes before those that
+// were only set.
+void fetch_glyphs(ShapedText& out, GlyphUse use) {
+  for (const ShapedChar& sc : out.chars)
+    if (draws_glyph(sc)) out.font_of(sc.material).prefetch(sc.shaped.glyph, use == GlyphUse::Take);
+  if (use == GlyphUse::Prefetch) return;
+  for (ShapedChar& sc : out.chars) {
+    if (!draws_glyph(sc)) continue;
+    sc.glyph = out.font_of(sc.material).glyph(sc.shaped.glyph);
+    sc.visible = !sc.glyph->empty();
+  }
+}
+
+ShapedText shape(const FontAssetPtr& font, std::string_view utf8, GlyphUse use) {
   ShapedText out{font, {}, {}};
   if (!font) return out;
   const std::u32string codes = decode_utf8(utf8);
@@ -128,7 +148,18 @@ ShapedText shape_text(const FontAssetPtr& font, std::string_view utf8) {
     if (end < codes.size()) out.visual_order.push_back(end);
     begin = end + 1;
   }
+  fetch_glyphs(out, use);
   return out;
+}
+
+}  // namespace
+
+ShapedText shape_text(const FontAssetPtr& font, std::string_view utf8) {
+  return shape(font, utf8, GlyphUse::Take);
+}
+
+void prefetch_glyphs(const FontAssetPtr& font, std::string_view utf8) {
+  shape(font, utf8, GlyphUse::Prefetch);
 }
 
 float widest_line(const ShapedText& text, float font_size) {

@@ -2,7 +2,8 @@
 // of its fallbacks that has the character) and glyph, and orders each line as it is read
 // (bidirectional text: Hebrew and Arabic right to left); placing puts one quad per visible
 // character into a rectangle, lines centred vertically and aligned horizontally.
-// Shaping renders glyphs on first use; placing is cheap and is redone on every rebuild.
+// Shaping renders glyphs on first use, unless a prefetch of the text has had the font's
+// workers make them; placing is cheap and is redone on every rebuild.
 #pragma once
 
 #include <memory>
@@ -55,6 +56,10 @@ std::string typed_text(std::string_view utf8);
 
 // Shapes text in font, one entry per code point ("\n" breaks lines).
 ShapedText shape_text(const FontAssetPtr& font, std::string_view utf8);
+// Shapes text as shape_text does and has the workers of each font it uses make the glyphs
+// that are not made yet, returning at once: a view calls it when its text or font is set, so
+// that the glyphs are done, or under way, when it is first drawn.
+void prefetch_glyphs(const FontAssetPtr& font, std::string_view utf8);
 // The advance width of the widest line at font_size.
 float widest_line(const ShapedText& text, float font_size);
 // Places shaped text at font_size (local units per em) in box; one entry per character.

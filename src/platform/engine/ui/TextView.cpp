@@ -30,11 +30,21 @@ LineAlign line_align(TextAlign a) {
 void TextView::set_text(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  prefetch_glyphs(font_in_use(), text_);
   changed();
 }
 
 void TextView::set_font(std::shared_ptr<FontAsset> font) {
-  set_drawn(font_, std::move(font));
+  if (font == font_) return;
+  font_ = std::move(font);
+  if (!text_.empty()) prefetch_glyphs(font_in_use(), text_);
+  changed();
+}
+
+std::shared_ptr<FontAsset> TextView::font_in_use() const {
+  if (font_) return font_;
+  Engine* e = engine();
+  return e ? e->fonts().default_font() : nullptr;
 }
 
 void TextView::set_font_size(float size) {
@@ -51,8 +61,7 @@ void TextView::set_align(TextAlign align) {
 
 void TextView::draw(Renderer& renderer) const {
   if (text_.empty() || color_.a <= 0) return;
-  Engine* e = engine();
-  FontAssetPtr f = font_ ? font_ : e ? e->fonts().default_font() : nullptr;
+  FontAssetPtr f = font_in_use();
   if (!f) return;
   ShapedText shaped = shape_text(f, text_);
   std::vector<PlacedChar> placed =

@@ -17,6 +17,7 @@ enum class TextAlign { Left, Center, Right };
 class TextView : public Cloneable<TextView> {
  public:
   const std::string& text() const { return text_; }
+  // Setting the text or the font also starts the making of its glyphs on the font's workers.
   void set_text(std::string text);
   const std::shared_ptr<FontAsset>& font() const { return font_; }
   void set_font(std::shared_ptr<FontAsset> font);
@@ -32,6 +33,9 @@ class TextView : public Cloneable<TextView> {
   void dump(nlohmann::json& out) const override;
 
  private:
+  // The font drawn with: the view's, else the engine's default.
+  std::shared_ptr<FontAsset> font_in_use() const;
+
   std::string text_;
   std::shared_ptr<FontAsset> font_;
   float font_size_ = 28;
