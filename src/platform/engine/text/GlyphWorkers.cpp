@@ -1,23 +1,16 @@
 // The worker threads and their queue.
 #include "platform/engine/text/GlyphWorkers.hpp"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <system_error>
 
+#include "platform/core/Cores.hpp"
 #include "platform/engine/text/GlyphTable.hpp"
 
 namespace brenvale {
 
 unsigned GlyphWorkers::default_thread_count() {
-  // The affinity mask, not the machine: a process limited to two cores gets one worker.
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  int cores = sched_getaffinity(0, sizeof set, &set) == 0
-                  ? CPU_COUNT(&set)
-                  : static_cast<int>(std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::clamp(cores - 1, 1, static_cast<int>(kMaxThreads)));
+  return static_cast<unsigned>(std::clamp(usable_cores() - 1, 1, static_cast<int>(kMaxThreads)));
 }
 
 GlyphWorkers::GlyphWorkers(unsigned threads) : thread_count_(std::max(1u, threads)) {}

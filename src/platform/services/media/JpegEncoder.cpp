@@ -20,6 +20,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "platform/core/Cores.hpp"
 #include "platform/services/media/HuffmanSpec.hpp"
 #include "platform/services/media/JpegScan.hpp"
 
@@ -231,7 +232,7 @@ int strip_blocks(const Texture& texture, const JpegStrips& options) {
 
 int thread_count(const JpegStrips& options) {
   if (options.threads > 0) return options.threads;
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
+  return std::min(usable_cores(), kMaxThreads);
 }
 
 std::string first_error(const std::vector<Strip>& strips) {

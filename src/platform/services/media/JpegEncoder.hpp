@@ -10,7 +10,7 @@ namespace brenvale {
 
 struct JpegStrips {
   int rows = 0;     // pixel rows a strip (rounded to whole blocks); 0 picks from the size
-  int threads = 0;  // 0 takes the machine's cores, at most eight
+  int threads = 0;  // 0 takes the cores the process may use, at most eight
 };
 
 class JpegEncoder {
