@@ -7,7 +7,6 @@
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/GlyphPainter.hpp"
-#include "platform/engine/text/TextLayout.hpp"
 
 namespace brenvale {
 
@@ -30,6 +29,7 @@ LineAlign line_align(TextAlign a) {
 void TextView::set_text(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  shaped_.reset();
   prefetch_glyphs(font_in_use(), text_);
   changed();
 }
@@ -37,6 +37,7 @@ void TextView::set_text(std::string text) {
 void TextView::set_font(std::shared_ptr<FontAsset> font) {
   if (font == font_) return;
   font_ = std::move(font);
+  shaped_.reset();
   if (!text_.empty()) prefetch_glyphs(font_in_use(), text_);
   changed();
 }
@@ -45,6 +46,11 @@ std::shared_ptr<FontAsset> TextView::font_in_use() const {
   if (font_) return font_;
   Engine* e = engine();
   return e ? e->fonts().default_font() : nullptr;
+}
+
+const ShapedText& TextView::shaped_in(const FontAssetPtr& font) const {
+  if (!shaped_ || shaped_->font != font) shaped_ = shape_text(font, text_);
+  return *shaped_;
 }
 
 void TextView::set_font_size(float size) {
@@ -63,7 +69,7 @@ void TextView::draw(Renderer& renderer) const {
   if (text_.empty() || color_.a <= 0) return;
   FontAssetPtr f = font_in_use();
   if (!f) return;
-  ShapedText shaped = shape_text(f, text_);
+  const ShapedText& shaped = shaped_in(f);
   std::vector<PlacedChar> placed =
       place_text(shaped, font_size_, rect().rect(), line_align(align_));
   const Mat4 world = rect().world_matrix();

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Math.hpp"
 #include "platform/engine/scene/Component.hpp"
+#include "platform/engine/text/TextLayout.hpp"
 
 namespace brenvale {
 
@@ -35,12 +37,16 @@ class TextView : public Cloneable<TextView> {
  private:
   // The font drawn with: the view's, else the engine's default.
   std::shared_ptr<FontAsset> font_in_use() const;
+  // The text shaped in font, kept while neither changes: each frame measures the view, and
+  // shaping is most of its cost.
+  const ShapedText& shaped_in(const std::shared_ptr<FontAsset>& font) const;
 
   std::string text_;
   std::shared_ptr<FontAsset> font_;
   float font_size_ = 28;
   Color color_{1, 1, 1, 1};
   TextAlign align_ = TextAlign::Center;
+  mutable std::optional<ShapedText> shaped_;
 };
 
 }  // namespace brenvale
