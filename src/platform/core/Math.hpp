@@ -67,6 +67,7 @@ struct Quaternion {
   Vec3 to_euler() const;  // each angle in [0, 360)
   Vec3 rotate(Vec3 v) const;
   friend Quaternion operator*(Quaternion a, Quaternion b);
+  friend bool operator==(Quaternion, Quaternion) = default;
   Quaternion inverse() const { return {-x, -y, -z, w}; }
 };
 

@@ -12,58 +12,58 @@ void RectTransform::changed() {
   node_->changed();
 }
 
-void RectTransform::copy_layout(const RectTransform& o) {
-  anchor_min_ = o.anchor_min_;
-  anchor_max_ = o.anchor_max_;
-  anchored_position_ = o.anchored_position_;
-  size_delta_ = o.size_delta_;
-  pivot_ = o.pivot_;
-  local_scale_ = o.local_scale_;
-  local_rotation_ = o.local_rotation_;
+template <class T>
+void RectTransform::set(T& field, const T& value) {
+  if (field == value) return;
+  field = value;
   changed();
 }
 
-void RectTransform::set_anchors(Vec2 min, Vec2 max) {
-  anchor_min_ = min;
-  anchor_max_ = max;
-  changed();
-}
-void RectTransform::set_anchored_position(Vec2 p) {
-  anchored_position_ = p;
-  changed();
-}
-void RectTransform::set_size_delta(Vec2 s) {
-  size_delta_ = s;
-  changed();
-}
-void RectTransform::set_pivot(Vec2 p) {
-  pivot_ = p;
-  changed();
-}
-void RectTransform::set_local_scale(Vec3 s) {
-  local_scale_ = s;
-  changed();
-}
-void RectTransform::set_local_rotation(Quaternion q) {
-  local_rotation_ = q;
-  changed();
-}
-
-void RectTransform::place(Vec2 anchor, Vec2 anchored_position, Vec2 size, Vec2 pivot) {
-  anchor_min_ = anchor_max_ = anchor;
+void RectTransform::set_layout(Vec2 anchor_min, Vec2 anchor_max, Vec2 anchored_position,
+                               Vec2 size_delta, Vec2 pivot) {
+  if (anchor_min_ == anchor_min && anchor_max_ == anchor_max &&
+      anchored_position_ == anchored_position && size_delta_ == size_delta && pivot_ == pivot)
+    return;
+  anchor_min_ = anchor_min;
+  anchor_max_ = anchor_max;
   anchored_position_ = anchored_position;
-  size_delta_ = size;
+  size_delta_ = size_delta;
   pivot_ = pivot;
   changed();
 }
 
+void RectTransform::copy_layout(const RectTransform& o) {
+  set_layout(o.anchor_min_, o.anchor_max_, o.anchored_position_, o.size_delta_, o.pivot_);
+  set(local_scale_, o.local_scale_);
+  set(local_rotation_, o.local_rotation_);
+}
+
+void RectTransform::set_anchors(Vec2 min, Vec2 max) {
+  set_layout(min, max, anchored_position_, size_delta_, pivot_);
+}
+void RectTransform::set_anchored_position(Vec2 p) {
+  set(anchored_position_, p);
+}
+void RectTransform::set_size_delta(Vec2 s) {
+  set(size_delta_, s);
+}
+void RectTransform::set_pivot(Vec2 p) {
+  set(pivot_, p);
+}
+void RectTransform::set_local_scale(Vec3 s) {
+  set(local_scale_, s);
+}
+void RectTransform::set_local_rotation(Quaternion q) {
+  set(local_rotation_, q);
+}
+
+void RectTransform::place(Vec2 anchor, Vec2 anchored_position, Vec2 size, Vec2 pivot) {
+  set_layout(anchor, anchor, anchored_position, size, pivot);
+}
+
 void RectTransform::stretch(float left, float bottom, float right, float top) {
-  anchor_min_ = {0, 0};
-  anchor_max_ = {1, 1};
-  pivot_ = {0.5f, 0.5f};
-  size_delta_ = {-(left + right), -(bottom + top)};
-  anchored_position_ = {(left - right) * 0.5f, (bottom - top) * 0.5f};
-  changed();
+  set_layout({0, 0}, {1, 1}, {(left - right) * 0.5f, (bottom - top) * 0.5f},
+             {-(left + right), -(bottom + top)}, {0.5f, 0.5f});
 }
 
 Quaternion RectTransform::world_rotation() const {

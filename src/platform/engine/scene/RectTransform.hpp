@@ -66,6 +66,12 @@ class RectTransform {
   bool contains_screen_point(Vec2 screen) const;
 
  private:
+  // Setting what a rectangle already has changes nothing, so a layout placed again each frame
+  // does not have the frame drawn again.
+  template <class T>
+  void set(T& field, const T& value);
+  void set_layout(Vec2 anchor_min, Vec2 anchor_max, Vec2 anchored_position, Vec2 size_delta,
+                  Vec2 pivot);
   void changed();
 
   Node* node_;

@@ -32,6 +32,8 @@ struct Session {
   // Each frame's picture, and how many frames drew only part of the screen.
   std::vector<std::uint64_t> pictures;
   int partial_frames = 0;
+  // Frames that drew in the second after the session settled.
+  int drawn_when_idle = 0;
 };
 
 class EditingSession {
@@ -81,7 +83,10 @@ class EditingSession {
     play(GestureScript::pinch(text, 1.4f, 8));
     frames(30);  // the gesture hint fades
     tap("Editor/TopBar/Next");
-    frames(32);
+    frames(90);
+    const std::size_t drawn = session_.pictures.size();
+    frames(30);
+    session_.drawn_when_idle = static_cast<int>(session_.pictures.size() - drawn);
     return std::move(session_);
   }
 
@@ -135,6 +140,11 @@ TEST(EditorPartialRedraw, EveryFrameOfAnEditingSessionIsTheWholeRedrawsPicture) 
   // Most of the session's frames change only part of the screen.
   EXPECT_GT(partial.partial_frames, static_cast<int>(partial.pictures.size()) / 2);
   EXPECT_EQ(whole.partial_frames, 0);
+}
+
+// Rows laid out again every frame once kept the idle editor drawing every frame.
+TEST(EditorPartialRedraw, AnIdleEditorDrawsNothing) {
+  EXPECT_EQ(EditingSession(true).run().drawn_when_idle, 0);
 }
 
 }  // namespace

@@ -156,6 +156,36 @@ TEST_F(DrawnProperty, NewValueDrawsTheNextFrameAndTheSameValueDoesNot) {
          scaler->set_reference_resolution({100, 100});
        }},
       {"CanvasScaler match", [&] { scaler->set_match_width_or_height(1); }},
+      // A layout that places its children again every frame must not redraw an idle screen.
+      {"rectangle position",
+       [&] {
+         image->node().rect().set_anchored_position({5, 6});
+       }},
+      {"rectangle size",
+       [&] {
+         image->node().rect().set_size_delta({50, 20});
+       }},
+      {"rectangle pivot",
+       [&] {
+         image->node().rect().set_pivot({0, 1});
+       }},
+      {"rectangle anchors",
+       [&] {
+         image->node().rect().set_anchors({0, 0}, {1, 0.5f});
+       }},
+      {"rectangle scale",
+       [&] {
+         image->node().rect().set_local_scale({2, 1, 1});
+       }},
+      {"rectangle rotation",
+       [&] {
+         image->node().rect().set_local_euler({0, 0, 30});
+       }},
+      {"rectangle placed",
+       [&] {
+         image->node().rect().place({0, 0}, {10, 10}, {30, 30});
+       }},
+      {"rectangle stretched", [&] { image->node().rect().stretch(4, 4, 4, 4); }},
   };
   for (const Case& c : cases) {
     settle();
