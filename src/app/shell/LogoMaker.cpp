@@ -151,11 +151,15 @@ std::string LogoMaker::make(const LogoOrder& order) const {
   auto server = App::set_up(engine, settings, folders_, assets_dir_, AppServices::Mode::Headless,
                             App::kEditorScreen);
   engine.frame();  // every component starts
+  // Only the capture is kept: the frames before it need not draw (at 4096 pixels each one
+  // costs a third of a second).
+  engine.set_drawing(false);
   if (std::string fault = fit_screen(engine, order.size); !fault.empty()) return fault;
   EditorControls controls(engine);
   if (std::string fault = compose(engine, controls, order); !fault.empty()) return fault;
   for (int i = 0; i < kMostSettlingFrames && controls.moving(); ++i) engine.frame();
 
+  engine.set_drawing(true);
   TexturePtr picture;
   bool taken = false;
   Uimanager::instance->capture([&](TexturePtr p) {

@@ -282,6 +282,10 @@ void Engine::draw() {
     dirty_ = std::ranges::any_of(live, [](const Component* c) { return c->needs_redraw(); });
   // A capture at the end of the frame needs the screen without the kept layer drawn over it.
   if (!dirty_ && !tasks_.end_of_frame_due()) return;
+  if (!drawing_ && !tasks_.end_of_frame_due()) {
+    redraw_all_ = true;
+    return;
+  }
   for (Component* c : live) c->on_will_draw();
   drew_last_frame_ = true;
   if (!redraw_all_)
@@ -300,6 +304,11 @@ void Engine::draw() {
   redraw_all_ = false;
   // Drawing itself reads layout only; anything a draw call changed does not force a redraw.
   dirty_ = false;
+}
+
+void Engine::set_drawing(bool on) {
+  drawing_ = on;
+  if (on) mark_dirty();
 }
 
 DrawList Engine::measure(Node& root) {

@@ -170,6 +170,10 @@ class Engine {
   void mark_dirty() { dirty_ = redraw_all_ = true; }
   // The next frame draws again where the drawing changed (nodes ask through changed()).
   void request_draw() { dirty_ = true; }
+  // Off, frames run all but the drawing, unless an end-of-frame task is due to read the
+  // pixels (that frame draws whole): for a headless job that keeps only a capture. On again,
+  // the next frame draws whole.
+  void set_drawing(bool on);
   // The rectangles the last drawn frame drew again (the whole screen for a full redraw).
   const std::vector<PixelBounds>& redrawn_last_frame() const { return redrawn_; }
   void set_clear_color(Color c);
@@ -265,6 +269,7 @@ class Engine {
   std::vector<std::string> commands_down_;
   bool dirty_ = true;
   bool redraw_all_ = true;  // the frame buffer does not hold the last drawn frame
+  bool drawing_ = true;
   bool drew_last_frame_ = false;
   DrawList drawn_;                           // the screen as last drawn
   std::vector<Renderer::Saved> under_kept_;  // the screen where the kept layer covers it

@@ -283,6 +283,43 @@ TEST(Engine, IdleFrameDoesNotDraw) {
   EXPECT_TRUE(s.engine.drew_last_frame());
 }
 
+// A headless job that keeps only a capture turns drawing off: a frame that reads the pixels
+// still draws, whole, and turning drawing on draws the next frame whole.
+TEST(Engine, WithDrawingOffOnlyAFrameThatReadsThePixelsDraws) {
+  const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255};
+  const long long screen = 400LL * 300;
+  auto redrawn = [](const Engine& e) {
+    long long area = 0;
+    for (const PixelBounds& r : e.redrawn_last_frame()) area += r.area();
+    return area;
+  };
+  TestScreen s([](Node& c) {
+    Node& panel = c.create_child("Panel");  // over the pixel read, a corner of the screen
+    panel.rect().place({0, 0}, {0, 0}, {40, 40}, {0, 0});
+    panel.add_component<ImageView>().set_color({1, 0, 0, 1});
+  });
+  s.frames(1);
+  s.engine.set_drawing(false);
+  s.node("Panel").get_component<ImageView>()->set_color({0, 1, 0, 1});
+  s.frames(2);
+  EXPECT_FALSE(s.engine.drew_last_frame());
+  EXPECT_EQ(s.engine.read_pixels({10, 10, 1, 1})->pixel(0, 0), red);
+
+  auto& reader = s.node("Panel").add_component<FrameReader>();
+  s.frames(1);
+  EXPECT_TRUE(s.engine.drew_last_frame());
+  EXPECT_EQ(reader.seen, green);
+  EXPECT_EQ(redrawn(s.engine), screen);
+
+  s.engine.set_drawing(true);
+  s.frames(1);
+  EXPECT_TRUE(s.engine.drew_last_frame());
+  EXPECT_EQ(redrawn(s.engine), screen);
+  s.node("Panel").get_component<ImageView>()->set_color({0, 0, 1, 1});
+  s.frames(1);
+  EXPECT_LT(redrawn(s.engine), screen);  // and partly again after that
+}
+
 TEST(Engine, BackgroundLoadReportsProgressThenReplacesScreen) {
   Engine e({.width = 100, .height = 100});
   e.register_screen(0, "loading", [](Node& r) { r.create_child("Loading"); });
