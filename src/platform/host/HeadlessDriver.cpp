@@ -216,11 +216,12 @@ void HeadlessDriver::run_step(Engine& engine, const nlohmann::json& step) {
     } else if (arg == "enter" || arg == "backspace") {
       auto k = arg == "enter" ? InputEvent::Kind::Enter : InputEvent::Kind::Backspace;
       play(engine, {{{k}}});
-    } else if (arg == "undo" || arg == "redo") {
+    } else if (arg == "undo" || arg == "redo" || arg == "select_all") {
       play(engine, {{{InputEvent::Kind::Command, 0, {}, arg.get<std::string>()}}});
     } else {
       throw std::invalid_argument(
-          "\"key\" must be \"back\", \"enter\", \"backspace\", \"undo\" or \"redo\"");
+          "\"key\" must be \"back\", \"enter\", \"backspace\", \"undo\", \"redo\" or "
+          "\"select_all\"");
     }
   } else if (kind == "slide") {
     slide(engine, step);

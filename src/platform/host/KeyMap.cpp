@@ -18,6 +18,7 @@ KeyMap::Action KeyMap::shortcut(const Press& press) {
   if (!press.ctrl) return Action::None;
   if (press.key == Key::Z) return press.shift ? Action::Redo : Action::Undo;
   if (press.key == Key::Y) return Action::Redo;
+  if (press.key == Key::A) return Action::SelectAll;
   return Action::None;
 }
 

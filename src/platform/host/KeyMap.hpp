@@ -7,8 +7,8 @@ namespace brenvale {
 
 class KeyMap {
  public:
-  enum class Key { Other, Escape, Z, Y, F11, Backspace, Enter };
-  enum class Action { None, Back, Undo, Redo, FullScreen, Backspace, Enter };
+  enum class Key { Other, Escape, A, Z, Y, F11, Backspace, Enter };
+  enum class Action { None, Back, Undo, Redo, SelectAll, FullScreen, Backspace, Enter };
   struct Press {
     Key key = Key::Other;
     bool ctrl = false;
@@ -16,7 +16,8 @@ class KeyMap {
     bool repeat = false;  // sent by the keyboard's auto-repeat while the key is held
   };
 
-  // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, Escape is the back key, F11 full screen.
+  // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+A selects a field's text, Escape is
+  // the back key, F11 full screen.
   static Action action(const Press& press);
 
  private:

@@ -22,6 +22,8 @@ KeyMap::Key key_of(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE:
       return KeyMap::Key::Escape;
+    case SDLK_a:
+      return KeyMap::Key::A;
     case SDLK_z:
       return KeyMap::Key::Z;
     case SDLK_y:
@@ -240,6 +242,9 @@ void WindowHost::key_down(Engine& engine, KeyMap::Action action) {
       break;
     case Action::Redo:
       engine.post_input({InputEvent::Kind::Command, 0, {}, "redo"});
+      break;
+    case Action::SelectAll:
+      engine.post_input({InputEvent::Kind::Command, 0, {}, "select_all"});
       break;
     case Action::FullScreen:
       toggle_fullscreen();

@@ -142,7 +142,7 @@ class CommandLog : public Cloneable<CommandLog> {
  public:
   explicit CommandLog(std::vector<std::string>* seen = nullptr) : seen_(seen) {}
   void on_update() override {
-    for (const char* name : {"undo", "redo"})
+    for (const char* name : {"undo", "redo", "select_all"})
       if (engine()->command_down(name)) seen_->push_back(name);
   }
   std::string type_name() const override { return "CommandLog"; }
@@ -151,20 +151,22 @@ class CommandLog : public Cloneable<CommandLog> {
   std::vector<std::string>* seen_;
 };
 
-TEST(DriverKeys, UndoAndRedoReachTheEngineAsCommandsForOneFrame) {
+TEST(DriverKeys, UndoRedoAndSelectAllReachTheEngineAsCommandsForOneFrame) {
   std::vector<std::string> seen;
   TestScreen screen([&](Node& c) { c.add_component<CommandLog>(&seen); });
   nlohmann::json script;
   std::string error;
   ASSERT_TRUE(HeadlessDriver::parse(
-      R"([{"key": "undo"}, {"frames": 2}, {"key": "redo"}, {"key": "undo"}])", script, error));
+      R"([{"key": "undo"}, {"frames": 2}, {"key": "redo"}, {"key": "select_all"}, {"key": "undo"}])",
+      script, error));
   std::ostringstream out, err;
   EXPECT_EQ(HeadlessDriver(std::move(script), out, err).run(screen.engine), 0) << err.str();
-  EXPECT_EQ(seen, (std::vector<std::string>{"undo", "redo", "undo"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"undo", "redo", "select_all", "undo"}));
   ASSERT_TRUE(HeadlessDriver::parse(R"([{"key": "ctrl+z"}])", script, error));
   std::ostringstream out2, err2;
   EXPECT_EQ(HeadlessDriver(std::move(script), out2, err2).run(screen.engine), 2);
-  EXPECT_NE(err2.str().find("\"undo\" or \"redo\""), std::string::npos) << err2.str();
+  EXPECT_NE(err2.str().find("\"undo\", \"redo\" or \"select_all\""), std::string::npos)
+      << err2.str();
 }
 
 TEST(DriverScript, NestingIsCappedBeforeParsing) {

@@ -19,6 +19,8 @@ TEST(KeyMap, EachKeyActsOnItsFirstPressAndOnlyTheFieldKeysRepeat) {
       {{Key::Z, true}, Action::Undo, Action::None},
       {{Key::Z, true, true}, Action::Redo, Action::None},
       {{Key::Y, true}, Action::Redo, Action::None},
+      {{Key::A, true}, Action::SelectAll, Action::None},
+      {{Key::A}, Action::None, Action::None},
       {{Key::F11}, Action::FullScreen, Action::None},
       {{Key::Backspace}, Action::Backspace, Action::Backspace},
       {{Key::Enter}, Action::Enter, Action::Enter},

@@ -64,6 +64,7 @@ void TextField::focus() {
 void TextField::end_edit() {
   if (!focused_) return;
   focused_ = false;
+  set_all_selected(false);
   if (Engine* e = engine()) e->input().set_focus(nullptr);
   changed();
   auto listeners = end_edit_;
@@ -73,7 +74,8 @@ void TextField::end_edit() {
 
 void TextField::type(const std::string& utf8) {
   if (!text_view_ || utf8.empty()) return;
-  std::string t = text_view_->text();
+  std::string t = all_selected_ ? std::string() : text_view_->text();
+  set_all_selected(false);
   // Keep only whole characters within the limit.
   bool cut = false;
   for (std::size_t i = 0; i < utf8.size();) {
@@ -101,6 +103,11 @@ void TextField::type(const std::string& utf8) {
 
 void TextField::backspace() {
   if (!text_view_) return;
+  if (all_selected_) {
+    set_all_selected(false);
+    set_text("");
+    return;
+  }
   std::string t = text_view_->text();
   if (t.empty()) return;
   std::size_t i = t.size() - 1;
@@ -118,7 +125,20 @@ void TextField::text_changed() {
 }
 
 void TextField::pointer_up(const PointerEvent&, bool inside) {
-  if (inside) focus();
+  if (!inside) return;
+  focus();
+  set_all_selected(false);
+}
+
+void TextField::on_update() {
+  Engine* e = engine();
+  if (focused_ && e && e->command_down("select_all") && !text().empty()) set_all_selected(true);
+}
+
+void TextField::set_all_selected(bool on) {
+  if (all_selected_ == on) return;
+  all_selected_ = on;
+  changed();
 }
 
 void TextField::draw(Renderer& renderer) const {
@@ -132,6 +152,10 @@ void TextField::draw(Renderer& renderer) const {
   if (!text_view_) return;
   Rect v = text_view_->rect().rect();
   float x = scrolled_ ? v.x_max() : v.x + text_width();
+  if (all_selected_) {  // behind the text, as far as it shows
+    renderer.draw_box(text_view_->rect().world_matrix(), {v.x, v.y + 4, x - v.x, v.height - 8},
+                      BoxStyle::solid({accent.r, accent.g, accent.b, 0.35f}));
+  }
   renderer.draw_box(text_view_->rect().world_matrix(), {x + 1, v.y + 4, 2, v.height - 8},
                     BoxStyle::solid(accent));
 }
@@ -139,6 +163,7 @@ void TextField::draw(Renderer& renderer) const {
 void TextField::dump(nlohmann::json& out) const {
   out["text"] = text();
   out["focused"] = focused_;
+  out["all_selected"] = all_selected_;
   out["scrolled"] = scrolled_;
 }
 

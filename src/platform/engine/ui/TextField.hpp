@@ -1,7 +1,9 @@
 // A text-entry field: a tap focuses it, typing goes into its text view, backspace removes
 // the last character, enter ends the edit. The placeholder shows while the text is empty.
 // A focused field shows a caret after the text; a text wider than the view is shown by its
-// end, where the caret is. Typing past the character limit is refused and told.
+// end, where the caret is. Typing past the character limit is refused and told. The
+// "select_all" command (Ctrl+A) selects the whole text: typing replaces it, backspace clears
+// it, a tap puts the caret back at the end.
 #pragma once
 
 #include <functional>
@@ -29,6 +31,7 @@ class TextField : public Cloneable<TextField>, public PointerTarget, public Text
   std::string text() const;
   void set_text(std::string text);
   bool focused() const { return focused_; }
+  bool all_selected() const { return all_selected_; }
   void focus();
   // Ends the edit: unfocuses and runs the end-edit listeners.
   void end_edit() override;
@@ -45,6 +48,7 @@ class TextField : public Cloneable<TextField>, public PointerTarget, public Text
   bool scrolled() const { return scrolled_; }
 
   void pointer_up(const PointerEvent&, bool inside) override;
+  void on_update() override;
 
   void draw(Renderer& renderer) const override;
   bool blocks_touches() const override { return true; }
@@ -53,12 +57,14 @@ class TextField : public Cloneable<TextField>, public PointerTarget, public Text
 
  private:
   void text_changed();
+  void set_all_selected(bool on);
   void follow_caret();
   float text_width() const;
 
   Handle<TextView> text_view_;
   Handle<Node> placeholder_;
   bool focused_ = false;
+  bool all_selected_ = false;
   std::vector<Listener> value_changed_;
   std::vector<Listener> end_edit_;
   std::vector<Listener> limit_reached_;

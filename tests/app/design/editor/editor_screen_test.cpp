@@ -15,6 +15,7 @@
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Slider.hpp"
+#include "platform/engine/ui/TextField.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/system/GallerySaver.hpp"
@@ -95,6 +96,34 @@ TEST_F(EditorScreenTest, TypedTextBecomesTheLogoInCapitals) {
   GestureScript::play(engine, {{{InputEvent::Kind::Text, 0, {}, "dragon"}}});
   tap("Editor/TextPanel/Apply");
   EXPECT_EQ(label().text(), "DRAGON");
+}
+
+TEST_F(EditorScreenTest, SelectAllInTheNameFieldReplacesOrClearsTheWholeName) {
+  TextField& field = *node("Editor/TextPanel/Entry").get_component<TextField>();
+  auto key = [&](InputEvent::Kind kind, const std::string& text = "") {
+    GestureScript::play(engine, {{{kind, 0, {}, text}}});
+  };
+  auto select_all = [&] { key(InputEvent::Kind::Command, "select_all"); };
+  select_all();
+  EXPECT_FALSE(field.all_selected()) << "the field is not being edited";
+  tap("Editor/TextPanel/Entry");
+  select_all();
+  EXPECT_TRUE(field.all_selected());
+  key(InputEvent::Kind::Text, "Żar");
+  EXPECT_EQ(field.text(), "Żar");
+  EXPECT_FALSE(field.all_selected());
+  select_all();
+  key(InputEvent::Kind::Backspace);
+  EXPECT_EQ(field.text(), "");
+  select_all();
+  EXPECT_FALSE(field.all_selected()) << "nothing to select";
+  key(InputEvent::Kind::Text, "AB");
+  select_all();
+  tap("Editor/TextPanel/Entry");  // the caret goes back to the end
+  key(InputEvent::Kind::Text, "C");
+  EXPECT_EQ(field.text(), "ABC");
+  tap("Editor/TextPanel/Apply");
+  EXPECT_EQ(label().text(), "ABC");
 }
 
 TEST_F(EditorScreenTest, SecondPageOfPresetsSwapsTheScrollContent) {
