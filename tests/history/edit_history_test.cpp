@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "app/shell/App.hpp"
@@ -12,6 +13,7 @@
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Slider.hpp"
+#include "platform/host/WheelGesture.hpp"
 #include "support/TempDir.hpp"
 #include "warp/WarpTextExample.hpp"
 
@@ -84,6 +86,25 @@ struct EditHistoryTest : ::testing::Test {
   }
   std::filesystem::path file() { return dir / "data" / "design.json"; }
 };
+
+// The window's wheel pinches in notches; a quick run of them is one edit.
+TEST_F(EditHistoryTest, ARunOfWheelNotchesIsOneStep) {
+  tap("Editor/Gestures/On");
+  const std::size_t steps = history().history().undo_count();
+  const float before = node("Editor/Box/TextHolder").rect().local_scale().x;
+  WheelGesture wheel;
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame % 3 == 0 && frame < 15) wheel.notch(text_centre(), 1, false);
+    for (const InputEvent& e : wheel.frame()) engine->post_input(e);
+    frames(1);
+  }
+  EXPECT_EQ(history().history().undo_count(), steps + 1);
+  EXPECT_NEAR(node("Editor/Box/TextHolder").rect().local_scale().x / before, std::pow(1.1f, 5),
+              0.02);
+  history().undo();
+  frames(1);
+  EXPECT_NEAR(node("Editor/Box/TextHolder").rect().local_scale().x, before, 1e-4);
+}
 
 TEST_F(EditHistoryTest, EveryKindOfEditIsOneStepThatUndoesAndRedoes) {
   const std::pair<const char*, std::function<void()>> edits[] = {

@@ -6,15 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
 
 namespace brenvale {
 
 namespace {
 constexpr int kMouseTouch = 0;
-constexpr int kFingerA = 101, kFingerB = 102;  // synthetic two-finger gestures
-constexpr float kFingerSpread = 400;
+// The right button's twist moves the wheel's two fingers.
+constexpr int kFingerA = WheelGesture::kFingerA, kFingerB = WheelGesture::kFingerB;
 constexpr int kTouchBase = 1000;  // real touch screens
 constexpr float kFingerRadius = 80;
 
@@ -142,7 +141,7 @@ int WindowHost::run(Engine& engine) {
   bool quit = false;
   while (!quit) {
     handle_events(engine, quit);
-    play_synthetic(engine);
+    play_wheel(engine);
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = std::clamp((now - last) / freq, 0.0, 0.1);
     last = now;
@@ -204,7 +203,7 @@ void WindowHost::handle_events(Engine& engine, bool& quit) {
       case SDL_MOUSEWHEEL: {
         bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
         float amount = ev.wheel.preciseY != 0 ? ev.wheel.preciseY : static_cast<float>(ev.wheel.y);
-        wheel(amount, shift);
+        wheel_.notch(cursor_, amount, shift);
         break;
       }
       case SDL_FINGERDOWN:
@@ -265,15 +264,6 @@ void WindowHost::toggle_fullscreen() {
   SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void WindowHost::wheel(float amount, bool twist) {
-  if (amount == 0 || !synthetic_.empty()) return;
-  // Two fingers about the cursor: spread by 10% a notch, or turn 8 degrees a notch.
-  const int steps = 4;
-  synthetic_ =
-      twist ? GestureScript::twist(cursor_, amount * 8, steps, kFingerSpread, kFingerA)
-            : GestureScript::pinch(cursor_, std::pow(1.1f, amount), steps, kFingerSpread, kFingerA);
-}
-
 void WindowHost::right_drag(Engine& engine, Vec2 at, bool down, bool up) {
   // The press point is the centre; the cursor's angle about it turns two fingers.
   if (down) {
@@ -293,10 +283,8 @@ void WindowHost::right_drag(Engine& engine, Vec2 at, bool down, bool up) {
   if (up) right_down_ = false;
 }
 
-void WindowHost::play_synthetic(Engine& engine) {
-  if (synthetic_.empty()) return;
-  for (auto& e : synthetic_.front()) engine.post_input(e);
-  synthetic_.erase(synthetic_.begin());
+void WindowHost::play_wheel(Engine& engine) {
+  for (const InputEvent& e : wheel_.frame()) engine.post_input(e);
 }
 
 void WindowHost::present(const Engine& engine) {

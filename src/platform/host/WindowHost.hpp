@@ -15,6 +15,7 @@
 #include "platform/engine/input/Touch.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/host/KeyMap.hpp"
+#include "platform/host/WheelGesture.hpp"
 
 namespace brenvale {
 
@@ -42,9 +43,8 @@ class WindowHost : public Host {
   void key_down(Engine& engine, KeyMap::Action action);
   void toggle_fullscreen();
   // Synthesised two-finger gestures from the wheel and the right button.
-  void wheel(float amount, bool twist);
   void right_drag(Engine& engine, Vec2 at, bool down, bool up);
-  void play_synthetic(Engine& engine);
+  void play_wheel(Engine& engine);
 
   int width_, height_;
   std::string title_;
@@ -54,7 +54,7 @@ class WindowHost : public Host {
   bool right_down_ = false;
   Vec2 cursor_;
   Vec2 frame_scale_{1, 1};  // of the window's pixels drawn, after a resolution request
-  std::vector<std::vector<InputEvent>> synthetic_;  // queued frames of synthetic touches
+  WheelGesture wheel_;
 };
 
 }  // namespace brenvale
