@@ -99,7 +99,7 @@ TEST_F(EditHistoryTest, ARunOfWheelNotchesIsOneStep) {
     frames(1);
   }
   EXPECT_EQ(history().history().undo_count(), steps + 1);
-  EXPECT_NEAR(node("Editor/Box/TextHolder").rect().local_scale().x / before, std::pow(1.1f, 5),
+  EXPECT_NEAR(node("Editor/Box/TextHolder").rect().local_scale().x / before, std::pow(1.1f, 5.0f),
               0.02);
   history().undo();
   frames(1);

@@ -47,7 +47,7 @@ TEST(WheelGesture, ARunOfNotchesIsOneTouchThatSpreadsByEachNotch) {
   EXPECT_EQ(run.count(Kind::TouchUp), 2);
   EXPECT_EQ(run.frames.front()[0].kind, Kind::TouchDown);
   EXPECT_EQ(run.last()[0].kind, Kind::TouchUp);
-  EXPECT_NEAR(distance(run.last()), WheelGesture::kSpread * std::pow(1.1f, 3), 0.5f);
+  EXPECT_NEAR(distance(run.last()), WheelGesture::kSpread * std::pow(1.1f, 3.0f), 0.5f);
   EXPECT_FALSE(wheel.down());
   // Centred on the first notch's cursor, along the x axis.
   EXPECT_NEAR((run.last()[0].position + run.last()[1].position).x * 0.5f, 200, 1e-3);
