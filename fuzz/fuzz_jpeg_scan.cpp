@@ -8,7 +8,7 @@
 #include "FuzzCheck.hpp"
 #include "platform/services/media/JpegScan.hpp"
 
-using brenvale::HuffmanSpec;
+using brenvale::HuffmanTable;
 using brenvale::JpegScan;
 using brenvale::fuzz::check;
 
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(why.empty(), "a scan read with its tables codes with them");
   JpegScan::Tables fitted;
   for (std::size_t t = 0; t < fitted.size(); ++t)
-    fitted[t] = HuffmanSpec::optimal(scan.counts()[t]);
+    fitted[t] = HuffmanTable::optimal(scan.counts()[t]);
   scan.code(fitted, why);
   check(why.empty(), "tables fitted to the counts code every symbol");
   check(same.size() <= size, "the scan's bits fit in the picture they came from");

@@ -21,7 +21,7 @@
 #include <jpeglib.h>
 
 #include "platform/core/Cores.hpp"
-#include "platform/services/media/HuffmanSpec.hpp"
+#include "platform/services/media/HuffmanTable.hpp"
 #include "platform/services/media/JpegScan.hpp"
 
 namespace brenvale {
@@ -154,12 +154,12 @@ void put_u16(Bytes& out, std::size_t value) {
 
 void put_tables(Bytes& out, const JpegScan::Tables& tables) {
   std::size_t length = 2;
-  for (const HuffmanSpec& t : tables)
+  for (const HuffmanTable& t : tables)
     if (!t.values.empty()) length += 17 + t.values.size();
   out.insert(out.end(), {0xff, 0xc4});
   put_u16(out, length);
   for (std::size_t slot = 0; slot < tables.size(); ++slot) {
-    const HuffmanSpec& t = tables[slot];
+    const HuffmanTable& t = tables[slot];
     if (t.values.empty()) continue;
     out.push_back(static_cast<std::uint8_t>((slot / 2) << 4 | slot % 2));  // class, slot
     out.insert(out.end(), t.bits.begin() + 1, t.bits.end());
@@ -213,10 +213,10 @@ void run_on_threads(int count, int threads, const Task& task) {
 JpegScan::Tables tables_for(const std::vector<Strip>& strips) {
   JpegScan::Tables tables;
   for (std::size_t t = 0; t < tables.size(); ++t) {
-    HuffmanSpec::Counts sum{};
+    HuffmanTable::Counts sum{};
     for (const Strip& strip : strips)
       for (std::size_t s = 0; s < sum.size(); ++s) sum[s] += strip.scan.counts()[t][s];
-    tables[t] = HuffmanSpec::optimal(sum);
+    tables[t] = HuffmanTable::optimal(sum);
   }
   return tables;
 }

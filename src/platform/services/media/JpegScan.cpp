@@ -72,14 +72,14 @@ constexpr int kLargestDc = 11;  // the largest DC difference of 8-bit samples ta
 // JPEG's canonical order.
 class Decoder {
  public:
-  Decoder(const HuffmanSpec& spec, bool dc) : values_(&spec.values), dc_(dc) {
+  Decoder(const HuffmanTable& table, bool dc) : values_(&table.values), dc_(dc) {
     int code = 0, k = 0;
     for (int l = 1; l <= 16; ++l) {
-      for (int i = 0; i < spec.bits[l]; ++i, ++code, ++k) {
-        if (l <= kFastBits) add_fast(code, l, spec.values[k]);
+      for (int i = 0; i < table.bits[l]; ++i, ++code, ++k) {
+        if (l <= kFastBits) add_fast(code, l, table.values[k]);
       }
       offset_[l] = k - code;
-      max_code_[l] = spec.bits[l] ? code - 1 : -1;
+      max_code_[l] = table.bits[l] ? code - 1 : -1;
       code <<= 1;
     }
   }
@@ -286,13 +286,13 @@ bool JpegScan::read_tables(std::span<const std::uint8_t> body) {
   while (!body.empty()) {
     const int kind = body[0] >> 4, slot = body[0] & 0xf;
     if (kind > 1 || slot > 1 || body.size() < 17) return fail("a damaged Huffman table");
-    HuffmanSpec spec;
+    HuffmanTable table;
     std::size_t total = 0;
-    for (int l = 1; l <= 16; ++l) total += spec.bits[l] = body[l];
+    for (int l = 1; l <= 16; ++l) total += table.bits[l] = body[l];
     if (body.size() < 17 + total) return fail("a damaged Huffman table");
-    spec.values.assign(body.begin() + 17, body.begin() + 17 + static_cast<long>(total));
-    if (!spec.sound()) return fail("a damaged Huffman table");
-    found_[kind * 2 + slot] = std::move(spec);
+    table.values.assign(body.begin() + 17, body.begin() + 17 + static_cast<long>(total));
+    if (!table.sound()) return fail("a damaged Huffman table");
+    found_[kind * 2 + slot] = std::move(table);
     have_[kind * 2 + slot] = true;
     body = body.subspan(17 + total);
   }
@@ -348,11 +348,11 @@ bool JpegScan::read_data(std::span<const std::uint8_t> data) {
 }
 
 std::vector<std::uint8_t> JpegScan::code(const Tables& tables, std::string& why) const {
-  std::array<HuffmanSpec::Codes, 4> codes;
+  std::array<HuffmanTable::Codes, 4> codes;
   for (std::size_t s = 0; s < codes.size(); ++s) codes[s] = tables[s].codes();
   BitWriter w(symbols_.size());
   for (const std::uint32_t entry : symbols_) {
-    const HuffmanSpec::Codes& table = codes[entry >> 29];
+    const HuffmanTable::Codes& table = codes[entry >> 29];
     const unsigned symbol = (entry >> 21) & 0xff;
     if (table.length[symbol] == 0) {
       why = "a symbol of the scan has no code";

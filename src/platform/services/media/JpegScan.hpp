@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/media/HuffmanSpec.hpp"
+#include "platform/services/media/HuffmanTable.hpp"
 
 namespace brenvale {
 
 class JpegScan {
  public:
   // Table slots: DC 0, DC 1, AC 0, AC 1.
-  using Tables = std::array<HuffmanSpec, 4>;
-  using Counts = std::array<HuffmanSpec::Counts, 4>;
+  using Tables = std::array<HuffmanTable, 4>;
+  using Counts = std::array<HuffmanTable::Counts, 4>;
 
   // The picture's scan; error() says why when it cannot be read.
   static JpegScan read(std::span<const std::uint8_t> jpeg);

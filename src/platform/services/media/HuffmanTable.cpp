@@ -1,4 +1,4 @@
-#include "platform/services/media/HuffmanSpec.hpp"
+#include "platform/services/media/HuffmanTable.hpp"
 
 #include <limits>
 
@@ -11,7 +11,7 @@ constexpr int kMaxCodeBits = 16;
 
 // Code lengths of a plain Huffman tree over the counts, merging the two least frequent
 // entries each step. The tree's depth is bounded by the number of symbols.
-std::array<int, kSymbols> tree_lengths(const HuffmanSpec::Counts& counts) {
+std::array<int, kSymbols> tree_lengths(const HuffmanTable::Counts& counts) {
   std::array<std::uint64_t, kSymbols> freq{};
   for (int s = 0; s < 256; ++s) freq[s] = counts[s];
   freq[256] = 1;
@@ -46,7 +46,7 @@ std::array<int, kSymbols> tree_lengths(const HuffmanSpec::Counts& counts) {
 
 }  // namespace
 
-HuffmanSpec HuffmanSpec::optimal(const Counts& counts) {
+HuffmanTable HuffmanTable::optimal(const Counts& counts) {
   const std::array<int, kSymbols> length = tree_lengths(counts);
   std::array<int, kSymbols + 1> per_length{};
   for (int l : length) ++per_length[l];
@@ -68,15 +68,15 @@ HuffmanSpec HuffmanSpec::optimal(const Counts& counts) {
   while (longest > 0 && per_length[longest] == 0) --longest;
   if (longest > 0) --per_length[longest];
 
-  HuffmanSpec spec;
-  for (int l = 1; l <= kMaxCodeBits; ++l) spec.bits[l] = static_cast<std::uint8_t>(per_length[l]);
+  HuffmanTable table;
+  for (int l = 1; l <= kMaxCodeBits; ++l) table.bits[l] = static_cast<std::uint8_t>(per_length[l]);
   for (int l = 1; l <= kSymbols; ++l)
     for (int s = 0; s < 256; ++s)
-      if (length[s] == l) spec.values.push_back(static_cast<std::uint8_t>(s));
-  return spec;
+      if (length[s] == l) table.values.push_back(static_cast<std::uint8_t>(s));
+  return table;
 }
 
-HuffmanSpec::Codes HuffmanSpec::codes() const {
+HuffmanTable::Codes HuffmanTable::codes() const {
   Codes codes;
   unsigned code = 0;
   std::size_t k = 0;
@@ -89,7 +89,7 @@ HuffmanSpec::Codes HuffmanSpec::codes() const {
   return codes;
 }
 
-bool HuffmanSpec::sound() const {
+bool HuffmanTable::sound() const {
   std::size_t total = 0;
   unsigned code = 0;
   for (int l = 1; l <= kMaxCodeBits; ++l, code <<= 1) {

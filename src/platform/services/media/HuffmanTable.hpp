@@ -8,7 +8,7 @@
 
 namespace brenvale {
 
-struct HuffmanSpec {
+struct HuffmanTable {
   // How many times each of the 256 symbols occurs.
   using Counts = std::array<std::uint64_t, 256>;
 
@@ -19,7 +19,7 @@ struct HuffmanSpec {
 
   // Every symbol counted at least once gets a code; no code is all ones, as JPEG asks. With
   // nothing counted the table holds no codes.
-  static HuffmanSpec optimal(const Counts& counts);
+  static HuffmanTable optimal(const Counts& counts);
 
   // Each symbol's code, in its low bits, and the code's length (0: the symbol has none), as
   // JPEG assigns them from bits and values.
