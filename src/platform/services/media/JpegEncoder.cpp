@@ -1,7 +1,7 @@
 // Each strip is coded by libjpeg as a picture of its own with the standard tables and read
 // back as Huffman symbols; the counts of all strips make the optimal tables, with which every
-// strip's symbols are coded again. A restart marker between strips resets
-// the DC prediction just as a strip's own start does, so the joined scan is one valid picture.
+// strip's symbols are coded again. A restart marker between strips resets the DC prediction
+// just as a strip's own start does, so the joined scan is one valid picture.
 // libjpeg reports a fatal error through error_exit, which must not return: it jumps back to
 // the function that set it up, where only trivially destructible objects live.
 #include "platform/services/media/JpegEncoder.hpp"
@@ -11,7 +11,6 @@
 #include <atomic>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <thread>
