@@ -1,13 +1,14 @@
 # The commands a newcomer uses. Each installs what is missing first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # CI builds fail on a warning; set both ways, so a build folder never keeps a stale choice.
 WERROR := -DBRENVALE_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: deps configure build run test test-sanitize bench fuzz assets format clean
+.PHONY: deps configure build run test test-sanitize test-tsan bench fuzz assets format format-check clean
 
 deps:
 	@./scripts/install-deps $(if $(CI),--ci,)
@@ -29,6 +30,12 @@ test-sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The suite under ThreadSanitizer; the suppressions cover only the uninstrumented cpp-httplib.
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRENVALE_TSAN=ON -DBRENVALE_BENCH=OFF $(WERROR) >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	@$(BUILD)/brenvale_bench
 
@@ -46,8 +53,14 @@ assets: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target brenvale_assets
 	@$(BUILD)/brenvale_assets assets
 
+SOURCES = find src tests bench tools fuzz -name '*.cpp' -o -name '*.hpp'
+
 format:
-	@find src tests bench tools fuzz -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
+	@$(SOURCES) | xargs clang-format -i
+
+# Fails, naming the lines, when a file is not as clang-format would write it.
+format-check:
+	@$(SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -95,10 +95,10 @@ TEST(Readme, EveryNodePathItNamesResolvesInTheDriver) {
   const auto paths =
       readme_paths(read_file(std::filesystem::path(BRENVALE_SOURCE_DIR) / "README.md"));
   // The reading itself: short forms and ranges are expanded.
-  for (const char* p :
-       {"Editor/TopBar/Back", "Editor/Styling/WarpDrop/Warp/Height/Slider",
-        "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal", "Editor/Styling/ColourDrop/Colours/Swatch7",
-        "Editor/Styling/Fonts/Font6", "Editor/Styling/ColourDrop/Colours/Switch/Default"})
+  for (const char* p : {"Editor/TopBar/Back", "Editor/Styling/WarpDrop/Warp/Height/Slider",
+                        "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal",
+                        "Editor/Styling/ColourDrop/Colours/Swatch7", "Editor/Styling/Fonts/Font6",
+                        "Editor/Styling/ColourDrop/Colours/Switch/Default"})
     EXPECT_EQ(paths.count(p), 1u) << p;
 
   nlohmann::json script = nlohmann::json::array({{{"frames", 1}}});

@@ -31,18 +31,26 @@ std::string run(const std::string& cmd) {
 
 // Starts the app with extra arguments under a virtual X server, waits for the window by name
 // (up to 30 s, sanitizer builds start slowly), runs steps (shell, with the window as $wid),
-// then ends the app; returns what the run printed.
+// then ends the app (killed after 20 s, and said so, if it does not stop); returns what the run
+// printed.
 std::string open_and_run(const TempDir& dir, const std::string& extra, const std::string& steps) {
-  std::string script = "HOME=" + dir.path().string() + " XDG_CONFIG_HOME=" + dir.file("config") +
-                       " " + BRENVALE_BINARY + " --data-dir " + dir.file("data") +
-                       " --pictures-dir " + dir.file("pictures") + " " + extra +
-                       " & app=$!; wid=; for i in $(seq 1 300); do "
-                       "wid=$(xwininfo -root -tree | awk '/\"Brenvale\"/{print $1; exit}'); "
-                       "[ -n \"$wid\" ] && break; sleep 0.1; done; [ -n \"$wid\" ] && { " +
-                       steps + "; }; kill $app; wait $app; echo done";
+  std::string script =
+      "HOME=" + dir.path().string() + " XDG_CONFIG_HOME=" + dir.file("config") + " " +
+      BRENVALE_BINARY + " --data-dir " + dir.file("data") + " --pictures-dir " +
+      dir.file("pictures") + " " + extra +
+      " & app=$!; wid=; for i in $(seq 1 300); do "
+      "wid=$(xwininfo -root -tree | awk '/\"Brenvale\"/{print $1; exit}'); "
+      "[ -n \"$wid\" ] && break; sleep 0.1; done; [ -n \"$wid\" ] && { " +
+      steps +
+      "; }; kill $app; for i in $(seq 1 200); do kill -0 $app 2>/dev/null || break; "
+      "sleep 0.1; done; kill -0 $app 2>/dev/null && { echo 'the app did not stop "
+      "on SIGTERM'; kill -9 $app; }; wait $app; echo done";
   // Through a file, to keep the quoting plain.
   std::ofstream(dir.file("run.sh")) << script << "\n";
-  return run("xvfb-run -a -s '-screen 0 900x1000x24' bash " + dir.file("run.sh") + " 2>&1");
+  std::string out =
+      run("xvfb-run -a -s '-screen 0 900x1000x24' bash " + dir.file("run.sh") + " 2>&1");
+  EXPECT_EQ(out.find("the app did not stop"), std::string::npos) << out;
+  return out;
 }
 
 // The window a second after it opened, shot into shot.
