@@ -23,7 +23,7 @@ Uimanager* EditHistory::workspace() const {
 void EditHistory::on_start() {
   const std::string& data_dir = engine()->data_dir();
   // A world without a data folder (a bare test) keeps its history in memory only.
-  if (!data_dir.empty()) file_.emplace(data_dir, log());
+  if (!data_dir.empty() && keeps_file) file_.emplace(data_dir, log());
 }
 
 void EditHistory::on_update() {

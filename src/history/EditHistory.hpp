@@ -25,6 +25,10 @@ class EditHistory : public Cloneable<EditHistory> {
   // Run after a design was put back (undo, redo, reset, the design restored at start), so
   // the screen shows which font and preset are in force.
   std::function<void()> on_restored;
+  // Whether the design and its steps live in the data folder's design file, read at start and
+  // written at each step; set before the screen starts. Off, they live in memory only, so a
+  // logo made from the command line neither starts from nor touches the design in progress.
+  bool keeps_file = true;
 
   // The step before, the step after; nothing when there is none.
   void undo();

@@ -25,14 +25,16 @@ struct EditHistoryTest : ::testing::Test {
   std::unique_ptr<Engine> engine;
 
   void SetUp() override { start(); }
-  // A run of the app over the test's data folder; the last one goes first.
-  void start() {
+  // A run of the app over the test's data folder; the last one goes first. keeps_file: the
+  // history's own switch, as the run sets it before the screen starts.
+  void start(bool keeps_file = true) {
     engine.reset();
     engine = std::make_unique<Engine>(
         EngineOptions{.width = 540, .height = 960, .data_dir = (dir / "data").string()});
     std::filesystem::create_directories(dir / "data");
     GestureHost::install(*engine);
     App::install_screens(*engine, BRENVALE_SOURCE_DIR "/assets");
+    history().keeps_file = keeps_file;
     frames(2);
   }
   void frames(int n) {
@@ -224,6 +226,18 @@ TEST_F(EditHistoryTest, TheDesignAndItsStepsComeBackInTheNextRun) {
   EXPECT_EQ(label().text(), "LEGEND");
   key("redo");
   EXPECT_EQ(label().text(), "PHOENIX");
+}
+
+// As `brenvale make` runs it: its steps are its own, and the stored design is left alone.
+TEST_F(EditHistoryTest, WithoutItsFileTheHistoryNeitherStartsFromTheStoredDesignNorWritesIt) {
+  type_text("phoenix");
+  const std::string stored = TempDir::read_text(file());
+  ASSERT_NE(stored.find("PHOENIX"), std::string::npos);
+  start(false);
+  EXPECT_EQ(label().text(), "LEGEND");
+  type_text("wolves");
+  EXPECT_EQ(history().history().undo_count(), 1u);
+  EXPECT_EQ(TempDir::read_text(file()), stored);
 }
 
 TEST_F(EditHistoryTest, ADamagedDesignFileIsSetAsideAndTheAppStartsAfresh) {

@@ -14,6 +14,7 @@
 #include "app/design/editor/EditorControls.hpp"
 #include "app/shell/App.hpp"
 #include "catalog/AssetManager.hpp"
+#include "history/EditHistory.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/system/AtomicFile.hpp"
@@ -150,6 +151,8 @@ std::string LogoMaker::make(const LogoOrder& order) const {
   Settings settings = settings_;
   auto server = App::set_up(engine, settings, folders_, assets_dir_, AppServices::Mode::Headless,
                             App::kEditorScreen);
+  // Every logo starts from the first design, and the window's design in progress stays as it is.
+  if (auto* history = engine.find_component<EditHistory>(true)) history->keeps_file = false;
   engine.frame();  // every component starts
   // Only the capture is kept: the frames before it need not draw (at 4096 pixels each one
   // costs a third of a second).
@@ -180,9 +183,24 @@ std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
   if (!fault.empty()) return fault;
   if (order.colours.size() == 1) controls.one_colour(order.colours[0]);
   if (order.colours.size() == 2) controls.gradient(order.colours[0], order.colours[1]);
-  fault = apply_warp(controls, order);
+  fault = apply_outline(engine, controls, order);
+  if (fault.empty()) fault = apply_warp(controls, order);
   if (fault.empty() && !order.emblem.empty()) fault = choose_emblem(engine, controls, order.emblem);
-  engine.frame();  // the warp controls follow their sliders
+  engine.frame();  // the warp controls follow their sliders, the colour card its width slider
+  // The sliders may have stretched and bent the text past the area's edge since its layout
+  // fitted it: it is fitted again, as the editor fits it after a layout.
+  if (fault.empty() && order.fit && Uimanager::instance) Uimanager::instance->fit_text();
+  return fault;
+}
+
+std::string LogoMaker::apply_outline(Engine& engine, EditorControls& controls,
+                                     const LogoOrder& order) const {
+  if (!order.outline && !order.outline_width) return {};
+  controls.show_custom_colours();
+  engine.frame();  // the card's entry starts
+  std::string fault;
+  if (order.outline) fault = controls.outline(*order.outline);
+  if (fault.empty() && order.outline_width) fault = controls.outline_width(*order.outline_width);
   return fault;
 }
 

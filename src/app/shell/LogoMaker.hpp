@@ -51,6 +51,7 @@ class LogoMaker {
   std::string choose_catalog_emblem(Engine& engine, EditorControls& controls,
                                     const std::string& category, int number) const;
   std::string apply_warp(EditorControls& controls, const LogoOrder& order) const;
+  std::string apply_outline(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
   // Puts the screen where the capture area is size pixels wide; the fault when it cannot.
   std::string fit_screen(Engine& engine, int size) const;
 

@@ -22,6 +22,11 @@ struct LogoOrder {
   // Arc (true) or squeeze (false).
   std::optional<bool> arc;
   std::optional<float> bend, warp_width, warp_height;
+  // The outline's colour and width, as the custom colour card gives them; none: the layout's.
+  std::optional<Color> outline;
+  std::optional<float> outline_width;
+  // The whole text as drawn is fitted inside the picture once every option is set.
+  bool fit = true;
   // "CATEGORY:N" (Builtin:N for the built-in emblems), or a picture file's path.
   std::string emblem;
   // .png or .jpg (.jpeg), any case: the format follows the ending.

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "app/design/editor/EditorControls.hpp"
 #include "app/shell/App.hpp"
@@ -16,6 +17,7 @@
 #include "app/shell/BatchProgress.hpp"
 #include "app/shell/LogoFileName.hpp"
 #include "app/shell/LogoMaker.hpp"
+#include "workspace/ColourEntry.hpp"
 #include "workspace/HexColour.hpp"
 
 namespace brenvale {
@@ -36,10 +38,11 @@ constexpr const char* kProgram = "brenvale make";
 // What the command line gives, as CLI11 fills it.
 struct MakeOptions {
   std::string text, font, preset, colour, warp, emblem, output, batch, locale = "en_US";
-  std::string assets_dir, type = "png";
+  std::string assets_dir, type = "png", outline;
   std::vector<std::string> gradient;
-  float bend = 0, warp_width = 1, warp_height = 1;
+  float bend = 0, warp_width = 1, warp_height = 1, outline_width = 0;
   int size = 1080;
+  bool no_fit = false;
 };
 
 struct Parsed {
@@ -47,7 +50,15 @@ struct Parsed {
   CLI::Option* bend = nullptr;
   CLI::Option* warp_width = nullptr;
   CLI::Option* warp_height = nullptr;
+  CLI::Option* outline_width = nullptr;
 };
+
+// The outline slider's range, as the colour card shows it: "0 (no outline) to 0.6".
+std::string outline_widths() {
+  std::ostringstream widest;
+  widest << ColourEntry::kWidestOutline;
+  return "0 (no outline) to " + widest.str();
+}
 
 void define(CLI::App& cli, Parsed& p) {
   MakeOptions& o = p.options;
@@ -68,6 +79,11 @@ void define(CLI::App& cli, Parsed& p) {
   p.bend = cli.add_option("--bend", o.bend, "the arc's bend (-30 to 30)");
   p.warp_width = cli.add_option("--warp-width", o.warp_width, "the text's stretch (0.4 to 2)");
   p.warp_height = cli.add_option("--warp-height", o.warp_height, "the text's height (0.4 to 2)");
+  cli.add_option("--outline", o.outline, "the outline's colour, #RRGGBB (or #RGB)");
+  p.outline_width = cli.add_option("--outline-width", o.outline_width,
+                                   "the outline's width, " + outline_widths());
+  cli.add_flag("--no-fit", o.no_fit,
+               "leave the text as the options left it, even where it crosses the picture's edge");
   cli.add_option("--emblem", o.emblem,
                  "Builtin:N, a catalog CATEGORY:N (Fire:2), or a .png or .jpg file");
   auto* batch = cli.add_option("--batch", o.batch,
@@ -82,6 +98,21 @@ void define(CLI::App& cli, Parsed& p) {
 
 std::string help(const CLI::App& cli) {
   return cli.help() + "\n" + Settings::usage();
+}
+
+// The outline of the options into order; the fault, if any.
+std::string outline_from(const Parsed& p, LogoOrder& order) {
+  const MakeOptions& o = p.options;
+  if (!o.outline.empty()) {
+    order.outline = HexColour::parse(o.outline).colour;
+    if (!order.outline) return "--outline: " + hex_fault(o.outline);
+  }
+  if (!p.outline_width->count()) return {};
+  if (!(o.outline_width >= 0 && o.outline_width <= ColourEntry::kWidestOutline))
+    return "--outline-width: " + p.outline_width->results().front() + " is not a width from " +
+           outline_widths();
+  order.outline_width = o.outline_width;
+  return {};
 }
 
 // The design of the options, checked before any engine is built; the fault, if any.
@@ -117,6 +148,8 @@ std::string design_from(const Parsed& p, LogoOrder& order) {
   if (p.bend->count()) order.bend = o.bend;
   if (p.warp_width->count()) order.warp_width = o.warp_width;
   if (p.warp_height->count()) order.warp_height = o.warp_height;
+  if (std::string fault = outline_from(p, order); !fault.empty()) return fault;
+  order.fit = !o.no_fit;
   return LogoMaker::check_size(o.size);
 }
 

@@ -33,11 +33,12 @@ struct Outcome {
 // A home of its own for each test, so no settings or fonts of the machine's user reach a run.
 class MakeCommandTest : public ::testing::Test {
  protected:
-  Outcome run(const std::string& args) const {
+  // data: the data folder, below the test's folder.
+  Outcome run(const std::string& args, const std::string& data = "data") const {
     const std::string err_file = dir_.file("stderr.txt");
     const std::string command =
         "HOME=" + dir_.file("home") + " XDG_CONFIG_HOME=" + dir_.file("config") + " " +
-        BRENVALE_BINARY + " " + args + " --data-dir " + dir_.file("data") + " --pictures-dir " +
+        BRENVALE_BINARY + " " + args + " --data-dir " + dir_.file(data) + " --pictures-dir " +
         dir_.file("pictures") + " --ads-fill 0 2>" + err_file + " </dev/null";
     Outcome o;
     FILE* p = popen(command.c_str(), "r");
@@ -48,7 +49,16 @@ class MakeCommandTest : public ::testing::Test {
     o.err = TempDir::read_text(err_file);
     return o;
   }
-  Outcome make(const std::string& args) const { return run("make " + args); }
+  Outcome make(const std::string& args, const std::string& data = "data") const {
+    return run("make " + args, data);
+  }
+  // Runs a driver script on a screen where the capture area is side pixels square.
+  Outcome drive(const nlohmann::json& script, int side) const {
+    const auto file = dir_.write("script.json", script.dump());
+    const ScreenSize screen = LogoMaker::screen_for(side);
+    return run("drive " + file.string() + " --width " + std::to_string(screen.width) +
+               " --height " + std::to_string(screen.height));
+  }
 
   static TexturePtr decode(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -62,6 +72,17 @@ class MakeCommandTest : public ::testing::Test {
     std::vector<Color32> out;
     for (int y = 0; y < t.height(); ++y)
       for (int x = 0; x < t.width(); ++x) {
+        Color32 c = t.pixel(x, y);
+        out.push_back({c.r, c.g, c.b, 255});
+      }
+    return out;
+  }
+  // The pixels within depth of the picture's edges, as RGB.
+  static std::vector<Color32> edges(const Texture& t, int depth) {
+    std::vector<Color32> out;
+    for (int y = 0; y < t.height(); ++y)
+      for (int x = 0; x < t.width(); ++x) {
+        if (x >= depth && x < t.width() - depth && y >= depth && y < t.height() - depth) continue;
         Color32 c = t.pixel(x, y);
         out.push_back({c.r, c.g, c.b, 255});
       }
@@ -113,10 +134,7 @@ TEST_F(MakeCommandTest, GivesThePixelsOfTheWindowsSaveAtTheSameSize) {
            {{"seconds", 2}},
        }))
     script.push_back(step);
-  const auto file = dir_.write("script.json", script.dump());
-  const ScreenSize screen = LogoMaker::screen_for(kSide);
-  Outcome window = run("drive " + file.string() + " --width " + std::to_string(screen.width) +
-                       " --height " + std::to_string(screen.height));
+  Outcome window = drive(script, kSide);
   ASSERT_EQ(window.code, 0) << window.err;
   std::istringstream lines(window.out);
   std::string bend_line, width_line;
@@ -129,8 +147,10 @@ TEST_F(MakeCommandTest, GivesThePixelsOfTheWindowsSaveAtTheSameSize) {
   const fs::path saved = dir_ / "pictures" / "A Brenvale" / "Logo.jpg";
   ASSERT_TRUE(fs::exists(saved)) << window.out << window.err;
 
+  // The window fits the text after a layout, not after a slider: make does the same with
+  // --no-fit (this design's stretch takes the S past the edge).
   const std::string design =
-      "Dragons --font 'Lobster' --preset Blaze --colour '#FFFFFF' "
+      "Dragons --no-fit --font 'Lobster' --preset Blaze --colour '#FFFFFF' "
       "--bend " +
       value(bend_line) + " --warp-width " + value(width_line) + " --emblem Builtin:3 --size " +
       std::to_string(kSide);
@@ -152,6 +172,104 @@ TEST_F(MakeCommandTest, GivesThePixelsOfTheWindowsSaveAtTheSameSize) {
   std::ifstream in(saved, std::ios::binary);
   std::vector<std::uint8_t> album_bytes((std::istreambuf_iterator<char>(in)), {});
   EXPECT_TRUE(again.bytes == album_bytes) << "the PNG's pixels are not the album's";
+}
+
+TEST_F(MakeCommandTest, TheOutlineOptionsGiveTheOutlineOfTheColourCard) {
+  const std::string custom = "Editor/Styling/ColourDrop/Colours/Custom/";
+  Outcome window = drive(nlohmann::json::array({
+                             {{"frames", 2}},
+                             {{"tap", "Editor/TopBar/Next"}},
+                             {{"seconds", 0.6}},
+                             {{"tap", "Editor/Styling/ColourHeader"}},
+                             {{"seconds", 0.3}},
+                             {{"tap", "Editor/Styling/ColourDrop/Colours/CustomButton"}},
+                             {{"frames", 1}},
+                             {{"tap", custom + "Outline"}},
+                             {{"tap", custom + "Hex"}},
+                             {{"type", "#0f0"}},
+                             {{"key", "enter"}},
+                             {{"slide", custom + "Width"}, {"value", 0.5}},
+                             {{"frames", 2}},
+                             {{"tap", "Editor/TopBar/Next"}},
+                             {{"seconds", 1}},
+                             {{"tap", "Editor/Finish/Save"}},
+                             {{"seconds", 2}},
+                         }),
+                         kSide);
+  ASSERT_EQ(window.code, 0) << window.err;
+  const fs::path saved = dir_ / "pictures" / "A Brenvale" / "Logo.jpg";
+  ASSERT_TRUE(fs::exists(saved)) << window.out << window.err;
+  const std::string size = " --size " + std::to_string(kSide) + " -o ";
+  Outcome outlined =
+      make("Legend --outline '#0F0' --outline-width 0.5" + size + quoted(dir_ / "outlined.jpg"));
+  ASSERT_EQ(outlined.code, 0) << outlined.err;
+  Outcome plain = make("Legend" + size + quoted(dir_ / "plain.jpg"));
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  TexturePtr album = decode(saved), made = decode(dir_ / "outlined.jpg");
+  TexturePtr without = decode(dir_ / "plain.jpg");
+  ASSERT_TRUE(album && made && without);
+  EXPECT_TRUE(pixels(*made) == pixels(*album)) << "the outline differs from the window's";
+  EXPECT_FALSE(pixels(*made) == pixels(*without));
+}
+
+// A logo depends on its own options only: not on a run before it in the same data folder, nor
+// on the design in progress in the window, which it leaves as it was (file and steps).
+TEST_F(MakeCommandTest, EveryLogoStartsFromTheFirstDesignAndLeavesTheWindowsDesignAlone) {
+  const fs::path design = dir_ / "data" / "design.json";
+  const std::string plain = "Wolves --size 96 -o ";
+  ASSERT_EQ(make("Ravens --size 96 --font Lobster --preset Venom --colour '#FF0000' "
+                 "--warp-width 1.6 --outline '#00F' -o " +
+                 quoted(dir_ / "first.png"))
+                .code,
+            0);
+  EXPECT_FALSE(fs::exists(design)) << "an absent design file stays absent";
+  ASSERT_EQ(make(plain + quoted(dir_ / "second.png")).code, 0);
+  ASSERT_EQ(make(plain + quoted(dir_ / "fresh.png"), "fresh").code, 0);
+  TexturePtr second = decode(dir_ / "second.png"), fresh = decode(dir_ / "fresh.png");
+  ASSERT_TRUE(second && fresh);
+  EXPECT_TRUE(pixels(*second) == pixels(*fresh)) << "the second logo took the first's design";
+
+  // The window's design in progress: another font, kept in the data folder.
+  ASSERT_EQ(drive(nlohmann::json::array({{{"frames", 2}},
+                                         {{"tap", "Editor/TopBar/Next"}},
+                                         {{"seconds", 0.6}},
+                                         {{"tap", "Editor/Styling/Fonts/Font3"}},
+                                         {{"frames", 2}}}),
+                  96)
+                .code,
+            0);
+  const std::string kept = TempDir::read_text(design);
+  ASSERT_THAT(kept, ::testing::HasSubstr("lobster"));
+  ASSERT_EQ(make(plain + quoted(dir_ / "after.png")).code, 0);
+  const auto csv = dir_.write("rows.csv", "Ravens\nWolves\n");
+  ASSERT_EQ(make("--batch " + quoted(csv) + " -o " + quoted(dir_ / "rows") + " --size 96").code, 0);
+  EXPECT_EQ(TempDir::read_text(design), kept) << "make changed the window's design";
+  for (const fs::path& made : {dir_ / "after.png", dir_ / "rows" / "Wolves.png"}) {
+    TexturePtr t = decode(made);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(pixels(*t) == pixels(*fresh)) << made << " took the window's design";
+  }
+}
+
+// The README's example bends and stretches a long name after its layout placed it.
+TEST_F(MakeCommandTest, TheWholeNameIsFittedInsideThePictureUnlessNoFitIsGiven) {
+  const std::string design =
+      " --size 360 --font Lobster --preset Blaze --gradient '#FFD700,#FF3000' --warp arc "
+      "--bend -12 --warp-width 1.2 --emblem Builtin:3 -o ";
+  ASSERT_EQ(make("'Night Wolves'" + design + quoted(dir_ / "fitted.png")).code, 0);
+  ASSERT_EQ(make("'Night Wolves' --no-fit" + design + quoted(dir_ / "cut.png")).code, 0);
+  ASSERT_EQ(make("'Night Wolves' --outline-width 0.6" + design + quoted(dir_ / "wide.png")).code,
+            0);
+  // A short name lies well inside: around it, the picture's edges are the background's.
+  ASSERT_EQ(make("I" + design + quoted(dir_ / "short.png")).code, 0);
+  TexturePtr fitted = decode(dir_ / "fitted.png"), cut = decode(dir_ / "cut.png");
+  TexturePtr wide = decode(dir_ / "wide.png"), background = decode(dir_ / "short.png");
+  ASSERT_TRUE(fitted && cut && wide && background);
+  // The fit keeps 6 of the area's 294 units free: 7 pixels at this size.
+  constexpr int kEdge = 5;
+  EXPECT_TRUE(edges(*fitted, kEdge) == edges(*background, kEdge)) << "the name crosses the edge";
+  EXPECT_TRUE(edges(*wide, kEdge) == edges(*background, kEdge)) << "the outline crosses the edge";
+  EXPECT_FALSE(edges(*cut, kEdge) == edges(*background, kEdge)) << "--no-fit fitted the name";
 }
 
 TEST_F(MakeCommandTest, ABatchMakesOneLogoPerRowAndReportsTheBadRowByItsLine) {
@@ -212,6 +330,14 @@ TEST_F(MakeCommandTest, RefusesWhatItCannotMakeWithOneClearLine) {
        "Neon, Rogue, Storm, Ember, Shade, Viper, Royal"},
       {"X -o a.gif", 2, "the logo file \"a.gif\" must end in .png, .jpg or .jpeg"},
       {"X -o a.png --size 5000", 2, "the size must be 16 to 4096 pixels, not 5000"},
+      {"X -o a.png --outline '#12'", 2,
+       "--outline: \"#12\" is not a hex colour (#RRGGBB or #RGB, for example #FFD700)"},
+      {"X -o a.png --outline-width 0.75", 2,
+       "--outline-width: 0.75 is not a width from 0 (no outline) to 0.6"},
+      {"X -o a.png --outline-width -1", 2,
+       "--outline-width: -1 is not a width from 0 (no outline) to 0.6"},
+      {"X -o a.png --outline-width nan", 2,
+       "--outline-width: nan is not a width from 0 (no outline) to 0.6"},
       {"X -o a.png --font " + garbage, 1,
        "cannot open font \"" + garbage + "\": it is not a font file (FreeType error 2)"},
       {"X -o a.png --font " + damaged, 1, "font \"" + damaged + "\" maps no character"},
@@ -276,6 +402,9 @@ TEST_F(MakeCommandTest, ExistingCommandsAndHelpStillDispatch) {
   Outcome make_help = make("--help");
   EXPECT_EQ(make_help.code, 0);
   EXPECT_THAT(make_help.out, ::testing::HasSubstr("--gradient"));
+  EXPECT_THAT(make_help.out, ::testing::HasSubstr("--outline-width"));
+  EXPECT_THAT(make_help.out, ::testing::HasSubstr("0 (no outline) to 0.6"));
+  EXPECT_THAT(make_help.out, ::testing::HasSubstr("--no-fit"));
   EXPECT_THAT(make_help.out, ::testing::HasSubstr("--asset-host"));
   Outcome wrong = make("X -o a.png --frobnicate");
   EXPECT_EQ(wrong.code, 2);

@@ -12,7 +12,9 @@
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextField.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "warp/SliderController.hpp"
+#include "workspace/HexColour.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/fontselector.hpp"
 
@@ -152,14 +154,34 @@ void EditorControls::set_warp_mode(bool arc) {
 }
 
 std::string EditorControls::slide(const char* row, float value) {
-  auto* slider = find(std::string(kWarp) + "/" + row + "/Slider").get_component<Slider>();
-  if (!slider->interactable())
-    return std::string("the ") + lower(row) + " slider works in arc mode only";
+  return set_slider(find(std::string(kWarp) + "/" + row + "/Slider"), lower(row), value);
+}
+
+std::string EditorControls::set_slider(Node& node, const std::string& what, float value) {
+  auto* slider = node.get_component<Slider>();
+  if (!slider->interactable()) return "the " + what + " slider works in arc mode only";
   if (!(value >= slider->min_value() && value <= slider->max_value()))
-    return std::string("the ") + lower(row) + " goes from " + shown(slider->min_value()) + " to " +
+    return "the " + what + " goes from " + shown(slider->min_value()) + " to " +
            shown(slider->max_value()) + ", not " + shown(value);
   slider->set_value(value);
   return {};
+}
+
+void EditorControls::show_custom_colours() {
+  if (!find(std::string(kColours) + "/Custom").active_self())
+    tap(find(std::string(kColours) + "/CustomButton"));
+}
+
+std::string EditorControls::outline(Color c) {
+  const std::string card = std::string(kColours) + "/Custom/";
+  tap(find(card + "Outline"));
+  find(card + "Hex").get_component<TextField>()->set_text(HexColour::format(c));
+  tap(find(card + "Set"));
+  return find(card + "Message").get_component<TextView>()->text();
+}
+
+std::string EditorControls::outline_width(float width) {
+  return set_slider(find(std::string(kColours) + "/Custom/Width"), "outline's width", width);
 }
 
 void EditorControls::set_emblem(TexturePtr picture) {

@@ -47,6 +47,13 @@ class EditorControls {
   void set_warp_mode(bool arc);
   // Puts the slider of the row (kBend, kWidth, kHeight) at value; the bend only in arc mode.
   std::string slide(const char* row, float value);
+  // CUSTOM, when the custom colour card is down. Its entry takes colours from the next frame.
+  void show_custom_colours();
+  // On the card: OUTLINE, then c's code into the hex field and SET; refused as the card
+  // refuses a code.
+  std::string outline(Color c);
+  // The card's width slider at width; the entry puts it on the outline at the next frame.
+  std::string outline_width(float width);
   // The logo picture takes picture, as an emblem's tap gives it.
   void set_emblem(TexturePtr picture);
 
@@ -76,6 +83,8 @@ class EditorControls {
   Node* category_button(const std::string& name) const;
   Node* emblem_button(int number) const;
   void tap(Node& node) const;
+  // The slider of node at value, what naming it in a refusal.
+  std::string set_slider(Node& node, const std::string& what, float value);
   // Swatch1 shows c and is tapped, as a swatch of that colour would be.
   void tap_colour(Color c);
 
