@@ -639,7 +639,7 @@ void Uimanager::share_request(const std::string& path, bool with_text, bool clea
     log().error("share: no share sheet to share " + path);
     return;
   }
-  ShareRequest request{with_text ? share_text() : std::string(), {path}, nullptr};
+  ShareRequest request{with_text ? share_text() : std::string(), {path}, nullptr, clear_after};
   if (clear_after)
     request.on_complete = [self = Handle<Uimanager>(this)](ShareResult, std::string) {
       if (self) self->deletefile();

@@ -282,6 +282,8 @@ class Uimanager : public Cloneable<Uimanager> {
   // Hands picture to the gallery as "Logo.jpg" of "A Brenvale"; logs the permission state.
   void store_in_album(const TexturePtr& picture, std::function<void(std::string path)> stored);
   AnimationManager* panel_flow();
+  // clear_after: the share folder is cleared once the share is answered, so the sheet hands
+  // the targets copies of their own.
   void share_request(const std::string& path, bool with_text, bool clear_after);
   void subscribe_to_captures();
   // A capture under way: the text opaque and the editing aids (the gesture hint, the

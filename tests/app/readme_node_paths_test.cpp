@@ -49,6 +49,11 @@ void add_range(const std::string& first, const std::string& last, std::set<std::
     out.insert(a[1].str() + std::to_string(i));
 }
 
+// The screen's own nodes and the system layer's over it (the share chooser).
+bool is_full_path(const std::string& path) {
+  return path.rfind("Editor/", 0) == 0 || path.rfind("System/", 0) == 0;
+}
+
 // The first cell of a table row: full paths and short forms, in order.
 void read_cell(const std::string& cell, std::set<std::string>& out) {
   static const std::regex token("`([^`]+)`");
@@ -58,8 +63,8 @@ void read_cell(const std::string& cell, std::set<std::string>& out) {
     const std::string between(from, (*it)[0].first);
     from = (*it)[0].second;
     std::string raw = (*it)[1];
-    std::string path = raw.rfind("Editor/", 0) == 0 ? raw : expand_short(previous, raw);
-    if (path.rfind("Editor/", 0) != 0) continue;
+    std::string path = is_full_path(raw) ? raw : expand_short(previous, raw);
+    if (!is_full_path(path)) continue;
     if (between.find("…") != std::string::npos) add_range(previous, path, out);
     out.insert(path);
     previous = path;
@@ -68,12 +73,12 @@ void read_cell(const std::string& cell, std::set<std::string>& out) {
 
 // Paths in the README's node tables, in its prose and in its example scripts.
 std::set<std::string> readme_paths(const std::string& readme) {
-  static const std::regex prose("`(Editor/[^`]+)`");
+  static const std::regex prose("`((?:Editor|System)/[^`]+)`");
   static const std::regex script(R"#("(?:tap|dump|slide)"\s*:\s*"([^"]+)")#");
   std::set<std::string> out;
   std::istringstream in(readme);
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("| `Editor/", 0) == 0) {
+    if (line.rfind("| `Editor/", 0) == 0 || line.rfind("| `System/", 0) == 0) {
       read_cell(line.substr(1, line.find('|', 1) - 1), out);
       continue;
     }
@@ -95,10 +100,11 @@ TEST(Readme, EveryNodePathItNamesResolvesInTheDriver) {
   const auto paths =
       readme_paths(read_file(std::filesystem::path(BRENVALE_SOURCE_DIR) / "README.md"));
   // The reading itself: short forms and ranges are expanded.
-  for (const char* p : {"Editor/TopBar/Back", "Editor/Styling/WarpDrop/Warp/Height/Slider",
-                        "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal",
-                        "Editor/Styling/ColourDrop/Colours/Swatch7", "Editor/Styling/Fonts/Font6",
-                        "Editor/Styling/ColourDrop/Colours/Switch/Default"})
+  for (const char* p :
+       {"Editor/TopBar/Back", "Editor/Styling/WarpDrop/Warp/Height/Slider",
+        "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal",
+        "Editor/Styling/ColourDrop/Colours/Swatch7", "Editor/Styling/Fonts/Font6",
+        "Editor/Styling/ColourDrop/Colours/Switch/Default", "System/Chooser/Share/Sheet/Folder"})
     EXPECT_EQ(paths.count(p), 1u) << p;
 
   nlohmann::json script = nlohmann::json::array({{{"frames", 1}}});

@@ -12,6 +12,7 @@
 #include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/system/GallerySaver.hpp"
 #include "platform/services/system/ShareSheet.hpp"
+#include "support/ShareTargets.hpp"
 
 namespace brenvale::test_support {
 
@@ -22,11 +23,8 @@ void provide_gallery_services(Engine& engine, const fs::path& dir) {
   engine.provide(std::make_shared<Preferences>((dir / "data" / "preferences.sqlite").string()));
   engine.provide(std::make_shared<ImageFileLoader>(engine.log()));
   engine.provide(std::make_shared<GallerySaver>(dir / "Pictures", engine.ui_queue(), engine.log()));
-  engine.provide(std::make_shared<ShareSheet>(
-      engine.ui_queue(), engine.log(), [](const std::string&) { return true; },
-      [](const std::vector<std::string>&) {
-        return LaunchResult{true, ""};
-      }));
+  engine.provide(std::make_shared<ShareSheet>(engine.ui_queue(), engine.log(),
+                                              working_share_targets(dir / "data" / "Shared")));
 }
 
 fs::path album_below(const fs::path& dir) {

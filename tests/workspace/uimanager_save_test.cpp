@@ -19,6 +19,7 @@
 #include "screens/AnimationManager.hpp"
 #include "support/EditorFixture.hpp"
 #include "support/FakeAndroid.hpp"
+#include "support/ShareTargets.hpp"
 #include "support/TempDir.hpp"
 #include "support/TestScreen.hpp"
 #include "workspace/Uimanager.hpp"
@@ -59,18 +60,21 @@ struct SaveWorld {
       : engine({.width = 480, .height = 854, .data_dir = (dir / "data").string()}),
         pictures(dir / "Pictures"),
         album(pictures / "A Brenvale"),
-        share_folder(dir / "data" / "TempCashe") {
+        share_folder(dir / "data" / "TempCashe"),
+        handoff(dir / "data" / "Shared") {
     std::filesystem::create_directories(dir / "data");
     engine.provide(std::make_shared<Preferences>((dir / "data" / "preferences.sqlite").string()));
     engine.provide(std::make_shared<GallerySaver>(pictures, engine.ui_queue(), engine.log()));
     engine.provide(std::make_shared<ScreenCapture>(
         engine.tasks(), engine.ui_queue(), engine.log(), dir / "data",
         [this](Rect r) { return engine.read_pixels(r); }, [this] { return now; }));
-    auto sheet = std::make_shared<ShareSheet>(
-        engine.ui_queue(), engine.log(), [](const std::string&) { return true; },
-        [](const std::vector<std::string>&) {
-          return LaunchResult{true, ""};
-        });
+    // The launcher records what it was asked to start, as the program would be given it.
+    ShareSheet::Targets targets = test_support::working_share_targets(handoff);
+    targets.launch = [this](const std::vector<std::string>& argv) {
+      launched.push_back(argv);
+      return LaunchResult{true, ""};
+    };
+    auto sheet = std::make_shared<ShareSheet>(engine.ui_queue(), engine.log(), std::move(targets));
     engine.provide(sheet);
     engine.register_screen(1, "save",
                            [=, this](Node& root) { build(root, canvas_scale, box_size); });
@@ -118,6 +122,8 @@ struct SaveWorld {
   std::filesystem::path pictures;
   std::filesystem::path album;
   std::filesystem::path share_folder;
+  std::filesystem::path handoff;
+  std::vector<std::vector<std::string>> launched;
   std::tm now{};
   Uimanager* ui = nullptr;
   AnimationManager* an = nullptr;
@@ -361,6 +367,30 @@ TEST_F(UimanagerSave, ShareOpensTheSheetWithTheTextAndThePngAndClearsAfterIt) {
   w.frames(1);
   EXPECT_TRUE(std::filesystem::is_directory(w.share_folder));
   EXPECT_TRUE(TempDir::entries(w.share_folder).empty());
+}
+
+// The share folder is cleared when focus returns and when the share is answered; the viewer
+// or file manager, started before either, reads its file after both.
+TEST_F(UimanagerSave, OpenAndShowInFolderGetAFileThatOutlivesTheSharesCleanUp) {
+  for (ShareChoice choice : {ShareChoice::OpenFile, ShareChoice::ShowInFolder}) {
+    TempDir run;
+    SaveWorld w(run);
+    w.ui->share();
+    w.frames(1);
+    w.settle();
+    const std::string captured = TempDir::read_text(w.ui->savedpath);
+    w.engine.post_focus(true);  // back from another window while the chooser is open
+    w.frames(1);
+    w.sheet().choose(choice);
+    w.frames(2);
+    EXPECT_TRUE(TempDir::entries(w.share_folder).empty()) << share_target_name(choice);
+    ASSERT_EQ(w.launched.size(), 1u) << share_target_name(choice);
+    std::filesystem::path given = w.launched[0][1];
+    std::filesystem::path file =
+        choice == ShareChoice::OpenFile ? given : given / "logo_02-05-09_03-02-24.png";
+    EXPECT_EQ(file.parent_path().parent_path(), w.handoff);
+    EXPECT_EQ(TempDir::read_text(file), captured) << share_target_name(choice);
+  }
 }
 
 TEST_F(UimanagerSave, AShareAfterASaveReportsTheTemporaryPath) {

@@ -1,5 +1,6 @@
-// The share sheet's chooser in the window: the pending request's text and files, and one
-// button per desktop target (copy to clipboard, open, show in folder) plus cancel.
+// The share sheet's chooser, in the window and in the driver alike: the pending request's
+// text and files, and one button per desktop target (copy to clipboard, open, show in
+// folder) plus cancel.
 #pragma once
 
 #include "platform/engine/scene/Component.hpp"

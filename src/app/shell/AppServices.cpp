@@ -8,7 +8,6 @@
 #include "platform/core/WallClock.hpp"
 #include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/scene/Engine.hpp"
-#include "platform/host/WindowHost.hpp"
 #include "platform/services/adsdk/AppOpenAdService.hpp"
 #include "platform/services/adsdk/SimulatedAdNetwork.hpp"
 #include "platform/services/data/Preferences.hpp"
@@ -17,6 +16,8 @@
 #include "platform/services/notify/FreedesktopNotifier.hpp"
 #include "platform/services/notify/LocalNotificationService.hpp"
 #include "platform/services/system/DesktopAndroidBridge.hpp"
+#include "platform/services/system/DesktopClipboard.hpp"
+#include "platform/services/system/DesktopFileManager.hpp"
 #include "platform/services/system/GallerySaver.hpp"
 #include "platform/services/system/LinkOpener.hpp"
 #include "platform/services/system/ProcessLauncher.hpp"
@@ -48,24 +49,27 @@ void install_media(Engine& engine, const Folders& folders) {
                                       [&engine](Rect r) { return engine.read_pixels(r); }));
 }
 
-void install_system(Engine& engine, AppServices::Mode mode) {
+void install_system(Engine& engine, const Folders& folders) {
   DebugLog& log = engine.log();
   auto launcher = std::make_shared<ProcessLauncher>();
   engine.provide(launcher);
   engine.add_poller<ProcessLauncher>(launcher, [](ProcessLauncher& l) { l.poll(); });
   engine.provide(std::make_shared<LinkOpener>(log, launcher->as_function()));
-  ShareSheet::Clipboard clipboard = [](const std::string&) { return false; };
-  if (mode == AppServices::Mode::Window) {
-    clipboard = [](const std::string& text) {
-      WindowHost::set_clipboard(text);
-      return true;
-    };
-  }
-  auto share =
-      std::make_shared<ShareSheet>(engine.ui_queue(), log, clipboard, launcher->as_function());
-  // The driver answers the chooser at once; the window shows it.
-  if (mode == AppServices::Mode::Headless) share->set_automatic_choice(ShareChoice::Clipboard);
-  engine.provide(share);
+  auto clipboard = std::make_shared<DesktopClipboard>(*launcher, log);
+  auto files = std::make_shared<DesktopFileManager>(engine.ui_queue(), log);
+  // The driver shows the chooser as the window does: scripts tap its targets.
+  ShareSheet::Targets targets{
+      .clipboard =
+          [clipboard](ClipboardContent content, std::function<void(bool)> done) {
+            clipboard->copy(std::move(content), std::move(done));
+          },
+      .launch = launcher->as_function(),
+      .show_items =
+          [files](std::vector<std::string> paths, std::function<void(bool)> done) {
+            files->show_items(std::move(paths), std::move(done));
+          },
+      .handoff_dir = folders.data_dir() / "Shared"};
+  engine.provide(std::make_shared<ShareSheet>(engine.ui_queue(), log, std::move(targets)));
   engine.provide<AndroidBridge>(std::make_shared<DesktopAndroidBridge>());
   engine.provide(std::make_shared<SystemBar>());
 }
@@ -107,7 +111,7 @@ void AppServices::install(Engine& engine, const Settings& settings, const Folder
                           Mode mode, std::function<double()> host_seconds) {
   GestureHost::install(engine);
   install_media(engine, folders);
-  install_system(engine, mode);
+  install_system(engine, folders);
   install_remote(engine, settings, folders, mode, std::move(host_seconds));
 }
 

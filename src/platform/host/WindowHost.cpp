@@ -90,10 +90,6 @@ bool WindowHost::open(std::string& error) {
   return true;
 }
 
-void WindowHost::set_clipboard(const std::string& text) {
-  SDL_SetClipboardText(text.c_str());
-}
-
 Vec2 WindowHost::to_screen(const Engine& engine, int x, int y) const {
   // Window points to frame-buffer pixels (they differ on high-density displays, and when the
   // app draws at a lower resolution than the window's).

@@ -29,8 +29,6 @@ class WindowHost : public Host {
   // False with a reason when there is no display to open a window on.
   bool open(std::string& error);
   int run(Engine& engine) override;
-  // Copies text to the desktop clipboard (for the share sheet's clipboard target).
-  static void set_clipboard(const std::string& text);
 
  private:
   struct Sdl;

@@ -7,6 +7,7 @@
 #include "app/design/SystemLayer.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/services/system/ShareSheet.hpp"
+#include "support/ShareTargets.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {
@@ -16,10 +17,7 @@ struct ShareChooserTest : ::testing::Test {
   TempDir dir;
   Engine engine{EngineOptions{.width = 540, .height = 960}};
   std::shared_ptr<ShareSheet> sheet = std::make_shared<ShareSheet>(
-      engine.ui_queue(), engine.log(), [](const std::string&) { return true; },
-      [](const std::vector<std::string>&) {
-        return LaunchResult{true, ""};
-      });
+      engine.ui_queue(), engine.log(), test_support::working_share_targets());
 
   void SetUp() override {
     engine.provide(sheet);

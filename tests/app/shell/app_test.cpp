@@ -24,10 +24,15 @@
 #include "platform/core/WallClock.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
+#include "platform/host/HeadlessDriver.hpp"
 #include "platform/services/data/Preferences.hpp"
+#include "platform/services/system/GallerySaver.hpp"
+#include "platform/services/system/ScreenCapture.hpp"
+#include "platform/services/system/ShareSheet.hpp"
 #include "remote/NotificationManager.hpp"
 #include "server/AssetServer.hpp"
 #include "support/TempDir.hpp"
+#include "workspace/Uimanager.hpp"
 
 namespace brenvale {
 namespace {
@@ -197,6 +202,32 @@ class AppSetUp : public ::testing::Test {
                        AppServices::Mode::Headless);
   }
 
+  // The editor's share button, carried until the chooser shows the captured picture.
+  void share_to_the_chooser() {
+    engine.find("Editor/Workspace")->get_component<Uimanager>()->share();
+    engine.frame();
+    engine.service<ScreenCapture>()->wait_idle();
+    frames(2);
+  }
+  void save_to_the_album() {
+    engine.find("Editor/Workspace")->get_component<Uimanager>()->save();
+    engine.frame();
+    engine.service<GallerySaver>()->wait_idle();
+    frames(2);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame();
+  }
+  // Runs a driver script on the engine; its output, or the failure it stopped on.
+  std::string drive(const std::string& steps) {
+    std::ostringstream out, err;
+    HeadlessDriver driver(nlohmann::json::parse(steps), out, err);
+    EXPECT_EQ(driver.run(engine), 0) << err.str();
+    return out.str() + err.str();
+  }
+  ShareSheet& sheet() { return *engine.service<ShareSheet>(); }
+  Preferences& prefs() { return *engine.service<Preferences>(); }
+
   TempDir dir;
   Folders folders{dir / "data", dir / "pictures"};
   Settings settings;
@@ -245,6 +276,50 @@ TEST_F(AppSetUp, AGivenAssetHostGivesTheCatalogItsAddressToo) {
   auto* catalog = engine.find_component<AssetManager>(true);
   ASSERT_NE(catalog, nullptr);
   EXPECT_EQ(catalog->AssetsUrl, "127.0.0.1:9/catalog.json");
+}
+
+// The driver shows the chooser as the window does, and a script picks the target; nothing
+// answers for it.
+TEST_F(AppSetUp, TheDriverShowsTheShareChooserAndTheScriptChoosesTheTarget) {
+  auto server = set_up();
+  ASSERT_TRUE(App::reach_editor(engine));
+  share_to_the_chooser();
+  ASSERT_NE(sheet().pending(), nullptr) << "the share was answered without the chooser";
+  const std::string file = std::filesystem::path(sheet().pending()->files.at(0)).filename();
+  std::string out = drive(R"([{"dump": "System/Chooser/Share/Sheet/Summary"},
+                              {"tap": "System/Chooser/Share/Sheet/Cancel"}, {"frames": 2}])");
+  EXPECT_NE(out.find(file), std::string::npos) << out;
+  EXPECT_EQ(sheet().pending(), nullptr);
+  ASSERT_EQ(sheet().requests().size(), 1u);
+  EXPECT_EQ(sheet().requests()[0].choice, ShareChoice::Cancel);
+  EXPECT_TRUE(sheet().requests()[0].answered);
+  EXPECT_TRUE(TempDir::entries(dir / "data" / "TempCashe").empty()) << "not cleared when answered";
+  EXPECT_FALSE(engine.find("System/Chooser/Share")->live());
+}
+
+// Only a save started in this run makes a share a save: shares before it leave "path", the
+// rate counter and the saved feedback alone.
+TEST_F(AppSetUp, ASharesWithNoSaveAreNotSavesAndAShareAfterASaveIsReported) {
+  auto server = set_up();
+  ASSERT_TRUE(App::reach_editor(engine));
+  Node& overlay = *engine.find("Editor/SavingOverlay");
+  for (int share = 0; share < 2; ++share) {
+    share_to_the_chooser();
+    drive(R"([{"tap": "System/Chooser/Share/Sheet/Cancel"}, {"seconds": 1.5}])");
+    EXPECT_FALSE(overlay.live()) << "share " << share << " showed the saved feedback";
+    frames(300);
+  }
+  EXPECT_EQ(prefs().get_string("path", "null"), "null");
+  EXPECT_EQ(prefs().get_int("rate", 0), 0);
+  EXPECT_FALSE(engine.log().contains("ratecount : 0"));
+
+  save_to_the_album();
+  frames(300);
+  EXPECT_EQ(prefs().get_string("path", "null"),
+            (dir / "pictures" / "A Brenvale" / "Logo.jpg").string());
+  share_to_the_chooser();
+  ASSERT_NE(sheet().pending(), nullptr);
+  EXPECT_EQ(prefs().get_string("path", "null"), sheet().pending()->files.at(0));
 }
 
 }  // namespace

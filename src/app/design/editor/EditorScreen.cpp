@@ -315,12 +315,12 @@ void EditorScreen::wire(Node& canvas, EditorParts& parts) {
   ui.store_link = parts.store_link;
   parts.flow.save->get_component<Button>()->bind("save", [h] { h->save(); });
   parts.flow.share->get_component<Button>()->bind("share", [h] { h->share(); });
-  wire_flow(canvas, parts, ui);
+  wire_flow(canvas, parts);
   wire_catalog(canvas, parts);
   HistoryPanel::build(canvas, parts, ui);
 }
 
-void EditorScreen::wire_flow(Node& canvas, EditorParts& parts, Uimanager& ui) {
+void EditorScreen::wire_flow(Node& canvas, EditorParts& parts) {
   Node& back_key = canvas.create_child("Backevent");
   back_key.add_component<Backevent>().btn = &BackKeyButton::build(canvas, parts);
   back_key.add_component<NotScreenResizeAndroid>();
@@ -340,7 +340,6 @@ void EditorScreen::wire_flow(Node& canvas, EditorParts& parts, Uimanager& ui) {
   an.colorpanel = f.colorpanel;
   an.wrapPanel = f.wrapPanel;
   an.saveanim = f.saving->get_component<Animator>();
-  ui.an = &an;
   Handle<AnimationManager> a = &an;
   f.next->get_component<Button>()->bind("nextanim", [a] { a->nextanim(); });
   // The finish step hides the editing controls; going back brings them again.

@@ -35,7 +35,7 @@ class EditorScreen {
   static void build_prompts(Node& canvas, EditorParts& parts);
   static void build_saving(Node& canvas, EditorParts& parts);
   static void wire(Node& canvas, EditorParts& parts);
-  static void wire_flow(Node& canvas, EditorParts& parts, Uimanager& ui);
+  static void wire_flow(Node& canvas, EditorParts& parts);
   static void wire_catalog(Node& canvas, EditorParts& parts);
   static void bind_presets(Uimanager& ui, EditorParts& parts);
   static std::function<void(bool)> bind_layout_drop(const EditorParts& parts,

@@ -1,12 +1,17 @@
 #include "platform/services/system/ProcessLauncher.hpp"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 extern char** environ;
 
@@ -33,44 +38,107 @@ struct SpawnAttributes {
   SpawnAttributes& operator=(const SpawnAttributes&) = delete;
 };
 
-// True when the child has ended and is reaped (or is not ours to wait for).
-bool reap(pid_t pid, int options) {
+struct FileActions {
+  posix_spawn_file_actions_t actions;
+  FileActions() { posix_spawn_file_actions_init(&actions); }
+  ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+};
+
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::string system_error(const std::string& what, int code) {
+  return what + ": " + std::generic_category().message(code);
+}
+
+// An anonymous in-memory file holding bytes, read from its start. The child gets its own
+// descriptor of it, so the bytes stay readable for the child after this process lets go.
+std::string memory_file(const std::string& bytes, Descriptor& out) {
+  out.fd = ::memfd_create("brenvale-input", MFD_CLOEXEC);
+  if (out.fd < 0) return system_error("cannot hold the program's input", errno);
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(out.fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return system_error("cannot hold the program's input", errno);
+    done += static_cast<std::size_t>(n);
+  }
+  if (::lseek(out.fd, 0, SEEK_SET) != 0)
+    return system_error("cannot hold the program's input", errno);
+  return {};
+}
+
+// The child's standard streams as the options ask.
+std::string redirect(const LaunchOptions& options, FileActions& fa, Descriptor& input) {
+  if (!options.input.empty()) {
+    if (std::string error = memory_file(options.input, input); !error.empty()) return error;
+    posix_spawn_file_actions_adddup2(&fa.actions, input.fd, STDIN_FILENO);
+  }
+  if (options.quiet) {
+    posix_spawn_file_actions_addopen(&fa.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa.actions, STDOUT_FILENO, STDERR_FILENO);
+  }
+  return {};
+}
+
+// The child's exit status when it has ended and is reaped; -1 when a signal ended it or it
+// is not ours to wait for; empty while it runs.
+std::optional<int> reap(pid_t pid, int options) {
   for (;;) {
-    pid_t r = ::waitpid(pid, nullptr, options);
-    if (r == pid) return true;
-    if (r == 0) return false;
-    if (errno != EINTR) return true;
+    int status = 0;
+    pid_t r = ::waitpid(pid, &status, options);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (r == 0) return std::nullopt;
+    if (errno != EINTR) return -1;
   }
 }
 
 }  // namespace
 
 ProcessLauncher::~ProcessLauncher() {
-  poll();
+  reap_children(false, false);
 }
 
-LaunchResult ProcessLauncher::launch(const std::vector<std::string>& argv) {
+LaunchResult ProcessLauncher::launch(const std::vector<std::string>& argv, LaunchOptions options) {
   if (argv.empty() || argv.front().empty()) return {false, "no program to start"};
   std::vector<char*> args;
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  FileActions fa;
+  Descriptor input;
+  if (std::string error = redirect(options, fa, input); !error.empty())
+    return {false, "could not start " + argv.front() + ": " + error};
   SpawnAttributes attributes;
   pid_t pid = 0;
-  int rc = ::posix_spawnp(&pid, args[0], nullptr, &attributes.attr, args.data(), environ);
-  if (rc != 0) {
-    return {false, "could not start " + argv.front() + ": " + std::generic_category().message(rc)};
-  }
-  children_.push_back(pid);
+  int rc = ::posix_spawnp(&pid, args[0], &fa.actions, &attributes.attr, args.data(), environ);
+  if (rc != 0) return {false, system_error("could not start " + argv.front(), rc)};
+  children_.push_back({pid, std::move(options.on_exit)});
   return {true, {}};
 }
 
 void ProcessLauncher::poll() {
-  std::erase_if(children_, [](pid_t pid) { return reap(pid, WNOHANG); });
+  reap_children(false, true);
 }
 
 void ProcessLauncher::wait_all() {
-  for (pid_t pid : children_) reap(pid, 0);
-  children_.clear();
+  reap_children(true, true);
+}
+
+void ProcessLauncher::reap_children(bool block, bool notify) {
+  std::vector<std::pair<std::function<void(int)>, int>> ended;
+  std::erase_if(children_, [&](Child& child) {
+    std::optional<int> status = reap(child.pid, block ? 0 : WNOHANG);
+    if (status && child.on_exit) ended.emplace_back(std::move(child.on_exit), *status);
+    return status.has_value();
+  });
+  // After the list is settled: a caller told here may start another program.
+  if (notify)
+    for (auto& [on_exit, status] : ended) on_exit(status);
 }
 
 LaunchFn ProcessLauncher::as_function() {

@@ -1,6 +1,7 @@
-// Starts helper programs (xdg-open) without a shell: the program is looked up on PATH and
-// every argument reaches it as one argv entry, whatever characters it holds. Children are
-// reaped by poll(), so none is left a zombie. UI thread only.
+// Starts helper programs (xdg-open, the clipboard helpers) without a shell: the program is
+// looked up on PATH and every argument reaches it as one argv entry, whatever characters it
+// holds. Children are reaped by poll(), so none is left a zombie; a caller that asked to hear
+// of a child's end hears it from there, on the UI thread. UI thread only.
 #pragma once
 
 #include <sys/types.h>
@@ -18,16 +19,30 @@ struct LaunchResult {
 // What the services that start programs take, so tests can record instead of starting.
 using LaunchFn = std::function<LaunchResult(const std::vector<std::string>& argv)>;
 
+// How a program is started, beyond its arguments.
+struct LaunchOptions {
+  // Bytes the program reads as its standard input, held in memory that the program keeps
+  // for as long as it needs them; empty: it shares this process's standard input.
+  std::string input;
+  // Standard output and error go to /dev/null: for helpers that stay in the background,
+  // which must not hold this process's pipes open.
+  bool quiet = false;
+  // Called from poll() or wait_all() once the program has ended, with its exit status (-1
+  // when a signal ended it). Not called once the launcher is gone.
+  std::function<void(int status)> on_exit;
+};
+
 class ProcessLauncher {
  public:
   ProcessLauncher() = default;
-  // Reaps the children that have ended; ones still running are left to the system.
+  // Reaps the children that have ended, telling no one; ones still running are left to the
+  // system.
   ~ProcessLauncher();
   ProcessLauncher(const ProcessLauncher&) = delete;
   ProcessLauncher& operator=(const ProcessLauncher&) = delete;
 
   // Starts argv[0] with argv[1..] as its arguments; does not wait for it.
-  LaunchResult launch(const std::vector<std::string>& argv);
+  LaunchResult launch(const std::vector<std::string>& argv, LaunchOptions options = {});
   // Reaps children that have ended; the frame loop calls it once per frame.
   void poll();
   // Blocks until every child has ended and is reaped (tests, shutdown).
@@ -39,7 +54,15 @@ class ProcessLauncher {
   LaunchFn as_function();
 
  private:
-  std::vector<pid_t> children_;
+  struct Child {
+    pid_t pid = 0;
+    std::function<void(int status)> on_exit;
+  };
+  // Reaps the children that have ended (all of them, waiting, when block), then tells
+  // their callers when notify.
+  void reap_children(bool block, bool notify);
+
+  std::vector<Child> children_;
 };
 
 }  // namespace brenvale

@@ -39,5 +39,28 @@ TEST(ProcessLauncher, AProgramThatCannotStartIsAnErrorNamingIt) {
   EXPECT_EQ(launcher.running(), 0u);
 }
 
+TEST(ProcessLauncher, TheInputFromMemoryReachesTheProgramWholeAndItsEndIsReported) {
+  TempDir dir;
+  std::string input(300000, '\0');  // larger than a pipe holds, with NUL bytes
+  for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<char>(i * 7);
+  ProcessLauncher launcher;
+  std::vector<int> ends;
+  LaunchOptions options{.input = input, .quiet = true};
+  options.on_exit = [&](int status) { ends.push_back(status); };
+  ASSERT_TRUE(launcher.launch({"tee", dir.file("copy")}, std::move(options)).ok);
+  launcher.wait_all();
+  EXPECT_EQ(ends, std::vector<int>{0});
+  EXPECT_TRUE(TempDir::read_text(dir / "copy") == input);
+}
+
+TEST(ProcessLauncher, AnExitStatusIsReportedOnceFromPoll) {
+  ProcessLauncher launcher;
+  std::vector<int> ends;
+  ASSERT_TRUE(launcher.launch({"false"}, {.on_exit = [&](int s) { ends.push_back(s); }}).ok);
+  while (launcher.running() > 0) launcher.poll();
+  launcher.poll();
+  EXPECT_EQ(ends, std::vector<int>{1});
+}
+
 }  // namespace
 }  // namespace brenvale
