@@ -2,13 +2,18 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <system_error>
 #include <utility>
 
+#include "server/AccessLogWriter.hpp"
 #include "server/AssetFolder.hpp"
 #include "server/ListeningSocket.hpp"
 #include "server/ServeLoop.hpp"
@@ -84,13 +89,19 @@ class BlockedStopSignals {
   sigset_t previous_;
 };
 
+// Access lines on standard output that never make the server wait for its reader.
+AssetServer::AccessLog standard_output_log() {
+  auto writer = std::make_shared<AccessLogWriter>(STDOUT_FILENO);
+  return [writer](const std::string& line) { writer->write(line); };
+}
+
 }  // namespace
 
 AssetServer::AssetServer(fs::path dir, std::string host, int port, AccessLog access_log)
     : dir_(std::move(dir)),
       host_(std::move(host)),
       requested_port_(port),
-      access_log_(access_log ? std::move(access_log) : AccessLog(print_line)) {}
+      access_log_(access_log ? std::move(access_log) : standard_output_log()) {}
 
 AssetServer::~AssetServer() {
   stop();
@@ -102,11 +113,14 @@ std::string AssetServer::start() {
   root_ = fs::canonical(dir_, ec);
   if (ec) return "cannot serve " + dir_.string() + ": " + ec.message();
   if (!fs::is_directory(root_)) return "cannot serve " + dir_.string() + ": not a folder";
+  AssetFolder folder(root_);
+  if (!folder.is_open())
+    return "cannot serve " + dir_.string() + ": " + std::strerror(errno);
   ListeningSocket listening = ListeningSocket::open(host_, requested_port_);
   if (!listening.error.empty())
     return "cannot listen on " + host_ + ":" + std::to_string(requested_port_) + ": " +
            listening.error;
-  loop_ = std::make_unique<ServeLoop>(std::move(listening.fd), AssetFolder(root_), limits_,
+  loop_ = std::make_unique<ServeLoop>(std::move(listening.fd), std::move(folder), limits_,
                                       access_log_, hold_);
   if (!loop_->error().empty()) {
     std::string error = loop_->error();

@@ -27,7 +27,8 @@ class AssetServer {
   using Hold = std::function<bool(const std::string& path)>;
 
   // Serves dir on host:port once started; port 0 takes a free port. An empty access_log
-  // writes the lines to standard output.
+  // writes the lines to standard output, dropping (and counting) what a reader that lags
+  // cannot take at once (AccessLogWriter).
   explicit AssetServer(std::filesystem::path dir, std::string host = "127.0.0.1", int port = 0,
                        AccessLog access_log = {});
   // Stops the server.

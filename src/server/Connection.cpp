@@ -66,6 +66,13 @@ bool Connection::on_deadline(Clock::time_point now) {
   return true;
 }
 
+Connection::Clock::time_point Connection::gives_way_from() const {
+  if (phase_ == Phase::lingering) return waiting_since_;
+  if (phase_ != Phase::reading) return Clock::time_point::max();
+  const bool idle = requests_ > 0 && !head_begun_ && received_.empty() && to_discard_ == 0;
+  return idle ? waiting_since_ : waiting_since_ + limits_.slow_request_grace;
+}
+
 bool Connection::receive(std::span<char> scratch) {
   const ssize_t n = ::recv(socket_.get(), scratch.data(), scratch.size(), 0);
   if (n > 0) received_.append(scratch.data(), static_cast<std::size_t>(n));

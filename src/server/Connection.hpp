@@ -45,10 +45,12 @@ class Connection {
 
   int fd() const { return socket_.get(); }
   bool wants_to_send() const { return phase_ == Phase::sending; }
-  // Waiting for a request or lingering after its last answer: closing it loses no answer.
-  bool between_requests() const { return phase_ == Phase::reading || phase_ == Phase::lingering; }
-  // Since when it has been between requests.
-  Clock::time_point waiting_since() const { return waiting_since_; }
+  // From when closing it would lose nothing a client waits for, so that at the cap it may
+  // give its slot to a newcomer: idle after an answer or lingering, at once; waiting for a
+  // request of which nothing or part has arrived, slow_request_grace after it began waiting.
+  // Never while an answer is held or being sent. Bytes the socket holds unread are not
+  // seen: read them (on_ready) before closing it.
+  Clock::time_point gives_way_from() const;
   Clock::time_point deadline() const { return deadline_; }
 
  private:

@@ -11,9 +11,10 @@
 namespace brenvale {
 namespace {
 
-// Connections the kernel holds ready for the loop; the loop accepts them quickly, so this
-// only absorbs a burst (a whole category's pictures requested at once).
-constexpr int kBacklog = 511;
+// Connections the kernel holds ready for the loop: a burst (a whole category's pictures
+// requested at once), and every newcomer while the loop is at its cap of connections. The
+// kernel caps it further at net.core.somaxconn.
+constexpr int kBacklog = SOMAXCONN;
 
 int port_of(int fd) {
   sockaddr_storage addr{};

@@ -20,7 +20,7 @@ constexpr int kEventsPerWait = 128;
 // Accepts per turn of the loop: a flood of connects cannot starve the requests of the
 // connections already there, nor push a newcomer out before its request is read.
 constexpr int kAcceptsPerTurn = 32;
-// How long accepting rests when every slot is busy sending, or descriptors ran out.
+// How long accepting rests when descriptors ran out.
 constexpr std::chrono::milliseconds kAcceptPause{50};
 
 }  // namespace
@@ -81,34 +81,45 @@ void ServeLoop::run() {
 
 void ServeLoop::accept_new(Clock::time_point now) {
   for (int i = 0; i < kAcceptsPerTurn; ++i) {
-    if (slots_.size() >= limits_.max_connections && !make_room()) return pause_accepting(now);
+    if (slots_.size() >= limits_.max_connections && !make_room(now)) return stop_accepting();
     UniqueFd socket(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (!socket) {
       const int why = errno;
       if (why == ECONNABORTED || why == EINTR) continue;
       // Out of descriptors or memory: the connection stays queued until some are free.
-      if (why != EAGAIN) pause_accepting(now);  // EWOULDBLOCK is EAGAIN on Linux
+      if (why != EAGAIN) {  // EWOULDBLOCK is EAGAIN on Linux
+        descriptors_back_at_ = now + kAcceptPause;
+        stop_accepting();
+      }
       return;
     }
     add(std::move(socket), now);
   }
 }
 
-// Closes the connection that has waited longest for a request; false when every one is
-// busy sending an answer.
-bool ServeLoop::make_room() {
-  auto oldest = slots_.end();
-  for (auto it = slots_.begin(); it != slots_.end(); ++it) {
-    const Connection& c = *it->second.connection;
-    if (c.between_requests() &&
-        (oldest == slots_.end() || c.waiting_since() < oldest->second.connection->waiting_since()))
-      oldest = it;
+// Closes the connection that has given way longest (Connection::gives_way_from); false when
+// none may. What it has been sent meanwhile is read first: a request that came makes it busy.
+bool ServeLoop::make_room(Clock::time_point now) {
+  while (true) {
+    auto idlest = slots_.end();
+    for (auto it = slots_.begin(); it != slots_.end(); ++it) {
+      const auto from = it->second.connection->gives_way_from();
+      if (from <= now &&
+          (idlest == slots_.end() || from < idlest->second.connection->gives_way_from()))
+        idlest = it;
+    }
+    if (idlest == slots_.end()) return false;
+    Connection& c = *idlest->second.connection;
+    if (c.on_ready(now, scratch_) && c.gives_way_from() > now) {
+      settle(idlest, true);
+      continue;
+    }
+    slots_.erase(idlest);
+    return true;
   }
-  if (oldest == slots_.end()) return false;
-  settle(oldest, false);
-  return true;
 }
 
+// Its request is often here already: it is read at once, not a turn of the loop later.
 void ServeLoop::add(UniqueFd socket, Clock::time_point now) {
   int yes = 1;  // an answer's head and its first chunk leave at once, not after an ACK
   ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -116,6 +127,7 @@ void ServeLoop::add(UniqueFd socket, Clock::time_point now) {
   watch(fd, false, EPOLL_CTL_ADD);
   slots_[fd] = {
       std::make_unique<Connection>(std::move(socket), folder_, limits_, log_, hold_, now)};
+  serve(fd, now);
 }
 
 void ServeLoop::release_held(Clock::time_point now) {
@@ -147,28 +159,38 @@ void ServeLoop::expire(Clock::time_point now) {
     Connection& c = *it->second.connection;
     it = c.deadline() <= now ? settle(it, c.on_deadline(now)) : std::next(it);
   }
-  if (!accepting_ && now >= resume_accepting_at_) {
+  if (!accepting_ && accepting_from(now) <= now) {
     watch(listener_.get(), false, EPOLL_CTL_MOD);
     accepting_ = true;
   }
 }
 
+// When accepting may go on: descriptors are back, and a slot is free or may be freed.
+ServeLoop::Clock::time_point ServeLoop::accepting_from(Clock::time_point now) const {
+  auto room = now;
+  if (slots_.size() >= limits_.max_connections) {
+    room = Clock::time_point::max();
+    for (const auto& [fd, slot] : slots_) room = std::min(room, slot.connection->gives_way_from());
+  }
+  return std::max(room, descriptors_back_at_);
+}
+
 // Until the nearest deadline, rounded up so a wait never ends just before it.
 int ServeLoop::wait_ms(Clock::time_point now) const {
-  auto nearest = accepting_ ? Clock::time_point::max() : resume_accepting_at_;
+  auto nearest = accepting_ ? Clock::time_point::max() : accepting_from(now);
   for (const auto& [fd, slot] : slots_) nearest = std::min(nearest, slot.connection->deadline());
   if (nearest == Clock::time_point::max()) return -1;
   if (nearest <= now) return 0;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(nearest - now).count());
 }
 
-void ServeLoop::pause_accepting(Clock::time_point now) {
+// Leaves the listening socket out of the wait, so newcomers stay in the kernel's backlog.
+void ServeLoop::stop_accepting() {
   if (!accepting_) return;
   struct epoll_event none {};
   none.data.fd = listener_.get();
   ::epoll_ctl(epoll_.get(), EPOLL_CTL_MOD, listener_.get(), &none);
   accepting_ = false;
-  resume_accepting_at_ = now + kAcceptPause;
 }
 
 void ServeLoop::watch(int fd, bool output, int op) {

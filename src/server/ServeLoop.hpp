@@ -1,7 +1,8 @@
 // The asset server's one thread of work: an epoll loop over the listening socket, the
 // client connections and a wake-up for stop. Every socket is non-blocking, so a slow client
-// costs a connection slot, never a thread. The slots are capped; at the cap, the connection
-// that has waited longest for a request gives its slot to the newcomer.
+// costs a connection slot, never a thread. The slots are capped; at the cap accepting stops,
+// newcomers wait in the kernel's backlog, and a slot is freed for the next one only by a
+// connection that loses nothing by closing (ServerLimits::max_connections).
 #pragma once
 
 #include <chrono>
@@ -46,14 +47,15 @@ class ServeLoop {
   using Slots = std::unordered_map<int, Slot>;
 
   void accept_new(Clock::time_point now);
-  bool make_room();
+  bool make_room(Clock::time_point now);
   void add(UniqueFd socket, Clock::time_point now);
   void serve(int fd, Clock::time_point now);
   void release_held(Clock::time_point now);
   Slots::iterator settle(Slots::iterator it, bool keep);
   void expire(Clock::time_point now);
+  Clock::time_point accepting_from(Clock::time_point now) const;
   int wait_ms(Clock::time_point now) const;
-  void pause_accepting(Clock::time_point now);
+  void stop_accepting();
   void watch(int fd, bool output, int op);
 
   UniqueFd listener_;
@@ -67,7 +69,7 @@ class ServeLoop {
   std::string error_;
   Slots slots_;
   bool accepting_ = true;
-  Clock::time_point resume_accepting_at_;
+  Clock::time_point descriptors_back_at_;
   std::vector<char> scratch_;
 };
 

@@ -1,5 +1,6 @@
 // The bounds that keep the asset server answering under load: how many connections it
-// holds, how long a client may take over a request head, and how long it may stall.
+// holds and who gives way at the cap, how long a client may take over a request head, and
+// how long it may stall.
 #pragma once
 
 #include <chrono>
@@ -8,9 +9,16 @@
 namespace brenvale {
 
 struct ServerLimits {
-  // Connections open at once. At the cap, the one that has waited longest for its next
-  // request is closed to make room, so idle clients cannot lock others out.
+  // Connections open at once. At the cap the server stops accepting and newcomers wait in
+  // the kernel's backlog, in turn; a slot is freed for the next only by closing a connection
+  // that loses nothing by it: idle after its answer (the idlest first), or slower than
+  // slow_request_grace with its request. One whose request is being answered, or whose
+  // request may be on its way, is never closed for room.
   std::size_t max_connections = 256;
+  // At the cap, how long a connection's next request may take to arrive whole (a newcomer's
+  // from its accept) before its slot may go to a client in the backlog; so silent and
+  // trickling clients cannot lock others out for a whole header_timeout.
+  std::chrono::milliseconds slow_request_grace{1000};
   // A whole request head must arrive within this, from its first byte; else 408.
   std::chrono::milliseconds header_timeout{10000};
   // A connection that sends nothing towards its next request is closed after this.

@@ -1,11 +1,18 @@
 // The server under hostile load: clients that send their request a byte at a time, idle
 // connections by the thousand, a stop with such clients connected, large files to several
 // clients at once. Every client and wait is bounded; the bounds are generous, not timings.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -65,6 +72,69 @@ class SlowClients {
   std::thread trickler_;
 };
 
+// Clients that connect all at once, then each send one request and read its answer to the
+// end; answered() counts the whole answers, within a bounded wait.
+class Burst {
+ public:
+  Burst(int port, int count, const std::string& request) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    for (int i = 0; i < count; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd < 0) break;
+      const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+      clients_.push_back({fd, {}, !connected});
+    }
+    // Only once all are connected, so the server meets connections whose request is on its
+    // way as well as ones whose request is waiting.
+    for (auto& c : clients_)
+      c.ended = c.ended || ::send(c.fd, request.data(), request.size(), MSG_NOSIGNAL) !=
+                               static_cast<ssize_t>(request.size());
+  }
+  ~Burst() {
+    for (auto& c : clients_) ::close(c.fd);
+  }
+
+  // Reads until every client's connection has ended (the server closes each after its
+  // answer) or wait has passed; then how many received an answer that ends with body.
+  int answered(const std::string& body, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < deadline && read_some()) {
+    }
+    return static_cast<int>(std::count_if(clients_.begin(), clients_.end(), [&](const Client& c) {
+      return c.received.starts_with("HTTP/1.1 200 ") && c.received.ends_with("\r\n\r\n" + body);
+    }));
+  }
+
+ private:
+  struct Client {
+    int fd;
+    std::string received;
+    bool ended;
+  };
+
+  // One poll over the clients still open; false once none is.
+  bool read_some() {
+    std::vector<pollfd> open;
+    for (const auto& c : clients_)
+      if (!c.ended) open.push_back({c.fd, POLLIN, 0});
+    if (open.empty()) return false;
+    if (::poll(open.data(), open.size(), 100) <= 0) return true;
+    for (auto& c : clients_) {
+      if (c.ended) continue;
+      char chunk[4096];
+      const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+      if (n > 0) c.received.append(chunk, static_cast<std::size_t>(n));
+      c.ended = n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
+    }
+    return true;
+  }
+
+  std::vector<Client> clients_;
+};
+
 class AssetServerLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,6 +178,23 @@ TEST_F(AssetServerLoadTest, ANormalClientIsServedWhileOthersHoldConnections) {
     EXPECT_TRUE(normal_client_is_served()) << one.what;
     EXPECT_LT(std::chrono::steady_clock::now() - before, kGenerousBound) << one.what;
   }
+}
+
+// More clients at once than the server holds connections, while slow readers keep some of
+// its slots: each is answered in turn, none gets an empty reply.
+TEST_F(AssetServerLoadTest, EveryClientOfABurstBeyondTheCapIsAnswered) {
+  scratch_.write("root/big.bin", std::string(4 << 20, 'b'));
+  start();
+  std::vector<std::unique_ptr<RawConnection>> slow_readers;
+  for (int i = 0; i < 20; ++i) {
+    slow_readers.push_back(std::make_unique<RawConnection>(server_->port()));
+    slow_readers.back()->send("GET /big.bin HTTP/1.1\r\nHost: x\r\n\r\n");
+  }
+  constexpr int kClients = 600;
+  Burst burst(server_->port(), kClients,
+              "GET /catalog.json HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(burst.answered(kCatalog, 60s), kClients);
+  EXPECT_TRUE(normal_client_is_served());
 }
 
 TEST_F(AssetServerLoadTest, StopReturnsPromptlyAndClosesOpenConnections) {

@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -38,6 +42,8 @@ class AssetServerTest : public ::testing::Test {
     fs::create_directories(root_ / "sub");
     secret_ = scratch_.write("outside/secret.txt", kSecret);
     fs::create_symlink("catalog.json", root_ / "inside-link.json");
+    fs::create_symlink(fs::canonical(root_) / "quenmar", root_ / "inside-dir");
+    fs::create_symlink("../outside/secret.txt", root_ / "climbing-link.txt");
     fs::create_symlink(secret_, root_ / "outside-link.txt");
     fs::create_symlink(secret_.parent_path(), root_ / "outside-dir");
     server_ = std::make_unique<AssetServer>(root_, "127.0.0.1", 0, record());
@@ -82,6 +88,7 @@ TEST_F(AssetServerTest, ServesFilesWithTheirContentTypes) {
       {"/photo.JPEG", "image/jpeg", "jpeg"},
       {"/blob.bin", "application/octet-stream", "bin"},
       {"/inside-link.json", "application/json", kCatalog},
+      {"/inside-dir/Fire/icon.png", "image/png", kIcon},
       {"/quenmar//Fire/./icon.png", "image/png", kIcon},
   };
   auto c = client();
@@ -111,6 +118,7 @@ TEST_F(AssetServerTest, NothingOutsideTheFolderIsServed) {
       {"/%2F" + outside.substr(1), 404},
       {"/outside-link.txt", 403},
       {"/outside-dir/secret.txt", 403},
+      {"/climbing-link.txt", 403},
       {"/catalog.json%00.png", 400},
   };
   auto c = client();
@@ -120,6 +128,42 @@ TEST_F(AssetServerTest, NothingOutsideTheFolderIsServed) {
     EXPECT_EQ(res->status, one.status) << one.path;
     EXPECT_EQ(res->body.find(kSecret), std::string::npos) << one.path;
   }
+}
+
+// A served folder is swapped for a link to a folder outside, over and over, while clients
+// ask for a file in it: an answer holds the served file or a refusal, never the one outside.
+TEST_F(AssetServerTest, AFolderSwappedForALinkNeverHandsOutWhatLiesOutside) {
+  using namespace std::chrono_literals;
+  const std::string canary = "canary from outside the folder";
+  scratch_.write("root/swapped/file.txt", "served");
+  scratch_.write("elsewhere/file.txt", canary);
+  fs::create_directory_symlink(scratch_.path() / "elsewhere", root_ / "swapped-in");
+  std::atomic<bool> swapping = true;
+  std::thread swapper([&] {
+    const auto until = std::chrono::steady_clock::now() + 1500ms;
+    while (std::chrono::steady_clock::now() < until)
+      ::renameat2(AT_FDCWD, (root_ / "swapped").c_str(), AT_FDCWD,
+                  (root_ / "swapped-in").c_str(), RENAME_EXCHANGE);
+    swapping = false;
+  });
+  std::atomic<int> answers = 0, leaks = 0;
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 4; ++i)
+    clients.emplace_back([&] {
+      auto c = std::make_unique<RawConnection>(server_->port());
+      while (swapping) {
+        c->send("GET /swapped/file.txt HTTP/1.1\r\nHost: x\r\n\r\n");
+        auto answer = c->read_answer();
+        if (answer) ++answers;
+        if (answer && answer->body.find(canary) != std::string::npos) ++leaks;
+        if (!answer || answer->header("connection") == "close")
+          c = std::make_unique<RawConnection>(server_->port());
+      }
+    });
+  swapper.join();
+  for (auto& t : clients) t.join();
+  EXPECT_GT(answers, 0);
+  EXPECT_EQ(leaks, 0) << "of " << answers << " answers";
 }
 
 TEST_F(AssetServerTest, FoldersAndMissingFilesAreNotFound) {

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -51,6 +52,38 @@ DecodedImage decode_png(std::span<const std::uint8_t> bytes, std::uint64_t max_p
   return {tex, {}};
 }
 
+// Whether an Adobe segment (APP14) comes before the first scan. Adobe's programs write one
+// in every CMYK and YCCK JPEG, and store the ink inverted (255 is none).
+bool has_adobe_marker(std::span<const std::uint8_t> jpeg) {
+  std::size_t at = 2;  // past the start of image
+  while (at + 4 <= jpeg.size() && jpeg[at] == 0xff) {
+    const std::uint8_t marker = jpeg[at + 1];
+    if (marker == 0xff) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xda || marker == 0xd9) return false;  // scan or end: no more headers
+    const std::size_t length = jpeg[at + 2] << 8 | jpeg[at + 3];
+    const auto body = jpeg.subspan(at + 4, std::min(jpeg.size() - at - 4, std::size_t{5}));
+    if (marker == 0xee && length >= 12 && body.size() == 5 &&
+        std::equal(body.begin(), body.end(), "Adobe"))
+      return true;
+    at += 2 + length;
+  }
+  return false;
+}
+
+// Ink to light, without a colour profile: each of C, M, Y takes its share of white and K
+// darkens all three. TurboJPEG gives YCCK as CMYK already.
+void cmyk_to_rgb(std::span<const std::uint8_t> inks, bool inverted, std::uint8_t* rgb) {
+  for (std::size_t i = 0; i + 4 <= inks.size(); i += 4) {
+    auto light = [&](std::size_t c) { return inverted ? inks[c] : 255 - inks[c]; };
+    const int k = light(i + 3);
+    for (std::size_t c = 0; c < 3; ++c)
+      *rgb++ = static_cast<std::uint8_t>((light(i + c) * k + 127) / 255);
+  }
+}
+
 DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes, std::uint64_t max_pixels) {
   TjHandle tj(tjInitDecompress());
   if (!tj) return {nullptr, "could not decode picture: no JPEG decoder"};
@@ -64,11 +97,15 @@ DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes, std::uint64_t max_
     return {nullptr, size_error(w, h, max_pixels)};
   }
   auto tex = std::make_shared<Texture>(w, h, PixelFormat::RGB24);
+  const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+  std::vector<std::uint8_t> inks(cmyk ? static_cast<std::size_t>(w) * h * 4 : 0);
   // A truncated file decodes with a warning; only a hard error is a failure.
-  if (tjDecompress2(tj.get(), src, len, tex->data(), w, 0, h, TJPF_RGB, 0) != 0 &&
+  if (tjDecompress2(tj.get(), src, len, cmyk ? inks.data() : tex->data(), w, 0, h,
+                    cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0 &&
       tjGetErrorCode(tj.get()) == TJERR_FATAL) {
     return {nullptr, std::string("could not decode picture: ") + tjGetErrorStr2(tj.get())};
   }
+  if (cmyk) cmyk_to_rgb(inks, has_adobe_marker(bytes), tex->data());
   return {tex, {}};
 }
 

@@ -26,7 +26,8 @@ class ImageCodec {
   // Pictures larger than this many pixels are refused before their pixels are decoded.
   static constexpr std::uint64_t kDefaultMaxPixels = 4096ull * 4096ull;
 
-  // PNG or JPEG, told apart by their signatures. PNG decodes to RGBA32, JPEG to RGB24.
+  // PNG or JPEG, told apart by their signatures. PNG decodes to RGBA32, JPEG to RGB24;
+  // CMYK and YCCK JPEGs (print work) too, their ink inverted when an Adobe segment says so.
   static DecodedImage decode(std::span<const std::uint8_t> bytes,
                              std::uint64_t max_pixels = kDefaultMaxPixels);
   // quality 1 to 100; 4:4:4 chroma, since subsampling smears coloured text edges.

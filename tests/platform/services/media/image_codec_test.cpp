@@ -1,7 +1,13 @@
 #include "platform/services/media/ImageCodec.hpp"
 
 #include <gtest/gtest.h>
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE declared first
+#include <jpeglib.h>
+// clang-format on
 #include <turbojpeg.h>
+
+#include <array>
 
 namespace brenvale {
 namespace {
@@ -89,6 +95,74 @@ TEST(ImageCodec, PictureOverPixelCapIsRefused) {
   auto r = ImageCodec::decode(ImageCodec::encode_png(src).bytes, 100);
   EXPECT_FALSE(r.texture);
   EXPECT_NE(r.error.find("too large"), std::string::npos);
+}
+
+// How a CMYK JPEG stores its ink, as print work makes them.
+enum class CmykStore {
+  plain,          // no Adobe marker: 0 is no ink
+  adobe_cmyk,     // Adobe marker, values inverted: 255 is no ink
+  adobe_ycck,     // Adobe marker, inverted CMYK coded as YCCK
+};
+
+// A picture of one ink colour, coded by libjpeg as store says.
+std::vector<std::uint8_t> cmyk_jpeg(CmykStore store, std::array<std::uint8_t, 4> ink) {
+  constexpr int kSide = 16;
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr errors;
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = kSide;
+  cinfo.image_height = kSide;
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  if (store == CmykStore::adobe_ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+  cinfo.write_Adobe_marker = store != CmykStore::plain;
+  if (store != CmykStore::plain)
+    for (auto& v : ink) v = static_cast<std::uint8_t>(255 - v);
+  std::vector<std::uint8_t> row;
+  for (int x = 0; x < kSide; ++x) row.insert(row.end(), ink.begin(), ink.end());
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  std::free(out);
+  return bytes;
+}
+
+TEST(ImageCodec, CmykAndYcckJpegsDecodeToTheirColours) {
+  struct Case {
+    std::array<std::uint8_t, 4> ink;  // c, m, y, k
+    Color32 rgb;
+  } cases[] = {
+      {{0, 0, 0, 0}, {255, 255, 255, 255}},
+      {{255, 0, 0, 0}, {0, 255, 255, 255}},
+      {{0, 255, 255, 0}, {255, 0, 0, 255}},
+      {{0, 0, 0, 255}, {0, 0, 0, 255}},
+      {{0, 128, 255, 64}, {191, 95, 0, 255}},
+  };
+  for (CmykStore store : {CmykStore::plain, CmykStore::adobe_cmyk, CmykStore::adobe_ycck})
+    for (const Case& one : cases) {
+      const auto name = ::testing::Message()
+                        << "store " << static_cast<int>(store) << ", ink " << int(one.ink[0])
+                        << " " << int(one.ink[1]) << " " << int(one.ink[2]) << " "
+                        << int(one.ink[3]);
+      auto back = ImageCodec::decode(cmyk_jpeg(store, one.ink));
+      ASSERT_TRUE(back.texture) << name << ": " << back.error;
+      EXPECT_EQ(back.texture->format(), PixelFormat::RGB24) << name;
+      const Color32 got = back.texture->pixel(8, 8);
+      EXPECT_NEAR(got.r, one.rgb.r, 6) << name;
+      EXPECT_NEAR(got.g, one.rgb.g, 6) << name;
+      EXPECT_NEAR(got.b, one.rgb.b, 6) << name;
+    }
 }
 
 }  // namespace
