@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,10 +11,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/services/media/ImageCodec.hpp"
+#include "support/ServedSite.hpp"
 
 namespace {
 
@@ -27,6 +30,8 @@ RunResult drive(const std::string& script, const std::string& extra = "") {
       std::filesystem::temp_directory_path() /
       ("brenvale-drive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  // A fresh folder: no album, preferences or design of an earlier run.
+  std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   auto file = dir / "script.json";
   std::ofstream(file) << script;
@@ -103,7 +108,8 @@ TEST(Driver, TappingAPresetShowsBentVerticesInTheDump) {
 }
 
 TEST(Driver, StepNamingAMissingNodeStopsTheRun) {
-  auto r = drive(R"([{"frames": 1}, {"tap": "Editor/NoSuchButton"}, {"dump": "/"}])");
+  auto r = drive(R"([{"frames": 1}, {"tap": "Editor/NoSuchButton"}, {"dump": "/"}])",
+                 "--wait-seconds 0.5");
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find("step 2 (tap): no node at path \"Editor/NoSuchButton\""), std::string::npos)
       << r.out;
@@ -161,6 +167,101 @@ TEST(Driver, AScriptStartsInTheEditorOrOnTheLoadingScreenWhenAsked) {
   auto screen = lines[1]["dump"]["rect"]["screen"];
   EXPECT_LE(screen[0].get<double>() + screen[2].get<double>(), 540.0) << screen;
   EXPECT_LE(screen[1].get<double>() + screen[3].get<double>(), 960.0) << screen;
+}
+
+// Scripts that wait as a person would: for a node to show, for background work to end.
+
+const std::string kCategories = "Editor/LogoPanel/Categories/Scroll/Content/";
+
+const nlohmann::json* component(const nlohmann::json& dump, const std::string& type) {
+  for (const auto& c : dump["components"])
+    if (c["type"] == type) return &c;
+  return nullptr;
+}
+
+// The catalog's answer is held until the app has asked for it, so its category button comes
+// only once real time has passed; the wait bridges it, and a settle the button's icon.
+TEST(DriverWaits, AScriptWaitsForACategoryButtonFromARealServer) {
+  brenvale::test_support::ServedSite site;
+  site.write("catalog.json", R"({"assets": [{"Name": "Dragons", "Number": 1, "locked": false}]})");
+  site.write_png("quenmar/Dragons/icon.png", brenvale::Texture(24, 24));
+  site.hold("/catalog.json");
+  RunResult r;
+  std::thread run([&] {
+    r = drive(R"([{"wait": ")" + kCategories + R"(Dragons"}, {"settle": true},
+                  {"dump": ")" +
+                  kCategories + R"(Dragons"}])",
+              "--asset-host " + site.address());
+  });
+  bool asked = false;
+  for (int i = 0; i < 2000 && !(asked = site.has_held("/catalog.json")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  site.release("/catalog.json");
+  run.join();
+  ASSERT_TRUE(asked) << r.out;
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto dump = json_lines(r.out).at(0)["dump"];
+  EXPECT_EQ(dump["live"], true);
+  const nlohmann::json* icon = component(dump, "RawImageView");
+  ASSERT_TRUE(icon) << dump.dump();
+  EXPECT_EQ((*icon)["texture"], nlohmann::json::array({24, 24})) << dump.dump();
+}
+
+// SAVE as a person sees it: the feedback, then the rate prompt of a first save, then the
+// gallery, which lists the picture (with an empty album it says that nothing is saved).
+TEST(DriverWaits, ASettleAfterASaveFindsThePictureInTheAlbum) {
+  auto r = drive(R"([{"frames": 2}, {"tap": "Editor/TopBar/Next"}, {"seconds": 0.6},
+                     {"tap": "Editor/TopBar/Next"}, {"seconds": 0.6}, {"tap": "Editor/Finish/Save"},
+                     {"wait": "Editor/SavingOverlay/Card/Label", "text": "SAVING..."},
+                     {"settle": true},
+                     {"wait": "Editor/SavingOverlay/Card/Label", "text": "SAVED TO YOUR GALLERY"},
+                     {"wait": "Editor/RatePanel/Card/Close"}, {"tap": "Editor/RatePanel/Card/Close"},
+                     {"key": "back"}, {"seconds": 0.6},
+                     {"tap": "Editor/LogoPanel/MyCreations"},
+                     {"wait": "Editor/Gallery/Tiles/Scroll/Content/Tile1"},
+                     {"dump": "Editor/NothingSaved"}])",
+                 "--width 540 --height 960 --wait-seconds 10");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto lines = json_lines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  EXPECT_EQ(lines[0]["dump"]["live"], false) << lines[0].dump();
+}
+
+TEST(DriverWaits, AWaitThatRunsOutStopsTheRunNamingTheNodeAndWhatItLacks) {
+  struct Case {
+    const char* step;
+    const char* message;
+  } cases[] = {
+      {R"({"wait": "Editor/NoSuchPanel"})",
+       "step 2 (wait): no node at path \"Editor/NoSuchPanel\" after waiting 0.5 s"},
+      {R"({"wait": "Editor/NothingSaved"})",
+       "step 2 (wait): the node at \"Editor/NothingSaved\" is still hidden (it or a parent is "
+       "inactive) after waiting 0.5 s"},
+      {R"({"wait": "Editor/TopBar/Next/Label", "text": "GO"})",
+       "step 2 (wait): the node at \"Editor/TopBar/Next/Label\" does not read \"GO\" after "
+       "waiting 0.5 s (it reads \"NEXT\")"},
+      {R"({"tap": "Editor/NoSuchButton"})",
+       "step 2 (tap): no node at path \"Editor/NoSuchButton\" after waiting 0.5 s"},
+  };
+  for (const auto& c : cases) {
+    auto r = drive(std::string(R"([{"frames": 1}, )") + c.step + R"(, {"dump": "/"}])",
+                   "--wait-seconds 0.5");
+    EXPECT_EQ(WEXITSTATUS(r.status), 2) << c.step;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.step << "\n" << r.out;
+    EXPECT_EQ(r.out.find("\"dump\""), std::string::npos) << c.step;
+  }
+}
+
+// With no server at the asset host the catalog is fetched again and again: a settle never
+// comes, and says what is still under way.
+TEST(DriverWaits, ASettleThatRunsOutSaysWhatIsStillUnderWay) {
+  auto r =
+      drive(R"([{"settle": true}, {"dump": "/"}])", "--asset-host 127.0.0.1:9 --wait-seconds 0.5");
+  EXPECT_EQ(WEXITSTATUS(r.status), 2);
+  EXPECT_NE(r.out.find("step 1 (settle): background work still under way after waiting 0.5 s: "
+                       "transfers: "),
+            std::string::npos)
+      << r.out;
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ void read_cell(const std::string& cell, std::set<std::string>& out) {
 // Paths in the README's node tables, in its prose and in its example scripts.
 std::set<std::string> readme_paths(const std::string& readme) {
   static const std::regex prose("`((?:Editor|System)/[^`]+)`");
-  static const std::regex script(R"#("(?:tap|dump|slide)"\s*:\s*"([^"]+)")#");
+  static const std::regex script(R"#("(?:tap|dump|slide|wait)"\s*:\s*"([^"]+)")#");
   std::set<std::string> out;
   std::istringstream in(readme);
   for (std::string line; std::getline(in, line);) {
@@ -104,10 +104,12 @@ TEST(Readme, EveryNodePathItNamesResolvesInTheDriver) {
        {"Editor/TopBar/Back", "Editor/Styling/WarpDrop/Warp/Height/Slider",
         "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal",
         "Editor/Styling/ColourDrop/Colours/Swatch7", "Editor/Styling/Fonts/Font6",
-        "Editor/Styling/ColourDrop/Colours/Switch/Default", "System/Chooser/Share/Sheet/Folder"})
+        "Editor/Styling/ColourDrop/Colours/Switch/Default", "System/Chooser/Share/Sheet/Folder",
+        "Editor/LogoPanel/Categories/Scroll/Content/Fire"})
     EXPECT_EQ(paths.count(p), 1u) << p;
 
-  nlohmann::json script = nlohmann::json::array({{{"frames", 1}}});
+  // Once the catalog has arrived, so its category buttons are there too.
+  nlohmann::json script = nlohmann::json::array({{{"settle", true}}});
   for (const auto& p : paths) script.push_back({{"dump", p}, {"depth", 0}});
   auto dir =
       std::filesystem::temp_directory_path() /

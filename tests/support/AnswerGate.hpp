@@ -24,6 +24,8 @@ class AnswerGate {
   void hold(const std::string& path);
   // Lets the waiting answers to path go, and any later ones.
   void release(const std::string& path);
+  // Whether an answer to path has been held back: the client has asked for it.
+  bool has_held(const std::string& path) const;
 
  private:
   struct State;

@@ -41,6 +41,8 @@ class ServedSite {
   // Answers to path ("/promo/a.png") wait from now on, until it is released.
   void hold(const std::string& path) { gate_->hold(path); }
   void release(const std::string& path) { gate_->release(path); }
+  // Whether an answer to path has been held back since it was held: it was asked for.
+  bool has_held(const std::string& path) const { return gate_->has_held(path); }
   // Whether texture holds the pixels of the served file at path.
   bool shows(const TexturePtr& texture, const std::string& path) const;
 

@@ -39,9 +39,10 @@ struct Launch {
   SettingsLoad settings;
   Folders folders;
   EngineOptions engine;
-  std::string assets_dir;        // from --assets-dir, else found by AssetLocator
-  std::string script;            // drive only
-  bool from_launch = false;      // drive only: the script starts on the loading screen
+  std::string assets_dir;    // from --assets-dir, else found by AssetLocator
+  std::string script;        // drive only
+  bool from_launch = false;  // drive only: the script starts on the loading screen
+  double wait_seconds = HeadlessDriver::kDefaultWaitSeconds;  // drive only: a wait's real time
   std::optional<int> memory_mb;  // the device's memory, instead of the machine's
   std::string error;
   bool error_in_arguments = false;  // a flag is wrong: the line points at --help
@@ -84,6 +85,23 @@ bool take_megabytes(const std::vector<std::string>& a, std::size_t& i, int& out,
   return true;
 }
 
+bool take_seconds(const std::vector<std::string>& a, std::size_t& i, double& out,
+                  std::string& error) {
+  std::string v;
+  if (!take_value(a, i, v, error)) return false;
+  char* end = nullptr;
+  double s = std::strtod(v.c_str(), &end);
+  // Written so that NaN fails too.
+  if (v.empty() || *end || !(s >= 0 && s <= HeadlessDriver::kMaxWaitSeconds)) {
+    error = a[i - 1] + " needs a number of seconds from 0 to " +
+            std::to_string(static_cast<int>(HeadlessDriver::kMaxWaitSeconds)) + ", not \"" + v +
+            "\"";
+    return false;
+  }
+  out = s;
+  return true;
+}
+
 // The arguments that are not settings: screen size, locale, assets folder, the script.
 void parse_rest(Launch& l, bool wants_script) {
   const auto& a = l.settings.rest;
@@ -101,6 +119,8 @@ void parse_rest(Launch& l, bool wants_script) {
       if (take_megabytes(a, i, mb, l.error)) l.memory_mb = mb;
     } else if (wants_script && a[i] == "--from-launch") {
       l.from_launch = true;
+    } else if (wants_script && a[i] == "--wait-seconds") {
+      take_seconds(a, i, l.wait_seconds, l.error);
     } else if (wants_script && l.script.empty() && (a[i] == "-" || a[i].rfind("--", 0) != 0)) {
       l.script = a[i];
     } else {
@@ -214,7 +234,7 @@ int drive(const std::vector<std::string>& args) {
     std::cerr << "brenvale drive: " << l.script << ": " << error << "\n";
     return 2;
   }
-  HeadlessDriver driver(std::move(script), std::cout, std::cerr);
+  HeadlessDriver driver(std::move(script), std::cout, std::cerr, l.wait_seconds);
   return run(l, AppServices::Mode::Headless, driver);
 }
 
@@ -239,13 +259,15 @@ std::string App::usage() {
   return "usage: brenvale [SETTINGS] [--assets-dir DIR] [--memory-mb MB]   open the window\n"
          "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
          "                      [--assets-dir DIR] [--memory-mb MB] [--from-launch]\n"
+         "                      [--wait-seconds S]\n"
          "       brenvale serve DIR [--host H] [--port P]                 serve the sample "
          "content\n"
          "       brenvale make TEXT -o FILE.png|.jpg [DESIGN] [SETTINGS]  make a logo, no window\n"
          "       brenvale make --batch FILE.csv -o FOLDER [DESIGN]        one logo per row\n"
          "                      (brenvale make --help lists the design's options)\n"
          "--memory-mb MB stands for the device's memory (below 2000 the resolution is halved);\n"
-         "--from-launch starts the script on the loading screen instead of in the editor.\n" +
+         "--from-launch starts the script on the loading screen instead of in the editor;\n"
+         "--wait-seconds S is the real time a wait or settle step may take (default 30).\n" +
          Settings::usage();
 }
 

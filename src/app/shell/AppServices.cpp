@@ -43,10 +43,14 @@ AdNetworkBehavior ad_behavior(const Settings& s, AppServices::Mode mode) {
 void install_media(Engine& engine, const Folders& folders) {
   DebugLog& log = engine.log();
   engine.provide(std::make_shared<ImageFileLoader>(log));
-  engine.provide(std::make_shared<GallerySaver>(folders.pictures_dir(), engine.ui_queue(), log));
-  engine.provide(
+  auto saver = std::make_shared<GallerySaver>(folders.pictures_dir(), engine.ui_queue(), log);
+  engine.provide(saver);
+  engine.add_pending<GallerySaver>(saver, "saves", &GallerySaver::pending);
+  auto captures =
       std::make_shared<ScreenCapture>(engine.tasks(), engine.ui_queue(), log, folders.data_dir(),
-                                      [&engine](Rect r) { return engine.read_pixels(r); }));
+                                      [&engine](Rect r) { return engine.read_pixels(r); });
+  engine.provide(captures);
+  engine.add_pending<ScreenCapture>(captures, "captures", &ScreenCapture::pending);
 }
 
 void install_system(Engine& engine, const Folders& folders) {
@@ -80,6 +84,7 @@ void install_remote(Engine& engine, const Settings& settings, const Folders& fol
   auto http = std::make_shared<HttpClient>();
   engine.provide(http);
   engine.add_poller<HttpClient>(http, [](HttpClient& h) { h.poll(); });
+  engine.add_pending<HttpClient>(http, "transfers", &HttpClient::pending);
   auto prefs = std::make_shared<Preferences>((folders.data_dir() / "preferences.sqlite").string());
   for (const std::string& line : {prefs->recovery(), prefs->error()})
     if (!line.empty()) log.error(line);

@@ -17,6 +17,11 @@ void UiQueue::run_pending() {
   for (auto& fn : now) fn();
 }
 
+std::size_t UiQueue::size() const {
+  std::lock_guard lock(mutex_);
+  return pending_.size();
+}
+
 bool UiQueue::empty() const {
   std::lock_guard lock(mutex_);
   return pending_.empty();

@@ -2,6 +2,7 @@
 // functions at the start of each frame, in the order they were posted.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -15,6 +16,8 @@ class UiQueue {
   // UI thread: runs what was posted before this call; work posted meanwhile waits a frame.
   void run_pending();
   bool empty() const;
+  // Any thread: the functions posted and not yet run.
+  std::size_t size() const;
 
  private:
   mutable std::mutex mutex_;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -21,9 +22,9 @@ namespace brenvale {
 
 namespace {
 
-constexpr const char* kStepKinds[] = {"frames", "seconds", "tap",   "type",      "key",
-                                      "slide",  "drag",    "pinch", "twist",     "focus",
-                                      "pause",  "dump",    "log",   "screenshot"};
+constexpr const char* kStepKinds[] = {"frames", "seconds", "tap",    "type",      "key",   "slide",
+                                      "drag",   "pinch",   "twist",  "focus",     "pause", "dump",
+                                      "log",    "wait",    "settle", "screenshot"};
 
 std::string step_kind(const nlohmann::json& step) {
   if (!step.is_object()) return {};
@@ -130,6 +131,23 @@ GestureScript::Frames scroll_drag(const ScrollView& scroll, Node& n) {
                              GestureScript::frames_for(0.2));
 }
 
+// What the node's components read: the "text" of their dumps, as a script sees them.
+std::vector<std::string> texts_of(const Node& n) {
+  std::vector<std::string> out;
+  for (const auto& c : n.components()) {
+    json dumped;
+    c->dump(dumped);
+    if (dumped.contains("text") && dumped["text"].is_string()) out.push_back(dumped["text"]);
+  }
+  return out;
+}
+
+std::string quoted_list(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const auto& t : texts) out += (out.empty() ? "\"" : ", \"") + t + "\"";
+  return out;
+}
+
 // The start of a step's JSON, for a message.
 std::string quote(const json& step) {
   std::string text = step.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -141,8 +159,12 @@ std::string quote(const json& step) {
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(nlohmann::json script, std::ostream& out, std::ostream& err)
-    : script_(std::move(script)), out_(out), err_(err) {}
+HeadlessDriver::HeadlessDriver(nlohmann::json script, std::ostream& out, std::ostream& err,
+                               double wait_seconds)
+    : script_(std::move(script)),
+      out_(out),
+      err_(err),
+      wait_seconds_(std::clamp(wait_seconds, 0.0, kMaxWaitSeconds)) {}
 
 bool HeadlessDriver::parse(const std::string& text, nlohmann::json& script, std::string& error) {
   if (nesting_depth(text) > kMaxNesting) {
@@ -194,6 +216,60 @@ void HeadlessDriver::frames(Engine& engine, int n) {
   for (int i = 0; i < n; ++i) engine.frame();
 }
 
+bool HeadlessDriver::frames_until(Engine& engine, const std::function<bool()>& done) {
+  using RealClock = std::chrono::steady_clock;
+  const auto deadline = RealClock::now() + std::chrono::duration_cast<RealClock::duration>(
+                                               std::chrono::duration<double>(wait_seconds_));
+  while (!done()) {
+    if (RealClock::now() >= deadline) return false;
+    engine.frame();
+    std::this_thread::sleep_for(kWaitPause);
+  }
+  return true;
+}
+
+void HeadlessDriver::wait_for(Engine& engine, const nlohmann::json& path, bool must_show,
+                              const std::string* text) {
+  if (!path.is_string()) throw std::invalid_argument("the node path must be a string");
+  const std::string where = path.get<std::string>();
+  auto ready = [&] {
+    const Node* n = engine.find(where);
+    if (!n || (must_show && !n->live())) return false;
+    if (!text) return true;
+    const auto texts = texts_of(*n);
+    return std::find(texts.begin(), texts.end(), *text) != texts.end();
+  };
+  if (frames_until(engine, ready)) return;
+  const std::string waited = " after waiting " + shown(wait_seconds_) + " s";
+  const Node* n = engine.find(where);
+  if (!n) throw std::invalid_argument("no node at path \"" + where + "\"" + waited);
+  if (must_show && !n->live())
+    throw std::invalid_argument("the node at \"" + where +
+                                "\" is still hidden (it or a parent is inactive)" + waited);
+  const auto texts = texts_of(*n);
+  throw std::invalid_argument(
+      "the node at \"" + where + "\" does not read \"" + *text + "\"" + waited + " (" +
+      (texts.empty() ? "it has no text" : "it reads " + quoted_list(texts)) + ")");
+}
+
+void HeadlessDriver::settle(Engine& engine) {
+  int quiet = 0;
+  std::vector<Engine::PendingWork> last_seen;  // the work last found under way
+  const bool settled = frames_until(engine, [&] {
+    auto under_way = engine.pending_work();
+    quiet = under_way.empty() ? quiet + 1 : 0;
+    if (!under_way.empty()) last_seen = std::move(under_way);
+    return quiet > kSettleQuietFrames;
+  });
+  // Time that ran out before any work was seen leaves nothing to wait for.
+  if (settled || last_seen.empty()) return;
+  std::string what;
+  for (const auto& w : last_seen)
+    what += (what.empty() ? "" : ", ") + w.what + ": " + std::to_string(w.count);
+  throw std::invalid_argument("background work still under way after waiting " +
+                              shown(wait_seconds_) + " s: " + what);
+}
+
 void HeadlessDriver::play(Engine& engine, const std::vector<std::vector<InputEvent>>& frames) {
   GestureScript::play(engine, frames);
 }
@@ -205,6 +281,15 @@ void HeadlessDriver::run_step(Engine& engine, const nlohmann::json& step) {
     frames(engine, whole_number(arg, "\"frames\"", kMaxFramesPerStep));
   } else if (kind == "seconds") {
     frames(engine, GestureScript::frames_for(number(step, "seconds", 0, kMaxSeconds)));
+  } else if (kind == "wait") {
+    if (step.contains("text") && !step["text"].is_string())
+      throw std::invalid_argument("\"text\" must be a string");
+    const std::string* text =
+        step.contains("text") ? step["text"].get_ptr<const std::string*>() : nullptr;
+    wait_for(engine, arg, true, text);
+  } else if (kind == "settle") {
+    if (arg != true) throw std::invalid_argument("\"settle\" must be true");
+    settle(engine);
   } else if (kind == "tap") {
     tap(engine, arg);
   } else if (kind == "type") {
@@ -266,6 +351,8 @@ Node& HeadlessDriver::reachable_node_at(Engine& engine, const nlohmann::json& pa
 }
 
 void HeadlessDriver::tap(Engine& engine, const nlohmann::json& path) {
+  // A node still to come (a catalog button) is waited for; one there but hidden is refused.
+  wait_for(engine, path, false, nullptr);
   Node& n = reachable_node_at(engine, path);
   bring_into_view(engine, n, path.get<std::string>());
   Vec2 c = n.rect().screen_rect().center();

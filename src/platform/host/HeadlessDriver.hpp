@@ -1,8 +1,11 @@
 // The headless driver: runs a script of steps (a JSON array) against the engine on the fixed
 // clock, with no window. Steps post input through the input module, so they reach only what
-// a finger would, and report state as one JSON line each on the output stream.
+// a finger would, and report state as one JSON line each on the output stream. Steps that
+// wait (for a node, for background work) pace their frames so real time passes between them.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -29,9 +32,20 @@ class HeadlessDriver : public Host {
   static constexpr double kMaxCoordinate = 1000000;  // a point's x and y, either way
   static constexpr std::size_t kMaxQuote = 80;       // bytes of a step quoted in a message
   static constexpr int kMaxScrollDrags = 64;         // drags a tap may take to bring a node in
+  // Real time a wait (for a node, for background work) may take before it fails.
+  static constexpr double kDefaultWaitSeconds = 30;
+  static constexpr double kMaxWaitSeconds = 3600;
+  // Real time after each frame of a wait: transfers and writers on other threads progress
+  // while the fixed clock runs, at most about eight times faster than real time.
+  static constexpr std::chrono::milliseconds kWaitPause{2};
+  // Frames in a row with no background work that a settle takes as settled: the app's own
+  // short steps after a result (a few frames, a tenth of a second) may start more.
+  static constexpr int kSettleQuietFrames = 30;
 
-  // script: the parsed steps; out: where dumps and logs go; err: where failures go.
-  HeadlessDriver(nlohmann::json script, std::ostream& out, std::ostream& err);
+  // script: the parsed steps; out: where dumps and logs go; err: where failures go;
+  // wait_seconds: the real time a wait may take, from 0 to kMaxWaitSeconds.
+  HeadlessDriver(nlohmann::json script, std::ostream& out, std::ostream& err,
+                 double wait_seconds = kDefaultWaitSeconds);
 
   // Parses a script's text; on failure returns false with a message naming the fault. A
   // script nested deeper than kMaxNesting is refused before it is parsed.
@@ -46,6 +60,15 @@ class HeadlessDriver : public Host {
   void run_step(Engine& engine, const nlohmann::json& step);
   Node& node_at(Engine& engine, const nlohmann::json& path) const;
   void frames(Engine& engine, int n);
+  // Runs paced frames until done holds (checked first, and after each frame); false when
+  // the wait's real time ran out first.
+  bool frames_until(Engine& engine, const std::function<bool()>& done);
+  // Waits for the node at path to exist; with must_show, to be live too, and with text, to read
+  // it. Refused, naming the node and what it lacks, when the wait's time runs out.
+  void wait_for(Engine& engine, const nlohmann::json& path, bool must_show,
+                const std::string* text);
+  // Runs frames until no background work has been under way for kSettleQuietFrames frames.
+  void settle(Engine& engine);
   // Posts each frame's events in turn, one frame each.
   void play(Engine& engine, const std::vector<std::vector<InputEvent>>& frames);
   // The node at path, refused when no finger could touch it (hidden, or of no area).
@@ -64,6 +87,7 @@ class HeadlessDriver : public Host {
   std::ostream& out_;
   std::ostream& err_;
   std::size_t log_mark_ = 0;
+  double wait_seconds_;
 };
 
 }  // namespace brenvale

@@ -148,6 +148,10 @@ TEST_F(AppStart, ABadFlagIsOneLinePointingAtHelp) {
        "\"1e20\""},
       {drive() + " --width 99999999999999999999",
        "brenvale drive: --width needs a whole number of pixels, not \"99999999999999999999\""},
+      {drive() + " --wait-seconds nan",
+       "brenvale drive: --wait-seconds needs a number of seconds from 0 to 3600, not \"nan\""},
+      {drive() + " --wait-seconds 3601",
+       "brenvale drive: --wait-seconds needs a number of seconds from 0 to 3600, not \"3601\""},
       {drive() + " --frobnicate", "brenvale drive: unknown option --frobnicate"},
       {"drive" + folders(), "brenvale drive: no script given"},
   };

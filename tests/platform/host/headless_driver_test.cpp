@@ -12,6 +12,9 @@
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/ScrollView.hpp"
+#include "platform/services/net/HttpClient.hpp"
+#include "platform/services/system/GallerySaver.hpp"
+#include "support/ServedSite.hpp"
 #include "support/TempDir.hpp"
 #include "support/TestScreen.hpp"
 
@@ -264,6 +267,153 @@ TEST_F(DriverScrolling, ANodeNoDragBringsIntoViewIsRefusedByName) {
             "brenvale drive: step 2 (tap): the node at \"Canvas/Short/Content/Far\" lies outside "
             "the view of \"Canvas/Short\", and dragging it does not bring the node in\n");
   EXPECT_TRUE(clicked_.empty());
+}
+
+// Shows its node's child "Late" at its nth per-frame step.
+class ShowLater : public Cloneable<ShowLater> {
+ public:
+  explicit ShowLater(int frames = 0) : frames_(frames) {}
+  void on_update() override {
+    if (--frames_ == 0) node().find("Late")->set_active(true);
+  }
+  std::string type_name() const override { return "ShowLater"; }
+
+ private:
+  int frames_;
+};
+
+// A screen with the real saver and HTTP client the app has, their work counted as the app
+// counts it, and a button that comes only once a save has been written.
+class DriverWaiting : public ::testing::Test {
+ protected:
+  DriverWaiting() {
+    // The engine owns them, so they go before its UI queue and log.
+    Engine& e = screen_.engine;
+    auto saver = std::make_shared<GallerySaver>(dir_.path(), e.ui_queue(), e.log());
+    e.provide(saver);
+    e.add_pending<GallerySaver>(saver, "saves", &GallerySaver::pending);
+    saver_ = saver.get();
+    auto http = std::make_shared<HttpClient>();
+    e.provide(http);
+    e.add_poller<HttpClient>(http, [](HttpClient& h) { h.poll(); });
+    e.add_pending<HttpClient>(http, "transfers", &HttpClient::pending);
+    http_ = http.get();
+  }
+
+  struct Run {
+    int code = -1;
+    std::string error;
+    std::uint64_t frames = 0;
+  };
+  Run run(const std::string& text, double wait_seconds = HeadlessDriver::kDefaultWaitSeconds) {
+    Run r;
+    nlohmann::json script;
+    EXPECT_TRUE(HeadlessDriver::parse(text, script, r.error)) << r.error;
+    const std::uint64_t before = screen_.engine.clock().frame();
+    std::ostringstream out, err;
+    r.code = HeadlessDriver(std::move(script), out, err, wait_seconds).run(screen_.engine);
+    r.error = err.str();
+    r.frames = screen_.engine.clock().frame() - before;
+    return r;
+  }
+
+  // Saves a small picture as Logo.png; the handler notes where it went.
+  void save() {
+    auto picture = std::make_shared<Texture>(64, 64);
+    ASSERT_EQ(saver_->save(picture, "Album", "Logo.png",
+                           [this](bool ok, std::string path) {
+                             if (ok) stored_ = path;
+                           }),
+              PermissionState::Granted);
+  }
+
+  void build(Node& canvas) {
+    canvas.create_child("Holder").create_child("Late").set_active(false);
+    canvas.find("Holder")->add_component<ShowLater>(12);
+  }
+
+  TempDir dir_;
+  GallerySaver* saver_ = nullptr;
+  HttpClient* http_ = nullptr;
+  std::string stored_;
+  std::vector<std::string> clicked_;
+  TestScreen screen_{[this](Node& canvas) { build(canvas); }};
+};
+
+TEST_F(DriverWaiting, AWaitRunsFramesUntilTheNodeShowsAndNoneOnceItDoes) {
+  Run r = run(R"([{"wait": "Canvas/Holder/Late"}])");
+  EXPECT_EQ(r.code, 0) << r.error;
+  EXPECT_EQ(r.frames, 12u);
+  r = run(R"([{"wait": "Canvas/Holder/Late"}, {"wait": "Canvas/Holder"}])");
+  EXPECT_EQ(r.code, 0) << r.error;
+  EXPECT_EQ(r.frames, 0u);
+}
+
+// The button is made by the save's handler, which comes once the saver's thread has written
+// the file: real time must pass between the frames for it.
+TEST_F(DriverWaiting, ATapOnANodeThatComesLaterWaitsForItAndTapsIt) {
+  auto make_button = [this](bool ok, std::string) {
+    if (!ok) return;
+    Node& b = screen_.engine.find("Canvas")->create_child("Later");
+    b.rect().place({0.5f, 0.5f}, {0, 0}, {80, 40});
+    b.add_component<ImageView>();
+    b.add_component<Button>().add_listener([this] { clicked_.push_back("Later"); });
+  };
+  ASSERT_EQ(saver_->save(std::make_shared<Texture>(64, 64), "Album", "Logo.png", make_button),
+            PermissionState::Granted);
+  Run r = run(R"([{"tap": "Canvas/Later"}])");
+  EXPECT_EQ(r.code, 0) << r.error;
+  EXPECT_EQ(clicked_, std::vector<std::string>{"Later"});
+}
+
+TEST_F(DriverWaiting, ASettleReturnsOnceTheSaveIsStoredAndItsHandlerHasRun) {
+  save();
+  Run r = run(R"([{"settle": true}])");
+  ASSERT_EQ(r.code, 0) << r.error;
+  ASSERT_FALSE(stored_.empty()) << "the save's handler had not run";
+  EXPECT_TRUE(std::filesystem::is_regular_file(stored_)) << stored_;
+  EXPECT_EQ(std::filesystem::path(stored_).parent_path(), dir_ / "Album");
+  EXPECT_GT(r.frames, static_cast<std::uint64_t>(HeadlessDriver::kSettleQuietFrames));
+  EXPECT_TRUE(screen_.engine.pending_work().empty());
+}
+
+TEST_F(DriverWaiting, ASettleThatRunsOutNamesWhatIsStillUnderWay) {
+  test_support::ServedSite site;
+  site.write("slow.txt", "late");
+  site.hold("/slow.txt");
+  HttpRequestPtr request = http_->get_text(site.url("/slow.txt"));
+  Run r = run(R"([{"settle": true}, {"frames": 5}])", 0.2);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.error,
+            "brenvale drive: step 1 (settle): background work still under way after waiting 0.2 "
+            "s: transfers: 1\n");
+  site.release("/slow.txt");
+  request.reset();
+}
+
+TEST_F(DriverWaiting, AWaitOrATapWithNoTimeLeftChecksOnceAndRunsNoFrame) {
+  struct Case {
+    std::string step;
+    std::string message;
+  } cases[] = {
+      {R"({"wait": "Canvas/Holder/Late"})",
+       "the node at \"Canvas/Holder/Late\" is still hidden (it or a parent is inactive) after "
+       "waiting 0 s"},
+      {R"({"wait": "Canvas/Nowhere"})", "no node at path \"Canvas/Nowhere\" after waiting 0 s"},
+      {R"({"tap": "Canvas/Nowhere"})", "no node at path \"Canvas/Nowhere\" after waiting 0 s"},
+      // A node that is there but hidden is refused as before, not waited for.
+      {R"({"tap": "Canvas/Holder/Late"})",
+       "the node at \"Canvas/Holder/Late\" is hidden (it or a parent is inactive)"},
+      {R"({"wait": "Canvas/Holder", "text": 3})", "\"text\" must be a string"},
+      {R"({"settle": 1})", "\"settle\" must be true"},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.step);
+    Run r = run("[" + one.step + "]", 0);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.error.find(one.message), std::string::npos) << r.error;
+    EXPECT_EQ(r.frames, 0u);
+  }
 }
 
 }  // namespace

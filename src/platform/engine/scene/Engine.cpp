@@ -61,6 +61,7 @@ Engine::~Engine() {
   screen_root_.reset();
   kept_root_.reset();
   pollers_.clear();
+  pending_checks_.clear();
   frame_hooks_.clear();
   while (!services_.empty()) services_.pop_back();
 }
@@ -263,6 +264,14 @@ void Engine::poll_services() {
   polling.insert(polling.end(), std::make_move_iterator(pollers_.begin()),
                  std::make_move_iterator(pollers_.end()));
   pollers_ = std::move(polling);
+}
+
+std::vector<Engine::PendingWork> Engine::pending_work() const {
+  std::vector<PendingWork> out;
+  for (const auto& [what, count] : pending_checks_)
+    if (std::size_t n = count(); n > 0) out.push_back({what, n});
+  if (std::size_t n = ui_queue_.size(); n > 0) out.push_back({"posted UI work", n});
+  return out;
 }
 
 void Engine::layout_canvases() {

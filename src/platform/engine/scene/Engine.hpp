@@ -11,6 +11,7 @@
 //   8 removals take effect, then a requested screen load; time advances
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Clock.hpp"
@@ -191,6 +193,27 @@ class Engine {
     });
   }
 
+  // How much of one kind of background work is under way ("transfers": 2).
+  struct PendingWork {
+    std::string what;
+    std::size_t count = 0;
+  };
+  // A service's count of work under way on other threads (transfers, captures, saves),
+  // asked by pending_work() for as long as the service lives.
+  template <class T>
+  void add_pending(const std::shared_ptr<T>& service, std::string what,
+                   std::function<std::size_t(const T&)> count) {
+    pending_checks_.push_back(
+        {std::move(what), [weak = std::weak_ptr<T>(service), count = std::move(count)] {
+           std::shared_ptr<T> alive = weak.lock();
+           return alive ? count(*alive) : std::size_t{0};
+         }});
+  }
+  // The work still under way, each kind with a count above zero, then the UI work posted for
+  // the next frame (what finished work hands over); empty when the app waits on nothing but
+  // its own clock. The services are asked first, so a result they post on finishing is seen.
+  std::vector<PendingWork> pending_work() const;
+
   // Services the controllers use, one object per type; they go in the reverse order of
   // being provided, so a service may rely on one provided before it.
   template <class T>
@@ -276,6 +299,7 @@ class Engine {
   std::vector<PixelBounds> redrawn_;
   std::vector<std::function<void()>> frame_hooks_;
   std::vector<std::function<bool()>> pollers_;  // false: the service is gone
+  std::vector<std::pair<std::string, std::function<std::size_t()>>> pending_checks_;
   std::vector<Handle<Node>> removals_;
   std::shared_ptr<FontLibrary> fonts_;
 

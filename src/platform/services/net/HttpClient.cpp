@@ -369,4 +369,9 @@ void HttpClient::poll() {
   std::erase_if(live_, [](const auto& entry) { return entry.second.expired(); });
 }
 
+std::size_t HttpClient::pending() const {
+  return static_cast<std::size_t>(std::count_if(
+      live_.begin(), live_.end(), [](const auto& entry) { return !entry.second.expired(); }));
+}
+
 }  // namespace brenvale

@@ -48,6 +48,8 @@ class HttpClient {
 
   // Frame loop, UI thread: hands finished transfers to their requests. Never blocks.
   void poll();
+  // Requests still held whose results have not reached them (a picture's decoding included).
+  std::size_t pending() const;
 
   // The limits in force (a per-host cap below 1 counts as 1).
   const Limits& limits() const { return limits_; }

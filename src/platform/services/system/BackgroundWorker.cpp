@@ -26,6 +26,11 @@ void BackgroundWorker::wait_idle() {
   idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
+std::size_t BackgroundWorker::pending() const {
+  std::lock_guard lock(mutex_);
+  return jobs_.size() + (busy_ ? 1 : 0);
+}
+
 void BackgroundWorker::run() {
   std::unique_lock lock(mutex_);
   for (;;) {

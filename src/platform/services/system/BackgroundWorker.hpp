@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -22,11 +23,13 @@ class BackgroundWorker {
   void post(std::function<void()> job);
   // Blocks until every job posted before this call has run.
   void wait_idle();
+  // Any thread: the jobs waiting or running. A job's own posts happen before it stops counting.
+  std::size_t pending() const;
 
  private:
   void run();
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<std::function<void()>> jobs_;

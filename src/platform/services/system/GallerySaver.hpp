@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -50,6 +51,8 @@ class GallerySaver {
 
   // Blocks until every accepted save has been written and its handler posted (tests).
   void wait_idle() { worker_.wait_idle(); }
+  // Any thread: accepted saves not yet written, their handlers not yet posted.
+  std::size_t pending() const { return worker_.pending(); }
 
  private:
   struct Job;

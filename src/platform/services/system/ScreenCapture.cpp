@@ -62,6 +62,7 @@ void ScreenCapture::capture(Rect rect, std::string file_name, std::string folder
     announce(kFailureWord);
     return;
   }
+  ++awaiting_frame_;
   tasks_.start(this, capture_at_end_of_frame(rect, std::move(file_name), data_dir_ / folder,
                                              std::move(file_type)));
 }
@@ -70,6 +71,7 @@ FrameTask ScreenCapture::capture_at_end_of_frame(Rect rect, std::string base,
                                                  std::filesystem::path folder,
                                                  std::string file_type) {
   co_await EndOfFrame{};
+  --awaiting_frame_;
   auto shot = std::make_shared<Shot>(Shot{read_back_(rect), std::move(folder),
                                           file_name_for(base, local_time_(), file_type),
                                           std::move(file_type)});

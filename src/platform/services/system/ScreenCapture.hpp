@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -62,6 +63,8 @@ class ScreenCapture {
 
   // Blocks until every captured picture has been written and its notice posted (tests).
   void wait_idle() { worker_.wait_idle(); }
+  // UI thread: captures asked for and not yet written, their notices not yet posted.
+  std::size_t pending() const { return awaiting_frame_ + worker_.pending(); }
 
  private:
   struct Shot {
@@ -85,6 +88,7 @@ class ScreenCapture {
   LocalTime local_time_;
   std::vector<std::pair<SubscriptionId, Subscriber>> subscribers_;
   SubscriptionId next_id_ = 1;
+  std::size_t awaiting_frame_ = 0;  // captures waiting for the end of the frame
   std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
   BackgroundWorker worker_;  // last: its jobs use the members above until it is joined
 };

@@ -77,5 +77,28 @@ TEST(EngineServices, ServiceStillHeldElsewhereIsStillPolled) {
   EXPECT_EQ(trace, (Trace{"shared polled"}));
 }
 
+// Work under way, as a host's settle asks for it: each service's count, then what is posted
+// for the next frame; a service that is gone is not asked.
+TEST(EngineServices, PendingWorkCountsLiveServicesThenPostedUiWork) {
+  Trace trace;
+  Engine engine;
+  auto probe = std::make_shared<Probe>(trace, "probe");
+  std::size_t writing = 2;
+  engine.add_pending<Probe>(probe, "saves", [&writing](const Probe&) { return writing; });
+  auto gone = std::make_shared<Probe>(trace, "gone");
+  engine.add_pending<Probe>(gone, "captures", [](const Probe&) { return std::size_t{1}; });
+  gone.reset();
+  engine.ui_queue().post([] {});
+  auto work = engine.pending_work();
+  ASSERT_EQ(work.size(), 2u);
+  EXPECT_EQ(work[0].what, "saves");
+  EXPECT_EQ(work[0].count, 2u);
+  EXPECT_EQ(work[1].what, "posted UI work");
+  EXPECT_EQ(work[1].count, 1u);
+  writing = 0;
+  engine.frame();  // runs what was posted
+  EXPECT_TRUE(engine.pending_work().empty());
+}
+
 }  // namespace
 }  // namespace brenvale

@@ -99,6 +99,21 @@ TEST_F(ScreenCaptureFixture, CapturesAtTheEndOfTheFrameThenTellsThePathOnTheUiTh
   EXPECT_EQ(log.size(), 0u);
 }
 
+// A capture counts as under way from the request, through the frame it waits for, until its
+// file is written and the notice handed to the UI queue.
+TEST_F(ScreenCaptureFixture, ACaptureIsPendingUntilItsNoticeIsPosted) {
+  auto capture = make(data);
+  EXPECT_EQ(capture->pending(), 0u);
+  capture->capture({0, 0, 4, 4}, "logo", "TempCashe", "png");
+  capture->capture({0, 0, 6, 6}, "logo", "TempCashe", "jpg");
+  EXPECT_EQ(capture->pending(), 2u);
+  tasks.resume_waiting();
+  EXPECT_EQ(capture->pending(), 2u) << "the frame has not been drawn yet";
+  end_frame(*capture);
+  EXPECT_EQ(capture->pending(), 0u);
+  EXPECT_FALSE(ui.empty());
+}
+
 TEST_F(ScreenCaptureFixture, TwoCapturesInOneSecondShareTheNameAndTheSecondReplacesTheFirst) {
   auto capture = make(data);
   capture->capture({0, 0, 4, 4}, "logo", "TempCashe", "png");
