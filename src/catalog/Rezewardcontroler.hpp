@@ -32,7 +32,6 @@ class Rezewardcontroler : public Cloneable<Rezewardcontroler> {
   void on_start() override;
   std::string type_name() const override { return "Rezewardcontroler"; }
   void dump(nlohmann::json& out) const override;
-
 };
 
 }  // namespace brenvale

@@ -7,16 +7,17 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <sstream>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ads/AdsManager.hpp"
 #include "catalog/AssetManager.hpp"
 #include "catalog/Rezewardcontroler.hpp"
+#include "platform/core/DebugLog.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Canvas.hpp"
@@ -28,7 +29,6 @@
 #include "platform/services/net/HttpClient.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
-#include "platform/core/DebugLog.hpp"
 #include "support/FramesUntil.hpp"
 #include "support/SampleDocuments.hpp"
 #include "support/ServedSite.hpp"
@@ -744,8 +744,9 @@ TEST_F(CatalogWorld, NamesThatAreNotFoldersOrAreTheAppsOwnKeysAreRefusedOneLineE
   start(doc.dump());
   ASSERT_TRUE(frames_until([&] {
     std::size_t done = 0;
-    node("Categories").for_each_child(
-        [&](Node& c) { done += c.get_component<Button>()->listener_count() == 2; });
+    node("Categories").for_each_child([&](Node& c) {
+      done += c.get_component<Button>()->listener_count() == 2;
+    });
     return done == 3;
   }));
   EXPECT_EQ(names("Categories"), (Lines{"Builtin", "Fire", "Packs/Fire"}));
@@ -779,20 +780,21 @@ TEST_F(CatalogWorld, NamesWithSpacesAndOtherLettersAreEncodedAndKeyedAsWritten) 
   ASSERT_TRUE(frames_until([&] { return pictures_shown() == 1 && cached("Ñandú ✓"); }));
   // The server decodes the address back to the folder and file as named.
   EXPECT_TRUE(site.shows(picture_of(asset_buttons()[0]), "/quenmar/Ñandú ✓/Ñandú ✓1.png"));
-  EXPECT_TRUE(engine->log().contains("https://" + site.address() +
-                                     "/quenmar/Dark%20Fire/icon.png"));
+  EXPECT_TRUE(
+      engine->log().contains("https://" + site.address() + "/quenmar/Dark%20Fire/icon.png"));
   EXPECT_TRUE(engine->log().contains("https://" + site.address() +
                                      "/quenmar/%C3%91and%C3%BA%20%E2%9C%93/icon.png"));
 }
 
 TEST_F(CatalogWorld, AFieldOfTheWrongTypeKeepsItsDefaultAndTheEntry) {
-  start_ready(R"({"assets":[{"Name":"Fire","Number":3,"locked":"no"},{"Name":"Bolt","Number":6}]})");
+  start_ready(
+      R"({"assets":[{"Name":"Fire","Number":3,"locked":"no"},{"Name":"Bolt","Number":6}]})");
   EXPECT_EQ(names("Categories"), (Lines{"Builtin", "Fire", "Bolt"}));
   EXPECT_FALSE(lock_shown("Fire"));
   std::size_t named = 0;
   for (const auto& l : engine->log().lines())
-    named += l.error && l.text.find("assets[0].locked: expected a boolean, got string") !=
-                            std::string::npos;
+    named += l.error &&
+             l.text.find("assets[0].locked: expected a boolean, got string") != std::string::npos;
   EXPECT_EQ(named, 1u);
   choose("Fire");
   ASSERT_TRUE(frames_until([&] { return pictures_shown() == 3; }));
@@ -816,8 +818,10 @@ TEST_F(CatalogWorld, ARetriedFailureIsCountedInTheLogFileNotWrittenEachTime) {
   std::istringstream written(TempDir::read_text(file));
   std::size_t lines = 0, counted = 0;
   for (std::string line; std::getline(written, line); ++lines) {
-    if (line.starts_with("… again ")) counted += std::stoul(line.substr(std::strlen("… again ")));
-    else if (line.starts_with("error: ")) ++counted;
+    if (line.starts_with("… again "))
+      counted += std::stoul(line.substr(std::strlen("… again ")));
+    else if (line.starts_with("error: "))
+      ++counted;
   }
   EXPECT_LE(lines, 10u);
   EXPECT_GE(counted, failures);

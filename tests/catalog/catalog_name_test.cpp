@@ -36,19 +36,17 @@ constexpr const char* kKey = "its name is a preference key the app keeps";
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CatalogNameRefusal,
-    ::testing::Values(NameCase{"Fire", nullptr}, NameCase{"Dark Fire", nullptr},
-                      NameCase{"Ñandú ✓", nullptr}, NameCase{"Packs/Fire", nullptr},
-                      NameCase{"a..b", nullptr}, NameCase{"...", nullptr},
-                      NameCase{"Fire/..x", nullptr}, NameCase{"Path", nullptr},
-                      NameCase{"rates", nullptr}, NameCase{"%2e%2e", nullptr},
-                      NameCase{"", "its name is empty"}, NameCase{"..", kOut},
-                      NameCase{"../x", kOut}, NameCase{"Fire/..", kOut},
-                      NameCase{"a/../../b", kOut}, NameCase{"/Fire", kOut},
-                      NameCase{"Fire\\x", kOut}, NameCase{"\\", kOut},
-                      NameCase{"Fire\t", kControl}, NameCase{std::string("Fi\0re", 5), kControl},
-                      NameCase{"Fire\x7f", kControl}, NameCase{"Fire\u0085", kControl},
-                      NameCase{"Fire\u009f", kControl}, NameCase{"path", kKey},
-                      NameCase{"rate", kKey}, NameCase{"Layout3 (Node)gold (Sprite)", kKey}));
+    ::testing::Values(
+        NameCase{"Fire", nullptr}, NameCase{"Dark Fire", nullptr}, NameCase{"Ñandú ✓", nullptr},
+        NameCase{"Packs/Fire", nullptr}, NameCase{"a..b", nullptr}, NameCase{"...", nullptr},
+        NameCase{"Fire/..x", nullptr}, NameCase{"Path", nullptr}, NameCase{"rates", nullptr},
+        NameCase{"%2e%2e", nullptr}, NameCase{"", "its name is empty"}, NameCase{"..", kOut},
+        NameCase{"../x", kOut}, NameCase{"Fire/..", kOut}, NameCase{"a/../../b", kOut},
+        NameCase{"/Fire", kOut}, NameCase{"Fire\\x", kOut}, NameCase{"\\", kOut},
+        NameCase{"Fire\t", kControl}, NameCase{std::string("Fi\0re", 5), kControl},
+        NameCase{"Fire\x7f", kControl}, NameCase{"Fire\u0085", kControl},
+        NameCase{"Fire\u009f", kControl}, NameCase{"path", kKey}, NameCase{"rate", kKey},
+        NameCase{"Layout3 (Node)gold (Sprite)", kKey}));
 
 TEST(CatalogName, QuotesANameOnOneLine) {
   EXPECT_EQ(CatalogName::quoted("Fire"), R"("Fire")");

@@ -55,8 +55,8 @@ std::string JsonReader::child_path(std::string_view key) const {
   return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
 }
 
-std::string JsonReader::read_value(const nlohmann::json& value, const std::string& path,
-                                   bool& out, Notes&) {
+std::string JsonReader::read_value(const nlohmann::json& value, const std::string& path, bool& out,
+                                   Notes&) {
   if (!value.is_boolean()) return mismatch(path, "a boolean", value);
   out = value.get<bool>();
   return {};

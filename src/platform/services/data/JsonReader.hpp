@@ -130,9 +130,8 @@ class JsonReader {
                                 std::string& out, Notes& notes);
 
   template <std::integral I>
-  requires(!std::same_as<I, bool>) static std::string read_value(const nlohmann::json& value,
-                                                                 const std::string& path, I& out,
-                                                                 Notes&) {
+  requires(!std::same_as<I, bool>) static std::string
+      read_value(const nlohmann::json& value, const std::string& path, I& out, Notes&) {
     if (!value.is_number_integer()) return mismatch(path, "an integer", value);
     if (value.is_number_unsigned()) {
       auto v = value.get<std::uint64_t>();

@@ -35,7 +35,8 @@ std::string Url::encode_path(std::string_view text) {
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     // ASCII only, whatever the locale says a letter is.
-    bool letter_or_digit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    bool letter_or_digit =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     if (letter_or_digit || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
       out += c;
     } else {

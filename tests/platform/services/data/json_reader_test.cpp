@@ -76,9 +76,7 @@ TEST_P(JsonReaderUnfitField, KeepsTheDefaultAndSaysWhich) {
 INSTANTIATE_TEST_SUITE_P(
     JsonReader, JsonReaderUnfitField,
     ::testing::Values(
-        UnfitField{R"({"assets":{}})",
-                   {},
-                   "assets: expected an array, got object; default kept"},
+        UnfitField{R"({"assets":{}})", {}, "assets: expected an array, got object; default kept"},
         UnfitField{R"({"assets":[{"Name":"Fire"},5]})",
                    {},
                    "assets[1]: expected an object, got number; assets keeps its default"},
@@ -111,17 +109,16 @@ TEST(JsonReader, EachUnfitFieldHasItsOwnWarningInDocumentOrder) {
   ASSERT_EQ(parsed.value->assets.size(), 3u);
   EXPECT_EQ(parsed.value->assets[1].Number, 2);
   EXPECT_EQ(parsed.value->assets[2].Name, "c");
-  EXPECT_EQ(parsed.warnings,
-            (std::vector<std::string>{
-                "assets[0].locked: expected a boolean, got string; default kept",
-                "assets[1].Name: expected a string, got array; default kept"}));
+  EXPECT_EQ(parsed.warnings, (std::vector<std::string>{
+                                 "assets[0].locked: expected a boolean, got string; default kept",
+                                 "assets[1].Name: expected a string, got array; default kept"}));
   // A list that does not read drops the warnings of its elements with it.
   auto dropped = JsonReader::parse<Catalog>(R"({"assets":[{"locked":"no"},"x"]})");
   ASSERT_TRUE(dropped) << dropped.error;
   EXPECT_TRUE(dropped.value->assets.empty());
-  EXPECT_EQ(dropped.warnings, std::vector<std::string>{
-                                  "assets[1]: expected an object, got string; assets keeps "
-                                  "its default"});
+  EXPECT_EQ(dropped.warnings,
+            std::vector<std::string>{"assets[1]: expected an object, got string; assets keeps "
+                                     "its default"});
 }
 
 TEST(JsonReader, CatalogKeysMatchInAnyLetterCase) {
@@ -196,8 +193,8 @@ TEST(JsonReader, ASharedRecordThatIsNotAnObjectLeavesTheOldOne) {
   std::vector<std::string> warnings;
   nlohmann::json bad = nlohmann::json::parse(R"({"featured":["new"]})");
   EXPECT_EQ(JsonReader::read_record(bad, "", catalog, warnings), "");
-  EXPECT_EQ(warnings, std::vector<std::string>{
-                          "featured: expected an object, got array; default kept"});
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{"featured: expected an object, got array; default kept"});
   EXPECT_EQ(catalog.featured, kept);
   EXPECT_EQ(kept->Name, "kept");
 
@@ -240,14 +237,14 @@ TEST(JsonReader, NotificationDocumentReadsWithExactKeys) {
   EXPECT_EQ(n.FireTime, "2030-05-01 09:30 PM");
   EXPECT_EQ(parsed.value->NOTIFS[1].Title, "");
 
-  auto wrong = JsonReader::parse<Notifications>(
-      R"({"NOTIFS":[{"Title":"Hi","FireTime":20300501}]})");
+  auto wrong =
+      JsonReader::parse<Notifications>(R"({"NOTIFS":[{"Title":"Hi","FireTime":20300501}]})");
   ASSERT_TRUE(wrong) << wrong.error;
   EXPECT_EQ(wrong.value->NOTIFS[0].Title, "Hi");
   EXPECT_EQ(wrong.value->NOTIFS[0].FireTime, "");
-  EXPECT_EQ(wrong.warnings, std::vector<std::string>{
-                                "NOTIFS[0].FireTime: expected a string, got number; default "
-                                "kept"});
+  EXPECT_EQ(wrong.warnings,
+            std::vector<std::string>{"NOTIFS[0].FireTime: expected a string, got number; default "
+                                     "kept"});
 }
 
 }  // namespace
