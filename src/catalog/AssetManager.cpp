@@ -2,7 +2,11 @@
 // downloads, the cache, the built-in category, the download addresses and the dump.
 #include "catalog/AssetManager.hpp"
 
+#include <algorithm>
+
 #include "ads/AdsManager.hpp"
+#include "catalog/CatalogName.hpp"
+#include "catalog/Rezewardcontroler.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -10,6 +14,7 @@
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/data/Preferences.hpp"
 #include "platform/services/net/HttpClient.hpp"
+#include "platform/services/net/Url.hpp"
 #include "remote/RemoteDocument.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
@@ -107,10 +112,37 @@ FrameTask AssetManager::Getassetcollection(std::string jsonurl) {
   std::optional<assetscollection> document =
       RemoteDocument::read<assetscollection>(*request, "catalog " + jsonurl, log());
   if (!document) co_return;
+  admit(*document);
   colec = std::move(*document);
   if (colec->assets.empty()) co_return;
   log().log(colec->assets.front()->Name);
   for (const auto& entry : colec->assets) start_task(GetImage(entry));
+}
+
+void AssetManager::admit(assetscollection& catalog) {
+  const std::vector<std::string> taken = item_keys();
+  std::erase_if(catalog.assets, [&](const std::shared_ptr<Asset>& a) {
+    std::optional<std::string> why = CatalogName::refusal(a->Name, taken);
+    if (why) log().error("catalog entry " + CatalogName::quoted(a->Name) + " refused: " + *why);
+    return why.has_value();
+  });
+  for (const auto& a : catalog.assets) {
+    if (a->Number <= kMostPictures) continue;
+    log().error("catalog entry " + CatalogName::quoted(a->Name) + ": Number " +
+                std::to_string(a->Number) + " cut to " + std::to_string(kMostPictures));
+    a->Number = kMostPictures;
+  }
+}
+
+std::vector<std::string> AssetManager::item_keys() const {
+  std::vector<std::string> keys;
+  engine()->screen_root().visit([&](Node& n) {
+    if (auto* item = n.get_component<Rezewardcontroler>()) {
+      std::string key = item->item_key();
+      if (!key.empty()) keys.push_back(std::move(key));
+    }
+  });
+  return keys;
 }
 
 FrameTask AssetManager::GetImage(std::shared_ptr<Asset> a) {
@@ -175,13 +207,15 @@ FrameTask AssetManager::spawnasset2(std::shared_ptr<Asset> a) {
   if (checkcash(a->Name)) {
     if (loadingText) loadingText->set_text("");
     std::shared_ptr<Assetcash> hit = assetscash[static_cast<std::size_t>(currentindex)];
-    for (std::size_t i = 0; i < hit->Texturelist.size(); ++i) {
+    // A locked tap or the built-in category empties the list without stopping this task:
+    // the listing then ends, so the list shows only what was chosen last.
+    const std::uint64_t list = list_version_;
+    for (std::size_t i = 0; i < hit->Texturelist.size() && list == list_version_; ++i) {
       TexturePtr texture = hit->Texturelist[i];
       Handle<Node> button = new_asset_button(false);
       if (button) set_picture(*button, texture);
       co_await NextFrame{};
-      // A locked tap or the built-in category may have emptied the list meanwhile.
-      if (button)
+      if (button && list == list_version_)
         add_asset_actions(*button->get_component<Button>(), [texture] { return texture; });
     }
     co_return;
@@ -189,7 +223,8 @@ FrameTask AssetManager::spawnasset2(std::shared_ptr<Asset> a) {
   tempassetcash = std::make_shared<Assetcash>();
   tempassetcash->Name = a->Name;
   start_task(loading());
-  for (int index = 1; index <= a->Number; ++index) start_task(GetImageFORASSET(a, index));
+  const int count = picture_count(*a);
+  for (int index = 1; index <= count; ++index) start_task(GetImageFORASSET(a, index));
   co_await Until{[this] { return tempassetcash && tempassetcash->finiched; }};
   if (assetscash.size() >= kCacheSize) assetscash.erase(assetscash.begin());
   assetscash.push_back(tempassetcash);
@@ -223,7 +258,7 @@ FrameTask AssetManager::GetImageFORASSET(std::shared_ptr<Asset> a, int index) {
       add_asset_actions(*button->get_component<Button>(),
                         [view]() -> TexturePtr { return view ? view->texture() : nullptr; });
   }
-  if (index == a->Number && tempassetcash) tempassetcash->finiched = true;
+  if (index == picture_count(*a) && tempassetcash) tempassetcash->finiched = true;
 }
 
 FrameTask AssetManager::loading() {
@@ -289,13 +324,19 @@ bool AssetManager::unlocked(const Asset& a) const {
 
 void AssetManager::clear_assets() {
   if (assettransform) assettransform->destroy_children();
+  listed_ = 0;
+  ++list_version_;
+}
+
+int AssetManager::picture_count(const Asset& a) {
+  return std::min(a.Number, kMostPictures);
 }
 
 Node* AssetManager::new_asset_button(bool placeholder) {
   if (!assetbutton || !assettransform) return nullptr;
   Node& node = assetbutton->node().instantiate(*assettransform);
   // Named by place in the list, so scripts can find each one.
-  node.set_name("Asset" + std::to_string(assettransform->child_count()));
+  node.set_name("Asset" + std::to_string(++listed_));
   show_child(&node, kPlaceholder, placeholder);
   return &node;
 }
@@ -318,7 +359,7 @@ std::string AssetManager::category_folder(const Asset& a, std::string_view schem
   std::string address(scheme);
   address += asset_host;
   address += "/quenmar/";
-  address += a.Name;
+  address += Url::encode_path(a.Name);
   return address;
 }
 
@@ -328,7 +369,8 @@ std::string AssetManager::icon_address(const Asset& a, std::string_view scheme) 
 
 std::string AssetManager::picture_address(const Asset& a, int index,
                                           std::string_view scheme) const {
-  return category_folder(a, scheme) + "/" + a.Name + std::to_string(index) + ".png";
+  return category_folder(a, scheme) + "/" + Url::encode_path(a.Name) + std::to_string(index) +
+         ".png";
 }
 
 void AssetManager::dump(nlohmann::json& out) const {

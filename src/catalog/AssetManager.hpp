@@ -3,6 +3,7 @@
 // pictures of the last five categories in memory. One per editor screen, through `instance`.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,6 +86,10 @@ class AssetManager : public Cloneable<AssetManager> {
   // The scheme switch: https while true; the first failed catalog fetch makes it false.
   bool ssl = true;
 
+  // A category lists at most this many pictures: a larger Number is cut to it when the
+  // catalog is read, with a line in the log.
+  static constexpr int kMostPictures = 1000;
+
   // The controller, set when its node is created (no check for an earlier one). A handle, so
   // it reads empty once that controller is gone, and an older one going leaves a newer one.
   static inline Handle<AssetManager> instance;
@@ -95,9 +100,11 @@ class AssetManager : public Cloneable<AssetManager> {
 
   // https while ssl holds, else http.
   const std::string& scheme() const;
-  // scheme, asset base, Name, "/icon.png". Name goes in as it stands, unescaped.
+  // scheme, asset base, Name, "/icon.png". Name goes in percent-encoded ("Dark%20Fire"),
+  // its "/" kept.
   std::string icon_address(const Asset& a, std::string_view scheme) const;
-  // scheme, asset base, Name, "/", Name, index in decimal, ".png" (Fire/Fire3.png).
+  // scheme, asset base, Name, "/", Name, index in decimal, ".png" (Fire/Fire3.png), Name
+  // encoded as for the icon.
   std::string picture_address(const Asset& a, int index, std::string_view scheme) const;
 
   // Frame tasks: the catalog fetch (retried over http after a failure), one category button
@@ -132,7 +139,14 @@ class AssetManager : public Cloneable<AssetManager> {
   bool downloaded(const HttpRequest& request);
   // A catalog entry opens when it is free or its unlock key holds exactly 1.
   bool unlocked(const Asset& a) const;
+  // Refuses the entries whose Name may not stand and cuts each Number to kMostPictures, one
+  // line for each.
+  void admit(assetscollection& catalog);
+  // The preference keys the app keeps that a Name must not take, besides "path" and "rate":
+  // the item keys of the screen's reward-locked items.
+  std::vector<std::string> item_keys() const;
   void make_builtin_button();
+  // Empties the asset list; a cache hit still listing into it stops.
   void clear_assets();
   // A clone of assetbutton under assettransform, its placeholder shown or hidden; null
   // without the template or the list.
@@ -141,6 +155,13 @@ class AssetManager : public Cloneable<AssetManager> {
   static void add_asset_actions(Button& button, std::function<TexturePtr()> picture);
   // scheme, asset host, "/quenmar/", Name.
   std::string category_folder(const Asset& a, std::string_view scheme) const;
+  // How many picture tasks a listing starts: Number, never more than kMostPictures.
+  static int picture_count(const Asset& a);
+
+  // Asset buttons made since the list was last emptied: the next one's name.
+  std::size_t listed_ = 0;
+  // Counts the emptyings of the list, so that a listing can tell that its list is gone.
+  std::uint64_t list_version_ = 0;
 };
 
 }  // namespace brenvale

@@ -25,14 +25,13 @@ class Rezewardcontroler : public Cloneable<Rezewardcontroler> {
   // Opens the reward panel for this item and gives its watch button the one code listener;
   // a category whose offer was declined before no longer waits for the reward.
   void showreward();
+  // The item's key, from its node and the sprite it shows; empty when it shows no sprite
+  // (such an item counts as free).
+  std::string item_key() const;
 
   void on_start() override;
   std::string type_name() const override { return "Rezewardcontroler"; }
   void dump(nlohmann::json& out) const override;
-
- private:
-  // Empty when the node shows no sprite: such an item has no key and counts as free.
-  std::string item_key() const;
 };
 
 }  // namespace brenvale

@@ -42,6 +42,8 @@ struct GoodCatalog {
   const char* what;
   const char* text;
   std::vector<ExpectedEntry> entries;
+  // The one field that kept its default because its value did not fit, if any.
+  const char* warning = nullptr;
 };
 
 void PrintTo(const GoodCatalog& c, std::ostream* out) {
@@ -54,6 +56,9 @@ TEST_P(AssetManagerCatalog, ReadsTheEntries) {
   JsonParsed<Catalog> parsed = JsonReader::parse<Catalog>(GetParam().text);
   ASSERT_TRUE(parsed) << parsed.error;
   EXPECT_EQ(entries_of(*parsed.value), GetParam().entries);
+  std::vector<std::string> warnings;
+  if (GetParam().warning) warnings.push_back(GetParam().warning);
+  EXPECT_EQ(parsed.warnings, warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,7 +96,43 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCatalog{"empty assets", R"({"assets":[]})", {}},
         GoodCatalog{"null assets", R"({"assets":null})", {}},
         GoodCatalog{"missing assets", R"({"categories":[{"Name":"Fire"}]})", {}},
-        GoodCatalog{"empty object", "{}", {}}));
+        GoodCatalog{"empty object", "{}", {}},
+        GoodCatalog{"assets an object",
+                    R"({"assets":{"Name":"Fire"}})",
+                    {},
+                    "assets: expected an array, got object; default kept"},
+        GoodCatalog{"an entry not an object",
+                    R"({"assets":[{"Name":"Fire"},"Ice"]})",
+                    {},
+                    "assets[1]: expected an object, got string; assets keeps its default"},
+        GoodCatalog{"Name a number",
+                    R"({"assets":[{"Name":7,"Number":2},{"Name":"Ice"}]})",
+                    {{"", 2, false}, {"Ice", 0, false}},
+                    "assets[0].Name: expected a string, got number; default kept"},
+        GoodCatalog{"lower-case name of a wrong type",
+                    R"({"assets":[{"name":["Fire"]}]})",
+                    {{"", 0, false}},
+                    "assets[0].Name: expected a string, got array; default kept"},
+        GoodCatalog{"Number a string",
+                    R"({"assets":[{"Name":"Fire","Number":"8"}]})",
+                    {{"Fire", 0, false}},
+                    "assets[0].Number: expected an integer, got string; default kept"},
+        GoodCatalog{"Number a fraction",
+                    R"({"assets":[{"Number":2.5,"locked":true}]})",
+                    {{"", 0, true}},
+                    "assets[0].Number: expected an integer, got number; default kept"},
+        GoodCatalog{"Number beyond 32 bits",
+                    R"({"assets":[{"Name":"Fire","Number":2147483648}]})",
+                    {{"Fire", 0, false}},
+                    "assets[0].Number: integer out of range; default kept"},
+        GoodCatalog{"locked a string",
+                    R"({"assets":[{"Name":"Fire","Number":3,"locked":"no"}]})",
+                    {{"Fire", 3, false}},
+                    "assets[0].locked: expected a boolean, got string; default kept"},
+        GoodCatalog{"locked a number",
+                    R"({"assets":[{"Name":"Fire"},{"locked":0}]})",
+                    {{"Fire", 0, false}, {"", 0, false}},
+                    "assets[1].locked: expected a boolean, got number; default kept"}));
 
 struct BadCatalog {
   const char* what;
@@ -119,35 +160,17 @@ TEST_P(AssetManagerBadCatalog, FailsWithOneClearLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, AssetManagerBadCatalog,
-    ::testing::Values(
-        BadCatalog{"not JSON", "<html>404 Not Found</html>", "not JSON: ", false},
-        BadCatalog{"empty body", "", "not JSON: ", false},
-        BadCatalog{"truncated", R"({"assets":[{"Name":"Fire","Number":8)", "not JSON: ", false},
-        BadCatalog{"truncated after an entry", R"({"assets":[{"Name":"Fire"},)",
-                   "not JSON: ", false},
-        BadCatalog{"trailing garbage", R"({"assets":[]} x)", "not JSON: ", false},
-        BadCatalog{"a list at the top", R"([{"Name":"Fire"}])",
-                   "document: expected an object, got array", true},
-        BadCatalog{"a string at the top", R"("assets")", "document: expected an object, got string",
-                   true},
-        BadCatalog{"assets an object", R"({"assets":{"Name":"Fire"}})",
-                   "assets: expected an array, got object", true},
-        BadCatalog{"an entry not an object", R"({"assets":[{"Name":"Fire"},"Ice"]})",
-                   "assets[1]: expected an object, got string", true},
-        BadCatalog{"Name a number", R"({"assets":[{"Name":7}]})",
-                   "assets[0].Name: expected a string, got number", true},
-        BadCatalog{"lower-case name of a wrong type", R"({"assets":[{"name":["Fire"]}]})",
-                   "assets[0].Name: expected a string, got array", true},
-        BadCatalog{"Number a string", R"({"assets":[{"Number":"8"}]})",
-                   "assets[0].Number: expected an integer, got string", true},
-        BadCatalog{"Number a fraction", R"({"assets":[{"Number":2.5}]})",
-                   "assets[0].Number: expected an integer, got number", true},
-        BadCatalog{"Number beyond 32 bits", R"({"assets":[{"Number":2147483648}]})",
-                   "assets[0].Number: integer out of range", true},
-        BadCatalog{"locked a string", R"({"assets":[{"locked":"false"}]})",
-                   "assets[0].locked: expected a boolean, got string", true},
-        BadCatalog{"locked a number", R"({"assets":[{"Name":"Fire"},{"locked":0}]})",
-                   "assets[1].locked: expected a boolean, got number", true}));
+    ::testing::Values(BadCatalog{"not JSON", "<html>404 Not Found</html>", "not JSON: ", false},
+                      BadCatalog{"empty body", "", "not JSON: ", false},
+                      BadCatalog{"truncated", R"({"assets":[{"Name":"Fire","Number":8)",
+                                 "not JSON: ", false},
+                      BadCatalog{"truncated after an entry", R"({"assets":[{"Name":"Fire"},)",
+                                 "not JSON: ", false},
+                      BadCatalog{"trailing garbage", R"({"assets":[]} x)", "not JSON: ", false},
+                      BadCatalog{"a list at the top", R"([{"Name":"Fire"}])",
+                                 "document: expected an object, got array", true},
+                      BadCatalog{"a string at the top", R"("assets")",
+                                 "document: expected an object, got string", true}));
 
 TEST(AssetManagerCatalogFile, TheSampleCatalogReads) {
   std::ifstream file(test_support::sample_server_dir() / "catalog.json");
@@ -174,7 +197,7 @@ void PrintTo(const Address& a, std::ostream* out) {
 
 class AssetManagerAddress : public ::testing::TestWithParam<Address> {};
 
-TEST_P(AssetManagerAddress, JoinsThePiecesAsTheyStand) {
+TEST_P(AssetManagerAddress, JoinsThePiecesWithTheNameEncoded) {
   AssetManager m;
   m.asset_host = "127.0.0.1:8080";
   m.ssl = GetParam().ssl;
@@ -186,28 +209,34 @@ TEST_P(AssetManagerAddress, JoinsThePiecesAsTheyStand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, AssetManagerAddress,
-    ::testing::Values(Address{"Fire", 3, true, "https://127.0.0.1:8080/quenmar/Fire/icon.png",
-                              "https://127.0.0.1:8080/quenmar/Fire/Fire3.png"},
-                      Address{"Fire", 3, false, "http://127.0.0.1:8080/quenmar/Fire/icon.png",
-                              "http://127.0.0.1:8080/quenmar/Fire/Fire3.png"},
-                      Address{"Fire", 1, true, "https://127.0.0.1:8080/quenmar/Fire/icon.png",
-                              "https://127.0.0.1:8080/quenmar/Fire/Fire1.png"},
-                      Address{"Fire", 10, true, "https://127.0.0.1:8080/quenmar/Fire/icon.png",
-                              "https://127.0.0.1:8080/quenmar/Fire/Fire10.png"},
-                      Address{"Fire", 0, true, "https://127.0.0.1:8080/quenmar/Fire/icon.png",
-                              "https://127.0.0.1:8080/quenmar/Fire/Fire0.png"},
-                      Address{"Fire", INT_MAX, true, "https://127.0.0.1:8080/quenmar/Fire/icon.png",
-                              "https://127.0.0.1:8080/quenmar/Fire/Fire2147483647.png"},
-                      Address{"Dark Fire", 2, true,
-                              "https://127.0.0.1:8080/quenmar/Dark Fire/icon.png",
-                              "https://127.0.0.1:8080/quenmar/Dark Fire/Dark Fire2.png"},
-                      Address{"Ñandú", 4, false, "http://127.0.0.1:8080/quenmar/Ñandú/icon.png",
-                              "http://127.0.0.1:8080/quenmar/Ñandú/Ñandú4.png"},
-                      Address{"a%20b?c#d", 5, true,
-                              "https://127.0.0.1:8080/quenmar/a%20b?c#d/icon.png",
-                              "https://127.0.0.1:8080/quenmar/a%20b?c#d/a%20b?c#d5.png"},
-                      Address{"", 1, true, "https://127.0.0.1:8080/quenmar//icon.png",
-                              "https://127.0.0.1:8080/quenmar//1.png"}));
+    ::testing::Values(
+        Address{"Fire", 3, true, "https://127.0.0.1:8080/quenmar/Fire/icon.png",
+                "https://127.0.0.1:8080/quenmar/Fire/Fire3.png"},
+        Address{"Fire", 3, false, "http://127.0.0.1:8080/quenmar/Fire/icon.png",
+                "http://127.0.0.1:8080/quenmar/Fire/Fire3.png"},
+        Address{"Fire", 1, true, "https://127.0.0.1:8080/quenmar/Fire/icon.png",
+                "https://127.0.0.1:8080/quenmar/Fire/Fire1.png"},
+        Address{"Fire", 10, true, "https://127.0.0.1:8080/quenmar/Fire/icon.png",
+                "https://127.0.0.1:8080/quenmar/Fire/Fire10.png"},
+        Address{"Fire", 0, true, "https://127.0.0.1:8080/quenmar/Fire/icon.png",
+                "https://127.0.0.1:8080/quenmar/Fire/Fire0.png"},
+        Address{"Fire", INT_MAX, true, "https://127.0.0.1:8080/quenmar/Fire/icon.png",
+                "https://127.0.0.1:8080/quenmar/Fire/Fire2147483647.png"},
+        Address{"Dark Fire", 2, true, "https://127.0.0.1:8080/quenmar/Dark%20Fire/icon.png",
+                "https://127.0.0.1:8080/quenmar/Dark%20Fire/Dark%20Fire2.png"},
+        Address{"Ñandú", 4, false, "http://127.0.0.1:8080/quenmar/%C3%91and%C3%BA/icon.png",
+                "http://127.0.0.1:8080/quenmar/%C3%91and%C3%BA/%C3%91and%C3%BA4.png"},
+        Address{"a%20b?c#d", 5, true, "https://127.0.0.1:8080/quenmar/a%2520b%3Fc%23d/icon.png",
+                "https://127.0.0.1:8080/quenmar/a%2520b%3Fc%23d/a%2520b%3Fc%23d5.png"},
+        Address{"Packs/Wolf-2_v.1~x", 1, true,
+                "https://127.0.0.1:8080/quenmar/Packs/Wolf-2_v.1~x/icon.png",
+                "https://127.0.0.1:8080/quenmar/Packs/Wolf-2_v.1~x/"
+                "Packs/Wolf-2_v.1~x1.png"},
+        Address{"+&=:@!", 1, true, "https://127.0.0.1:8080/quenmar/%2B%26%3D%3A%40%21/icon.png",
+                "https://127.0.0.1:8080/quenmar/%2B%26%3D%3A%40%21/"
+                "%2B%26%3D%3A%40%211.png"},
+        Address{"", 1, true, "https://127.0.0.1:8080/quenmar//icon.png",
+                "https://127.0.0.1:8080/quenmar//1.png"}));
 
 TEST(AssetManager, TheIconLineCanTakeHttpsWhateverTheSwitchSays) {
   AssetManager m;

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ads/AdsManager.hpp"
 #include "catalog/AssetManager.hpp"
 #include "catalog/Rezewardcontroler.hpp"
+#include "platform/core/DebugLog.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/Canvas.hpp"
@@ -68,6 +72,7 @@ struct CatalogWorld : ::testing::Test {
   }()};
   std::unique_ptr<Engine> engine;
   std::string catalog_host;
+  std::string catalog_path = "/catalog.json";
   bool item_locked = true;
 
   CatalogWorld() { reset_all_statics(); }
@@ -132,7 +137,7 @@ struct CatalogWorld : ::testing::Test {
     c.assettransform = &canvas.create_child("Assets");
     c.loadingText = &canvas.create_child("Loading").add_component<TextView>();
     c.REWARDWATCHBTN = panel.find("Card/Watch")->get_component<Button>();
-    c.AssetsUrl = host + "/catalog.json";
+    c.AssetsUrl = host + catalog_path;
     c.asset_host = site.address();
     for (const char* name : {"gem1", "gem2", "gem3"}) {
       auto t = std::make_shared<Texture>(2, 2);
@@ -641,6 +646,185 @@ TEST_F(CatalogWorld, TwoEntriesOfOneNameShareTheirCacheEntry) {
   EXPECT_EQ(site.count(), requests);
   EXPECT_TRUE(second.child(1)->active_self());
   EXPECT_FALSE(first.child(1)->active_self());
+}
+
+// A catalog written by someone else: huge and hostile values, names that are not folders,
+// fields of the wrong type.
+
+struct HugeNumber {
+  int number;
+  std::size_t buttons;
+  bool cut;
+};
+
+TEST_F(CatalogWorld, AHugeNumberIsCutToTheLimitWithOneLineAndListsAtOnce) {
+  const HugeNumber cases[] = {{1000000000, AssetManager::kMostPictures, true},
+                              {INT_MAX, AssetManager::kMostPictures, true},
+                              {AssetManager::kMostPictures, AssetManager::kMostPictures, false},
+                              {INT_MIN, 0, false},
+                              {-1, 0, false}};
+  for (const HugeNumber& c : cases) {
+    const std::string n = std::to_string(c.number);
+    start_ready(R"({"assets":[{"Name":"Fire","Number":)" + n + "}]}", {"Fire"});
+    EXPECT_EQ(catalog().colec->assets[0]->Number,
+              std::min(c.number, static_cast<int>(AssetManager::kMostPictures)))
+        << n;
+    std::size_t cut_lines = 0;
+    for (const auto& l : engine->log().lines())
+      cut_lines += l.text == "catalog entry \"Fire\": Number " + n + " cut to " +
+                                 std::to_string(AssetManager::kMostPictures);
+    EXPECT_EQ(cut_lines, c.cut ? 1u : 0u) << n;
+    choose("Fire");
+    std::vector<Node*> buttons = asset_buttons();
+    ASSERT_EQ(buttons.size(), c.buttons) << n;
+    if (!buttons.empty()) {
+      EXPECT_EQ(buttons.front()->name(), "Asset1");
+      EXPECT_EQ(buttons.back()->name(), "Asset" + std::to_string(c.buttons));
+    }
+    frames(2);
+  }
+}
+
+// Each listing names its buttons from 1 again, whatever the emptied list still holds
+// until the frame ends.
+TEST_F(CatalogWorld, ButtonsAreNamedByPlaceInEachNewList) {
+  start_ready();
+  choose("Fire");
+  choose("Bolt");  // Fire's buttons go at the end of this frame
+  EXPECT_EQ(names("Assets"), (Lines{"Asset1", "Asset2", "Asset3", "Asset4", "Asset5", "Asset6"}));
+  node("Categories/Builtin").get_component<Button>()->click();
+  EXPECT_EQ(names("Assets"), (Lines{"Asset1", "Asset2", "Asset3"}));
+}
+
+// A hit lists one button a frame without stopping for a locked tap or the built-in
+// category: either empties the list, and the hit's listing must end with it.
+TEST_F(CatalogWorld, ACacheHitStopsListingWhenTheListIsEmptiedForAnotherChoice) {
+  const std::string doc =
+      R"({"assets":[{"Name":"Bolt","Number":6},{"Name":"Trophy","Number":5,"locked":true}]})";
+  for (const char* next : {"Builtin", "Trophy"}) {
+    start_ready(doc, {"Bolt", "Trophy"});
+    choose("Bolt");
+    ASSERT_TRUE(frames_until([&] { return cached("Bolt") && pictures_shown() == 6; }));
+    choose("Bolt");  // a hit: one button now, the next five one a frame
+    frames(2);
+    node(std::string("Categories/") + next).get_component<Button>()->click();
+    frames(20);
+    Lines expected = std::string(next) == "Builtin" ? Lines{"Asset1", "Asset2", "Asset3"} : Lines{};
+    EXPECT_EQ(names("Assets"), expected) << next;
+    for (Node* b : asset_buttons())
+      EXPECT_EQ(picture_of(b)->name.rfind("gem", 0), 0u) << next << " " << b->name();
+  }
+}
+
+struct RefusedName {
+  std::string name;
+  std::string shown;  // as the log line quotes it
+};
+
+TEST_F(CatalogWorld, NamesThatAreNotFoldersOrAreTheAppsOwnKeysAreRefusedOneLineEach) {
+  item_locked = false;
+  site.write_png("quenmar/Packs/Fire/icon.png", Texture(2, 2));
+  const std::vector<RefusedName> refused = {
+      {"../x", R"("../x")"},
+      {"Fire/../../etc", R"("Fire/../../etc")"},
+      {"..", R"("..")"},
+      {"/Fire", R"("/Fire")"},
+      {"Fire\\icon", R"("Fire\\icon")"},
+      {"", R"("")"},
+      {"Fire\n", R"("Fire\n")"},
+      {"Fire\x7f", R"("Fire\u007f")"},
+      {"Fire\u0085", R"("Fire\u0085")"},
+      {"path", R"("path")"},
+      {"rate", R"("rate")"},
+      {"Item (Node)crown (Sprite)", "\"Item (Node)crown (Sprite)\""}};
+  nlohmann::json doc;
+  doc["assets"] = nlohmann::json::array({nlohmann::json{{"Name", "Fire"}, {"Number", 3}}});
+  for (const auto& r : refused) doc["assets"].push_back(nlohmann::json{{"Name", r.name}});
+  doc["assets"].push_back(nlohmann::json{{"Name", "Packs/Fire"}, {"locked", false}});
+  start(doc.dump());
+  ASSERT_TRUE(frames_until([&] {
+    std::size_t done = 0;
+    node("Categories").for_each_child([&](Node& c) {
+      done += c.get_component<Button>()->listener_count() == 2;
+    });
+    return done == 3;
+  }));
+  EXPECT_EQ(names("Categories"), (Lines{"Builtin", "Fire", "Packs/Fire"}));
+  Lines lines;
+  for (const auto& l : engine->log().lines())
+    if (l.text.starts_with("catalog entry ")) lines.push_back(l.text);
+  ASSERT_EQ(lines.size(), refused.size());
+  for (std::size_t i = 0; i < refused.size(); ++i)
+    EXPECT_TRUE(lines[i].starts_with("catalog entry " + refused[i].shown + " refused: "))
+        << lines[i];
+  for (const auto& g : site.gets())
+    EXPECT_TRUE(g == "/catalog.json" || g.starts_with("/quenmar/Fire/") ||
+                g.starts_with("/quenmar/Packs/Fire/"))
+        << g;
+}
+
+TEST_F(CatalogWorld, NamesWithSpacesAndOtherLettersAreEncodedAndKeyedAsWritten) {
+  for (const char* name : {"Dark Fire", "Ñandú ✓"}) {
+    for (const char* file : {"icon.png", "1.png"})
+      site.write_png(std::string("quenmar/") + name + "/" + (file[0] == '1' ? name : "") + file,
+                     Texture(3, 3));
+  }
+  Preferences(data.file("preferences.sqlite")).set_int("Dark Fire", 1);
+  start_ready(R"({"assets":[{"Name":"Dark Fire","Number":1,"locked":true},
+                            {"Name":"Ñandú ✓","Number":1}]})",
+              {"Dark Fire", "Ñandú ✓"});
+  EXPECT_FALSE(lock_shown("Dark Fire"));  // unlocked under the name as written
+  choose("Dark Fire");
+  ASSERT_TRUE(frames_until([&] { return pictures_shown() == 1; }));
+  choose("Ñandú ✓");
+  ASSERT_TRUE(frames_until([&] { return pictures_shown() == 1 && cached("Ñandú ✓"); }));
+  // The server decodes the address back to the folder and file as named.
+  EXPECT_TRUE(site.shows(picture_of(asset_buttons()[0]), "/quenmar/Ñandú ✓/Ñandú ✓1.png"));
+  EXPECT_TRUE(
+      engine->log().contains("https://" + site.address() + "/quenmar/Dark%20Fire/icon.png"));
+  EXPECT_TRUE(engine->log().contains("https://" + site.address() +
+                                     "/quenmar/%C3%91and%C3%BA%20%E2%9C%93/icon.png"));
+}
+
+TEST_F(CatalogWorld, AFieldOfTheWrongTypeKeepsItsDefaultAndTheEntry) {
+  start_ready(
+      R"({"assets":[{"Name":"Fire","Number":3,"locked":"no"},{"Name":"Bolt","Number":6}]})");
+  EXPECT_EQ(names("Categories"), (Lines{"Builtin", "Fire", "Bolt"}));
+  EXPECT_FALSE(lock_shown("Fire"));
+  std::size_t named = 0;
+  for (const auto& l : engine->log().lines())
+    named += l.error &&
+             l.text.find("assets[0].locked: expected a boolean, got string") != std::string::npos;
+  EXPECT_EQ(named, 1u);
+  choose("Fire");
+  ASSERT_TRUE(frames_until([&] { return pictures_shown() == 3; }));
+}
+
+// No catalog on the server: the fetch is retried every frame for good, but the log file
+// gets the failure once and then counts it, and memory keeps the run as one entry.
+TEST_F(CatalogWorld, ARetriedFailureIsCountedInTheLogFileNotWrittenEachTime) {
+  catalog_path = "/missing.json";
+  start();
+  const std::string file = data.file("brenvale.log");
+  ASSERT_TRUE(engine->log().open_file(file));
+  const std::size_t from = engine->log().size();
+  std::size_t failures = 0;
+  ASSERT_TRUE(frames_until([&] {
+    failures = 0;
+    for (const auto& l : engine->log().lines_since(from)) failures += l.error;
+    return failures >= 200;
+  }));
+  engine.reset();  // closes the file, with the count of the run
+  std::istringstream written(TempDir::read_text(file));
+  std::size_t lines = 0, counted = 0;
+  for (std::string line; std::getline(written, line); ++lines) {
+    if (line.starts_with("… again "))
+      counted += std::stoul(line.substr(std::strlen("… again ")));
+    else if (line.starts_with("error: "))
+      ++counted;
+  }
+  EXPECT_LE(lines, 10u);
+  EXPECT_GE(counted, failures);
 }
 
 }  // namespace

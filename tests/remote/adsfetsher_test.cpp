@@ -238,8 +238,6 @@ TEST_F(Promotion, AFailedOrMalformedDocumentIsLoggedAndShowsNothing) {
       {"{\"ads\": [", "promotion document"},
       {"[1, 2]", "promotion document"},
       {R"({"ads": "none"})", "ads: expected an array"},
-      {R"({"ads": [{"imgurl": 5, "adsurl": "https://x.example/"}]})",
-       "ads[0].imgurl: expected a string"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(site.root() / "promo.json");
@@ -253,6 +251,24 @@ TEST_F(Promotion, AFailedOrMalformedDocumentIsLoggedAndShowsNothing) {
     EXPECT_TRUE(fetcher().colec.ads.empty()) << c.logged;
     EXPECT_FALSE(banner().active_self()) << c.logged;
   }
+}
+
+// A field of the wrong type keeps its default with a line naming it, and the entry stays:
+// its link is taken, and its empty picture address, which is the document itself, is no
+// picture, so the banner stays hidden.
+TEST_F(Promotion, AFieldOfTheWrongTypeIsNamedAndTheEntryKept) {
+  site.write("promo.json", R"({"ads": [{"imgurl": 5, "adsurl": "https://x.example/"}]})");
+  start();
+  ASSERT_TRUE(frames_until([&] { return idle(); }));
+  Lines errs = errors();
+  ASSERT_FALSE(errs.empty());
+  EXPECT_NE(errs[0].find("ads[0].imgurl: expected a string, got number; default kept"),
+            std::string::npos)
+      << errs[0];
+  ASSERT_EQ(fetcher().colec.ads.size(), 1u);
+  EXPECT_EQ(fetcher().colec.ads[0].adsurl, "https://x.example/");
+  EXPECT_EQ(fetcher().adslink, "https://x.example/");
+  EXPECT_FALSE(banner().active_self());
 }
 
 TEST_F(Promotion, AFailedPictureKeepsTheLinkAndTheBannerHidden) {

@@ -159,6 +159,24 @@ TEST_F(NotificationRun, OfTwoEntriesAtOneFireTimeOnlyTheFirstIsScheduled) {
   EXPECT_EQ(all[0].notification.title, "First");
 }
 
+// A field of the wrong type keeps its default with a line naming it; the entry stays, and
+// its empty fire time stops the walk as any fire time that does not parse does.
+TEST_F(NotificationRun, AFieldOfTheWrongTypeIsNamedAndTheEntryKept) {
+  nlohmann::json bad = entry("Bad", "");
+  bad["FireTime"] = 20300602;
+  NotificationManager& m = run(document({entry("Before", "2030-06-02 09:00 AM"), bad}));
+  ASSERT_EQ(m.colec.NOTIFS.size(), 2u);
+  EXPECT_EQ(m.colec.NOTIFS[1].Title, "Bad");
+  Lines errors = log_lines(true);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], "notifications " + m.NotifCenterUrl +
+                           ": NOTIFS[1].FireTime: expected a string, got number; default kept");
+  EXPECT_TRUE(errors[1].starts_with("FireTime \"\" ")) << errors[1];
+  auto all = scheduled();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].notification.title, "Before");
+}
+
 TEST_F(NotificationRun, AnAmHourPastTwelveStopsTheWalkThere) {
   NotificationManager& m =
       run(document({entry("Before", "2030-06-02 09:00 AM"), entry("Bad", "2030-06-02 13:30 AM"),
@@ -242,8 +260,6 @@ TEST_F(NotificationRun, ADocumentThatDoesNotReadIsOneClearErrorLine) {
       {"", "parse error"},
       {R"([{"FireTime":"2030-06-02 12:00 PM"}])", "expected an object"},
       {R"({"NOTIFS":{"FireTime":"2030-06-02 12:00 PM"}})", "NOTIFS: expected an array"},
-      {R"({"NOTIFS":[{"Title":"x","FireTime":20300602}]})",
-       "NOTIFS[0].FireTime: expected a string"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

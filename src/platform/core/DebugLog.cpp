@@ -1,11 +1,15 @@
-// Debug log storage and its log file.
+// Debug log storage and its streams.
 #include "platform/core/DebugLog.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/LogWriter.hpp"
 
 namespace brenvale {
 
-DebugLog::~DebugLog() {
-  if (file_) std::fclose(file_);
-}
+DebugLog::DebugLog() = default;
+DebugLog::~DebugLog() = default;
 
 void DebugLog::log(std::string text) {
   add(std::move(text), false);
@@ -16,48 +20,64 @@ void DebugLog::error(std::string text) {
 
 bool DebugLog::open_file(const std::string& path) {
   std::lock_guard lock(mutex_);
-  if (file_) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "a");
-  return file_ != nullptr;
+  file_.reset();
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  if (file) file_ = std::make_unique<LogWriter>(file, true);
+  return file != nullptr;
 }
 
 void DebugLog::set_echo(bool echo) {
   std::lock_guard lock(mutex_);
-  echo_ = echo;
+  if (echo == (echo_ != nullptr)) return;
+  echo_ = echo ? std::make_unique<LogWriter>(stderr, false) : nullptr;
 }
 
 void DebugLog::add(std::string text, bool error) {
   std::lock_guard lock(mutex_);
-  const char* tag = error ? "error: " : "";
-  if (file_) {
-    std::fprintf(file_, "%s%s\n", tag, text.c_str());
-    std::fflush(file_);
+  LogLine line{std::move(text), error};
+  if (file_) file_->write(line);
+  if (echo_) echo_->write(line);
+  ++written_;
+  if (!runs_.empty() && runs_.back().line == line) {
+    ++runs_.back().count;
+    return;
   }
-  if (echo_) std::fprintf(stderr, "%s%s\n", tag, text.c_str());
-  lines_.push_back({std::move(text), error});
+  runs_.push_back({std::move(line), written_ - 1, 1});
+  if (runs_.size() > kKeptRuns) runs_.pop_front();
 }
 
 std::vector<LogLine> DebugLog::lines() const {
-  std::lock_guard lock(mutex_);
-  return lines_;
+  return lines_since(0);
 }
 
 std::vector<LogLine> DebugLog::lines_since(std::size_t first) const {
   std::lock_guard lock(mutex_);
-  if (first >= lines_.size()) return {};
-  return {lines_.begin() + static_cast<std::ptrdiff_t>(first), lines_.end()};
+  std::vector<LogLine> out;
+  for (const Run& run : runs_) {
+    std::size_t end = run.first + run.count;
+    for (std::size_t n = std::max(first, run.first); n < end; ++n) out.push_back(run.line);
+  }
+  return out;
+}
+
+std::size_t DebugLog::dropped_since(std::size_t first) const {
+  std::lock_guard lock(mutex_);
+  std::size_t kept = first_kept();
+  return first < kept ? kept - first : 0;
+}
+
+std::size_t DebugLog::first_kept() const {
+  return runs_.empty() ? written_ : runs_.front().first;
 }
 
 std::size_t DebugLog::size() const {
   std::lock_guard lock(mutex_);
-  return lines_.size();
+  return written_;
 }
 
 bool DebugLog::contains(const std::string& text) const {
   std::lock_guard lock(mutex_);
-  for (const auto& l : lines_)
-    if (l.text == text) return true;
-  return false;
+  return std::ranges::any_of(runs_, [&](const Run& r) { return r.line.text == text; });
 }
 
 }  // namespace brenvale

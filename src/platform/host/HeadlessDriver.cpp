@@ -327,8 +327,11 @@ void HeadlessDriver::run_step(Engine& engine, const nlohmann::json& step) {
     auto lines = nlohmann::json::array();
     for (const auto& l : engine.log().lines_since(log_mark_))
       lines.push_back({{"text", l.text}, {"error", l.error}});
+    nlohmann::json report{{"log", lines}};
+    // Lines the log no longer keeps are counted, so a script knows some went unseen.
+    if (std::size_t dropped = engine.log().dropped_since(log_mark_)) report["dropped"] = dropped;
     log_mark_ = engine.log().size();
-    out_ << nlohmann::json{{"log", lines}}.dump() << "\n";
+    out_ << report.dump() << "\n";
   } else if (kind == "screenshot") {
     if (!arg.is_string() || arg.get<std::string>().empty() ||
         arg.get<std::string>().find('\0') != std::string::npos)

@@ -13,8 +13,9 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-JsonReader::JsonReader(const nlohmann::json& object, std::string path, JsonKeys keys)
-    : object_(object), path_(std::move(path)), keys_(keys) {}
+JsonReader::JsonReader(const nlohmann::json& object, std::string path, JsonKeys keys,
+                       std::vector<std::string>& warnings)
+    : object_(object), path_(std::move(path)), keys_(keys), warnings_(warnings) {}
 
 std::optional<nlohmann::json> JsonReader::parse_document(std::string_view text,
                                                          std::string& error) {
@@ -30,6 +31,12 @@ std::string JsonReader::mismatch(const std::string& path, std::string_view expec
                                  const nlohmann::json& value) {
   std::string where = path.empty() ? "document" : path;
   return where + ": expected " + std::string(expected) + ", got " + value.type_name();
+}
+
+std::string JsonReader::kept_default(const std::string& path, const std::string& failure) {
+  // A failure deeper down (an element of a list) says which field went back to its default.
+  if (failure.starts_with(path + ":")) return failure + "; default kept";
+  return failure + "; " + path + " keeps its default";
 }
 
 // An exact match wins over one that differs only in letter case.
@@ -48,21 +55,18 @@ std::string JsonReader::child_path(std::string_view key) const {
   return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
 }
 
-void JsonReader::read_value(const nlohmann::json& value, const std::string& path, bool& out) {
-  if (!value.is_boolean()) {
-    error_ = mismatch(path, "a boolean", value);
-  } else {
-    out = value.get<bool>();
-  }
+std::string JsonReader::read_value(const nlohmann::json& value, const std::string& path, bool& out,
+                                   Notes&) {
+  if (!value.is_boolean()) return mismatch(path, "a boolean", value);
+  out = value.get<bool>();
+  return {};
 }
 
-void JsonReader::read_value(const nlohmann::json& value, const std::string& path,
-                            std::string& out) {
-  if (!value.is_string()) {
-    error_ = mismatch(path, "a string", value);
-  } else {
-    out = value.get<std::string>();
-  }
+std::string JsonReader::read_value(const nlohmann::json& value, const std::string& path,
+                                   std::string& out, Notes&) {
+  if (!value.is_string()) return mismatch(path, "a string", value);
+  out = value.get<std::string>();
+  return {};
 }
 
 }  // namespace brenvale

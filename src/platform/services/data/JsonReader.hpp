@@ -1,6 +1,9 @@
 // Reads JSON documents into plain records whose fields are named like the keys.
-// A missing key (or null) leaves the field's default, unknown keys are ignored, a value of
-// the wrong type fails the whole read with a message naming the key. Nothing throws.
+// A missing key (or null) leaves the field's default and unknown keys are ignored. A field
+// whose value the field cannot hold (a wrong type, an integer out of its range, a list with
+// such an element) keeps its default too, and the read goes on: each such field is named in
+// a warning, so one bad value never costs the rest of the document. Only text that is not
+// JSON, or a document that is not an object, fails the read. Nothing throws.
 //
 // A record lists its fields in `void read_json(JsonReader& r)`, and may ask for keys that
 // match regardless of ASCII letter case with `static constexpr JsonKeys json_keys`:
@@ -13,7 +16,7 @@
 //   JsonParsed<Entry> parsed = JsonReader::parse<Entry>(text);
 // Fields may be bool, integers (range-checked), floating point, std::string, records,
 // std::shared_ptr of a record (each read makes a new object, for records shared by reference)
-// and std::vector of any of these.
+// and std::vector of any of these. A list is read whole or not at all.
 #pragma once
 
 #include <concepts>
@@ -33,11 +36,14 @@ namespace brenvale {
 // How a record's field names match the keys: exactly, or ignoring ASCII letter case.
 enum class JsonKeys { Exact, AnyCase };
 
-// The outcome of a parse: a value, or an error text.
+// The outcome of a parse: a value, or an error text. With a value, warnings name each field
+// that kept its default because its value did not fit, e.g.
+// "assets[0].locked: expected a boolean, got string; default kept".
 template <class T>
 struct JsonParsed {
   std::optional<T> value;
   std::string error;
+  std::vector<std::string> warnings;
   explicit operator bool() const { return value.has_value(); }
 };
 
@@ -51,21 +57,26 @@ concept JsonRecord = requires(T& record, JsonReader& reader) {
 
 class JsonReader {
  public:
-  // Reads fields of object (a JSON object); path names it in error messages.
-  JsonReader(const nlohmann::json& object, std::string path, JsonKeys keys);
+  // Reads fields of object (a JSON object); path names it in warnings, which go to warnings.
+  JsonReader(const nlohmann::json& object, std::string path, JsonKeys keys,
+             std::vector<std::string>& warnings);
 
-  // Reads the value under key into out, if the key is there and no earlier field failed.
+  // Reads the value under key into out, if the key is there. A value out cannot hold leaves
+  // out as it was, with a warning.
   template <class T>
   JsonReader& field(std::string_view key, T& out) {
-    if (!error_.empty()) return *this;
     const nlohmann::json* value = find(key);
-    if (value && !value->is_null()) read_value(*value, child_path(key), out);
+    if (!value || value->is_null()) return *this;
+    const std::string path = child_path(key);
+    std::vector<std::string> inner;
+    std::string failure = read_value(*value, path, out, inner);
+    if (failure.empty()) {
+      warnings_.insert(warnings_.end(), inner.begin(), inner.end());
+    } else {
+      warnings_.push_back(kept_default(path, failure));
+    }
     return *this;
   }
-
-  bool ok() const { return error_.empty(); }
-  // The first failure, e.g. "assets[1].Number: expected an integer, got string".
-  const std::string& error() const { return error_; }
 
   // Parses text as a JSON object and reads it into a new T.
   template <JsonRecord T>
@@ -74,21 +85,25 @@ class JsonReader {
     std::optional<nlohmann::json> document = parse_document(text, parsed.error);
     if (!document) return parsed;
     T record{};
-    parsed.error = read_record(*document, "", record);
+    parsed.error = read_record(*document, "", record, parsed.warnings);
     if (parsed.error.empty()) parsed.value = std::move(record);
     return parsed;
   }
 
-  // Reads an already parsed object into record; returns the error text, empty on success.
+  // Reads an already parsed object into record, adding to warnings; returns the error text
+  // (object is not an object), empty on success.
   template <JsonRecord T>
-  static std::string read_record(const nlohmann::json& object, const std::string& path, T& record) {
+  static std::string read_record(const nlohmann::json& object, const std::string& path, T& record,
+                                 std::vector<std::string>& warnings) {
     if (!object.is_object()) return mismatch(path, "an object", object);
-    JsonReader reader(object, path, keys_of<T>());
+    JsonReader reader(object, path, keys_of<T>(), warnings);
     record.read_json(reader);
-    return reader.error_;
+    return {};
   }
 
  private:
+  using Notes = std::vector<std::string>;
+
   template <class T>
   static constexpr JsonKeys keys_of() {
     if constexpr (requires { T::json_keys; }) {
@@ -101,75 +116,81 @@ class JsonReader {
   static std::optional<nlohmann::json> parse_document(std::string_view text, std::string& error);
   static std::string mismatch(const std::string& path, std::string_view expected,
                               const nlohmann::json& value);
+  // The warning of a field at path that kept its default because of failure.
+  static std::string kept_default(const std::string& path, const std::string& failure);
 
   const nlohmann::json* find(std::string_view key) const;
   std::string child_path(std::string_view key) const;
 
-  void read_value(const nlohmann::json& value, const std::string& path, bool& out);
-  void read_value(const nlohmann::json& value, const std::string& path, std::string& out);
+  // Each read_value reads value into out and returns empty, or returns why it cannot and
+  // leaves out as it was; warnings of records read inside go to notes.
+  static std::string read_value(const nlohmann::json& value, const std::string& path, bool& out,
+                                Notes& notes);
+  static std::string read_value(const nlohmann::json& value, const std::string& path,
+                                std::string& out, Notes& notes);
 
   template <std::integral I>
-  requires(!std::same_as<I, bool>) void read_value(const nlohmann::json& value,
-                                                   const std::string& path, I& out) {
-    if (!value.is_number_integer()) {
-      error_ = mismatch(path, "an integer", value);
-    } else if (value.is_number_unsigned()) {
+  requires(!std::same_as<I, bool>) static std::string
+      read_value(const nlohmann::json& value, const std::string& path, I& out, Notes&) {
+    if (!value.is_number_integer()) return mismatch(path, "an integer", value);
+    if (value.is_number_unsigned()) {
       auto v = value.get<std::uint64_t>();
-      if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {
-        error_ = path + ": integer out of range";
-      } else {
-        out = static_cast<I>(v);
-      }
+      if (!std::in_range<I>(v)) return path + ": integer out of range";
+      out = static_cast<I>(v);
     } else {
       auto v = value.get<std::int64_t>();
-      if (!std::in_range<I>(v)) {
-        error_ = path + ": integer out of range";
-      } else {
-        out = static_cast<I>(v);
-      }
+      if (!std::in_range<I>(v)) return path + ": integer out of range";
+      out = static_cast<I>(v);
     }
+    return {};
   }
 
   template <std::floating_point F>
-  void read_value(const nlohmann::json& value, const std::string& path, F& out) {
-    if (!value.is_number()) {
-      error_ = mismatch(path, "a number", value);
-    } else {
-      out = value.get<F>();
-    }
+  static std::string read_value(const nlohmann::json& value, const std::string& path, F& out,
+                                Notes&) {
+    if (!value.is_number()) return mismatch(path, "a number", value);
+    out = value.get<F>();
+    return {};
   }
 
   template <JsonRecord R>
-  void read_value(const nlohmann::json& value, const std::string& path, R& out) {
-    error_ = read_record(value, path, out);
+  static std::string read_value(const nlohmann::json& value, const std::string& path, R& out,
+                                Notes& notes) {
+    return read_record(value, path, out, notes);
   }
 
   // The pointer is replaced only when the new record reads.
   template <JsonRecord R>
-  void read_value(const nlohmann::json& value, const std::string& path, std::shared_ptr<R>& out) {
+  static std::string read_value(const nlohmann::json& value, const std::string& path,
+                                std::shared_ptr<R>& out, Notes& notes) {
     auto record = std::make_shared<R>();
-    error_ = read_record(value, path, *record);
-    if (error_.empty()) out = std::move(record);
+    std::string failure = read_record(value, path, *record, notes);
+    if (failure.empty()) out = std::move(record);
+    return failure;
   }
 
-  // The list is replaced only when every element reads.
+  // The list is replaced only when every element reads; the notes of a list that does not
+  // read are dropped with it.
   template <class U>
-  void read_value(const nlohmann::json& value, const std::string& path, std::vector<U>& out) {
-    if (!value.is_array()) {
-      error_ = mismatch(path, "an array", value);
-      return;
-    }
+  static std::string read_value(const nlohmann::json& value, const std::string& path,
+                                std::vector<U>& out, Notes& notes) {
+    if (!value.is_array()) return mismatch(path, "an array", value);
     std::vector<U> items(value.size());
-    for (std::size_t i = 0; i < items.size() && error_.empty(); ++i) {
-      read_value(value[i], path + "[" + std::to_string(i) + "]", items[i]);
+    Notes inner;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      std::string failure =
+          read_value(value[i], path + "[" + std::to_string(i) + "]", items[i], inner);
+      if (!failure.empty()) return failure;
     }
-    if (error_.empty()) out = std::move(items);
+    out = std::move(items);
+    notes.insert(notes.end(), inner.begin(), inner.end());
+    return {};
   }
 
   const nlohmann::json& object_;
   std::string path_;
   JsonKeys keys_;
-  std::string error_;
+  std::vector<std::string>& warnings_;
 };
 
 }  // namespace brenvale

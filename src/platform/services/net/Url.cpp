@@ -28,6 +28,26 @@ bool Url::has_scheme(const std::string& address) {
   return false;
 }
 
+std::string Url::encode_path(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    // ASCII only, whatever the locale says a letter is.
+    bool letter_or_digit =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (letter_or_digit || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
+}
+
 std::optional<std::string> Url::resolve(const std::string& base, const std::string& reference) {
   if (has_scheme(reference)) return reference;
   std::unique_ptr<CURLU, UrlDeleter> url(curl_url());

@@ -44,22 +44,82 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCatalog{R"({"assets":[{"Name":"Fire")", "not JSON: "},
                       BadCatalog{"{\"assets\":[{\"Name\":\"\xff\"}]}", "not JSON: "},
                       BadCatalog{"[1, 2]", "document: expected an object, got array"},
-                      BadCatalog{R"({"assets":{}})", "assets: expected an array, got object"},
-                      BadCatalog{R"({"assets":[5]})", "assets[0]: expected an object, got number"},
-                      BadCatalog{R"({"assets":[{"Name":5}]})",
-                                 "assets[0].Name: expected a string, got number"},
-                      BadCatalog{R"({"assets":[{},{"Number":"3"}]})",
-                                 "assets[1].Number: expected an integer, got string"},
-                      BadCatalog{R"({"assets":[{"Number":3.5}]})",
-                                 "assets[0].Number: expected an integer, got number"},
-                      BadCatalog{R"({"assets":[{"Number":3000000000}]})",
-                                 "assets[0].Number: integer out of range"},
-                      BadCatalog{R"({"assets":[{"Number":-3000000000}]})",
-                                 "assets[0].Number: integer out of range"},
-                      BadCatalog{R"({"assets":[{"locked":"true"}]})",
-                                 "assets[0].locked: expected a boolean, got string"},
-                      BadCatalog{R"({"assets":[{"locked":1}]})",
-                                 "assets[0].locked: expected a boolean, got number"}));
+                      BadCatalog{"7", "document: expected an object, got number"}));
+
+// A value its field cannot hold: the field keeps its default, the warning names it, and
+// every other field and entry reads.
+struct UnfitField {
+  const char* text;
+  std::vector<Entry> assets;
+  const char* warning;
+};
+
+void PrintTo(const UnfitField& c, std::ostream* out) {
+  *out << c.text;
+}
+
+class JsonReaderUnfitField : public ::testing::TestWithParam<UnfitField> {};
+
+TEST_P(JsonReaderUnfitField, KeepsTheDefaultAndSaysWhich) {
+  JsonParsed<Catalog> parsed = JsonReader::parse<Catalog>(GetParam().text);
+  ASSERT_TRUE(parsed) << parsed.error;
+  EXPECT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.value->assets.size(), GetParam().assets.size());
+  for (std::size_t i = 0; i < GetParam().assets.size(); ++i) {
+    EXPECT_EQ(parsed.value->assets[i].Name, GetParam().assets[i].Name) << i;
+    EXPECT_EQ(parsed.value->assets[i].Number, GetParam().assets[i].Number) << i;
+    EXPECT_EQ(parsed.value->assets[i].locked, GetParam().assets[i].locked) << i;
+  }
+  EXPECT_EQ(parsed.warnings, std::vector<std::string>{GetParam().warning});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JsonReader, JsonReaderUnfitField,
+    ::testing::Values(
+        UnfitField{R"({"assets":{}})", {}, "assets: expected an array, got object; default kept"},
+        UnfitField{R"({"assets":[{"Name":"Fire"},5]})",
+                   {},
+                   "assets[1]: expected an object, got number; assets keeps its default"},
+        UnfitField{R"({"assets":[{"Name":5,"Number":2}]})",
+                   {{"", 2, false}},
+                   "assets[0].Name: expected a string, got number; default kept"},
+        UnfitField{R"({"assets":[{"Name":"a"},{"Name":"b","Number":"3","locked":true}]})",
+                   {{"a", 0, false}, {"b", 0, true}},
+                   "assets[1].Number: expected an integer, got string; default kept"},
+        UnfitField{R"({"assets":[{"Name":"Fire","Number":3.5}]})",
+                   {{"Fire", 0, false}},
+                   "assets[0].Number: expected an integer, got number; default kept"},
+        UnfitField{R"({"assets":[{"Number":3000000000}]})",
+                   {{"", 0, false}},
+                   "assets[0].Number: integer out of range; default kept"},
+        UnfitField{R"({"assets":[{"Number":-3000000000}]})",
+                   {{"", 0, false}},
+                   "assets[0].Number: integer out of range; default kept"},
+        UnfitField{R"({"assets":[{"Name":"Fire","Number":4,"locked":"no"}]})",
+                   {{"Fire", 4, false}},
+                   "assets[0].locked: expected a boolean, got string; default kept"},
+        UnfitField{R"({"assets":[{"locked":1}]})",
+                   {{"", 0, false}},
+                   "assets[0].locked: expected a boolean, got number; default kept"}));
+
+TEST(JsonReader, EachUnfitFieldHasItsOwnWarningInDocumentOrder) {
+  auto parsed = JsonReader::parse<Catalog>(
+      R"({"assets":[{"Name":"a","locked":"no"},{"Name":[1],"Number":2},{"Name":"c"}]})");
+  ASSERT_TRUE(parsed) << parsed.error;
+  ASSERT_EQ(parsed.value->assets.size(), 3u);
+  EXPECT_EQ(parsed.value->assets[1].Number, 2);
+  EXPECT_EQ(parsed.value->assets[2].Name, "c");
+  EXPECT_EQ(parsed.warnings, (std::vector<std::string>{
+                                 "assets[0].locked: expected a boolean, got string; default kept",
+                                 "assets[1].Name: expected a string, got array; default kept"}));
+  // A list that does not read drops the warnings of its elements with it.
+  auto dropped = JsonReader::parse<Catalog>(R"({"assets":[{"locked":"no"},"x"]})");
+  ASSERT_TRUE(dropped) << dropped.error;
+  EXPECT_TRUE(dropped.value->assets.empty());
+  EXPECT_EQ(dropped.warnings,
+            std::vector<std::string>{"assets[1]: expected an object, got string; assets keeps "
+                                     "its default"});
+}
 
 TEST(JsonReader, CatalogKeysMatchInAnyLetterCase) {
   auto parsed = JsonReader::parse<Catalog>(
@@ -125,19 +185,30 @@ TEST(JsonReader, SharedRecordsAreNewObjectsReadLikeValues) {
   EXPECT_EQ(absent.value->featured, nullptr);
 }
 
-TEST(JsonReader, ASharedRecordThatFailsLeavesTheOldOne) {
+TEST(JsonReader, ASharedRecordThatIsNotAnObjectLeavesTheOldOne) {
   auto kept = std::make_shared<Entry>();
   kept->Name = "kept";
   SharedCatalog catalog;
   catalog.featured = kept;
-  nlohmann::json bad = nlohmann::json::parse(R"({"featured":{"Name":"new","Number":"x"}})");
-  EXPECT_EQ(JsonReader::read_record(bad, "", catalog),
-            "featured.Number: expected an integer, got string");
+  std::vector<std::string> warnings;
+  nlohmann::json bad = nlohmann::json::parse(R"({"featured":["new"]})");
+  EXPECT_EQ(JsonReader::read_record(bad, "", catalog, warnings), "");
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{"featured: expected an object, got array; default kept"});
   EXPECT_EQ(catalog.featured, kept);
   EXPECT_EQ(kept->Name, "kept");
 
-  auto wrong = JsonReader::parse<SharedCatalog>(R"({"assets":[{"Name":"a"},"b"]})");
-  EXPECT_EQ(wrong.error, "assets[1]: expected an object, got string");
+  // One that is an object is a new record, its unfit field at the default.
+  warnings.clear();
+  nlohmann::json unfit = nlohmann::json::parse(R"({"featured":{"Name":"new","Number":"x"}})");
+  EXPECT_EQ(JsonReader::read_record(unfit, "", catalog, warnings), "");
+  ASSERT_NE(catalog.featured, kept);
+  EXPECT_EQ(catalog.featured->Name, "new");
+  EXPECT_EQ(catalog.featured->Number, 0);
+  EXPECT_EQ(warnings, std::vector<std::string>{
+                          "featured.Number: expected an integer, got string; default kept"});
+  EXPECT_EQ(JsonReader::read_record(nlohmann::json::array(), "", catalog, warnings),
+            "document: expected an object, got array");
 }
 
 TEST(JsonReader, PromotionDocumentReads) {
@@ -166,8 +237,14 @@ TEST(JsonReader, NotificationDocumentReadsWithExactKeys) {
   EXPECT_EQ(n.FireTime, "2030-05-01 09:30 PM");
   EXPECT_EQ(parsed.value->NOTIFS[1].Title, "");
 
-  auto wrong = JsonReader::parse<Notifications>(R"({"NOTIFS":[{"FireTime":20300501}]})");
-  EXPECT_EQ(wrong.error, "NOTIFS[0].FireTime: expected a string, got number");
+  auto wrong =
+      JsonReader::parse<Notifications>(R"({"NOTIFS":[{"Title":"Hi","FireTime":20300501}]})");
+  ASSERT_TRUE(wrong) << wrong.error;
+  EXPECT_EQ(wrong.value->NOTIFS[0].Title, "Hi");
+  EXPECT_EQ(wrong.value->NOTIFS[0].FireTime, "");
+  EXPECT_EQ(wrong.warnings,
+            std::vector<std::string>{"NOTIFS[0].FireTime: expected a string, got number; default "
+                                     "kept"});
 }
 
 }  // namespace

@@ -46,5 +46,24 @@ TEST(Url, TellsAddressesWithASchemeFromPaths) {
   EXPECT_FALSE(Url::has_scheme("a b:c"));
 }
 
+TEST(Url, EncodesAPathSoEveryServerFindsTheSameFile) {
+  struct Case {
+    const char* text;
+    const char* encoded;
+  };
+  const Case cases[] = {
+      {"Fire", "Fire"},
+      {"Packs/Wolf-2_v.1~x", "Packs/Wolf-2_v.1~x"},
+      {"Dark Fire", "Dark%20Fire"},
+      {"Ñandú", "%C3%91and%C3%BA"},
+      {"狼", "%E7%8B%BC"},
+      {"50%?#x", "50%25%3F%23x"},
+      {"a+b&c=d;e:f@g!h'i(j)k*l,m$n", "a%2Bb%26c%3Dd%3Be%3Af%40g%21h%27i%28j%29k%2Al%2Cm%24n"},
+      {"back\\slash\"quote<>", "back%5Cslash%22quote%3C%3E"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Url::encode_path(c.text), c.encoded) << c.text;
+}
+
 }  // namespace
 }  // namespace brenvale
