@@ -26,6 +26,16 @@ TextView& Widgets::text(Node& parent, const std::string& name, const std::string
   return t;
 }
 
+Node& Widgets::ring(Node& parent, const std::string& name, Color color) {
+  Node& mark = parent.create_child(name);
+  mark.rect().stretch(-3, -3, -3, -3);
+  ImageView& ring = panel(mark, {0, 0, 0, 0}, {0, 0, 0, 0}, 16);
+  ring.set_border(3, color);
+  ring.raycast_target = false;
+  mark.set_active(false);
+  return mark;
+}
+
 Node& Widgets::button(Node& parent, const std::string& name, const std::string& label, Vec2 pos,
                       Vec2 size) {
   Node& b = parent.create_child(name);
