@@ -376,8 +376,8 @@ void EditorScreen::wire_flow(Node& canvas, EditorParts& parts, Uimanager& ui) {
 }
 
 // The presets' drop-down is the design's own: it opens and closes the way the flow's colour
-// and warp drop-downs do, and each closes the others. The result opens
-// (true) or closes (false) it and says whether that changed it.
+// and warp drop-downs do, and each closes the others. The result opens (true) or closes
+// (false) it and says whether that changed it.
 FrontPanels::LayoutDrop EditorScreen::bind_layout_drop(const EditorParts& parts,
                                                        Handle<AnimationManager> a) {
   const FlowParts& f = parts.flow;

@@ -147,7 +147,8 @@ Node& GalleryPanel::build_tile(Node& canvas, FontLibrary& fonts) {
     name.set_font(regular.font);
   name.set_elides(true);
 
-  Widgets::ring(tile, MyCreationManager::kChosenMark, EditorStyle::kAccent);
+  // On the tile's own edge: the grid's scroll view would cut a ring outside it.
+  Widgets::ring(tile, MyCreationManager::kChosenMark, EditorStyle::kAccent, 0);
   return tile;
 }
 
