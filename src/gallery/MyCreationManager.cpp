@@ -9,6 +9,7 @@
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "platform/services/data/Preferences.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/system/AndroidBridge.hpp"
@@ -126,11 +127,16 @@ bool MyCreationManager::add_tile(const fs::path& file) {
   tile.set_active(true);
   if (auto* view = tile.get_component<RawImageView>()) view->set_texture(picture.texture);
   if (auto* chooser = tile.get_component<setcreation>()) chooser->PATH = file.string();
+  if (Node* name = tile.find(kFileName)) {
+    if (auto* text = name->get_component<TextView>()) text->set_text(file.filename().string());
+  }
   if (auto* button = tile.get_component<Button>())
-    button->add_listener(
-        [self = Handle<MyCreationManager>(this), txture = picture.texture, path = file.string()] {
-          if (self) self->setTexture(txture, path);
-        });
+    button->add_listener([self = Handle<MyCreationManager>(this), txture = picture.texture,
+                          path = file.string(), me = Handle<Node>(&tile)] {
+      if (!self) return;
+      self->setTexture(txture, path);
+      if (me) self->mark_chosen(*me);
+    });
   return true;
 }
 
@@ -139,9 +145,17 @@ void MyCreationManager::open_panel(const std::string& first_file) {
   if (auto* view = first.get_component<RawImageView>(); view && showim)
     showim->set_texture(view->texture());
   lastfilepath = first_file;
+  mark_chosen(first);
   set_shown(loadingpanel, false);
   set_shown(mycreationpanel, true);
   Backevent::STATUS = Backevent::MYCREATION;
+}
+
+void MyCreationManager::mark_chosen(const Node& tile) {
+  if (!imagcontenttransform) return;
+  imagcontenttransform->for_each_child([&](Node& t) {
+    if (Node* mark = t.find(kChosenMark)) mark->set_active(&t == &tile);
+  });
 }
 
 FrameTask MyCreationManager::showfailed() {

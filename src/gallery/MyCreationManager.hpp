@@ -17,7 +17,9 @@ class RawImageView;
 class MyCreationManager : public Cloneable<MyCreationManager> {
  public:
   // Designer fields.
-  Handle<Node> img;                   // one tile: a raw image view and a button; cloned per file
+  // One tile: a raw image view and a button; cloned per file. It may have a child kChosenMark,
+  // shown on the chosen tile only, and a child kFileName with a text view, the file's name.
+  Handle<Node> img;
   Handle<Node> mycreationpanel;       // the gallery panel, shown when loading ends
   Handle<Node> loadingpanel;          // shown while the tiles are built
   Handle<Node> imagcontenttransform;  // the tiles, in listing order
@@ -35,6 +37,9 @@ class MyCreationManager : public Cloneable<MyCreationManager> {
   // The album the saves go to. The album is also used when "path" names a file since deleted.
   static constexpr const char* kAlbum = "A Brenvale";
   static constexpr double kFailedSeconds = 2;
+  // The parts of a tile that the gallery fills.
+  static constexpr const char* kChosenMark = "Chosen";
+  static constexpr const char* kFileName = "Name";
 
   // Opens the gallery: removes the tiles, then shows the nothing-saved message when nothing
   // was ever saved, does nothing more for an empty album, or else (re)starts the load. A call
@@ -70,9 +75,11 @@ class MyCreationManager : public Cloneable<MyCreationManager> {
   bool list_album(const std::filesystem::path& folder, std::vector<std::filesystem::path>& files);
   // A tile for the picture in file; false, with a log line, when it is not a picture.
   bool add_tile(const std::filesystem::path& file);
-  // The end of a load: the first tile large and its file the one to share, the panel up, the
-  // panel state MYCREATION.
+  // The end of a load: the first tile large, marked, and its file the one to share, the panel
+  // up, the panel state MYCREATION.
   void open_panel(const std::string& first_file);
+  // Shows the chosen mark on tile alone.
+  void mark_chosen(const Node& tile);
   void set_shown(const Handle<Node>& node, bool shown);
 };
 

@@ -119,6 +119,9 @@ bool NotificationManager::schedule(const NOTIF& entry, const Walk& w) {
   }
   if (w.service.status(identifier) != NotificationStatus::Absent) return true;
   if (w.preferences.get_string(fire->key, kNotScheduled) == fire->key) return true;
+  // The key is the time as the locale writes it; a start under another locale writes another
+  // key for the same time, so the service is asked too.
+  if (w.service.status(n.fire_time, n.title) != NotificationStatus::Absent) return true;
   if (n.fire_time > w.clock.now()) send(n, fire->key, w);
   return true;
 }

@@ -55,6 +55,7 @@ void Backevent::on_update() {
 }
 
 void Backevent::back() {
+  if (close_front && close_front()) return;
   if (!an) an = AnimationManager::instance;
   // The state the key was pressed in is the one logged, whatever btn's actions change.
   const std::string code = std::to_string(STATUS);
@@ -96,6 +97,7 @@ void Backevent::dump(nlohmann::json& out) const {
   out["an"] = path(an);
   out["mycreation"] = path(mycreation);
   out["btn"] = path(btn);
+  out["close_front"] = static_cast<bool>(close_front);
 }
 
 }  // namespace brenvale

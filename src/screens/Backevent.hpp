@@ -3,6 +3,8 @@
 // has the window pan over the soft keyboard (Android only; the desktop makes no bridge call).
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/scene/Component.hpp"
 
 namespace brenvale {
@@ -35,10 +37,14 @@ class Backevent : public Cloneable<Backevent> {
   Handle<MyCreationManager> mycreation;
   // Set by the design: its click actions run on the back key in the logo step.
   Handle<Button> btn;
+  // Set by the design: closes what lies over the panel in front (a prompt, an open drop-down)
+  // and says whether there was something; the back key then goes no further. Empty for none.
+  std::function<bool()> close_front;
 
-  // The back key, by STATUS: the logo step runs btn and unmarks the chosen category; the
-  // gallery closes; the styling and finish steps go back to the logo step; an open category
-  // is lowered. Each writes the code to the log; all but unknown codes end at STARTPANEL.
+  // The back key: first close_front; else by STATUS: the logo step runs btn and unmarks the
+  // chosen category; the gallery closes; the styling and finish steps go back to the logo
+  // step; an open category is lowered. Each writes the code to the log; all but unknown codes
+  // end at STARTPANEL.
   void back();
 
   void on_start() override;

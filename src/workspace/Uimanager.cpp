@@ -135,10 +135,9 @@ void Uimanager::setoptions(options& op) {
     if (controls->Yslider && accepts(op, "scale.y", std::isfinite(op.scale.y)))
       controls->Yslider->set_value(op.scale.y);
     controls->setwraptype(op.wraptype);
-    // After setwraptype, which puts 1 on this slider in wrap mode. Deform mode locks the
-    // slider: it keeps what it showed.
-    if (op.wraptype && controls->Mainslider &&
-        accepts(op, "angelScaleFactor", std::isfinite(op.angelScaleFactor)))
+    // After setwraptype, which puts 1 on this slider in wrap mode. In deform mode the locked
+    // slider shows the preset's amount too; the bend stays 3 there.
+    if (controls->Mainslider && accepts(op, "angelScaleFactor", std::isfinite(op.angelScaleFactor)))
       controls->Mainslider->set_value(op.angelScaleFactor);
   }
   fit_text();

@@ -42,6 +42,12 @@ std::string document(const std::vector<nlohmann::json>& entries) {
   return nlohmann::json{{"NOTIFS", entries}}.dump();
 }
 
+// A locale, and the preferences key it writes for 2030-06-02 12:00 PM.
+struct LocaleKey {
+  const char* locale;
+  std::string key;
+};
+
 // One start of the app's screen after another on the same data folder.
 class NotificationRun : public ::testing::Test {
  protected:
@@ -109,6 +115,9 @@ class NotificationRun : public ::testing::Test {
   bool channel_registered() {
     return service->send(Notification{}, NotificationManager::kChannelId).ok();
   }
+
+  // Two starts on one data folder, under first's locale and then second's.
+  void two_starts(const LocaleKey& first, const LocaleKey& second);
 
   std::string locale = "en_US";
   system_clock::time_point now = kNoon;
@@ -249,6 +258,46 @@ TEST_F(NotificationRun, TheDesignatorsAreTheDeviceLocales) {
                                    "yyyy-MM-dd HH:mm tt: \"\xC3\x96S\" is neither \"AM\" nor "
                                    "\"PM\" of en_US"});
   EXPECT_TRUE(scheduled().empty());
+}
+
+// The key is the time as the locale writes it, so a start under another locale finds no key;
+// the store still knows the time and the title, and nothing is scheduled twice. The keys stay
+// as the start that scheduled wrote them.
+const LocaleKey kEnglish{"en_US", kJune2NoonKey};
+const LocaleKey kGerman{"de_DE", "02.06.30, 12:00:00"};
+
+void NotificationRun::two_starts(const LocaleKey& first, const LocaleKey& second) {
+  const std::string doc =
+      document({entry("Weekend", "2030-06-02 12:00 PM"), entry("Evening", "2030-06-02 09:45 PM")});
+  locale = first.locale;
+  run(doc);
+  locale = second.locale;
+  run(doc);
+  EXPECT_EQ(log_lines(true), Lines{});
+  EXPECT_EQ(preferences().get_string(first.key, "empty"), first.key);
+  EXPECT_FALSE(preferences().has_key(second.key));
+  auto all = scheduled();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].notification.title, "Weekend");
+  EXPECT_EQ(all[1].notification.title, "Evening");
+}
+
+TEST_F(NotificationRun, AStartInGermanAfterOneInEnglishSchedulesNothingAgain) {
+  two_starts(kEnglish, kGerman);
+}
+
+TEST_F(NotificationRun, AStartInEnglishAfterOneInGermanSchedulesNothingAgain) {
+  two_starts(kGerman, kEnglish);
+}
+
+// Another title at a time already taken is a notification of its own.
+TEST_F(NotificationRun, AnotherTitleAtAScheduledTimeUnderAnotherLocaleIsScheduled) {
+  run(document({entry("Weekend", "2030-06-02 12:00 PM")}));
+  locale = "de_DE";
+  run(document({entry("Sale", "2030-06-02 12:00 PM")}));
+  auto all = scheduled();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].notification.title, "Sale");
 }
 
 TEST_F(NotificationRun, ADocumentThatDoesNotReadIsOneClearErrorLine) {

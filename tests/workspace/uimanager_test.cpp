@@ -51,21 +51,27 @@ TEST_F(UimanagerTest, WrapPresetPlacesTheTextAndKeepsItsAmountOnTheMainSlider) {
   EXPECT_EQ(s().textrect().local_scale(), (Vec3{1, 1, 1}));
 }
 
-// Deform mode locks the bend slider: the preset's amount does not go on it, so the knob and
-// its label keep what they showed.
-TEST_F(UimanagerTest, DeformPresetLeavesTheBendAtThreeAndTheLockedSliderAsItWas) {
+// The locked bend slider shows a deform preset's amount too, and the bend stays 3: the amount
+// reaches neither the bend nor the label, and going back to wrap mode puts 1 on the slider.
+TEST_F(UimanagerTest, DeformPresetPutsItsAmountOnTheLockedSliderAndKeepsTheBendAtThree) {
+  s().panel->Mainslider->set_value(20);
   s().frames(1);
-  const float before = s().panel->Mainslider->value();
   const std::string label = s().panel->curveLabel->text();
+  ASSERT_FLOAT_EQ(s().warp->CurveScale, 20);
   s().ui->setoptions(*s().deform_preset);
   s().frames(2);
   EXPECT_FALSE(s().warp->wraptype);
   EXPECT_EQ(s().warp->CurveScale, 3);
-  EXPECT_FLOAT_EQ(s().panel->Mainslider->value(), before);
-  EXPECT_NE(before, s().deform_preset->angelScaleFactor);
+  EXPECT_FLOAT_EQ(s().panel->Mainslider->value(), s().deform_preset->angelScaleFactor);
   EXPECT_EQ(s().panel->curveLabel->text(), label);
   EXPECT_FALSE(s().panel->Mainslider->interactable());
   EXPECT_TRUE(s().panel->disableimg->active_self());
+
+  s().panel->switchstatebutton();
+  EXPECT_FLOAT_EQ(s().panel->Mainslider->value(), 1);
+  s().frames(1);
+  EXPECT_FLOAT_EQ(s().warp->CurveScale, 1);
+  EXPECT_EQ(s().panel->curveLabel->text(), "03 %");
 }
 
 // The whole screen after applying a preset some number of times: its dump and its pixels.

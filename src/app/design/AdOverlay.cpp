@@ -41,6 +41,14 @@ void AdOverlay::on_create() {
   close_ = &close;
   full.set_active(false);
   fullscreen_ = &full;
+  // As on a phone, the back key belongs to a full-screen advert while it shows: it does what
+  // the close button does once that is there, and nothing before; the app never sees it.
+  engine()->add_back_filter([self = Handle<AdOverlay>(this), engine = engine()] {
+    auto* ads = self ? engine->service<SimulatedAdNetwork>() : nullptr;
+    if (!ads || !ads->fullscreen()) return false;
+    ads->close_fullscreen();
+    return true;
+  });
 }
 
 void AdOverlay::on_update() {

@@ -1,6 +1,7 @@
 // Shows the simulated advert network's adverts in the window: banners as marked boxes at the
 // bottom or at the centre (on the screen's centre-banner slot when it has one), full-screen
-// adverts as an overlay with a countdown and a close button.
+// adverts as an overlay with a countdown and a close button, which takes the back key while
+// it shows.
 #pragma once
 
 #include <vector>

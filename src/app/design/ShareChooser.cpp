@@ -27,7 +27,7 @@ void ShareChooser::on_create() {
   dim.set_active(false);
   sheet_ = &dim;
   // As on a phone, the back key closes an open chooser and goes no further.
-  engine()->set_back_filter([self = Handle<ShareChooser>(this), engine = engine()] {
+  engine()->add_back_filter([self = Handle<ShareChooser>(this), engine = engine()] {
     auto* share = self ? engine->service<ShareSheet>() : nullptr;
     if (!share || !share->pending()) return false;
     share->choose(ShareChoice::Cancel);

@@ -26,6 +26,17 @@ TextView& Widgets::text(Node& parent, const std::string& name, const std::string
   return t;
 }
 
+Node& Widgets::ring(Node& parent, const std::string& name, Color color, float outset) {
+  Node& mark = parent.create_child(name);
+  mark.rect().stretch(-outset, -outset, -outset, -outset);
+  // As round as the rows' faces (corners of 14) on the edge, a little rounder outside it.
+  ImageView& ring = panel(mark, {0, 0, 0, 0}, {0, 0, 0, 0}, outset > 0 ? 16 : 14);
+  ring.set_border(3, color);
+  ring.raycast_target = false;
+  mark.set_active(false);
+  return mark;
+}
+
 Node& Widgets::button(Node& parent, const std::string& name, const std::string& label, Vec2 pos,
                       Vec2 size) {
   Node& b = parent.create_child(name);

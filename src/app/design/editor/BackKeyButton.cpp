@@ -13,14 +13,10 @@ Button& BackKeyButton::build(Node& canvas, const EditorParts& parts) {
   Node& node = canvas.create_child("BackKey");
   node.set_active(false);
   auto& button = node.add_component<Button>();
-  button.bind("dismiss",
-              [rate = parts.Rateuspanel, reward = parts.rewardpanel, strip = parts.flow.logopanel] {
-                for (const Handle<Node>& prompt : {rate, reward})
-                  if (prompt) prompt->set_active(false);
-                bool raised = strip && strip->rect().anchored_position().y > 0;
-                if (raised && AnimationManager::instance)
-                  AnimationManager::instance->logopaneldown();
-              });
+  button.bind("dismiss", [strip = parts.flow.logopanel] {
+    bool raised = strip && strip->rect().anchored_position().y > 0;
+    if (raised && AnimationManager::instance) AnimationManager::instance->logopaneldown();
+  });
   return button;
 }
 

@@ -1,6 +1,6 @@
 // The button whose click actions the back key runs in the logo step. It is never drawn: it
-// closes what lies over the step, the rate prompt and the reward offer, and lowers the
-// emblem list that a locked category's tap raised with no category open.
+// lowers the emblem list that the built-in category or a locked category's tap raised with no
+// category open. (The prompts over the step close before, in every step: FrontPanels.)
 #pragma once
 
 namespace brenvale {

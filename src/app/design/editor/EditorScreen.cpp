@@ -12,6 +12,7 @@
 #include "app/design/editor/CustomFonts.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/FrontPanels.hpp"
 #include "app/design/editor/GalleryPanel.hpp"
 #include "app/design/editor/HistoryPanel.hpp"
 #include "app/design/editor/LockedLayouts.hpp"
@@ -348,7 +349,8 @@ void EditorScreen::wire_flow(Node& canvas, EditorParts& parts) {
     if (controls) controls->set_active(true);
     Backevent::STATUS = Backevent::STARTPANEL;
   });
-  auto layout_open = bind_layout_drop(parts, a);
+  FrontPanels::LayoutDrop layout_open = bind_layout_drop(parts, a);
+  back_key.get_component<Backevent>()->close_front = FrontPanels::closer(parts, a, layout_open);
   f.colour_header->get_component<Button>()->bind("openpanel", [a, layout_open] {
     layout_open(false);
     a->openpanel();
@@ -373,20 +375,22 @@ void EditorScreen::wire_flow(Node& canvas, EditorParts& parts) {
 }
 
 // The presets' drop-down is the design's own: it opens and closes the way the flow's colour
-// and warp drop-downs do, and each closes the others. The result closes it (false).
-std::function<void(bool)> EditorScreen::bind_layout_drop(const EditorParts& parts,
-                                                         Handle<AnimationManager> a) {
+// and warp drop-downs do, and each closes the others. The result opens (true) or closes
+// (false) it and says whether that changed it.
+FrontPanels::LayoutDrop EditorScreen::bind_layout_drop(const EditorParts& parts,
+                                                       Handle<AnimationManager> a) {
   const FlowParts& f = parts.flow;
   auto open = std::make_shared<bool>(false);
   Engine* engine = parts.engine;
   auto set = [open, engine, drop = f.layout_drop,
               arrow = Handle<Node>(f.layout_header->find("Arrow"))](bool to) {
-    if (*open == to) return;
+    if (*open == to) return false;
     *open = to;
     if (arrow)
       engine->tweens().rotate(*arrow, {0, 0, to ? AnimationManager::kArrowOpen : 0},
                               AnimationManager::kDropSeconds);
     if (drop) engine->tweens().scale_y(*drop, to ? 1.0f : 0.0f, AnimationManager::kDropSeconds);
+    return true;
   };
   f.layout_header->get_component<Button>()->bind("openlayout", [a, set, open] {
     if (a && a->colorstate) a->openpanel();

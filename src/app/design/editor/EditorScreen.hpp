@@ -38,7 +38,7 @@ class EditorScreen {
   static void wire_flow(Node& canvas, EditorParts& parts);
   static void wire_catalog(Node& canvas, EditorParts& parts);
   static void bind_presets(Uimanager& ui, EditorParts& parts);
-  static std::function<void(bool)> bind_layout_drop(const EditorParts& parts,
+  static std::function<bool(bool)> bind_layout_drop(const EditorParts& parts,
                                                     Handle<AnimationManager> a);
   static void bind_colours(EditorParts& parts);
   // A dimmed card with a title, an action button and a button that closes it; hidden.

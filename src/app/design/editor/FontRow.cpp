@@ -83,11 +83,7 @@ Node* FontRow::add(Node& row, const FontAssetPtr& font) {
 
 Node& FontRow::make_swatch(Node& row, std::size_t number, const FontAssetPtr& font) {
   Node& b = row.create_child("Font" + std::to_string(number));
-  Node& mark = b.create_child("Mark");
-  mark.rect().stretch(-3, -3, -3, -3);
-  auto& ring = Widgets::panel(mark, {0, 0, 0, 0}, {0, 0, 0, 0}, 16);
-  ring.set_border(3, EditorStyle::kAccent);
-  ring.raycast_target = false;
+  Widgets::ring(b, "Mark", EditorStyle::kAccent);
   auto& face = Widgets::panel(b, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 14);
   face.set_border(2, {1, 1, 1, 0.12f});
   auto& button = b.add_component<Button>();

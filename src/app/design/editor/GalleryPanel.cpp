@@ -7,6 +7,7 @@
 #include "app/design/editor/GridLayout.hpp"
 #include "gallery/MyCreationManager.hpp"
 #include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
@@ -18,6 +19,7 @@ namespace brenvale {
 namespace {
 
 constexpr float kTile = 104;
+constexpr float kPlate = 20;  // the name's plate at a tile's foot
 constexpr float kTileStep = 113;
 
 // A dark face for buttons that are not the main action.
@@ -33,7 +35,7 @@ void GalleryPanel::build(Node& canvas, EditorParts& parts) {
   Node& panel = build_panel(canvas);
   Node& loading = build_loading(canvas);
   Node& notice = build_notice(canvas);
-  Node& tile = build_tile(canvas);
+  Node& tile = build_tile(canvas, parts.engine->fonts());
 
   // The controller sits on a node of its own that is always live: the panel comes and goes.
   auto& gallery = canvas.create_child("MyCreations").add_component<MyCreationManager>();
@@ -120,8 +122,10 @@ Node& GalleryPanel::build_notice(Node& canvas) {
   return plate;
 }
 
-// Hidden, outside the panel: the gallery clones it once per saved logo.
-Node& GalleryPanel::build_tile(Node& canvas) {
+// Hidden, outside the panel: the gallery clones it once per saved logo. Over the picture, a
+// plate at its foot with the file's name, and the ring of the chosen tile, as the layouts and
+// the categories mark theirs.
+Node& GalleryPanel::build_tile(Node& canvas, FontLibrary& fonts) {
   Node& templates = canvas.create_child("GalleryTemplates");
   templates.set_active(false);
   Node& tile = templates.create_child("Tile");
@@ -132,6 +136,19 @@ Node& GalleryPanel::build_tile(Node& canvas) {
   view.raycast_target = false;
   view.set_corner_radius(14);
   tile.add_component<Button>();
+
+  Node& plate = tile.create_child("Plate");
+  plate.rect().stretch(4, 4, 4, kTile - 4 - kPlate);
+  Widgets::panel(plate, {0, 0, 0, 0.62f}, {0, 0, 0, 0.62f}, 8).raycast_target = false;
+  TextView& name = Widgets::text(tile, MyCreationManager::kFileName, "", 11, {}, {});
+  name.node().rect().stretch(8, 4, 8, kTile - 4 - kPlate);
+  // The regular face: the bold one would cut "Logo 3x 12.jpg" short in a tile's width.
+  if (FontLoad regular = fonts.load(FontLibrary::kFallbackFontPath); regular.ok())
+    name.set_font(regular.font);
+  name.set_elides(true);
+
+  // On the tile's own edge: the grid's scroll view would cut a ring outside it.
+  Widgets::ring(tile, MyCreationManager::kChosenMark, EditorStyle::kAccent, 0);
   return tile;
 }
 

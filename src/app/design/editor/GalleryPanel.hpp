@@ -1,10 +1,12 @@
 // The my-creations gallery as designed: its button on the logo step's strip, the panel of
 // saved logos (the chosen one large, SHARE, the tiles; the foot left to the bottom banner),
-// the loading overlay, the nothing-saved notice and the tile template, wired to the gallery.
+// the loading overlay, the nothing-saved notice and the tile template (the picture, its file's
+// name, the chosen tile's ring), wired to the gallery.
 #pragma once
 
 namespace brenvale {
 
+class FontLibrary;
 class Node;
 struct EditorParts;
 
@@ -16,7 +18,7 @@ class GalleryPanel {
   static Node& build_panel(Node& canvas);
   static Node& build_loading(Node& canvas);
   static Node& build_notice(Node& canvas);
-  static Node& build_tile(Node& canvas);
+  static Node& build_tile(Node& canvas, FontLibrary& fonts);
 };
 
 }  // namespace brenvale

@@ -93,12 +93,7 @@ void LogoPanel::build_templates(Node& canvas, EditorParts& parts) {
   Node& lock = cover(category, "Lock", 0, {0, 0, 0, 0.55f}, 14);
   TextView& badge = Widgets::text(lock, "Label", "AD", 13, {0, -18}, {40, 18});
   badge.set_color(EditorStyle::kAccent);
-  Node& mark = category.create_child("Chosen");
-  mark.rect().stretch(-3, -3, -3, -3);
-  auto& ring = Widgets::panel(mark, {0, 0, 0, 0}, {0, 0, 0, 0}, 16);
-  ring.set_border(3, EditorStyle::kAccent);
-  ring.raycast_target = false;
-  mark.set_active(false);
+  Widgets::ring(category, "Chosen", EditorStyle::kAccent);
   Node& asset = templates.create_child("AssetButton");
   asset.rect().place({0, 1}, {0, 0}, {104, 104}, {0, 1});
   Widgets::panel(asset, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 16);

@@ -56,12 +56,7 @@ Node& PresetPanel::build_preset(Node& page, const PresetDesign& d, int slot) {
   swatch.rect().place({0.5f, 0.5f}, {0, 10}, {104, 30});
   auto& img = Widgets::panel(swatch, d.top, d.bottom, 8);
   img.raycast_target = false;
-  Node& applied = b.create_child("Applied");
-  applied.rect().stretch(-3, -3, -3, -3);
-  auto& ring = Widgets::panel(applied, {0, 0, 0, 0}, {0, 0, 0, 0}, 16);
-  ring.set_border(3, EditorStyle::kAccent);
-  ring.raycast_target = false;
-  applied.set_active(false);
+  Widgets::ring(b, "Applied", EditorStyle::kAccent);
   TextView& name = Widgets::text(b, "Name", d.name, 18, {0, -26}, {130, 26});
   name.set_color(EditorStyle::kMuted);
   return b;

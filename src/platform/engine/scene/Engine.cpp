@@ -203,6 +203,16 @@ void Engine::frame(double dt) {
   running_ = false;
 }
 
+void Engine::add_back_filter(std::function<bool()> filter) {
+  back_filters_.push_back(std::move(filter));
+}
+
+bool Engine::back_key_taken() {
+  for (auto it = back_filters_.rbegin(); it != back_filters_.rend(); ++it)
+    if ((*it)()) return true;
+  return false;
+}
+
 void Engine::apply_host_events() {
   back_key_down_ = false;
   commands_down_.clear();
@@ -211,7 +221,7 @@ void Engine::apply_host_events() {
   events.swap(pending_input_);
   for (auto& e : events) {
     if (e.kind == InputEvent::Kind::Back) {
-      if (!back_filter_ || !back_filter_()) back_key_down_ = true;
+      if (!back_key_taken()) back_key_down_ = true;
     } else if (e.kind == InputEvent::Kind::Command) {
       commands_down_.push_back(std::move(e.text));
     } else {

@@ -143,9 +143,11 @@ class Engine {
   void post_pause(bool paused);
   // True during the frame in which the back key went down.
   bool back_key_down() const { return back_key_down_; }
-  // The system's own surfaces over the app (a share chooser) answer the back key first: when
-  // the filter returns true the key is theirs and the app never sees it. Empty for none.
-  void set_back_filter(std::function<bool()> filter) { back_filter_ = std::move(filter); }
+  // The system's own surfaces over the app (a share chooser, a full-screen advert) answer the
+  // back key first: when a filter returns true the key is its surface's and neither the other
+  // filters nor the app see it. The filter added last, the surface over the others, is asked
+  // first. A filter stays for the engine's life, so it checks that its surface is still there.
+  void add_back_filter(std::function<bool()> filter);
   // True during the frame in which the host reported the named shortcut ("undo", "redo").
   bool command_down(std::string_view name) const;
 
@@ -238,6 +240,8 @@ class Engine {
 
  private:
   void apply_host_events();
+  // Whether a back filter takes the back key that went down.
+  bool back_key_taken();
   void run_starts();
   void run_updates();
   void poll_services();
@@ -288,7 +292,7 @@ class Engine {
   };
   std::vector<Notice> pending_notices_;
   bool back_key_down_ = false;
-  std::function<bool()> back_filter_;
+  std::vector<std::function<bool()>> back_filters_;
   std::vector<std::string> commands_down_;
   bool dirty_ = true;
   bool redraw_all_ = true;  // the frame buffer does not hold the last drawn frame

@@ -176,6 +176,38 @@ float widest_line(const ShapedText& text, float font_size) {
   return std::max(widest, width);
 }
 
+std::string elide_middle(const ShapedText& shaped, float font_size, float width) {
+  const float s = font_size / FontAsset::kSamplingSize;
+  const std::vector<ShapedChar>& chars = shaped.chars;
+  std::vector<float> before(chars.size() + 1, 0);  // advance of the first i characters
+  for (std::size_t i = 0; i < chars.size(); ++i)
+    before[i + 1] = before[i] + (chars[i].line_break ? 0 : chars[i].shaped.advance * s);
+  auto text_of = [&](std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i)
+      if (!chars[i].line_break) out += encode_utf8(chars[i].character);
+    return out;
+  };
+  const std::size_t n = chars.size();
+  if (n == 0 || before[n] <= width) return text_of(0, n);
+  const char* ellipsis = "\u2026";
+  const float dots = widest_line(shape_text(shaped.font, ellipsis), font_size);
+  // Keeping k characters, the first half rounded up, is wider as k grows: the widest k that fits.
+  auto fits = [&](std::size_t k) {
+    std::size_t head = (k + 1) / 2, tail = k / 2;
+    return before[head] + dots + (before[n] - before[n - tail]) <= width;
+  };
+  std::size_t lo = 0, hi = n - 1;
+  while (lo < hi) {
+    std::size_t mid = (lo + hi + 1) / 2;
+    if (fits(mid))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return text_of(0, (lo + 1) / 2) + ellipsis + text_of(n - lo / 2, n);
+}
+
 namespace {
 
 // The quad of a character whose pen stands at pen on the baseline; a point when it draws

@@ -62,6 +62,10 @@ ShapedText shape_text(const FontAssetPtr& font, std::string_view utf8);
 void prefetch_glyphs(const FontAssetPtr& font, std::string_view utf8);
 // The advance width of the widest line at font_size.
 float widest_line(const ShapedText& text, float font_size);
+// The text of shaped, on one line, cut in the middle with "…" in place of what is left out,
+// so that it is at most width wide at font_size and keeps both its start and its end (a file
+// name its number and its ending); the text whole when it fits.
+std::string elide_middle(const ShapedText& shaped, float font_size, float width);
 // Places shaped text at font_size (local units per em) in box; one entry per character.
 std::vector<PlacedChar> place_text(const ShapedText& text, float font_size, Rect box,
                                    LineAlign align);

@@ -30,6 +30,7 @@ void TextView::set_text(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   shaped_.reset();
+  elided_.reset();
   prefetch_glyphs(font_in_use(), text_);
   changed();
 }
@@ -38,6 +39,7 @@ void TextView::set_font(std::shared_ptr<FontAsset> font) {
   if (font == font_) return;
   font_ = std::move(font);
   shaped_.reset();
+  elided_.reset();
   if (!text_.empty()) prefetch_glyphs(font_in_use(), text_);
   changed();
 }
@@ -51,6 +53,22 @@ std::shared_ptr<FontAsset> TextView::font_in_use() const {
 const ShapedText& TextView::shaped_in(const FontAssetPtr& font) const {
   if (!shaped_ || shaped_->font != font) shaped_ = shape_text(font, text_);
   return *shaped_;
+}
+
+const ShapedText& TextView::drawn_in(const FontAssetPtr& font) const {
+  const ShapedText& whole = shaped_in(font);
+  const float width = rect().rect().width;
+  if (!elide_ || widest_line(whole, font_size_) <= width) return whole;
+  const Vec2 wanted{width, font_size_};
+  if (!elided_ || elided_->font != font || elided_for_ != wanted) {
+    elided_ = shape_text(font, elide_middle(whole, font_size_, width));
+    elided_for_ = wanted;
+  }
+  return *elided_;
+}
+
+void TextView::set_elides(bool on) {
+  set_drawn(elide_, on);
 }
 
 void TextView::set_font_size(float size) {
@@ -69,7 +87,7 @@ void TextView::draw(Renderer& renderer) const {
   if (text_.empty() || color_.a <= 0) return;
   FontAssetPtr f = font_in_use();
   if (!f) return;
-  const ShapedText& shaped = shaped_in(f);
+  const ShapedText& shaped = drawn_in(f);
   std::vector<PlacedChar> placed =
       place_text(shaped, font_size_, rect().rect(), line_align(align_));
   const Mat4 world = rect().world_matrix();

@@ -29,6 +29,10 @@ class TextView : public Cloneable<TextView> {
   void set_color(Color c);
   TextAlign align() const { return align_; }
   void set_align(TextAlign align);
+  // On: a text wider than the view is drawn cut in the middle, with "…" for what is left out
+  // (elide_middle); text() stays whole. For one line of text.
+  bool elides() const { return elide_; }
+  void set_elides(bool on);
 
   void draw(Renderer& renderer) const override;
   std::string type_name() const override { return "TextView"; }
@@ -40,13 +44,19 @@ class TextView : public Cloneable<TextView> {
   // The text shaped in font, kept while neither changes: each frame measures the view, and
   // shaping is most of its cost.
   const ShapedText& shaped_in(const std::shared_ptr<FontAsset>& font) const;
+  // What is drawn: the text shaped, or cut to the view's width when it elides and is wider.
+  const ShapedText& drawn_in(const std::shared_ptr<FontAsset>& font) const;
 
   std::string text_;
   std::shared_ptr<FontAsset> font_;
   float font_size_ = 28;
   Color color_{1, 1, 1, 1};
   TextAlign align_ = TextAlign::Center;
+  bool elide_ = false;
   mutable std::optional<ShapedText> shaped_;
+  // The cut text, with the width and size it was cut for.
+  mutable std::optional<ShapedText> elided_;
+  mutable Vec2 elided_for_{-1, -1};
 };
 
 }  // namespace brenvale

@@ -30,6 +30,11 @@ NotificationStatus LocalNotificationService::status(int id) {
   return store_.status(id);
 }
 
+NotificationStatus LocalNotificationService::status(std::chrono::system_clock::time_point fire_time,
+                                                    const std::string& title) {
+  return store_.status(fire_time, title);
+}
+
 NotifyResult LocalNotificationService::cancel(int id) {
   wake_at_.reset();
   return store_.remove(id);

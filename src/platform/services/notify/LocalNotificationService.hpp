@@ -33,6 +33,8 @@ class LocalNotificationService final : public NotificationService {
   NotifyResult register_channel(const NotificationChannel& channel) override;
   SendResult send(const Notification& notification, const std::string& channel_id) override;
   NotificationStatus status(int id) override;
+  NotificationStatus status(std::chrono::system_clock::time_point fire_time,
+                            const std::string& title) override;
   NotifyResult cancel(int id) override;
 
   // UI thread, once a frame: delivers what is due at now. Each notification is marked

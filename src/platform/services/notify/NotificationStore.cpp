@@ -83,6 +83,9 @@ constexpr const char* kAdd =
     " SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9"
     " WHERE EXISTS (SELECT 1 FROM channels WHERE id = ?1)";
 constexpr const char* kStatus = "SELECT state FROM notifications WHERE id = ?1";
+constexpr const char* kStatusAt =
+    "SELECT state FROM notifications WHERE fire_time_ms = ?1 AND title = ?2"
+    " ORDER BY id DESC LIMIT 1";
 constexpr const char* kRemove = "DELETE FROM notifications WHERE id = ?1";
 constexpr const char* kDue =
     "SELECT n.id, n.title, n.body, n.small_icon, n.large_icon, n.color, n.auto_cancel,"
@@ -141,6 +144,19 @@ std::chrono::system_clock::time_point from_ms(std::int64_t ms) {
 
 constexpr std::int64_t kScheduled = static_cast<std::int64_t>(NotificationStatus::Scheduled);
 constexpr std::int64_t kDelivered = static_cast<std::int64_t>(NotificationStatus::Delivered);
+
+// The state column of the row a status query finds, if it finds one.
+NotificationStatus read_status(Statement& s) {
+  switch (s.step()) {
+    case SQLITE_ROW:
+      return s.integer(0) == kDelivered ? NotificationStatus::Delivered
+                                        : NotificationStatus::Scheduled;
+    case SQLITE_DONE:
+      return NotificationStatus::Absent;
+    default:
+      return NotificationStatus::Unavailable;
+  }
+}
 
 NotificationChannel read_channel(const Statement& s, int first) {
   NotificationChannel c;
@@ -224,19 +240,18 @@ NotificationStore::OpenFault NotificationStore::open(const std::string& path) {
 }
 
 void NotificationStore::close() {
-  for (auto* stmt : {&put_channel_, &add_, &status_, &remove_, &due_, &next_due_, &mark_delivered_})
+  for (auto* stmt :
+       {&put_channel_, &add_, &status_, &status_at_, &remove_, &due_, &next_due_, &mark_delivered_})
     stmt->reset();
   db_.reset();
 }
 
 bool NotificationStore::prepare_all() {
-  const std::pair<PreparedStatement*, const char*> all[] = {{&put_channel_, kPutChannel},
-                                                            {&add_, kAdd},
-                                                            {&status_, kStatus},
-                                                            {&remove_, kRemove},
-                                                            {&due_, kDue},
-                                                            {&next_due_, kNextDue},
-                                                            {&mark_delivered_, kMarkDelivered}};
+  const std::pair<PreparedStatement*, const char*> all[] = {
+      {&put_channel_, kPutChannel}, {&add_, kAdd},
+      {&status_, kStatus},          {&status_at_, kStatusAt},
+      {&remove_, kRemove},          {&due_, kDue},
+      {&next_due_, kNextDue},       {&mark_delivered_, kMarkDelivered}};
   for (auto [stmt, sql] : all) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
@@ -288,15 +303,15 @@ NotificationStatus NotificationStore::status(int id) {
   if (!db_) return NotificationStatus::Unavailable;
   Statement s(status_.get(), queries_run_);
   s.bind(1, std::int64_t{id});
-  switch (s.step()) {
-    case SQLITE_ROW:
-      return s.integer(0) == kDelivered ? NotificationStatus::Delivered
-                                        : NotificationStatus::Scheduled;
-    case SQLITE_DONE:
-      return NotificationStatus::Absent;
-    default:
-      return NotificationStatus::Unavailable;
-  }
+  return read_status(s);
+}
+
+NotificationStatus NotificationStore::status(std::chrono::system_clock::time_point fire_time,
+                                             const std::string& title) {
+  if (!db_) return NotificationStatus::Unavailable;
+  Statement s(status_at_.get(), queries_run_);
+  s.bind(1, to_ms(fire_time)).bind(2, title);
+  return read_status(s);
 }
 
 NotifyResult NotificationStore::remove(int id) {

@@ -4,6 +4,7 @@
 // started; a store that cannot be opened at all says why and refuses every call.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +43,10 @@ class NotificationStore {
   SendResult add(const Notification& notification, const std::string& channel_id);
   // Unavailable when the store is not open or cannot be read.
   NotificationStatus status(int id);
+  // The same for the newest notification kept with this fire time (to the millisecond) and
+  // title; Absent when there is none.
+  NotificationStatus status(std::chrono::system_clock::time_point fire_time,
+                            const std::string& title);
   // Forgets the notification; an absent id is no error.
   NotifyResult remove(int id);
   // Scheduled notifications due at now_ms (milliseconds since the epoch), oldest first.
@@ -76,7 +81,8 @@ class NotificationStore {
   std::unique_ptr<sqlite3, DbCloser> db_;
   std::string open_error_;
   std::string recovery_;
-  PreparedStatement put_channel_, add_, status_, remove_, due_, next_due_, mark_delivered_;
+  PreparedStatement put_channel_, add_, status_, status_at_, remove_, due_, next_due_,
+      mark_delivered_;
   std::uint64_t queries_run_ = 0;
 };
 

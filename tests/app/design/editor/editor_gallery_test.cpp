@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "gallery/MyCreationManager.hpp"
+#include "platform/engine/text/TextLayout.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "platform/services/data/Preferences.hpp"
 #include "platform/services/system/ShareSheet.hpp"
 #include "screens/AnimationManager.hpp"
@@ -64,6 +66,70 @@ TEST_F(EditorGalleryTest, MyLogosOpensTheSavedLogosAndShareSendsTheChosenOne) {
   const auto& requests = engine.service<ShareSheet>()->requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].files, std::vector<std::string>{(album / second->name).string()});
+}
+
+// Each tile names its file, and the ring marks the tile shown large: the first at opening,
+// then the one tapped last, also after the gallery is opened again.
+TEST_F(EditorGalleryTest, EachTileNamesItsFileAndTheRingFollowsTheTappedTile) {
+  for (const char* name : {"Logo.png", "Logo 3x.jpg", "Logo 1.jpg"})
+    save_picture(name, {200, 0, 0, 255});
+  std::vector<std::string> files;  // in the order the file system lists them, as the tiles are
+  for (const auto& entry : fs::directory_iterator(album)) files.push_back(entry.path().string());
+  auto tile = [this](std::size_t i) {
+    return "Editor/Gallery/Tiles/Scroll/Content/Tile" + std::to_string(i + 1);
+  };
+  auto ringed = [&] {
+    std::vector<bool> out;
+    for (std::size_t i = 0; i < files.size(); ++i)
+      out.push_back(shown(tile(i) + "/" + MyCreationManager::kChosenMark));
+    return out;
+  };
+  for (int opening = 0; opening < 2; ++opening) {
+    tap("Editor/LogoPanel/MyCreations");
+    frames(5);
+    ASSERT_TRUE(shown("Editor/Gallery"));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const std::string name = fs::path(files[i]).filename().string();
+      EXPECT_EQ(
+          node(tile(i) + "/" + MyCreationManager::kFileName).get_component<TextView>()->text(),
+          name);
+    }
+    EXPECT_EQ(ringed(), (std::vector<bool>{true, false, false})) << opening;
+    for (std::size_t chosen : {2u, 1u}) {
+      tap(tile(chosen));
+      std::vector<bool> expected(files.size(), false);
+      expected[chosen] = true;
+      EXPECT_EQ(ringed(), expected) << chosen;
+      EXPECT_EQ(MyCreationManager::lastfilepath, files[chosen]);
+    }
+    press_back();
+  }
+}
+
+// The names as the tiles draw them: a usual name whole, a long one cut in the middle.
+TEST_F(EditorGalleryTest, ATileDrawsAUsualNameWholeAndALongOneCutToFit) {
+  save_picture("Logo 3x 12.jpg", {200, 0, 0, 255});
+  save_picture("A very long name for a logo of the club 7.png", {0, 0, 200, 255});
+  tap("Editor/LogoPanel/MyCreations");
+  frames(4);
+  for (int i = 1; i <= 2; ++i) {
+    TextView& view = *node("Editor/Gallery/Tiles/Scroll/Content/Tile" + std::to_string(i) + "/" +
+                           MyCreationManager::kFileName)
+                          .get_component<TextView>();
+    const float width = view.rect().rect().width;
+    const ShapedText whole = shape_text(view.font(), view.text());
+    const std::string drawn = elide_middle(whole, view.font_size(), width);
+    EXPECT_LE(widest_line(shape_text(view.font(), drawn), view.font_size()), width) << drawn;
+    if (view.text() == "Logo 3x 12.jpg") {
+      EXPECT_EQ(drawn, view.text());
+      continue;
+    }
+    const std::size_t cut = drawn.find("\u2026");
+    ASSERT_NE(cut, std::string::npos) << drawn;
+    EXPECT_TRUE(view.text().starts_with(drawn.substr(0, cut))) << drawn;
+    EXPECT_TRUE(view.text().ends_with(drawn.substr(cut + 3))) << drawn;
+    EXPECT_TRUE(drawn.ends_with(" 7.png")) << drawn;
+  }
 }
 
 TEST_F(EditorGalleryTest, TheBackKeyAndTheGallerysBackButtonBothCloseIt) {

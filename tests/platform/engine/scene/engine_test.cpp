@@ -570,5 +570,36 @@ TEST(Engine, ScreenLoadedWhileAScreenIsLoadingFollowsAtTheNextFrame) {
   EXPECT_NE(e.find("Editor"), nullptr);
 }
 
+// The surfaces over the app take the back key newest first; the first that takes it ends the
+// question, and the app sees the key only when none does.
+TEST(Engine, BackFiltersAreAskedNewestFirstAndTheAppSeesOnlyAnUntakenKey) {
+  struct Case {
+    bool older_takes, newer_takes;
+    Trace asked;
+    bool app_sees;
+  } cases[] = {
+      {false, false, {"newer", "older"}, true},
+      {true, false, {"newer", "older"}, false},
+      {false, true, {"newer"}, false},
+      {true, true, {"newer"}, false},
+  };
+  for (const Case& c : cases) {
+    TestScreen s([](Node&) {});
+    Trace asked;
+    s.engine.add_back_filter([&] {
+      asked.push_back("older");
+      return c.older_takes;
+    });
+    s.engine.add_back_filter([&] {
+      asked.push_back("newer");
+      return c.newer_takes;
+    });
+    s.engine.post_input({InputEvent::Kind::Back});
+    s.frames(1);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(s.engine.back_key_down(), c.app_sees);
+  }
+}
+
 }  // namespace
 }  // namespace brenvale

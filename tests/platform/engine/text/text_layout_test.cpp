@@ -191,6 +191,40 @@ TEST_F(TextLayoutTest, ControlCharactersLeftInTheTextDrawNothingAndTakeNoRoom) {
   EXPECT_FLOAT_EQ(with.mid_x(2) - with.mid_x(0), without.mid_x(1) - without.mid_x(0));
 }
 
+// A name cut to a width keeps its start and its end around "…" and fits; one that fits, or
+// an empty one, stays whole; a width below even "…" leaves "…" alone.
+TEST_F(TextLayoutTest, ElidingInTheMiddleKeepsBothEndsAndFits) {
+  const float size = 20;
+  auto width_of = [&](const std::string& t) { return widest_line(shape_text(font, t), size); };
+  const std::string name = "THE NIGHT WOLVES CLUB LOGO 12.PNG";
+  const float whole = width_of(name);
+  struct Case {
+    std::string text;
+    float width;
+    std::string expected;  // empty: only the general rules
+  } cases[] = {
+      {name, whole, name}, {name, whole + 50, name}, {"", 10, ""},
+      {name, 1, "\u2026"}, {name, whole * 0.5f, ""}, {name, whole - 1, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string cut = elide_middle(shape_text(font, c.text), size, c.width);
+    SCOPED_TRACE(c.text + " in " + std::to_string(c.width) + ": " + cut);
+    if (!c.expected.empty() || c.text.empty()) {
+      EXPECT_EQ(cut, c.expected);
+      continue;
+    }
+    EXPECT_LE(width_of(cut), c.width + 0.5f);
+    const std::size_t dots = cut.find("\u2026");
+    ASSERT_NE(dots, std::string::npos);
+    const std::string head = cut.substr(0, dots), tail = cut.substr(dots + 3);
+    EXPECT_TRUE(name.starts_with(head));
+    EXPECT_TRUE(name.ends_with(tail));
+    EXPECT_GE(head.size(), tail.size());
+    EXPECT_LE(head.size() - tail.size(), 1u);
+    EXPECT_FALSE(tail.empty());
+  }
+}
+
 TEST(FontLibrary, TheChainFallsBackOnlyForwardSoNoTwoFontsHoldEachOther) {
   FontLibrary library;
   FontAssetPtr bebas = library.load(kBebas).font;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/FontLibrary.hpp"
+#include "platform/engine/text/TextLayout.hpp"
 
 namespace brenvale {
 namespace {
@@ -58,6 +60,45 @@ TEST_P(TextViewDrawing, InkSitsAtTheAlignedSideInTheColour) {
 
 INSTANTIATE_TEST_SUITE_P(Alignments, TextViewDrawing,
                          ::testing::Values(TextAlign::Left, TextAlign::Center, TextAlign::Right));
+
+// Draws text in a view 120 units wide at the middle of a 200 x 200 screen.
+TexturePtr drawn(const std::string& text, bool elides) {
+  EngineOptions options;
+  options.width = options.height = 200;
+  Engine engine(options);
+  engine.register_screen(0, "t", [&](Node& root) {
+    Node& n = root.create_child("Text");
+    n.rect().place({0.5f, 0.5f}, {0, 0}, {120, 40});  // x from 40 to 160
+    auto& view = n.add_component<TextView>();
+    view.set_text(text);
+    view.set_font_size(20);
+    view.set_elides(elides);
+  });
+  engine.set_clear_color({0, 0, 0, 1});
+  engine.load_screen(0);
+  engine.frame();
+  return engine.read_pixels({0, 0, 200, 200});
+}
+
+std::vector<std::uint8_t> bytes(const TexturePtr& t) {
+  return {t->data(), t->data() + t->size_bytes()};
+}
+
+// An eliding view draws its text cut in the middle when it is too wide, as a view given the
+// cut text draws it, inside its width; a text that fits is drawn as it is.
+TEST(TextViewEliding, ALongTextIsDrawnCutInTheMiddleInsideTheView) {
+  const std::string name = "Logo made for the club of the night 12.jpg";
+  Engine fonts({.width = 8, .height = 8});
+  const std::string cut = elide_middle(shape_text(fonts.fonts().default_font(), name), 20, 120);
+  ASSERT_NE(cut, name);
+  TexturePtr eliding = drawn(name, true);
+  EXPECT_EQ(bytes(eliding), bytes(drawn(cut, false)));
+  EXPECT_NE(bytes(eliding), bytes(drawn(name, false)));
+  for (int y = 0; y < 200; ++y)
+    for (int x : {0, 39, 161, 199})
+      EXPECT_EQ(eliding->pixel(x, y), (Color32{0, 0, 0, 255})) << x << ", " << y;
+  EXPECT_EQ(bytes(drawn("Logo.png", true)), bytes(drawn("Logo.png", false)));
+}
 
 }  // namespace
 }  // namespace brenvale

@@ -106,6 +106,31 @@ TEST_F(LocalNotificationServiceTest, DeliversWhenDueOnceWithEverythingItWasSent)
   EXPECT_EQ(delivered.size(), 1u);
 }
 
+// The question by fire time and title, asked again by a later run of the app: kept ones are
+// found as scheduled, then delivered; another title, another millisecond or a cancelled one
+// are not.
+TEST_F(LocalNotificationServiceTest, FindsTheNotificationKeptForAFireTimeAndTitle) {
+  const auto soon = kNoon + minutes(1);
+  int id = send(soon, "Weekend");
+  send(kNoon + minutes(2), "Cancelled");
+  service->cancel(id + 1);
+  restart();
+  struct Case {
+    system_clock::time_point fire;
+    const char* title;
+    NotificationStatus expected;
+  } cases[] = {
+      {soon, "Weekend", NotificationStatus::Scheduled},
+      {soon, "weekend", NotificationStatus::Absent},
+      {soon, "Other", NotificationStatus::Absent},
+      {soon + std::chrono::milliseconds(1), "Weekend", NotificationStatus::Absent},
+      {kNoon + minutes(2), "Cancelled", NotificationStatus::Absent},
+  };
+  for (const Case& c : cases) EXPECT_EQ(service->status(c.fire, c.title), c.expected) << c.title;
+  service->poll(soon);
+  EXPECT_EQ(service->status(soon, "Weekend"), NotificationStatus::Delivered);
+}
+
 TEST_F(LocalNotificationServiceTest, IdleFramesRunNoQueryUntilSomethingFallsDue) {
   send(kNoon + minutes(5), "later");
   service->poll(kNoon);  // learns the next due time
