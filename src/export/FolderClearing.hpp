@@ -12,6 +12,7 @@ namespace brenvale {
 
 class AndroidBridge;
 class DebugLog;
+class OpenedFolder;
 
 class FolderClearing {
  public:
@@ -25,16 +26,14 @@ class FolderClearing {
   void clear(const std::string& path) const;
 
  private:
-  class OpenedFolder;
-
   // Removes a link that stands where the folder should be (never what it points at); false
   // when it cannot.
   bool remove_link(const std::string& path) const;
   // The names of the entries directly in the folder that are not folders (links to folders
   // included), sorted; false when the folder cannot be listed.
-  bool list_files(OpenedFolder& folder, std::vector<std::string>& names) const;
+  bool list_files(const OpenedFolder& folder, std::vector<std::string>& names) const;
   // Deletes the named entries of the folder, one by one in order.
-  bool delete_files(OpenedFolder& folder, const std::vector<std::string>& names) const;
+  bool delete_files(const OpenedFolder& folder, const std::vector<std::string>& names) const;
   bool delete_empty_folder(const std::string& path) const;
   void request_scan(const std::vector<std::string>& files) const;
   // Every bridge object it obtains is released when it returns, whichever call failed.
