@@ -2,7 +2,6 @@
 #include "export/LogoExport.hpp"
 
 #include "platform/engine/scene/Engine.hpp"
-#include "platform/engine/ui/Animator.hpp"
 #include "platform/services/system/GallerySaver.hpp"
 #include "screens/AnimationManager.hpp"
 #include "workspace/DumpJson.hpp"
@@ -39,7 +38,7 @@ FrameTask LogoExport::export_picture(bool transparent) {
   Uimanager* u = workspace();
   if (!u) {
     log().error("export: no editor workspace to export");
-    end_feedback();
+    not_saved("there is no logo to export");
     co_return;
   }
   Uimanager::OpaqueForCapture opaque(*u);
@@ -48,18 +47,23 @@ FrameTask LogoExport::export_picture(bool transparent) {
   TexturePtr picture = render(transparent);
   opaque.release();
   GallerySaver* gallery = engine()->service<GallerySaver>();
-  if (!picture || !gallery) {
-    if (!gallery) log().error("export: no gallery service");
-    end_feedback();
+  if (!picture) {
+    not_saved("the picture could not be drawn");
+    co_return;
+  }
+  if (!gallery) {
+    log().error("export: no gallery service");
+    not_saved("there is no gallery to save into");
     co_return;
   }
   const std::string name = transparent ? kTransparentName : large_name();
-  PermissionState state = gallery->save(
-      picture, kAlbum, name, [self = Handle<LogoExport>(this)](bool success, std::string path) {
-        if (self) self->stored(success, path);
+  SaveAnswer answer = gallery->save(
+      picture, kAlbum, name,
+      [self = Handle<LogoExport>(this)](bool success, std::string path, std::string why) {
+        if (self) self->stored(success, path, why);
       });
-  log().log(std::string("export: ") + name + ", permission " + permission_state_name(state));
-  if (state != PermissionState::Granted) end_feedback();
+  log().log(std::string("export: ") + name + ", permission " + permission_state_name(answer.state));
+  if (answer.state != PermissionState::Granted) not_saved(answer.why);
 }
 
 TexturePtr LogoExport::render(bool transparent) {
@@ -80,22 +84,18 @@ TexturePtr LogoExport::render(bool transparent) {
   return picture;
 }
 
-void LogoExport::stored(bool success, const std::string& path) {
-  AnimationManager* flow = AnimationManager::instance.get();
+void LogoExport::stored(bool success, const std::string& path, const std::string& why) {
   if (!success) {
-    // The gallery has logged why; a failure is never shown as saved.
-    end_feedback();
+    // The gallery has logged the details; a failure is never shown as saved.
+    not_saved(why);
     return;
   }
   log().log("export: stored " + path);
-  if (flow) flow->Saved(path);
+  if (AnimationManager* flow = AnimationManager::instance.get()) flow->Saved(path);
 }
 
-void LogoExport::end_feedback() {
-  AnimationManager* flow = AnimationManager::instance.get();
-  if (!flow || !flow->saveanim) return;
-  flow->saveanim->set_bool("saved", false);
-  flow->saveanim->set_bool("saving", false);
+void LogoExport::not_saved(const std::string& why) {
+  if (AnimationManager* flow = AnimationManager::instance.get()) flow->not_saved(why);
 }
 
 void LogoExport::dump(nlohmann::json& out) const {

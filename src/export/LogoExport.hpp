@@ -40,8 +40,9 @@ class LogoExport : public Cloneable<LogoExport> {
   Uimanager* workspace() const;
   void start(bool transparent);
   FrameTask export_picture(bool transparent);
-  void stored(bool success, const std::string& path);
-  void end_feedback();
+  void stored(bool success, const std::string& path, const std::string& why);
+  // The panel flow's notice that nothing was stored, and why.
+  void not_saved(const std::string& why);
 };
 
 }  // namespace brenvale

@@ -477,22 +477,25 @@ void Uimanager::save() {
 FrameTask Uimanager::capture_and_save() {
   return capture_to_album(
       [](Uimanager& ui, const std::string& path) {
-        // The path goes on as reported, stored or not.
         if (ui.an) ui.an->Saved(path);
+      },
+      [](Uimanager& ui, const std::string& why) {
+        if (ui.an) ui.an->not_saved(why);
       },
       1);
 }
 
-FrameTask Uimanager::capture_to_album(std::function<void(Uimanager&, const std::string&)> stored,
+FrameTask Uimanager::capture_to_album(AlbumReport stored, AlbumReport not_stored,
                                       double keep_seconds) {
   OpaqueForCapture opaque(*this);
   co_await EndOfFrame{};
   TexturePtr picture = capture_box();
   opaque.release();
-  if (!picture) co_return;
-  store_in_album(picture, [self = Handle<Uimanager>(this), stored](std::string path) {
-    if (self) stored(*self, path);
-  });
+  if (!picture) {
+    not_stored(*this, "the capture area is empty");
+    co_return;
+  }
+  store_in_album(picture, std::move(stored), std::move(not_stored));
   if (keep_seconds > 0) co_await Seconds{keep_seconds};
   picture.reset();
 }
@@ -523,16 +526,25 @@ TexturePtr Uimanager::capture_box() {
   return engine()->read_pixels(r);
 }
 
-void Uimanager::store_in_album(const TexturePtr& picture,
-                               std::function<void(std::string path)> stored) {
+void Uimanager::store_in_album(const TexturePtr& picture, AlbumReport stored,
+                               AlbumReport not_stored) {
   GallerySaver* gallery = engine()->service<GallerySaver>();
-  PermissionState state = PermissionState::Denied;
+  SaveAnswer answer{PermissionState::Denied, "there is no gallery to save into"};
   if (gallery)
-    state = gallery->save(picture, kAlbum, kLogoFile,
-                          [stored = std::move(stored)](bool, std::string path) { stored(path); });
+    answer = gallery->save(picture, kAlbum, kLogoFile,
+                           [self = Handle<Uimanager>(this), stored, not_stored](
+                               bool success, std::string path, std::string why) {
+                             if (!self) return;
+                             // A failure is never told as a save: its path names no file.
+                             if (success)
+                               stored(*self, path);
+                             else
+                               not_stored(*self, why);
+                           });
   else
     log().error("save: no gallery service");
-  log().log(std::string("Permission result: ") + permission_state_name(state));
+  log().log(std::string("Permission result: ") + permission_state_name(answer.state));
+  if (answer.state != PermissionState::Granted) not_stored(*this, answer.why);
 }
 
 Rect Uimanager::RectTransformToScreenSpace(const Node& t) {
@@ -625,7 +637,12 @@ FrameTask Uimanager::starsharing() {
 }
 
 FrameTask Uimanager::TakeScreenshotAndSaveshare() {
-  return capture_to_album([](Uimanager& ui, const std::string& path) { ui.sharepath(path); }, 0);
+  return capture_to_album([](Uimanager& ui, const std::string& path) { ui.sharepath(path); },
+                          [](Uimanager&, const std::string& why) {
+                            if (AnimationManager* flow = AnimationManager::instance.get())
+                              flow->not_saved(why);
+                          },
+                          0);
 }
 
 void Uimanager::sharepath(const std::string& path) {

@@ -183,7 +183,9 @@ class Uimanager : public Cloneable<Uimanager> {
   static std::string share_text(const std::string& link);
   // Shows the saving feedback and, at the end of this frame, stores the capture area in the
   // album "A Brenvale" as "Logo.jpg" (the gallery picks a fresh name when that exists); the
-  // stored path goes to AnimationManager::Saved. Each call is a capture of its own.
+  // stored path goes to AnimationManager::Saved. When nothing is stored (the album cannot be
+  // written, a full disk), AnimationManager::not_saved ends the feedback and says why. Each
+  // call is a capture of its own.
   void save();
   // At the end of this frame, the capture area's pixels as save() takes them (the text
   // opaque, the gesture hint left out) go to taken: null, with a log line, when the area has
@@ -206,7 +208,7 @@ class Uimanager : public Cloneable<Uimanager> {
   // is logged and shares and reports nothing.
   void ScreenshotSaved(const std::string& path);
   // Frame tasks, started by their caller: save then share savedpath after 1.5 s; save a
-  // capture into the album and share the stored file.
+  // capture into the album and share the stored file (or, when nothing is stored, say why).
   FrameTask starsharing();
   FrameTask TakeScreenshotAndSaveshare();
   // Opens the share sheet with the share text and the file at path; the temporary share
@@ -268,19 +270,20 @@ class Uimanager : public Cloneable<Uimanager> {
   GestureLinks gesture_links_;
   FadeHolders fade_holders_;
 
-  // Capture and save.
+  // Capture and save. A capture handed to the album ends in stored(path) or, when nothing
+  // is stored, not_stored(why): why in a few words for a person.
+  using AlbumReport = std::function<void(Uimanager&, const std::string&)>;
   FrameTask capture_and_save();
-  // At the end of this frame: the capture area into the album, stored(path) when written; the
-  // picture is held keep_seconds longer (the save's texture lives a second).
-  FrameTask capture_to_album(std::function<void(Uimanager&, const std::string&)> stored,
-                             double keep_seconds);
+  // At the end of this frame: the capture area into the album; the picture is held
+  // keep_seconds longer (the save's texture lives a second).
+  FrameTask capture_to_album(AlbumReport stored, AlbumReport not_stored, double keep_seconds);
   FrameTask capture_then(std::function<void(TexturePtr picture)> taken);
   // Holds the text opaque until the end of this frame (a capture service's capture).
   FrameTask opaque_to_end_of_frame();
   // The capture area's pixels in this frame; null, with a log line, when it has no whole pixel.
   TexturePtr capture_box();
   // Hands picture to the gallery as "Logo.jpg" of "A Brenvale"; logs the permission state.
-  void store_in_album(const TexturePtr& picture, std::function<void(std::string path)> stored);
+  void store_in_album(const TexturePtr& picture, AlbumReport stored, AlbumReport not_stored);
   AnimationManager* panel_flow();
   // clear_after: the share folder is cleared once the share is answered, so the sheet hands
   // the targets copies of their own.

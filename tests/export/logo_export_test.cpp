@@ -12,6 +12,7 @@
 #include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/Animator.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "platform/services/data/Preferences.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
@@ -185,6 +186,17 @@ TEST_F(LogoExportTest, AnAlbumThatCannotBeMadeStoresNothingAndSaysNothingWasSave
   EXPECT_FALSE(feedback().get_bool("saving"));
   EXPECT_FALSE(feedback().get_bool("saved"));
   EXPECT_EQ(engine.service<Preferences>()->get_string("path", "null"), "null");
+}
+
+// The exports say why nothing was stored with the notice a save uses.
+TEST_F(LogoExportTest, AnExportThatStoresNothingSaysWhy) {
+  dir.write("Pictures/A Brenvale", "a file where the album goes");
+  exports().export_transparent();
+  finish_export();
+  Node& notice = *engine.find("Editor/NotSaved");
+  EXPECT_TRUE(notice.active_self());
+  EXPECT_EQ(notice.find("Why")->get_component<TextView>()->text(),
+            "a file is in the way of the album folder");
 }
 
 TEST_F(LogoExportTest, AScaleOutOfRangeStoresNothing) {

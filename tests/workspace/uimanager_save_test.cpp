@@ -450,6 +450,16 @@ TEST_F(UimanagerSave, StartUpMakesAndEmptiesTheShareFolder) {
   EXPECT_TRUE(TempDir::entries(w.share_folder).empty());
 }
 
+TEST_F(UimanagerSave, StartUpNeverEmptiesAFolderThatTheShareFolderLinksTo) {
+  std::filesystem::path canary = dir.write("elsewhere/canary.png", "kept");
+  std::filesystem::create_directories(dir / "data");
+  std::filesystem::create_directory_symlink(canary.parent_path(), dir / "data" / "TempCashe");
+  SaveWorld w(dir);
+  EXPECT_EQ(TempDir::read_text(canary), "kept");
+  EXPECT_FALSE(std::filesystem::is_symlink(w.share_folder));
+  EXPECT_TRUE(std::filesystem::is_directory(w.share_folder));
+}
+
 TEST_F(UimanagerSave, TakeScreenshotAndSaveshareSharesTheStoredFile) {
   SaveWorld w(dir);
   w.ui->start_task(w.ui->TakeScreenshotAndSaveshare());

@@ -30,7 +30,8 @@ struct FlowParts {
   Handle<Node> colour_header, warp_header;
   Handle<Node> layout_header, layout_drop;  // the presets' drop-down, the design's own
   Handle<Node> save, share;
-  Handle<Node> saving;  // the saving overlay, with its animator
+  Handle<Node> saving;     // the saving overlay, with its animator
+  Handle<Node> not_saved;  // the notice that a save stored nothing: a plate and its "Why"
 };
 
 // The catalog's designer fields: templates, the rows they fill, the "Downloading" line.

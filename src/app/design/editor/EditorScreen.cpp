@@ -254,6 +254,21 @@ void EditorScreen::build_saving(Node& canvas, EditorParts& parts) {
   });
   overlay.set_active(false);
   parts.flow.saving = &overlay;
+  build_not_saved(canvas, parts);
+}
+
+// Where the saving card was, once it has gone: a save or an export that stored nothing
+// says so, and why on a line of its own. Taps go through it.
+void EditorScreen::build_not_saved(Node& canvas, EditorParts& parts) {
+  Node& plate = canvas.create_child("NotSaved");
+  plate.rect().place({0.5f, 0.5f}, {0, 0}, {440, 72});
+  Widgets::panel(plate, {0.10f, 0.03f, 0.05f, 0.95f}, {0.10f, 0.03f, 0.05f, 0.95f}, 14)
+      .raycast_target = false;
+  Widgets::text(plate, "Title", "Could not save the logo", 17, {0, 14}, {420, 26})
+      .set_color({1, 0.45f, 0.4f, 1});
+  Widgets::text(plate, "Why", "", 14, {0, -14}, {420, 22}).set_color({1, 0.8f, 0.78f, 1});
+  plate.set_active(false);
+  parts.flow.not_saved = &plate;
 }
 
 Node& EditorScreen::offer_panel(Node& canvas, const char* name, const char* title,
@@ -340,6 +355,8 @@ void EditorScreen::wire_flow(Node& canvas, EditorParts& parts) {
   an.btnpanel = f.btnpanel;
   an.colorpanel = f.colorpanel;
   an.wrapPanel = f.wrapPanel;
+  an.not_saved_notice = f.not_saved;
+  an.not_saved_why = f.not_saved->find("Why")->get_component<TextView>();
   an.saveanim = f.saving->get_component<Animator>();
   Handle<AnimationManager> a = &an;
   f.next->get_component<Button>()->bind("nextanim", [a] { a->nextanim(); });

@@ -34,6 +34,7 @@ class EditorScreen {
   static void build_banner_areas(Node& canvas, EditorParts& parts);
   static void build_prompts(Node& canvas, EditorParts& parts);
   static void build_saving(Node& canvas, EditorParts& parts);
+  static void build_not_saved(Node& canvas, EditorParts& parts);
   static void wire(Node& canvas, EditorParts& parts);
   static void wire_flow(Node& canvas, EditorParts& parts);
   static void wire_catalog(Node& canvas, EditorParts& parts);

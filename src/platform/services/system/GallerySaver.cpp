@@ -1,5 +1,7 @@
 #include "platform/services/system/GallerySaver.hpp"
 
+#include <cctype>
+
 #include "platform/core/DebugLog.hpp"
 #include "platform/core/UiQueue.hpp"
 #include "platform/services/media/ImageCodec.hpp"
@@ -12,11 +14,34 @@ namespace {
 
 constexpr int kJpegQuality = 100;
 
+// A failure in the system's own words, for a person: "permission denied".
+std::string in_words(std::error_code ec) {
+  std::string words = ec ? ec.message() : "the file could not be written";
+  if (!words.empty())
+    words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+  return words;
+}
+
+// Why the album folder could not be made.
+std::string album_failure(std::error_code ec) {
+  // A file where the album or a folder above it should be.
+  if (ec == std::errc::not_a_directory || ec == std::errc::file_exists)
+    return "a file is in the way of the album folder";
+  return in_words(ec);
+}
+
 EncodedImage encode_for(const Texture& texture, const std::string& file_name) {
   if (has_extension(file_name, ".jpg") || has_extension(file_name, ".jpeg")) {
     return ImageCodec::encode_jpeg(texture, kJpegQuality);
   }
   return ImageCodec::encode_png(texture);
+}
+
+// Why a picture accepted for the album was not stored.
+std::string store_failure(const EncodedImage& encoded, const AtomicFile& file) {
+  if (!encoded.error.empty()) return "the picture could not be encoded";
+  if (file.failure() == std::errc::file_exists) return "no file name is free in the album";
+  return in_words(file.failure());
 }
 
 }  // namespace
@@ -47,33 +72,33 @@ GallerySaver::~GallerySaver() {
   alive_->store(false);
 }
 
-PermissionState GallerySaver::save(const TexturePtr& texture, const std::string& album,
-                                   const std::string& file_name, Handler handler) {
+SaveAnswer GallerySaver::save(const TexturePtr& texture, const std::string& album,
+                              const std::string& file_name, Handler handler) {
   if (!is_plain_name(album) || !is_plain_name(file_name)) {
     log_.error("gallery: refused album \"" + album + "\" or file name \"" + file_name + "\"");
-    return PermissionState::Denied;
+    return {PermissionState::Denied, "the album or file name is not a plain name"};
   }
   if (!texture || texture->width() <= 0 || texture->height() <= 0) {
     log_.error("gallery: no picture to save as " + file_name);
-    return PermissionState::Denied;
+    return {PermissionState::Denied, "there is no picture"};
   }
   auto folder = album_folder(album);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
     log_.error("gallery: cannot create album " + folder.string() + ": " + ec.message());
-    return PermissionState::Denied;
+    return {PermissionState::Denied, album_failure(ec)};
   }
-  AtomicFile file = AtomicFile::create(folder);
+  AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
   if (!file.ok()) {
     log_.error("gallery: " + file.error());
-    return PermissionState::Denied;
+    return {PermissionState::Denied, in_words(file.failure())};
   }
   // The caller may change or drop its texture while the copy is encoded.
   auto job =
       std::make_shared<Job>(Job{*texture, std::move(file), folder / file_name, std::move(handler)});
   worker_.post([this, job] { store(*job); });
-  return PermissionState::Granted;
+  return {PermissionState::Granted, {}};
 }
 
 void GallerySaver::store(Job& job) {
@@ -87,10 +112,12 @@ void GallerySaver::store(Job& job) {
   }
   bool ok = error.empty();
   if (!ok) log_.error("gallery: could not store " + job.intended.string() + ": " + error);
+  std::string why = ok ? "" : store_failure(encoded, job.file);
   if (!job.handler) return;
   std::string path = ok ? stored.path.string() : job.intended.string();
-  ui_.post([alive = alive_, handler = std::move(job.handler), ok, path = std::move(path)] {
-    if (*alive) handler(ok, path);
+  ui_.post([alive = alive_, handler = std::move(job.handler), ok, path = std::move(path),
+            why = std::move(why)] {
+    if (*alive) handler(ok, path, why);
   });
 }
 

@@ -1,6 +1,7 @@
 // Saves pictures into an album of the user's pictures folder (on the desktop the album is
 // the folder <pictures>/<album>). Encoding and writing run on a background thread; the
 // completion handler runs on the UI thread, through the UiQueue, once the file is stored.
+// Pictures are made as other programs make them in that folder: 0666 less the umask.
 #pragma once
 
 #include <atomic>
@@ -24,10 +25,18 @@ enum class PermissionState { Denied = 0, Granted = 1, ShouldAsk = 2 };
 // "Denied", "Granted" or "ShouldAsk".
 const char* permission_state_name(PermissionState state);
 
+// What a save answers at once: the permission state and, when it is not Granted, why nothing
+// will be stored, in a few words for a person ("permission denied").
+struct SaveAnswer {
+  PermissionState state = PermissionState::Denied;
+  std::string why;
+};
+
 class GallerySaver {
  public:
-  // success, and the stored file's absolute path (the intended path when storing failed).
-  using Handler = std::function<void(bool success, std::string path)>;
+  // success; the stored file's absolute path (the intended path when storing failed); and
+  // when it failed, why, in a few words for a person ("no space left on device").
+  using Handler = std::function<void(bool success, std::string path, std::string why)>;
 
   // The UI queue and the log must outlive the saver.
   GallerySaver(std::filesystem::path pictures_dir, UiQueue& ui, DebugLog& log);
@@ -41,8 +50,8 @@ class GallerySaver {
   // as JPEG at quality 100 for ".jpg"/".jpeg" (any case) and PNG otherwise. Denied (and
   // nothing stored, handler never called): the album cannot be created or written, a name
   // is not a plain folder entry, or there is no picture.
-  PermissionState save(const TexturePtr& texture, const std::string& album,
-                       const std::string& file_name, Handler handler);
+  SaveAnswer save(const TexturePtr& texture, const std::string& album, const std::string& file_name,
+                  Handler handler);
 
   // The folder of an album, where save writes its files (it need not exist yet).
   std::filesystem::path album_folder(const std::string& album) const {
