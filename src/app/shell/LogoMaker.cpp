@@ -74,7 +74,8 @@ std::string write_picture(const Texture& picture, const fs::path& output) {
   fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
-  AtomicFile file = AtomicFile::create(folder);
+  // The logo is the person's, for other programs to open: as the umask says.
+  AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
   if (!file.ok()) return file.error();
   if (std::string error = file.write_all(encoded.bytes); !error.empty()) return error;
   StoredFile stored = file.commit_replacing(output.filename().string());

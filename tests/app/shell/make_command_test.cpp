@@ -311,6 +311,19 @@ TEST_F(MakeCommandTest, ABatchOfGoodRowsExitsZero) {
               ::testing::UnorderedElementsAre("Alpha.png", "Beta.png"));
 }
 
+// A logo is a file for other programs: its mode is what the umask leaves, as theirs is.
+TEST_F(MakeCommandTest, ALogoFileFollowsTheUmask) {
+  for (const char* umask : {"022", "077"}) {
+    const fs::path logo = dir_ / ("logo-" + std::string(umask) + ".png");
+    const std::string command = "umask " + std::string(umask) + " && HOME=" + dir_.file("home") +
+                                " " + BRENVALE_BINARY + " make X -o " + quoted(logo) +
+                                " --size 32 --data-dir " + dir_.file("data") + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto expected = std::string(umask) == "022" ? 0644 : 0600;
+    EXPECT_EQ(static_cast<int>(fs::status(logo).permissions()), expected) << umask;
+  }
+}
+
 TEST_F(MakeCommandTest, RefusesWhatItCannotMakeWithOneClearLine) {
   const std::string garbage = dir_.write("notafont.ttf", "this is not a font\n").string();
   // A real font with its glyph data scrambled: it opens, but no glyph loads.
