@@ -59,7 +59,7 @@ format:
 	@$(SOURCES) | xargs clang-format -i
 
 # Fails, naming the lines, when a file is not as clang-format would write it.
-format-check:
+format-check: deps
 	@$(SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
