@@ -1,9 +1,9 @@
 #include "server/AssetServer.hpp"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,8 +142,8 @@ TEST_F(AssetServerTest, AFolderSwappedForALinkNeverHandsOutWhatLiesOutside) {
   std::thread swapper([&] {
     const auto until = std::chrono::steady_clock::now() + 1500ms;
     while (std::chrono::steady_clock::now() < until)
-      ::renameat2(AT_FDCWD, (root_ / "swapped").c_str(), AT_FDCWD,
-                  (root_ / "swapped-in").c_str(), RENAME_EXCHANGE);
+      ::renameat2(AT_FDCWD, (root_ / "swapped").c_str(), AT_FDCWD, (root_ / "swapped-in").c_str(),
+                  RENAME_EXCHANGE);
     swapping = false;
   });
   std::atomic<int> answers = 0, leaks = 0;
