@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <tuple>
 
@@ -26,10 +27,15 @@ const nlohmann::json& field(const nlohmann::json& j, const char* name) {
   return j.at(name);
 }
 
+// Any finite number is read (JSON text holds no other); one a float cannot hold becomes
+// infinite, for the limits to refuse.
 float number(const nlohmann::json& v, const char* name) {
   if (!v.is_number() || !std::isfinite(v.get<double>()))
     throw std::invalid_argument(std::string("\"") + name + "\" is not a finite number");
-  return v.get<float>();
+  const double d = v.get<double>();
+  if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    return std::copysign(std::numeric_limits<float>::infinity(), d);
+  return static_cast<float>(d);
 }
 
 template <std::size_t N>

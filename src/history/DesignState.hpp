@@ -33,7 +33,9 @@ struct DesignState {
   bool same_design(const DesignState& other) const;
 
   nlohmann::json to_json() const;
-  // Every field must be there with its type, numbers finite; otherwise empty, error says why.
+  // Every field must be there with its type, numbers finite; otherwise empty, error says
+  // why. Numbers are read as they are, even those no control gives (DesignLimits puts them
+  // right); one past a float's range is read as infinite.
   static std::optional<DesignState> from_json(const nlohmann::json& j, std::string& error);
 };
 

@@ -38,11 +38,32 @@ void EditHistory::start_up() {
   ready_ = true;
   default_ = read();
   history_ = DesignHistory(default_);
-  std::optional<DesignHistory> stored = file_ ? file_->load() : std::nullopt;
+  std::optional<DesignHistory> stored = file_ ? file_->load(limits(), default_) : std::nullopt;
   if (!stored) return;
   history_ = std::move(*stored);
   put_back();
   log().log("design: the design in progress is back from " + file_->path().string());
+}
+
+DesignLimits EditHistory::limits() const {
+  DesignLimits l;
+  Uimanager* u = workspace();
+  if (!u) return l;
+  if (u->box && u->textrect) l.positions = u->centre_positions();
+  for (const Handle<options>& op : u->ops)
+    if (op) l.presets.push_back(op->node().name());
+  Node* entry = u->editext ? u->editext->node().parent() : nullptr;
+  if (TextField* field = entry ? entry->get_component<TextField>() : nullptr)
+    if (field->character_limit) l.typed_characters = field->character_limit;
+  auto range = [](const Handle<Slider>& s, Range& r) {
+    if (s) r = {s->min_value(), s->max_value()};
+  };
+  if (SliderController* c = SliderController::instance.get()) {
+    range(c->Mainslider, l.bend);
+    range(c->Xslider, l.width);
+    range(c->Yslider, l.height);
+  }
+  return l;
 }
 
 bool EditHistory::finger_down() const {

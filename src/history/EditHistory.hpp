@@ -51,6 +51,8 @@ class EditHistory : public Cloneable<EditHistory> {
   Uimanager* workspace() const;
   // The first frame: the default design is taken, then the stored one put back.
   void start_up();
+  // What a stored design may hold, as this screen's controls allow it.
+  DesignLimits limits() const;
   // An edit since the last step becomes a step, unless a finger is still down.
   void sync();
   bool finger_down() const;

@@ -177,20 +177,39 @@ Rect Uimanager::inner_area() const {
   return {r.x + kFitMargin, r.y + kFitMargin, r.width - 2 * kFitMargin, r.height - 2 * kFitMargin};
 }
 
+Vec3 Uimanager::centre_in_box() const {
+  return box->rect().world_matrix().inverse().multiply_point(textrect->rect().world_position());
+}
+
+Mat4 Uimanager::box_to_holder_parent() const {
+  Mat4 box_to_parent = box->rect().world_matrix();
+  if (Node* parent = textrect->parent())
+    box_to_parent = parent->rect().world_matrix().inverse() * box_to_parent;
+  return box_to_parent;
+}
+
 void Uimanager::keep_centre_inside() {
   if (!textrect || !box) return;
   RectTransform& holder = textrect->rect();
-  const Mat4 to_box = box->rect().world_matrix().inverse();
-  const Vec3 c = to_box.multiply_point(holder.world_position());
+  const Vec3 c = centre_in_box();
   const Rect area = inner_area();
   Vec3 kept{std::clamp(c.x, area.x, area.x_max()), std::clamp(c.y, area.y, area.y_max()), c.z};
   if (kept.x == c.x && kept.y == c.y) return;
   // The move, from the box's units into those of the holder's parent.
-  Mat4 box_to_parent = box->rect().world_matrix();
-  if (Node* parent = textrect->parent())
-    box_to_parent = parent->rect().world_matrix().inverse() * box_to_parent;
-  Vec3 move = box_to_parent.multiply_vector(kept - c);
+  Vec3 move = box_to_holder_parent().multiply_vector(kept - c);
   holder.set_anchored_position(holder.anchored_position() + move.xy());
+}
+
+Rect Uimanager::centre_positions() const {
+  if (!textrect || !box) return {};
+  const Vec3 c = centre_in_box();
+  const Rect area = inner_area();
+  const Mat4 to_parent = box_to_holder_parent();
+  const Vec2 low = to_parent.multiply_vector({area.x - c.x, area.y - c.y, 0}).xy();
+  const Vec2 high = to_parent.multiply_vector({area.x_max() - c.x, area.y_max() - c.y, 0}).xy();
+  const Vec2 p = textrect->rect().anchored_position();
+  return {p.x + std::min(low.x, high.x), p.y + std::min(low.y, high.y), std::abs(high.x - low.x),
+          std::abs(high.y - low.y)};
 }
 
 bool Uimanager::accepts(const options& op, const char* field, bool finite) const {

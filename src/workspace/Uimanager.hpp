@@ -171,6 +171,14 @@ class Uimanager : public Cloneable<Uimanager> {
     Handle<Uimanager> ui_;
   };
 
+  // The anchored positions of the text's rectangle at which its centre lies inside the
+  // capture area (less the fit margin), where dragging keeps it; the rectangle's parent is
+  // taken to be unturned within the area. Empty without the area or the rectangle.
+  Rect centre_positions() const;
+  // What a pinch may scale the text to, and the least the fit then scales that by.
+  static constexpr float kSmallestScale = 0.1f;
+  static constexpr float kLargestScale = 8;
+  static constexpr float kSmallestFit = 0.05f;
   // The holder's scale before fitting (1 after a preset, then a pinch's); a restored design
   // puts back the one it had.
   Vec3 wanted_scale() const { return wanted_scale_; }
@@ -227,16 +235,16 @@ class Uimanager : public Cloneable<Uimanager> {
  private:
   // Space kept between the text and the capture area's edge, in the area's units.
   static constexpr float kFitMargin = 6;
-  static constexpr float kSmallestFit = 0.05f;
-  // What a pinch may scale the text to.
-  static constexpr float kSmallestScale = 0.1f;
-  static constexpr float kLargestScale = 8;
 
   // The factor (at most 1) that brings a vertex at d from the centre within [low, high].
   static float room(float d, float low, float high);
   // The capture area's rectangle less the margin, in its own units.
   Rect inner_area() const;
   void keep_centre_inside();
+  // The text rectangle's centre in the capture area's units; the map from those units into
+  // the units of the rectangle's parent.
+  Vec3 centre_in_box() const;
+  Mat4 box_to_holder_parent() const;
   // True when finite; otherwise logs that the preset's field is refused.
   bool accepts(const options& op, const char* field, bool finite) const;
   SliderController* warp_controls();

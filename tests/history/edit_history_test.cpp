@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "app/shell/App.hpp"
@@ -14,6 +15,7 @@
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/host/WheelGesture.hpp"
+#include "support/HostileFiles.hpp"
 #include "support/TempDir.hpp"
 #include "warp/WarpTextExample.hpp"
 
@@ -268,6 +270,86 @@ TEST_F(EditHistoryTest, ADamagedDesignFileIsSetAsideAndTheAppStartsAfresh) {
     start();
     EXPECT_EQ(label().text(), "AGAIN") << name;
   }
+}
+
+// A design.json anyone may have written: what no control gives is put right as it is read.
+TEST_F(EditHistoryTest, AHostileDesignFileIsPutWithinTheControlsRangesAsItIsRead) {
+  const DesignState first = history().read();
+  type_text("kept");
+  const nlohmann::json good = nlohmann::json::parse(TempDir::read_text(file()));
+  const HostileFiles hostile(dir.path(), ".ttf", 1ull << 30);
+  std::string huge;
+  for (int i = 0; i < 1900000; ++i) huge += static_cast<char>('A' + i % 26);
+  const struct {
+    const char* field;
+    std::function<void(nlohmann::json&)> change;
+  } cases[] = {
+      {"font", [&](auto& j) { j["present"]["font"] = hostile.fifo.string(); }},
+      {"font", [&](auto& j) { j["present"]["font"] = hostile.zero.string(); }},
+      {"text", [&](auto& j) { j["present"]["text"] = huge; }},
+      {"position",
+       [](auto& j) {
+         j["present"]["position"] = {1e308, 1e308};
+       }},
+      {"position",
+       [](auto& j) {
+         j["present"]["position"] = {0, 4000};
+       }},
+      {"bend", [](auto& j) { j["present"]["bend"] = -1e308; }},
+      {"wanted_scale",
+       [](auto& j) {
+         j["present"]["wanted_scale"] = {50, 50, 50};
+       }},
+      {"rotation",
+       [](auto& j) {
+         j["present"]["rotation"] = {0, 0, 0, 0};
+       }},
+      {"preset", [](auto& j) { j["present"]["preset"] = "Nope"; }},
+  };
+  for (const auto& c : cases) {
+    engine.reset();
+    nlohmann::json j = good;
+    c.change(j);
+    TempDir::write_text(file(), j.dump());
+    start();
+    const std::string named = std::string("design: in present: \"") + c.field + "\"";
+    int told = 0;
+    for (const auto& line : engine->log().lines()) told += line.text.starts_with(named);
+    EXPECT_EQ(told, 1) << c.field;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "design.json.damaged")) << c.field;
+    const DesignState now = history().read();
+    EXPECT_LE(now.text.size(), 90u) << c.field;
+    EXPECT_EQ(now.font, first.font) << c.field;
+    EXPECT_EQ(now.preset, first.preset) << c.field;
+    EXPECT_TRUE(std::abs(now.position.x) < 200 && std::abs(now.position.y) < 200) << c.field;
+    EXPECT_EQ(now.bend, first.bend) << c.field;
+    EXPECT_EQ(now.wanted_scale, first.wanted_scale) << c.field;
+    EXPECT_EQ(nlohmann::json(history().history().to_json()).dump().find("null"), std::string::npos)
+        << c.field;
+    // The undo steps kept their place: the typed text is one of them.
+    key("undo");
+    EXPECT_EQ(label().text(), "LEGEND") << c.field;
+  }
+}
+
+TEST_F(EditHistoryTest, AnUndoStepOutsideTheRangesIsPutRightToo) {
+  const DesignState first = history().read();
+  type_text("kept");
+  nlohmann::json j = nlohmann::json::parse(TempDir::read_text(file()));
+  j["past"][0]["bend"] = 1e308;
+  j["past"][0]["position"] = {-1e308, 0};
+  engine.reset();
+  TempDir::write_text(file(), j.dump());
+  start();
+  EXPECT_EQ(label().text(), "KEPT");
+  key("undo");
+  EXPECT_EQ(label().text(), "LEGEND");
+  EXPECT_EQ(history().read().bend, first.bend);
+  EXPECT_EQ(history().read().position, first.position);
+  int told = 0;
+  for (const auto& line : engine->log().lines())
+    told += line.text.starts_with("design: in undo step 1: ");
+  EXPECT_EQ(told, 2);
 }
 
 TEST_F(EditHistoryTest, AFolderInPlaceOfTheFileIsSetAsideToo) {

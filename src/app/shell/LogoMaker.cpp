@@ -5,9 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 #include "app/design/editor/CustomFonts.hpp"
@@ -15,8 +13,10 @@
 #include "app/shell/App.hpp"
 #include "catalog/AssetManager.hpp"
 #include "history/EditHistory.hpp"
+#include "platform/core/DebugLog.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/services/media/ImageCodec.hpp"
+#include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/system/AtomicFile.hpp"
 #include "platform/services/system/FileNames.hpp"
 #include "platform/services/system/SystemInfo.hpp"
@@ -82,19 +82,6 @@ std::string write_picture(const Texture& picture, const fs::path& output) {
   return stored.error;
 }
 
-// A picture file, decoded; the fault in error when it is none.
-TexturePtr read_picture(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the emblem picture " + path;
-    return nullptr;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  DecodedImage decoded = ImageCodec::decode(bytes);
-  if (!decoded.texture) error = "the emblem " + path + " is not a picture: " + decoded.error;
-  return decoded.texture;
-}
-
 }  // namespace
 
 LogoMaker::LogoMaker(Settings settings, Folders folders, std::string assets_dir, std::string locale)
@@ -102,6 +89,17 @@ LogoMaker::LogoMaker(Settings settings, Folders folders, std::string assets_dir,
       folders_(std::move(folders)),
       assets_dir_(std::move(assets_dir)),
       locale_(std::move(locale)) {}
+
+std::string LogoMaker::read_emblem(LogoOrder& order) {
+  if (order.emblem_picture || !LogoOrder::names_a_file(order.emblem, {".png", ".jpg", ".jpeg"}))
+    return {};
+  DebugLog unused;  // read() logs nothing: the fault is returned
+  DecodedImage decoded = ImageFileLoader(unused).read(order.emblem);
+  if (!decoded.texture)
+    return "cannot read the emblem picture " + order.emblem + ": " + decoded.error;
+  order.emblem_picture = std::move(decoded.texture);
+  return {};
+}
 
 std::string LogoMaker::check_output(const fs::path& output) {
   const std::string name = output.filename().string();
@@ -139,9 +137,10 @@ std::string LogoMaker::fit_screen(Engine& engine, int size) const {
          std::to_string(side()) + ")";
 }
 
-std::string LogoMaker::make(const LogoOrder& order) const {
+std::string LogoMaker::make(LogoOrder order) const {
   if (std::string fault = check_output(order.output); !fault.empty()) return fault;
   if (std::string fault = check_size(order.size); !fault.empty()) return fault;
+  if (std::string fault = read_emblem(order); !fault.empty()) return fault;
   const ScreenSize screen = screen_for(order.size);
   Engine engine({.width = screen.width,
                  .height = screen.height,
@@ -186,7 +185,7 @@ std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
   if (order.colours.size() == 2) controls.gradient(order.colours[0], order.colours[1]);
   fault = apply_outline(engine, controls, order);
   if (fault.empty()) fault = apply_warp(controls, order);
-  if (fault.empty() && !order.emblem.empty()) fault = choose_emblem(engine, controls, order.emblem);
+  if (fault.empty() && !order.emblem.empty()) fault = choose_emblem(engine, controls, order);
   engine.frame();  // the warp controls follow their sliders, the colour card its width slider
   // The sliders may have stretched and bent the text past the area's edge since its layout
   // fitted it: it is fitted again, as the editor fits it after a layout.
@@ -227,13 +226,12 @@ std::string LogoMaker::apply_warp(EditorControls& controls, const LogoOrder& ord
 }
 
 std::string LogoMaker::choose_emblem(Engine& engine, EditorControls& controls,
-                                     const std::string& emblem) const {
-  if (LogoOrder::names_a_file(emblem, {".png", ".jpg", ".jpeg"})) {
-    std::string error;
-    TexturePtr picture = read_picture(emblem, error);
-    if (picture) controls.set_emblem(picture);
-    return error;
+                                     const LogoOrder& order) const {
+  if (order.emblem_picture) {
+    controls.set_emblem(order.emblem_picture);
+    return {};
   }
+  const std::string& emblem = order.emblem;
   const auto colon = emblem.rfind(':');
   const std::string number_text = colon == std::string::npos ? "" : emblem.substr(colon + 1);
   char* end = nullptr;

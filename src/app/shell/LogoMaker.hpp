@@ -35,8 +35,13 @@ class LogoMaker {
 
   // Makes the logo and writes it, replacing a file of that name; the fault, empty on success.
   // The output's folder must exist.
-  std::string make(const LogoOrder& order) const;
+  std::string make(LogoOrder order) const;
 
+  // An emblem given as a file is read into order.emblem_picture, as a picture is read from
+  // the album: a regular file of at most ImageFileLoader's size, its pixels within the
+  // decoder's cap checked before they are decoded. The fault, empty when the picture is read
+  // or the emblem is no file (or was read before).
+  static std::string read_emblem(LogoOrder& order);
   // The fault of an output name (its ending) or a size, empty when they are fine.
   static std::string check_output(const std::filesystem::path& output);
   static std::string check_size(int size);
@@ -46,8 +51,7 @@ class LogoMaker {
  private:
   std::string compose(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
   std::string choose_font(Engine& engine, EditorControls& controls, const std::string& font) const;
-  std::string choose_emblem(Engine& engine, EditorControls& controls,
-                            const std::string& emblem) const;
+  std::string choose_emblem(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
   std::string choose_catalog_emblem(Engine& engine, EditorControls& controls,
                                     const std::string& category, int number) const;
   std::string apply_warp(EditorControls& controls, const LogoOrder& order) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
+#include "platform/core/Texture.hpp"
 
 namespace brenvale {
 
@@ -29,6 +30,8 @@ struct LogoOrder {
   bool fit = true;
   // "CATEGORY:N" (Builtin:N for the built-in emblems), or a picture file's path.
   std::string emblem;
+  // The picture of an emblem file, read once before any engine is built (LogoMaker).
+  TexturePtr emblem_picture;
   // .png or .jpg (.jpeg), any case: the format follows the ending.
   std::filesystem::path output;
   // The sides of the picture, in pixels.

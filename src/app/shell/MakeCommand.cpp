@@ -17,6 +17,7 @@
 #include "app/shell/BatchProgress.hpp"
 #include "app/shell/LogoFileName.hpp"
 #include "app/shell/LogoMaker.hpp"
+#include "app/shell/TerminalText.hpp"
 #include "workspace/ColourEntry.hpp"
 #include "workspace/HexColour.hpp"
 
@@ -28,9 +29,7 @@ namespace {
 
 // What make says of a colour it cannot read, naming what was given.
 std::string hex_fault(std::string_view text) {
-  std::string shown;
-  for (char c : text) shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-  return "\"" + shown + "\" is not a hex colour (#RRGGBB or #RGB, for example #FFD700)";
+  return "\"" + std::string(text) + "\" is not a hex colour (#RRGGBB or #RGB, for example #FFD700)";
 }
 
 constexpr const char* kProgram = "brenvale make";
@@ -161,11 +160,17 @@ class Run {
   int start(const std::vector<std::string>& args);
 
  private:
+  // Faults quote what was given (a text, a path), so they are printed escaped.
   int refuse(const std::string& fault, bool point_at_help = false) {
-    err_ << kProgram << ": " << fault;
+    err_ << kProgram << ": " << TerminalText::escaped(fault);
     if (point_at_help) err_ << " (" << kProgram << " --help lists the options)";
     err_ << "\n";
     return 2;
+  }
+  // The logo cannot be made: one line, exit code 1.
+  int fail(const std::string& fault) {
+    err_ << kProgram << ": " << TerminalText::escaped(fault) << "\n";
+    return 1;
   }
   int one(const LogoMaker& maker, LogoOrder order, const std::string& output);
   int batch(const LogoMaker& maker, const LogoOrder& design, const MakeOptions& o);
@@ -203,6 +208,8 @@ int Run::start(const std::vector<std::string>& args) {
   if (std::string fault = design_from(parsed, design); !fault.empty()) return refuse(fault);
   if (o.batch.empty())
     if (std::string fault = LogoMaker::check_output(o.output); !fault.empty()) return refuse(fault);
+  // Once for every row of a batch, and before anything starts.
+  if (std::string fault = LogoMaker::read_emblem(design); !fault.empty()) return fail(fault);
 
   Folders folders;
   std::string assets_dir = o.assets_dir;
@@ -215,11 +222,8 @@ int Run::start(const std::vector<std::string>& args) {
 
 int Run::one(const LogoMaker& maker, LogoOrder order, const std::string& output) {
   order.output = output;
-  if (std::string fault = maker.make(order); !fault.empty()) {
-    err_ << kProgram << ": " << fault << "\n";
-    return 1;
-  }
-  out_ << "made " << output << "\n";
+  if (std::string fault = maker.make(order); !fault.empty()) return fail(fault);
+  out_ << "made " << TerminalText::escaped(output) << "\n";
   return 0;
 }
 

@@ -1,10 +1,5 @@
 #include "app/shell/Settings.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -16,6 +11,7 @@
 #include <variant>
 
 #include "platform/core/Json.hpp"
+#include "platform/core/RegularFile.hpp"
 
 #include "app/shell/Folders.hpp"
 
@@ -223,46 +219,13 @@ struct FileText {
   std::string error;
 };
 
-// Closes a descriptor whichever way the read returns.
-struct FdCloser {
-  int fd;
-  ~FdCloser() { ::close(fd); }
-};
-
-std::string errno_text(int err) {
-  return std::error_code(err, std::generic_category()).message();
-}
-
-// Reads a regular file of at most Settings::kMaxFileBytes. Opened without blocking and then
-// checked, so a pipe or a device (a FIFO that never ends, /dev/zero) is refused, not read.
+// Reads a regular file of at most Settings::kMaxFileBytes: a pipe or a device (a FIFO that
+// never ends, /dev/zero) is refused, not read. A default file that is missing is no fault.
 FileText read_settings_file(const fs::path& file, bool named) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return named ? FileText{{}, false, "no such file"} : FileText{};
-    return {{}, false, "cannot be read: " + errno_text(errno)};
-  }
-  FdCloser closer{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return {{}, false, "cannot be read: " + errno_text(errno)};
-  if (S_ISDIR(info.st_mode)) return {{}, false, "is a folder, not a file"};
-  if (!S_ISREG(info.st_mode)) return {{}, false, "is not a regular file (a pipe or a device)"};
-  const std::string too_large = "is larger than " + std::to_string(Settings::kMaxFileBytes) +
-                                " bytes; a settings file is a few lines";
-  if (static_cast<std::uintmax_t>(info.st_size) > Settings::kMaxFileBytes)
-    return {{}, false, too_large};
-  // The size may change while it is read; the cap holds for the bytes actually read.
-  std::string text(Settings::kMaxFileBytes + 1, '\0');
-  std::size_t length = 0;
-  while (length < text.size()) {
-    const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {{}, false, "cannot be read: " + errno_text(errno)};
-    if (n == 0) break;
-    length += static_cast<std::size_t>(n);
-  }
-  if (length > Settings::kMaxFileBytes) return {{}, false, too_large};
-  text.resize(length);
-  return {std::move(text), true, {}};
+  FileBytes read = RegularFile::read(file, Settings::kMaxFileBytes);
+  if (read.fault == FileFault::Missing && !named) return {};
+  if (read.fault == FileFault::TooLarge) read.error += "; a settings file is a few lines";
+  return {std::move(read.bytes), read.ok(), std::move(read.error)};
 }
 
 // Applies the settings file's keys to settings; empty on success, else the fault.

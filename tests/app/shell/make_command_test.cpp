@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
 #include <nlohmann/json.hpp>
 
 #include "app/shell/LogoMaker.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "server/AssetServer.hpp"
+#include "support/HostileFiles.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {
@@ -303,6 +305,23 @@ TEST_F(MakeCommandTest, ABatchMakesOneLogoPerRowAndReportsTheBadRowByItsLine) {
   EXPECT_THAT(o.out, ::testing::HasSubstr("4 of 6 logos made, 2 row(s) failed\n"));
 }
 
+TEST_F(MakeCommandTest, ABatchPrintsNoRowRawAndRefusesControlsInNamesAndOverlongRows) {
+  const auto csv = dir_.write("hostile.csv",
+                              "Wolves,\"a\nb.png\"\n"
+                              "Owls,\"x\x1b[2J.png\"\n" +
+                                  std::string(5000, 'Z') + "\n");
+  Outcome o = make("--batch " + quoted(csv) + " -o " + quoted(dir_ / "logos"));
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.err,
+            "line 1: the file name \"a\\nb.png\" holds a control character (a line break, a "
+            "tab, an escape ...)\n"
+            "line 3: the file name \"x\\x1b[2J.png\" holds a control character (a line break, "
+            "a tab, an escape ...)\n"
+            "line 4: the row is longer than 4096 bytes (a logo's text is 30 characters)\n");
+  EXPECT_EQ(o.out, "0 of 3 logos made, 3 row(s) failed\n");
+  EXPECT_TRUE(TempDir::entries(dir_ / "logos").empty());
+}
+
 TEST_F(MakeCommandTest, ABatchOfGoodRowsExitsZero) {
   const auto csv = dir_.write("ok.csv", "Alpha\nBeta\n");
   Outcome o = make("--batch " + quoted(csv) + " -o " + quoted(dir_ / "ok") + " --size 32");
@@ -365,6 +384,48 @@ TEST_F(MakeCommandTest, RefusesWhatItCannotMakeWithOneClearLine) {
     EXPECT_THAT(o.err, ::testing::HasSubstr("brenvale make: " + c.line)) << c.args;
     EXPECT_FALSE(fs::exists("a.png"));
   }
+}
+
+// A PNG of a few bytes whose header declares width x height pixels (and holds none).
+std::string png_declaring(std::uint32_t width, std::uint32_t height) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    return be32(static_cast<std::uint32_t>(data.size())) + body + be32(crc);
+  };
+  const std::string header = be32(width) + be32(height) + std::string("\x08\x06\0\0\0", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", "") +
+         chunk("IEND", "");
+}
+
+TEST_F(MakeCommandTest, AnEmblemFileThatIsNoPictureFileIsRefusedAtOnceWithOneLine) {
+  const HostileFiles hostile(dir_.path(), ".png", 2ull << 30);
+  const auto bomb = dir_.write("bomb.png", png_declaring(5000, 5000));
+  const std::pair<fs::path, std::string> cases[] = {
+      {hostile.zero, "is not a regular file (a pipe or a device)"},
+      {hostile.fifo, "is not a regular file (a pipe or a device)"},
+      {hostile.sparse, "is larger than 67108864 bytes"},
+      {bomb, "picture too large: 5000 x 5000 exceeds 16777216 pixels"},
+  };
+  for (const auto& [file, why] : cases) {
+    Outcome o = make("X -o " + quoted(dir_ / "a.png") + " --emblem " + quoted(file));
+    EXPECT_EQ(o.code, 1) << file;
+    EXPECT_EQ(o.err,
+              "brenvale make: cannot read the emblem picture " + file.string() + ": " + why + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "a.png"));
+  }
+  // A batch reads its emblem once, before its first row.
+  const auto csv = dir_.write("teams.csv", "Alpha\nBeta\n");
+  Outcome batch = make("--batch " + quoted(csv) + " -o " + quoted(dir_ / "logos") + " --emblem " +
+                       quoted(hostile.fifo));
+  EXPECT_EQ(batch.code, 1);
+  EXPECT_EQ(batch.err, "brenvale make: cannot read the emblem picture " + hostile.fifo.string() +
+                           ": is not a regular file (a pipe or a device)\n");
 }
 
 TEST_F(MakeCommandTest, FetchesACatalogEmblemFromTheAssetServer) {

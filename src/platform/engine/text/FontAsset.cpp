@@ -1,6 +1,7 @@
 // FreeType faces, HarfBuzz shaping and the SDF glyph cache.
 #include "platform/engine/text/FontAsset.hpp"
 
+#include "platform/core/RegularFile.hpp"
 #include "platform/engine/text/GlyphTable.hpp"
 #include "platform/engine/text/GlyphWorkers.hpp"
 #include "platform/engine/text/SdfFace.hpp"
@@ -129,6 +130,9 @@ struct FontAsset::Impl {
 
 FontLoad FontAsset::load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk,
                          std::shared_ptr<GlyphWorkers> workers) {
+  // FreeType opens by path and would wait on a FIFO for ever: it gets regular files only.
+  if (std::string fault = RegularFile::check(path, kMaxFileBytes); !fault.empty())
+    return {nullptr, "font " + path + ": " + fault};
   SdfFaceOpen opened = SdfFace::open(path, kSamplingSize, kSpread);
   if (!opened.face) return {nullptr, opened.error};
   auto impl = std::make_unique<Impl>();

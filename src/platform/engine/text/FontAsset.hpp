@@ -58,8 +58,12 @@ class FontAsset {
  public:
   static constexpr int kSamplingSize = 64;
   static constexpr int kSpread = 8;
+  // Font files larger than this are refused: the largest families (CJK collections) are a
+  // few tens of megabytes.
+  static constexpr std::uintmax_t kMaxFileBytes = 128ull << 20;
 
-  // Opens the font file at path (a new asset each call; FontLibrary shares them by path).
+  // Opens the font file at path, a regular file of at most kMaxFileBytes (a new asset each
+  // call; FontLibrary shares them by path).
   // Glyphs are read from disk and stored there when a disk cache is given, and prefetched
   // glyphs are made on workers when they are given.
   static FontLoad load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk = nullptr,

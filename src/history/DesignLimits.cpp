@@ -1,0 +1,121 @@
+// Checking a design field by field.
+#include "history/DesignLimits.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/core/RegularFile.hpp"
+#include "platform/engine/text/FontAsset.hpp"
+#include "platform/engine/text/TextLayout.hpp"
+
+namespace brenvale {
+
+namespace {
+
+std::string shown(float v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+// Collects the changes of one design.
+class Fitter {
+ public:
+  Fitter(DesignState& s, const DesignState& first) : s_(s), first_(first) {}
+
+  std::vector<std::string> notes;
+
+  // The field at member takes first's value unless fits holds; why says what was wrong.
+  template <class T, class Fits, class Why>
+  void keep_if(T DesignState::*member, const char* name, Fits fits, Why why) {
+    if (fits(s_.*member)) return;
+    notes.push_back(std::string("\"") + name + "\" " + why(s_.*member) +
+                    "; it takes the first design's value");
+    s_.*member = first_.*member;
+  }
+  void number(float DesignState::*member, const char* name, Range r) {
+    keep_if(
+        member, name, [&](float v) { return r.holds(v); },
+        [&](float v) { return shown(v) + " is outside " + shown(r.min) + " to " + shown(r.max); });
+  }
+  void cut(std::string DesignState::*member, const char* name, std::size_t characters) {
+    std::u32string text = decode_utf8(s_.*member);
+    if (text.size() <= characters) return;
+    notes.push_back(std::string("\"") + name + "\" of " + std::to_string(text.size()) +
+                    " characters is cut to its first " + std::to_string(characters));
+    std::string kept;
+    for (std::size_t i = 0; i < characters; ++i) kept += encode_utf8(text[i]);
+    s_.*member = std::move(kept);
+  }
+
+ private:
+  DesignState& s_;
+  const DesignState& first_;
+};
+
+bool channels_fit(Color c) {
+  const Range unit{0, 1};
+  return unit.holds(c.r) && unit.holds(c.g) && unit.holds(c.b) && unit.holds(c.a);
+}
+
+bool colours_fit(const ColorGradient& g) {
+  return channels_fit(g.top_left) && channels_fit(g.top_right) && channels_fit(g.bottom_left) &&
+         channels_fit(g.bottom_right);
+}
+
+bool components_fit(Vec3 v, Range r) {
+  return r.holds(v.x) && r.holds(v.y) && r.holds(v.z);
+}
+
+// A turn is a quaternion of length 1 (within what floats written and read again keep).
+bool is_turn(Quaternion q) {
+  const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  return std::abs(length - 1) < 1e-3f;
+}
+
+}  // namespace
+
+std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& first) const {
+  Fitter f(s, first);
+  f.cut(&DesignState::typed, "typed", typed_characters);
+  f.cut(&DesignState::text, "text", typed_characters * kCapitalGrowth);
+  f.keep_if(
+      &DesignState::font, "font",
+      [](const std::string& font) {
+        return font.empty() || RegularFile::check(font, FontAsset::kMaxFileBytes).empty();
+      },
+      [](const std::string& font) {
+        return font + " cannot be used: " + RegularFile::check(font, FontAsset::kMaxFileBytes);
+      });
+  f.keep_if(
+      &DesignState::preset, "preset",
+      [&](const std::string& name) {
+        return name.empty() || std::find(presets.begin(), presets.end(), name) != presets.end();
+      },
+      [](const std::string& name) { return "\"" + name + "\" is no layout"; });
+  f.keep_if(&DesignState::colours, "colours", colours_fit,
+            [](const ColorGradient&) { return std::string("hold a channel outside 0 to 1"); });
+  f.keep_if(&DesignState::outline, "outline", channels_fit,
+            [](Color) { return std::string("has a channel outside 0 to 1"); });
+  f.number(&DesignState::outline_width, "outline_width", outline_width);
+  f.number(&DesignState::bend, "bend", bend);
+  f.number(&DesignState::width, "width", width);
+  f.number(&DesignState::height, "height", height);
+  f.keep_if(
+      &DesignState::position, "position", [&](Vec2 p) { return positions.contains(p); },
+      [](Vec2 p) {
+        return "(" + shown(p.x) + ", " + shown(p.y) + ") puts the text's centre outside the area";
+      });
+  f.keep_if(&DesignState::rotation, "rotation", is_turn,
+            [](Quaternion) { return std::string("is no turn (not of length 1)"); });
+  f.keep_if(
+      &DesignState::scale, "scale", [&](Vec3 v) { return components_fit(v, scale); },
+      [&](Vec3) { return "is outside " + shown(scale.min) + " to " + shown(scale.max); });
+  f.keep_if(
+      &DesignState::wanted_scale, "wanted_scale", [&](Vec3 v) { return components_fit(v, pinch); },
+      [&](Vec3) { return "is outside " + shown(pinch.min) + " to " + shown(pinch.max); });
+  return std::move(f.notes);
+}
+
+}  // namespace brenvale
