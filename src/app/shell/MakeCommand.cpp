@@ -15,8 +15,10 @@
 #include "app/shell/App.hpp"
 #include "app/shell/BatchFile.hpp"
 #include "app/shell/BatchProgress.hpp"
+#include "app/shell/CommandLine.hpp"
 #include "app/shell/LogoFileName.hpp"
 #include "app/shell/LogoMaker.hpp"
+#include "app/shell/SettingsFlags.hpp"
 #include "app/shell/TerminalText.hpp"
 #include "workspace/ColourEntry.hpp"
 #include "workspace/HexColour.hpp"
@@ -93,10 +95,6 @@ void define(CLI::App& cli, Parsed& p) {
       ->capture_default_str();
   cli.add_option("--locale", o.locale, "for the text's capitals")->capture_default_str();
   cli.add_option("--assets-dir", o.assets_dir, "the app's pictures and sample content");
-}
-
-std::string help(const CLI::App& cli) {
-  return cli.help() + "\n" + Settings::usage();
 }
 
 // The outline of the options into order; the fault, if any.
@@ -184,23 +182,20 @@ class Run {
 };
 
 int Run::start(const std::vector<std::string>& args) {
-  const Environment env = Environment::from_process();
-  SettingsLoad settings = Settings::load(args, env);
-  for (const auto& w : settings.warnings) err_ << w << "\n";
-  if (!settings.error.empty()) return refuse(settings.error, settings.error_in_arguments);
-
   CLI::App cli{"Makes a logo, or one per row of a CSV file, with no window.", kProgram};
   Parsed parsed;
   define(cli, parsed);
-  std::vector<std::string> rest(settings.rest.rbegin(), settings.rest.rend());
-  try {
-    cli.parse(rest);
-  } catch (const CLI::CallForHelp&) {
-    out_ << help(cli);
+  SettingsFlags flags(cli);
+  CommandLine::Parse line = CommandLine::parse(cli, args);
+  if (line.outcome == CommandLine::Outcome::Help) {
+    out_ << cli.help();
     return 0;
-  } catch (const CLI::ParseError& e) {
-    return refuse(e.what(), true);
   }
+  if (line.outcome == CommandLine::Outcome::Fault) return refuse(line.fault, true);
+  const Environment env = Environment::from_process();
+  SettingsLoad settings = flags.load(env);
+  for (const auto& w : settings.warnings) err_ << w << "\n";
+  if (!settings.error.empty()) return refuse(settings.error, settings.error_in_arguments);
   const MakeOptions& o = parsed.options;
   if (o.text.empty() && o.batch.empty())
     return refuse("give the logo's text, or --batch FILE", true);
