@@ -17,6 +17,7 @@
 
 #include "platform/services/media/ImageCodec.hpp"
 #include "support/ServedSite.hpp"
+#include "support/TempDir.hpp"
 
 namespace {
 
@@ -26,13 +27,10 @@ struct RunResult {
 };
 
 RunResult drive(const std::string& script, const std::string& extra = "") {
-  auto dir =
-      std::filesystem::temp_directory_path() /
-      ("brenvale-drive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  // A fresh folder: no album, preferences or design of an earlier run.
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  // A fresh folder of its own (no album, preferences or design of an earlier run), removed
+  // when the run is read.
+  brenvale::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   auto file = dir / "script.json";
   std::ofstream(file) << script;
   // Its own home and config folders, so no settings of the machine's user reach the run.
@@ -56,7 +54,8 @@ std::vector<nlohmann::json> json_lines(const std::string& out) {
 }
 
 TEST(Driver, TapsSlidesDumpsAndTakesAScreenshot) {
-  auto shot = std::filesystem::temp_directory_path() / "brenvale-driver-shot.png";
+  brenvale::TempDir temp;
+  auto shot = temp / "shot.png";
   auto r = drive(R"([{"frames": 2}, {"tap": "Editor/TopBar/Next"}, {"seconds": 0.6},
                      {"tap": "Editor/Styling/WarpHeader"}, {"frames": 15},
                      {"slide": "Editor/Styling/WarpDrop/Warp/Width/Slider", "value": 1.5},
