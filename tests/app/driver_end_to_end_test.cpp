@@ -25,11 +25,15 @@ struct RunResult {
   std::string out;
 };
 
+// The folder of the running test's drive: its script, data and pictures.
+std::filesystem::path run_dir() {
+  return std::filesystem::temp_directory_path() /
+         ("brenvale-drive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
 RunResult drive(const std::string& script, const std::string& extra = "") {
-  auto dir =
-      std::filesystem::temp_directory_path() /
-      ("brenvale-drive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  auto dir = run_dir();
   // A fresh folder: no album, preferences or design of an earlier run.
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -205,6 +209,27 @@ TEST(DriverWaits, AScriptWaitsForACategoryButtonFromARealServer) {
   const nlohmann::json* icon = component(dump, "RawImageView");
   ASSERT_TRUE(icon) << dump.dump();
   EXPECT_EQ((*icon)["texture"], nlohmann::json::array({24, 24})) << dump.dump();
+}
+
+// A catalog whose Name holds a byte that is not UTF-8 does not read, and the line that says
+// so quotes the byte: the log step and the log file give it as U+FFFD.
+TEST(DriverWaits, ALogLineWithBytesThatAreNotUtf8IsPrintedValid) {
+  brenvale::test_support::ServedSite site;
+  site.write("catalog.json", "{\"assets\": [{\"Name\": \"Fire\xFF\", \"Number\": 1}]}");
+  auto r = drive(R"([{"settle": true}, {"log": true}])", "--asset-host " + site.address());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto lines = json_lines(r.out);
+  std::vector<std::string> quoting;
+  for (const auto& line : lines.at(0)["log"]) {
+    const std::string text = line["text"].get<std::string>();
+    if (text.find("Fire") != std::string::npos) quoting.push_back(text);
+  }
+  ASSERT_FALSE(quoting.empty()) << r.out;
+  for (const auto& text : quoting) EXPECT_NE(text.find("Fire\uFFFD"), std::string::npos) << text;
+  std::ifstream file(run_dir() / "data" / "brenvale.log");
+  const std::string written((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_NE(written.find("Fire\uFFFD"), std::string::npos) << written;
+  EXPECT_EQ(written.find('\xFF'), std::string::npos);
 }
 
 // SAVE as a person sees it: the feedback, then the rate prompt of a first save, then the
