@@ -106,7 +106,7 @@ class AssetManager : public Cloneable<AssetManager> {
   static constexpr std::size_t kMostCategories = 1000;
   // Category buttons are made at most this many a frame, so a long row grows without holding
   // up the frames.
-  static constexpr std::size_t kButtonsPerFrame = 50;
+  static constexpr std::size_t kButtonsPerFrame = 20;
 
   // The controller, set when its node is created (no check for an earlier one). A handle, so
   // it reads empty once that controller is gone, and an older one going leaves a newer one.

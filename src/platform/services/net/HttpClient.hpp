@@ -51,7 +51,7 @@ class HttpClient {
 
   // A GET whose body is kept as text.
   HttpRequestPtr get_text(std::string url);
-  // A GET whose body is decoded (PNG or JPEG) into a new texture.
+  // A GET whose body is decoded (PNG or JPEG) into a new texture, as picture says.
   HttpRequestPtr get_texture(std::string url, TextureOptions picture = {});
 
   // Frame loop, UI thread: hands finished transfers to their requests. Never blocks.
