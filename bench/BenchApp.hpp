@@ -21,8 +21,10 @@ namespace brenvale {
 
 class BenchApp {
  public:
-  explicit BenchApp(EngineOptions options = {})
-      : folder_(), engine_(in_folder(options, folder_.path / "data")) {
+  explicit BenchApp(EngineOptions options = {}, Settings settings = {})
+      : folder_(),
+        settings_(std::move(settings)),
+        engine_(in_folder(options, folder_.path / "data")) {
     Folders folders(folder_.path / "data", folder_.path / "pictures");
     folders.create_data_dir();
     server_ = App::set_up(engine_, settings_, folders, BRENVALE_SOURCE_DIR "/assets",

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "platform/core/RegularFile.hpp"
+#include "platform/core/Utf8.hpp"
 #include "platform/engine/text/FontAsset.hpp"
-#include "platform/engine/text/TextLayout.hpp"
 
 namespace brenvale {
 
@@ -40,12 +40,12 @@ class Fitter {
         [&](float v) { return shown(v) + " is outside " + shown(r.min) + " to " + shown(r.max); });
   }
   void cut(std::string DesignState::*member, const char* name, std::size_t characters) {
-    std::u32string text = decode_utf8(s_.*member);
+    std::u32string text = Utf8::decode(s_.*member);
     if (text.size() <= characters) return;
     notes.push_back(std::string("\"") + name + "\" of " + std::to_string(text.size()) +
                     " characters is cut to its first " + std::to_string(characters));
     std::string kept;
-    for (std::size_t i = 0; i < characters; ++i) kept += encode_utf8(text[i]);
+    for (std::size_t i = 0; i < characters; ++i) kept += Utf8::encode(text[i]);
     s_.*member = std::move(kept);
   }
 

@@ -24,6 +24,7 @@ namespace {
 struct RunResult {
   int status = -1;
   std::string out;
+  std::string log_file;  // the run's brenvale.log
 };
 
 RunResult drive(const std::string& script, const std::string& extra = "") {
@@ -43,6 +44,7 @@ RunResult drive(const std::string& script, const std::string& extra = "") {
   std::array<char, 4096> buf{};
   while (p && fgets(buf.data(), buf.size(), p)) r.out += buf.data();
   r.status = p ? pclose(p) : -1;
+  r.log_file = brenvale::TempDir::read_text(dir / "data" / "brenvale.log");
   return r;
 }
 
@@ -204,6 +206,26 @@ TEST(DriverWaits, AScriptWaitsForACategoryButtonFromARealServer) {
   const nlohmann::json* icon = component(dump, "RawImageView");
   ASSERT_TRUE(icon) << dump.dump();
   EXPECT_EQ((*icon)["texture"], nlohmann::json::array({24, 24})) << dump.dump();
+}
+
+// A catalog whose Name holds a byte that is not UTF-8 does not read, and the line that says
+// so quotes the byte: the log step and the log file give it as U+FFFD.
+TEST(DriverWaits, ALogLineWithBytesThatAreNotUtf8IsPrintedValid) {
+  brenvale::test_support::ServedSite site;
+  site.write("catalog.json", "{\"assets\": [{\"Name\": \"Fire\xFF\", \"Number\": 1}]}");
+  auto r = drive(R"([{"settle": true}, {"log": true}])", "--asset-host " + site.address());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto lines = json_lines(r.out);
+  std::vector<std::string> quoting;
+  for (const auto& line : lines.at(0)["log"]) {
+    const std::string text = line["text"].get<std::string>();
+    if (text.find("Fire") != std::string::npos) quoting.push_back(text);
+  }
+  ASSERT_FALSE(quoting.empty()) << r.out;
+  for (const auto& text : quoting) EXPECT_NE(text.find("Fire\uFFFD"), std::string::npos) << text;
+  const std::string& written = r.log_file;
+  EXPECT_NE(written.find("Fire\uFFFD"), std::string::npos) << written;
+  EXPECT_EQ(written.find('\xFF'), std::string::npos);
 }
 
 // SAVE as a person sees it: the feedback, then the rate prompt of a first save, then the

@@ -2,6 +2,8 @@
 // panel flow's targets land on the same places whatever the window's shape.
 #include "app/design/editor/EditorScreen.hpp"
 
+#include <cmath>
+
 #include "app/design/LetterboxCanvas.hpp"
 #include "app/design/Widgets.hpp"
 #include "app/design/editor/BackKeyButton.hpp"
@@ -47,6 +49,10 @@
 namespace brenvale {
 
 namespace {
+
+// Sides of the capture area and of the emblem in it, in canvas units.
+constexpr float kBoxSide = 368;
+constexpr float kLogoSide = 270;
 
 FontAssetPtr load_font(FontLibrary& fonts, const char* path) {
   auto f = fonts.load(path);
@@ -127,7 +133,7 @@ void EditorScreen::build_box(Node& canvas, EditorParts& parts) {
   Node& box = canvas.create_child("Box");
   // Pivot at the centre (the capture geometry takes the pivot for the rectangle's centre),
   // shown smaller with its top edge kept, so that the logo step has room for the centre banner.
-  box.rect().place({0.5f, 1}, {0, -56 - 368 * kBoxScale / 2}, {368, 368});
+  box.rect().place({0.5f, 1}, {0, -56 - kBoxSide * kBoxScale / 2}, {kBoxSide, kBoxSide});
   box.rect().set_local_scale({kBoxScale, kBoxScale, 1});
   auto& face = Widgets::panel(box, {0.13f, 0.12f, 0.22f, 1}, {0.05f, 0.05f, 0.10f, 1}, 0);
   face.set_border(2, {1, 1, 1, 0.08f});
@@ -135,7 +141,7 @@ void EditorScreen::build_box(Node& canvas, EditorParts& parts) {
   parts.box = &box;
 
   Node& logo = box.create_child("Logo");
-  logo.rect().place({0.5f, 0.5f}, {0, 22}, {270, 270});
+  logo.rect().place({0.5f, 0.5f}, {0, 22}, {kLogoSide, kLogoSide});
   auto& raw = logo.add_component<RawImageView>();
   raw.raycast_target = false;
   if (auto* loader = parts.engine->service<ImageFileLoader>())
@@ -426,6 +432,8 @@ void EditorScreen::wire_catalog(Node& canvas, EditorParts& parts) {
   catalog.assettransform = parts.catalog.assettransform;
   catalog.loadingText = parts.catalog.loadingText;
   catalog.REWARDWATCHBTN = parts.rewardpanel->find("Card/Action")->get_component<Button>();
+  // An emblem is drawn largest when the capture area is exported at its largest.
+  catalog.picture_side = static_cast<int>(std::ceil(kLargestExport * kLogoSide / kBoxSide));
   auto* loader = parts.engine->service<ImageFileLoader>();
   for (int i = 1; loader && i <= 8; ++i) {
     TexturePtr t = loader->load(parts.assets_dir + "/builtin/emblem" + std::to_string(i) + ".png");

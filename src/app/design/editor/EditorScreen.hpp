@@ -21,6 +21,8 @@ class EditorScreen {
  public:
   // The capture area's scale on screen.
   static constexpr float kBoxScale = 0.8f;
+  // The largest side, in pixels, at which the capture area is exported (`brenvale make`).
+  static constexpr int kLargestExport = 4096;
   // The engine gives the services the design reads its pictures through.
   // store_link is the app's store page, which the rate prompt opens.
   static void build(Node& root, Engine& engine, const std::string& assets_dir,

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Utf8.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
@@ -34,7 +35,7 @@ nlohmann::json to_json(Vec3 v) {
 nlohmann::json dump_info(const TextInfo& info) {
   nlohmann::json chars = nlohmann::json::array();
   for (const CharacterInfo& c : info.characters) {
-    chars.push_back({{"character", encode_utf8(c.character)},
+    chars.push_back({{"character", Utf8::encode(c.character)},
                      {"visible", c.visible},
                      {"material_index", c.material_index},
                      {"vertex_index", c.vertex_index},

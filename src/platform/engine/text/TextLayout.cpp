@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
+#include "platform/core/Utf8.hpp"
 #include "platform/engine/text/TextRun.hpp"
 
 namespace brenvale {
@@ -67,28 +67,6 @@ const FontAsset& ShapedText::font_of(int material) const {
   return material == 0 ? *font : *font->fallbacks()[static_cast<std::size_t>(material) - 1];
 }
 
-std::u32string decode_utf8(std::string_view utf8) {
-  std::u32string out;
-  out.reserve(utf8.size());
-  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
-  int32_t length = static_cast<int32_t>(utf8.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-  }
-  return out;
-}
-
-std::string encode_utf8(char32_t c) {
-  std::uint8_t bytes[U8_MAX_LENGTH];
-  int32_t n = 0;
-  UBool error = false;
-  U8_APPEND(bytes, n, U8_MAX_LENGTH, static_cast<UChar32>(c), error);
-  if (error) return "\uFFFD";
-  return std::string(reinterpret_cast<const char*>(bytes), n);
-}
-
 bool is_invisible_character(char32_t c) {
   auto u = static_cast<UChar32>(c);
   return u_isUWhiteSpace(u) || u_iscntrl(u) || is_default_ignorable(c);
@@ -97,10 +75,10 @@ bool is_invisible_character(char32_t c) {
 std::string typed_text(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (char32_t c : decode_utf8(utf8)) {
+  for (char32_t c : Utf8::decode(utf8)) {
     if (c == U'\t') c = U' ';
     if (c != U'\n' && is_control(c)) continue;
-    out += encode_utf8(c);
+    out += Utf8::encode(c);
   }
   return out;
 }
@@ -131,7 +109,7 @@ void fetch_glyphs(ShapedText& out, GlyphUse use) {
 ShapedText shape(const FontAssetPtr& font, std::string_view utf8, GlyphUse use) {
   ShapedText out{font, {}, {}};
   if (!font) return out;
-  const std::u32string codes = decode_utf8(utf8);
+  const std::u32string codes = Utf8::decode(utf8);
   out.chars.resize(codes.size());
   int previous = -1;
   for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -185,7 +163,7 @@ std::string elide_middle(const ShapedText& shaped, float font_size, float width)
   auto text_of = [&](std::size_t from, std::size_t to) {
     std::string out;
     for (std::size_t i = from; i < to; ++i)
-      if (!chars[i].line_break) out += encode_utf8(chars[i].character);
+      if (!chars[i].line_break) out += Utf8::encode(chars[i].character);
     return out;
   };
   const std::size_t n = chars.size();

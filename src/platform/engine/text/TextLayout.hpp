@@ -44,10 +44,6 @@ struct PlacedChar {
 
 enum class LineAlign { Left, Center, Right };
 
-// Code points of UTF-8 text; malformed bytes become U+FFFD.
-std::u32string decode_utf8(std::string_view utf8);
-// UTF-8 of one code point.
-std::string encode_utf8(char32_t c);
 // Whitespace, controls and other characters that draw nothing.
 bool is_invisible_character(char32_t c);
 // Text as a label keeps it: malformed UTF-8 becomes U+FFFD, a tab a space, and the other

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/core/DebugLog.hpp"
-#include "platform/engine/text/TextLayout.hpp"
+#include "platform/core/Utf8.hpp"
 #include "platform/services/system/SessionBus.hpp"
 
 namespace brenvale {
@@ -17,9 +17,9 @@ namespace {
 std::string valid_utf8(const std::string& in) {
   std::string out;
   out.reserve(in.size());
-  for (char32_t c : decode_utf8(in)) {
+  for (char32_t c : Utf8::decode(in)) {
     bool noncharacter = (c & 0xfffe) == 0xfffe || (c >= 0xfdd0 && c <= 0xfdef);
-    out += encode_utf8(noncharacter ? U'\uFFFD' : c);
+    out += Utf8::encode(noncharacter ? U'\uFFFD' : c);
   }
   return out;
 }

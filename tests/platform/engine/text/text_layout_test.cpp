@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/core/Utf8.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 
 namespace brenvale {
@@ -34,7 +35,7 @@ class TextLayoutTest : public ::testing::Test {
  public:
   Layout lay(const std::u32string& text) {
     std::string utf8;
-    for (char32_t c : text) utf8 += encode_utf8(c);
+    for (char32_t c : text) utf8 += Utf8::encode(c);
     Layout out{shape_text(font, utf8), {}};
     out.placed = place_text(out.shaped, 64, {-1000, -100, 2000, 200}, LineAlign::Center);
     return out;
@@ -131,7 +132,7 @@ TEST_F(TextLayoutTest, NoTypedCharacterDrawsAsABox) {
       const ShapedChar& c = l.at(i);
       if (!c.visible) continue;
       ++visible;
-      EXPECT_NE(c.shaped.glyph, 0u) << encode_utf8(text[i]) << " in " << encode_utf8(text[0])
+      EXPECT_NE(c.shaped.glyph, 0u) << Utf8::encode(text[i]) << " in " << Utf8::encode(text[0])
                                     << "... draws the missing-glyph box";
       EXPECT_TRUE(l.shaped.font_of(c.material).has_character(c.character));
     }
