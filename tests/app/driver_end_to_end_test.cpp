@@ -273,11 +273,14 @@ TEST(DriverWaits, AWaitThatRunsOutStopsTheRunNamingTheNodeAndWhatItLacks) {
   }
 }
 
-// With no server at the asset host the catalog is fetched again and again: a settle never
-// comes, and says what is still under way.
+// A catalog whose answer never comes: a settle never comes either, and says what is still
+// under way.
 TEST(DriverWaits, ASettleThatRunsOutSaysWhatIsStillUnderWay) {
-  auto r =
-      drive(R"([{"settle": true}, {"dump": "/"}])", "--asset-host 127.0.0.1:9 --wait-seconds 0.5");
+  brenvale::test_support::ServedSite site;
+  site.write("catalog.json", "{\"assets\": []}");
+  site.hold("/catalog.json");
+  auto r = drive(R"([{"settle": true}, {"dump": "/"}])",
+                 "--asset-host " + site.address() + " --wait-seconds 0.5");
   EXPECT_EQ(WEXITSTATUS(r.status), 2);
   EXPECT_NE(r.out.find("step 1 (settle): background work still under way after waiting 0.5 s: "
                        "transfers: "),
