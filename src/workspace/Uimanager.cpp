@@ -153,28 +153,16 @@ void Uimanager::fit_text() {
   keep_centre_inside();
   const Mat4 to_box = box->rect().world_matrix().inverse();
   const Vec3 centre = to_box.multiply_point(holder.world_position());
-  const Mat4 text_to_box = to_box * maintext->rect().world_matrix();
-  const Rect area = inner_area();
-  // Scaling the holder about its centre scales every vertex's distance to it alike.
-  float fit = 1;
-  for (const TextMesh& mesh : maintext->text_info().meshes)
-    for (const Vec3& v : mesh.vertices) {
-      Vec3 p = text_to_box.multiply_point(v) - centre;
-      fit = std::min({fit, room(p.x, area.x - centre.x, area.x_max() - centre.x),
-                      room(p.y, area.y - centre.y, area.y_max() - centre.y)});
-    }
+  const float fit = TextFit(box->rect().rect()).scale(drawn_in_box(to_box), centre.xy());
   if (fit < 1) holder.set_local_scale(wanted_scale_ * fit);
 }
 
-float Uimanager::room(float d, float low, float high) {
-  // The centre is inside, so low <= 0 <= high; a centre on the edge still keeps some size.
-  float f = d > high ? high / d : d < low ? low / d : 1;
-  return std::max(f, kSmallestFit);
-}
-
-Rect Uimanager::inner_area() const {
-  Rect r = box->rect().rect();
-  return {r.x + kFitMargin, r.y + kFitMargin, r.width - 2 * kFitMargin, r.height - 2 * kFitMargin};
+TextFit::Bounds Uimanager::drawn_in_box(const Mat4& to_box) const {
+  const Mat4 text_to_box = to_box * maintext->rect().world_matrix();
+  TextFit::Bounds drawn;
+  for (const TextMesh& mesh : maintext->text_info().meshes)
+    for (const Vec3& v : mesh.vertices) drawn.add(text_to_box.multiply_point(v).xy());
+  return drawn;
 }
 
 void Uimanager::keep_centre_inside() {
@@ -182,14 +170,13 @@ void Uimanager::keep_centre_inside() {
   RectTransform& holder = textrect->rect();
   const Mat4 to_box = box->rect().world_matrix().inverse();
   const Vec3 c = to_box.multiply_point(holder.world_position());
-  const Rect area = inner_area();
-  Vec3 kept{std::clamp(c.x, area.x, area.x_max()), std::clamp(c.y, area.y, area.y_max()), c.z};
+  const Vec2 kept = TextFit(box->rect().rect()).keep_inside(c.xy());
   if (kept.x == c.x && kept.y == c.y) return;
   // The move, from the box's units into those of the holder's parent.
   Mat4 box_to_parent = box->rect().world_matrix();
   if (Node* parent = textrect->parent())
     box_to_parent = parent->rect().world_matrix().inverse() * box_to_parent;
-  Vec3 move = box_to_parent.multiply_vector(kept - c);
+  Vec3 move = box_to_parent.multiply_vector(Vec3{kept.x, kept.y, c.z} - c);
   holder.set_anchored_position(holder.anchored_position() + move.xy());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/scene/Component.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
 #include "workspace/GestureLinks.hpp"
+#include "workspace/TextFit.hpp"
 
 namespace brenvale {
 
@@ -225,17 +226,12 @@ class Uimanager : public Cloneable<Uimanager> {
   void dump(nlohmann::json& out) const override;
 
  private:
-  // Space kept between the text and the capture area's edge, in the area's units.
-  static constexpr float kFitMargin = 6;
-  static constexpr float kSmallestFit = 0.05f;
   // What a pinch may scale the text to.
   static constexpr float kSmallestScale = 0.1f;
   static constexpr float kLargestScale = 8;
 
-  // The factor (at most 1) that brings a vertex at d from the centre within [low, high].
-  static float room(float d, float low, float high);
-  // The capture area's rectangle less the margin, in its own units.
-  Rect inner_area() const;
+  // Where the logo text's vertices are drawn, in the capture area's units.
+  TextFit::Bounds drawn_in_box(const Mat4& to_box) const;
   void keep_centre_inside();
   // True when finite; otherwise logs that the preset's field is refused.
   bool accepts(const options& op, const char* field, bool finite) const;
