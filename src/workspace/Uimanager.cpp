@@ -52,13 +52,6 @@ bool finite(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-void set_corner_alpha(ColorGradient& g, float alpha) {
-  g.top_left.a = alpha;
-  g.top_right.a = alpha;
-  g.bottom_left.a = alpha;
-  g.bottom_right.a = alpha;
-}
-
 nlohmann::json gesture_json(const GestureRecognizer* r, const GestureHost* host) {
   if (!r) return nullptr;
   return {{"state", gesture_state_name(r->state())},
@@ -75,8 +68,7 @@ void Uimanager::reset_statics() {
 }
 
 Uimanager::~Uimanager() {
-  // Only the preset object: the label may already be gone.
-  if (g && !fade_holders_.list.empty()) set_corner_alpha(*g, 1.0f);
+  fade_.let_go(g.get());
   // An empty instance may be this one: a handle can read empty before its destructor runs.
   if (!instance || instance.get() == this) reset_statics();
 }
@@ -102,11 +94,6 @@ WarpTextExample* Uimanager::warp_engine() {
   if (!textWraper) textWraper = WarpTextExample::instance;
   assert(textWraper && "Uimanager needs the warp engine (WarpTextExample)");
   return textWraper.get();
-}
-
-GestureHost* Uimanager::gesture_host() const {
-  Engine* e = engine();
-  return e ? e->service<GestureHost>() : nullptr;
 }
 
 void Uimanager::setoptions(options& op) {
@@ -210,23 +197,11 @@ void Uimanager::ChangeColor(ColorGradientPtr color) {
 }
 
 void Uimanager::changetoalpha() {
-  if (!maintext) return;
-  g = maintext->color_gradient();
-  // A capture under way keeps the text opaque; the fade comes back after it.
-  if (opaque_holds_ > 0) return;
-  set_alpha(0.2f);
+  fade_.fade(*this);
 }
 
 void Uimanager::changetocolortonormal() {
-  set_alpha(1.0f);
-  fade_holders_.list.clear();
-}
-
-void Uimanager::set_alpha(float alpha) {
-  // Before any preset or colour, g is empty: there is nothing to fade or restore.
-  if (!g) return;
-  set_corner_alpha(*g, alpha);
-  if (maintext) maintext->set_color_gradient(g);
+  fade_.restore(*this);
 }
 
 void Uimanager::changepack(int index) {
@@ -264,7 +239,7 @@ void Uimanager::DeleteDirectory(const std::string& path) {
 // Gestures.
 
 void Uimanager::Activategesture() {
-  if (GestureHost* host = gesture_host()) host->set_enabled(true);
+  if (GestureHost* host = TextGestures::host(*this)) host->set_enabled(true);
   if (fingergestue_gameobject) fingergestue_gameobject->set_active(true);
   CreateScaleGesture();
   CreateRotateGesture();
@@ -272,132 +247,52 @@ void Uimanager::Activategesture() {
 }
 
 void Uimanager::disablegesture() {
-  GestureHost* host = gesture_host();
-  if (!host) return;
-  for (GestureRecognizer* r : {static_cast<GestureRecognizer*>(scaleGesture.get()),
-                               static_cast<GestureRecognizer*>(rotateGesture.get()),
-                               static_cast<GestureRecognizer*>(longPressGesture.get())}) {
-    if (!r) continue;
-    host->remove(*r);
-    end_fade_of(r);
-  }
-  host->set_enabled(false);
-}
-
-template <class R, class Callback>
-void Uimanager::replace_gesture(std::shared_ptr<R>& field, std::shared_ptr<R> made,
-                                Callback callback) {
-  // The old recogniser goes for good, or a second Activategesture would scale twice.
-  gesture_links_.unlink(field.get());
-  end_fade_of(field.get());
-  field = std::move(made);
-  // All three may run with each other (and with anything else).
-  field->set_allow_simultaneous_execution_with_all(true);
-  gesture_links_.link(engine(), field, [this, callback](GestureRecognizer& r) {
-    (this->*callback)(static_cast<R&>(r));
-  });
+  TextGestures::take_off(*this, fade_);
 }
 
 void Uimanager::CreateScaleGesture() {
-  auto pinch = std::make_shared<PinchGestureRecognizer>();
-  pinch->set_movement_threshold(0.15f);
-  pinch->set_clear_tracked_touches_on_end_or_fail(false);
-  replace_gesture(scaleGesture, std::move(pinch), &Uimanager::ScaleGestureCallback);
+  gestures_.make_pinch(*this, fade_);
 }
 
 void Uimanager::CreateRotateGesture() {
-  auto twist = std::make_shared<TwistGestureRecognizer>();
-  twist->set_minimum_tracked_touches(1);
-  twist->set_maximum_tracked_touches(2);
-  twist->set_angle_threshold(0.05f);
-  twist->set_movement_threshold(0.01f);
-  twist->set_clear_tracked_touches_on_end_or_fail(true);
-  replace_gesture(rotateGesture, std::move(twist), &Uimanager::RotateGestureCallback);
+  gestures_.make_twist(*this, fade_);
 }
 
 void Uimanager::CreateLongPressGesture() {
-  auto press = std::make_shared<PressDragGestureRecognizer>();
-  press->set_maximum_tracked_touches(1);
-  press->set_minimum_duration(0.01);
-  replace_gesture(longPressGesture, std::move(press), &Uimanager::LongPressGestureCallback);
-}
-
-void Uimanager::hide_hint() {
-  if (gesturtuto) gesturtuto->set_active(false);
-}
-
-void Uimanager::fade_for(const GestureRecognizer& gesture) {
-  changetoalpha();
-  std::vector<const GestureRecognizer*>& holders = fade_holders_.list;
-  if (std::find(holders.begin(), holders.end(), &gesture) == holders.end())
-    holders.push_back(&gesture);
-}
-
-void Uimanager::end_fade_if_over(const GestureRecognizer& gesture) {
-  const GestureState s = gesture.state();
-  if (s == GestureState::Ended) return changetocolortonormal();
-  if (s == GestureState::Cancelled || s == GestureState::Failed) end_fade_of(&gesture);
-}
-
-void Uimanager::end_fade_of(const GestureRecognizer* gesture) {
-  const std::vector<const GestureRecognizer*>& holders = fade_holders_.list;
-  if (gesture && std::find(holders.begin(), holders.end(), gesture) != holders.end())
-    changetocolortonormal();
+  gestures_.make_press_drag(*this, fade_);
 }
 
 void Uimanager::ScaleGestureCallback(PinchGestureRecognizer& gesture) {
   hide_hint();
-  if (gesture.state() == GestureState::Executing && textrect) {
-    fade_for(gesture);
-    float m = gesture.scale_multiplier();
-    Vec3 s = textrect->rect().local_scale();
-    // The width is kept within what a pinch may reach; the other axes follow it.
-    if (s.x != 0) m = std::clamp(s.x * m, kSmallestScale, kLargestScale) / s.x;
-    wanted_scale_ = s * m;
-    textrect->rect().set_local_scale(wanted_scale_);
-  }
-  end_fade_if_over(gesture);
+  if (TextGestures::pinch(*this, gesture)) fade_.fade_for(*this, gesture);
+  fade_.end_if_over(*this, gesture);
 }
 
 void Uimanager::RotateGestureCallback(TwistGestureRecognizer& gesture) {
   hide_hint();
-  if (gesture.state() == GestureState::Executing && textrect) {
-    fade_for(gesture);
-    textrect->rect().rotate_z(gesture.rotation_delta() * kRad2Deg);
-  }
-  end_fade_if_over(gesture);
+  if (TextGestures::twist(*this, gesture)) fade_.fade_for(*this, gesture);
+  fade_.end_if_over(*this, gesture);
 }
 
 void Uimanager::LongPressGestureCallback(PressDragGestureRecognizer& gesture) {
   hide_hint();
-  Vec2 focus = gesture.focus();
-  if (gesture.state() == GestureState::Began && textrect) {
-    offset = canvas_point(focus.x, focus.y);
-    offset = offset - textrect->rect().anchored_position();
-    hide_hint();
-    fade_for(gesture);
-  } else if (gesture.state() == GestureState::Executing) {
-    DragTo(focus.x, focus.y);
-  }
-  end_fade_if_over(gesture);
-}
-
-Vec2 Uimanager::canvas_point(float x, float y) const {
-  assert(canvas && "Uimanager needs canvas");
-  Vec2 local;
-  if (canvas) canvas->node().rect().screen_to_local({x, y}, local);
-  return local;
+  if (TextGestures::press_drag(*this, gesture)) fade_.fade_for(*this, gesture);
+  fade_.end_if_over(*this, gesture);
 }
 
 void Uimanager::DragTo(float x, float y) {
   if (!textrect) return;
-  Vec2 p = canvas_point(x, y);
+  Vec2 p = TextGestures::canvas_point(*this, x, y);
   textrect->rect().set_anchored_position(p - offset);
   keep_centre_inside();
 }
 
 void Uimanager::Dragbegin(float /*x*/, float /*y*/) {
   hide_hint();
+}
+
+void Uimanager::hide_hint() {
+  if (gesturtuto) gesturtuto->set_active(false);
 }
 
 // Capture, save and share.
@@ -424,8 +319,7 @@ void Uimanager::OpaqueForCapture::release() {
 }
 
 void Uimanager::hold_opaque() {
-  if (opaque_holds_++ > 0) return;
-  if (!fade_holders_.list.empty()) set_alpha(1.0f);
+  if (!fade_.hold_opaque(*this)) return;
   for (const Handle<Node>& aid : {gesturtuto, fingergestue_gameobject}) {
     if (!aid || !aid->active_self()) continue;
     aid->set_active(false);
@@ -434,8 +328,7 @@ void Uimanager::hold_opaque() {
 }
 
 void Uimanager::release_opaque() {
-  if (--opaque_holds_ > 0) return;
-  if (!fade_holders_.list.empty()) set_alpha(0.2f);
+  if (!fade_.release_opaque(*this)) return;
   for (const Handle<Node>& aid : hidden_for_capture_)
     if (aid) aid->set_active(true);
   hidden_for_capture_.clear();
@@ -663,7 +556,7 @@ void Uimanager::on_focus(bool focused) {
 
 void Uimanager::dump(nlohmann::json& out) const {
   using namespace dump_json;
-  const GestureHost* host = gesture_host();
+  const GestureHost* host = TextGestures::host(*this);
   out["ops"] = paths(ops);
   out["mainLogo"] = path(mainLogo);
   out["editext"] = path(editext);

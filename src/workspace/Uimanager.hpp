@@ -12,8 +12,9 @@
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Component.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
-#include "workspace/GestureLinks.hpp"
+#include "workspace/GestureFade.hpp"
 #include "workspace/TextFit.hpp"
+#include "workspace/TextGestures.hpp"
 
 namespace brenvale {
 
@@ -226,10 +227,6 @@ class Uimanager : public Cloneable<Uimanager> {
   void dump(nlohmann::json& out) const override;
 
  private:
-  // What a pinch may scale the text to.
-  static constexpr float kSmallestScale = 0.1f;
-  static constexpr float kLargestScale = 8;
-
   // Where the logo text's vertices are drawn, in the capture area's units.
   TextFit::Bounds drawn_in_box(const Mat4& to_box) const;
   void keep_centre_inside();
@@ -237,34 +234,12 @@ class Uimanager : public Cloneable<Uimanager> {
   bool accepts(const options& op, const char* field, bool finite) const;
   SliderController* warp_controls();
   WarpTextExample* warp_engine();
-  GestureHost* gesture_host() const;
-  void set_alpha(float alpha);
   void hide_hint();
-  // The fade of a gesture's running attempt: it holds the fade until its attempt ends.
-  void fade_for(const GestureRecognizer& gesture);
-  // After a handler: an attempt that ended, however it ended, makes the text opaque again
-  // if it faded it (an Ended report always does).
-  void end_fade_if_over(const GestureRecognizer& gesture);
-  // For an attempt cut short without a report (its recogniser removed, the gestures off).
-  void end_fade_of(const GestureRecognizer* gesture);
-  // The screen point as a local point of the canvas's rectangle.
-  Vec2 canvas_point(float x, float y) const;
-  template <class R, class Callback>
-  void replace_gesture(std::shared_ptr<R>& field, std::shared_ptr<R> made, Callback callback);
-
-  // The recognisers whose running attempt faded the text since it was last made opaque. A
-  // copy (a cloned controller) holds none.
-  struct FadeHolders {
-    FadeHolders() = default;
-    FadeHolders(const FadeHolders&) {}
-    FadeHolders& operator=(const FadeHolders&) = delete;
-    std::vector<const GestureRecognizer*> list;
-  };
 
   // The holder's scale before fitting: 1 after a preset, then what a pinch made it.
   Vec3 wanted_scale_{1, 1, 1};
-  GestureLinks gesture_links_;
-  FadeHolders fade_holders_;
+  GestureFade fade_;
+  TextGestures gestures_;
 
   // Capture and save. A capture handed to the album ends in stored(path) or, when nothing
   // is stored, not_stored(why): why in a few words for a person.
@@ -290,7 +265,6 @@ class Uimanager : public Cloneable<Uimanager> {
   // frame.
   void hold_opaque();
   void release_opaque();
-  int opaque_holds_ = 0;
   std::vector<Handle<Node>> hidden_for_capture_;
 };
 
