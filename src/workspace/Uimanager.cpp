@@ -1,8 +1,8 @@
-// Presets, the logo picture and text, the fade, pages, links, the rate prompt, gestures,
-// the clearing of working folders, capture, save and share.
+// The workspace's operations: presets and the text fit, the logo picture and text, pages,
+// links, the rate prompt and the clearing of working folders are done here; gestures, the
+// fade, capture, save and share forward to the helpers. Then the capture geometry and the dump.
 #include "workspace/Uimanager.hpp"
 
-#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -22,10 +22,7 @@
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/system/AndroidBridge.hpp"
-#include "platform/services/system/GallerySaver.hpp"
 #include "platform/services/system/LinkOpener.hpp"
-#include "platform/services/system/ScreenCapture.hpp"
-#include "platform/services/system/ShareSheet.hpp"
 #include "screens/AnimationManager.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
@@ -79,7 +76,7 @@ void Uimanager::on_create() {
 
 void Uimanager::on_start() {
   textWraper = WarpTextExample::instance;
-  subscribe_to_captures();
+  CaptureFlow::subscribe(*this);
   // The focus of start-up is not told on every host: the share folder is cleared here too.
   deletefile();
 }
@@ -297,18 +294,6 @@ void Uimanager::hide_hint() {
 
 // Capture, save and share.
 
-namespace {
-
-constexpr const char* kAlbum = "A Brenvale";
-constexpr const char* kLogoFile = "Logo.jpg";
-constexpr const char* kShareFile = "logo";
-constexpr const char* kShareType = "png";
-// Larger captures are refused: no screen is this big, and a stray scale must not allocate
-// gigabytes.
-constexpr float kMaxCaptureSide = 16384;
-
-}  // namespace
-
 Uimanager::OpaqueForCapture::OpaqueForCapture(Uimanager& ui) : ui_(&ui) {
   ui.hold_opaque();
 }
@@ -319,19 +304,11 @@ void Uimanager::OpaqueForCapture::release() {
 }
 
 void Uimanager::hold_opaque() {
-  if (!fade_.hold_opaque(*this)) return;
-  for (const Handle<Node>& aid : {gesturtuto, fingergestue_gameobject}) {
-    if (!aid || !aid->active_self()) continue;
-    aid->set_active(false);
-    hidden_for_capture_.push_back(aid);
-  }
+  if (fade_.hold_opaque(*this)) capture_.hide_aids(*this);
 }
 
 void Uimanager::release_opaque() {
-  if (!fade_.release_opaque(*this)) return;
-  for (const Handle<Node>& aid : hidden_for_capture_)
-    if (aid) aid->set_active(true);
-  hidden_for_capture_.clear();
+  if (fade_.release_opaque(*this)) capture_.show_aids();
 }
 
 std::string Uimanager::share_text() const {
@@ -342,89 +319,12 @@ std::string Uimanager::share_text(const std::string& link) {
   return "Logo made with :   \b " + link;
 }
 
-AnimationManager* Uimanager::panel_flow() {
-  if (!an) an = AnimationManager::instance;
-  return an.get();
-}
-
 void Uimanager::save() {
-  saved = true;
-  if (AnimationManager* flow = panel_flow()) flow->Save();
-  start_task(capture_and_save());
-  log().log("saved");
-}
-
-FrameTask Uimanager::capture_and_save() {
-  return capture_to_album(
-      [](Uimanager& ui, const std::string& path) {
-        if (ui.an) ui.an->Saved(path);
-      },
-      [](Uimanager& ui, const std::string& why) {
-        if (ui.an) ui.an->not_saved(why);
-      },
-      1);
-}
-
-FrameTask Uimanager::capture_to_album(AlbumReport stored, AlbumReport not_stored,
-                                      double keep_seconds) {
-  OpaqueForCapture opaque(*this);
-  co_await EndOfFrame{};
-  TexturePtr picture = capture_box();
-  opaque.release();
-  if (!picture) {
-    not_stored(*this, "the capture area is empty");
-    co_return;
-  }
-  store_in_album(picture, std::move(stored), std::move(not_stored));
-  if (keep_seconds > 0) co_await Seconds{keep_seconds};
-  picture.reset();
+  CaptureFlow::save(*this);
 }
 
 void Uimanager::capture(std::function<void(TexturePtr picture)> taken) {
-  start_task(capture_then(std::move(taken)));
-}
-
-FrameTask Uimanager::capture_then(std::function<void(TexturePtr picture)> taken) {
-  OpaqueForCapture opaque(*this);
-  co_await EndOfFrame{};
-  TexturePtr picture = capture_box();
-  opaque.release();
-  taken(std::move(picture));
-}
-
-TexturePtr Uimanager::capture_box() {
-  assert(box && "Uimanager needs box");
-  if (!box) return nullptr;
-  Rect r = RectTransformToScreenSpace(*box);
-  // Written so that NaN fails too.
-  if (!(r.width >= 1 && r.height >= 1 && r.width <= kMaxCaptureSide &&
-        r.height <= kMaxCaptureSide)) {
-    log().log("capture: the capture area is " + std::to_string(r.width) + " x " +
-              std::to_string(r.height) + " pixels, not a picture; nothing is stored");
-    return nullptr;
-  }
-  return engine()->read_pixels(r);
-}
-
-void Uimanager::store_in_album(const TexturePtr& picture, AlbumReport stored,
-                               AlbumReport not_stored) {
-  GallerySaver* gallery = engine()->service<GallerySaver>();
-  SaveAnswer answer{PermissionState::Denied, "there is no gallery to save into"};
-  if (gallery)
-    answer = gallery->save(picture, kAlbum, kLogoFile,
-                           [self = Handle<Uimanager>(this), stored, not_stored](
-                               bool success, std::string path, std::string why) {
-                             if (!self) return;
-                             // A failure is never told as a save: its path names no file.
-                             if (success)
-                               stored(*self, path);
-                             else
-                               not_stored(*self, why);
-                           });
-  else
-    log().error("save: no gallery service");
-  log().log(std::string("Permission result: ") + permission_state_name(answer.state));
-  if (answer.state != PermissionState::Granted) not_stored(*this, answer.why);
+  CaptureFlow::capture(*this, std::move(taken));
 }
 
 Rect Uimanager::RectTransformToScreenSpace(const Node& t) {
@@ -467,30 +367,8 @@ std::string Uimanager::GetAndroidExternalStoragePath() const {
   return e->data_dir();
 }
 
-void Uimanager::subscribe_to_captures() {
-  ScreenCapture* captures = engine()->service<ScreenCapture>();
-  if (!captures) return;
-  // The service may outlive this screen: a notice after it is gone does nothing.
-  captures->subscribe([self = Handle<Uimanager>(this)](const std::string& path) {
-    if (self) self->ScreenshotSaved(path);
-  });
-}
-
 void Uimanager::share() {
-  assert(box && "Uimanager needs box");
-  ScreenCapture* captures = engine()->service<ScreenCapture>();
-  if (!box || !captures) {
-    log().error("share: no capture area or no screen-capture service");
-    return;
-  }
-  captures->capture(RectTransformToScreenSpace(*box), kShareFile, temporarylogo, kShareType);
-  start_task(opaque_to_end_of_frame());
-}
-
-FrameTask Uimanager::opaque_to_end_of_frame() {
-  OpaqueForCapture opaque(*this);
-  // Started after the capture service's task, so resumed after it has read the frame.
-  co_await EndOfFrame{};
+  CaptureFlow::share(*this);
 }
 
 void Uimanager::savewithshare() {
@@ -499,48 +377,19 @@ void Uimanager::savewithshare() {
 }
 
 void Uimanager::ScreenshotSaved(const std::string& path) {
-  // No file was written: nothing to share, and no saved picture to report or record.
-  if (path == ScreenCapture::kFailureWord) {
-    log().error("share: the capture for sharing could not be written");
-    return;
-  }
-  savedpath = path;
-  sharepath(savedpath);
-  if (saved && an) an->Saved(savedpath);
-  saved = true;
+  CaptureFlow::screenshot_saved(*this, path);
 }
 
 FrameTask Uimanager::starsharing() {
-  save();
-  co_await Seconds{1.5};
-  share_request(savedpath, false, false);
+  return CaptureFlow::save_then_share(*this);
 }
 
 FrameTask Uimanager::TakeScreenshotAndSaveshare() {
-  return capture_to_album([](Uimanager& ui, const std::string& path) { ui.sharepath(path); },
-                          [](Uimanager&, const std::string& why) {
-                            if (AnimationManager* flow = AnimationManager::instance.get())
-                              flow->not_saved(why);
-                          },
-                          0);
+  return CaptureFlow::save_and_share(*this);
 }
 
 void Uimanager::sharepath(const std::string& path) {
-  share_request(path, true, true);
-}
-
-void Uimanager::share_request(const std::string& path, bool with_text, bool clear_after) {
-  ShareSheet* sheet = engine()->service<ShareSheet>();
-  if (!sheet) {
-    log().error("share: no share sheet to share " + path);
-    return;
-  }
-  ShareRequest request{with_text ? share_text() : std::string(), {path}, nullptr, clear_after};
-  if (clear_after)
-    request.on_complete = [self = Handle<Uimanager>(this)](ShareResult, std::string) {
-      if (self) self->deletefile();
-    };
-  sheet->share(std::move(request));
+  CaptureFlow::share_request(*this, path, true, true);
 }
 
 void Uimanager::deletefile() {

@@ -1,6 +1,9 @@
 // The editor workspace: owns the composition (logo picture, logo text, panels), applies
 // layout presets, recolours and fades the text, swaps preset pages, opens links, and moves,
-// scales and turns the text with gestures. Capture, save and share use fields declared here.
+// scales and turns the text with gestures; it captures, saves and shares the capture area.
+// Its operations are the product's; the work is done by the helpers it owns: TextFit (the
+// geometry of keeping the text inside the capture area), TextGestures and GestureFade (the
+// recognisers and the fade), CaptureFlow (capture, save and share).
 #pragma once
 
 #include <functional>
@@ -12,6 +15,7 @@
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Component.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
+#include "workspace/CaptureFlow.hpp"
 #include "workspace/GestureFade.hpp"
 #include "workspace/TextFit.hpp"
 #include "workspace/TextGestures.hpp"
@@ -235,37 +239,16 @@ class Uimanager : public Cloneable<Uimanager> {
   SliderController* warp_controls();
   WarpTextExample* warp_engine();
   void hide_hint();
+  // A capture under way: the text opaque and the editing aids out of the picture; they come
+  // back when the last capture has read the frame.
+  void hold_opaque();
+  void release_opaque();
 
   // The holder's scale before fitting: 1 after a preset, then what a pinch made it.
   Vec3 wanted_scale_{1, 1, 1};
   GestureFade fade_;
   TextGestures gestures_;
-
-  // Capture and save. A capture handed to the album ends in stored(path) or, when nothing
-  // is stored, not_stored(why): why in a few words for a person.
-  using AlbumReport = std::function<void(Uimanager&, const std::string&)>;
-  FrameTask capture_and_save();
-  // At the end of this frame: the capture area into the album; the picture is held
-  // keep_seconds longer (the save's texture lives a second).
-  FrameTask capture_to_album(AlbumReport stored, AlbumReport not_stored, double keep_seconds);
-  FrameTask capture_then(std::function<void(TexturePtr picture)> taken);
-  // Holds the text opaque until the end of this frame (a capture service's capture).
-  FrameTask opaque_to_end_of_frame();
-  // The capture area's pixels in this frame; null, with a log line, when it has no whole pixel.
-  TexturePtr capture_box();
-  // Hands picture to the gallery as "Logo.jpg" of "A Brenvale"; logs the permission state.
-  void store_in_album(const TexturePtr& picture, AlbumReport stored, AlbumReport not_stored);
-  AnimationManager* panel_flow();
-  // clear_after: the share folder is cleared once the share is answered, so the sheet hands
-  // the targets copies of their own.
-  void share_request(const std::string& path, bool with_text, bool clear_after);
-  void subscribe_to_captures();
-  // A capture under way: the text opaque and the editing aids (the gesture hint, the
-  // gestures-on dot) out of the picture; they come back when the last capture has read the
-  // frame.
-  void hold_opaque();
-  void release_opaque();
-  std::vector<Handle<Node>> hidden_for_capture_;
+  CaptureFlow capture_;
 };
 
 }  // namespace brenvale
