@@ -1,6 +1,9 @@
 // The editor workspace: owns the composition (logo picture, logo text, panels), applies
 // layout presets, recolours and fades the text, swaps preset pages, opens links, and moves,
-// scales and turns the text with gestures. Capture, save and share use fields declared here.
+// scales and turns the text with gestures; it captures, saves and shares the capture area.
+// Its operations are the product's; the work is done by the helpers it owns: TextFit (the
+// geometry of keeping the text inside the capture area), TextGestures and GestureFade (the
+// recognisers and the fade), CaptureFlow (capture, save and share).
 #pragma once
 
 #include <functional>
@@ -12,7 +15,10 @@
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Component.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
-#include "workspace/GestureLinks.hpp"
+#include "workspace/CaptureFlow.hpp"
+#include "workspace/GestureFade.hpp"
+#include "workspace/TextFit.hpp"
+#include "workspace/TextGestures.hpp"
 
 namespace brenvale {
 
@@ -176,9 +182,9 @@ class Uimanager : public Cloneable<Uimanager> {
   // taken to be unturned within the area. Empty without the area or the rectangle.
   Rect centre_positions() const;
   // What a pinch may scale the text to, and the least the fit then scales that by.
-  static constexpr float kSmallestScale = 0.1f;
-  static constexpr float kLargestScale = 8;
-  static constexpr float kSmallestFit = 0.05f;
+  static constexpr float kSmallestScale = TextGestures::kSmallestScale;
+  static constexpr float kLargestScale = TextGestures::kLargestScale;
+  static constexpr float kSmallestFit = TextFit::kSmallest;
   // The holder's scale before fitting (1 after a preset, then a pinch's); a restored design
   // puts back the one it had.
   Vec3 wanted_scale() const { return wanted_scale_; }
@@ -233,13 +239,8 @@ class Uimanager : public Cloneable<Uimanager> {
   void dump(nlohmann::json& out) const override;
 
  private:
-  // Space kept between the text and the capture area's edge, in the area's units.
-  static constexpr float kFitMargin = 6;
-
-  // The factor (at most 1) that brings a vertex at d from the centre within [low, high].
-  static float room(float d, float low, float high);
-  // The capture area's rectangle less the margin, in its own units.
-  Rect inner_area() const;
+  // Where the logo text's vertices are drawn, in the capture area's units.
+  TextFit::Bounds drawn_in_box(const Mat4& to_box) const;
   void keep_centre_inside();
   // The text rectangle's centre in the capture area's units; the map from those units into
   // the units of the rectangle's parent.
@@ -249,61 +250,17 @@ class Uimanager : public Cloneable<Uimanager> {
   bool accepts(const options& op, const char* field, bool finite) const;
   SliderController* warp_controls();
   WarpTextExample* warp_engine();
-  GestureHost* gesture_host() const;
-  void set_alpha(float alpha);
   void hide_hint();
-  // The fade of a gesture's running attempt: it holds the fade until its attempt ends.
-  void fade_for(const GestureRecognizer& gesture);
-  // After a handler: an attempt that ended, however it ended, makes the text opaque again
-  // if it faded it (an Ended report always does).
-  void end_fade_if_over(const GestureRecognizer& gesture);
-  // For an attempt cut short without a report (its recogniser removed, the gestures off).
-  void end_fade_of(const GestureRecognizer* gesture);
-  // The screen point as a local point of the canvas's rectangle.
-  Vec2 canvas_point(float x, float y) const;
-  template <class R, class Callback>
-  void replace_gesture(std::shared_ptr<R>& field, std::shared_ptr<R> made, Callback callback);
-
-  // The recognisers whose running attempt faded the text since it was last made opaque. A
-  // copy (a cloned controller) holds none.
-  struct FadeHolders {
-    FadeHolders() = default;
-    FadeHolders(const FadeHolders&) {}
-    FadeHolders& operator=(const FadeHolders&) = delete;
-    std::vector<const GestureRecognizer*> list;
-  };
+  // A capture under way: the text opaque and the editing aids out of the picture; they come
+  // back when the last capture has read the frame.
+  void hold_opaque();
+  void release_opaque();
 
   // The holder's scale before fitting: 1 after a preset, then what a pinch made it.
   Vec3 wanted_scale_{1, 1, 1};
-  GestureLinks gesture_links_;
-  FadeHolders fade_holders_;
-
-  // Capture and save. A capture handed to the album ends in stored(path) or, when nothing
-  // is stored, not_stored(why): why in a few words for a person.
-  using AlbumReport = std::function<void(Uimanager&, const std::string&)>;
-  FrameTask capture_and_save();
-  // At the end of this frame: the capture area into the album; the picture is held
-  // keep_seconds longer (the save's texture lives a second).
-  FrameTask capture_to_album(AlbumReport stored, AlbumReport not_stored, double keep_seconds);
-  FrameTask capture_then(std::function<void(TexturePtr picture)> taken);
-  // Holds the text opaque until the end of this frame (a capture service's capture).
-  FrameTask opaque_to_end_of_frame();
-  // The capture area's pixels in this frame; null, with a log line, when it has no whole pixel.
-  TexturePtr capture_box();
-  // Hands picture to the gallery as "Logo.jpg" of "A Brenvale"; logs the permission state.
-  void store_in_album(const TexturePtr& picture, AlbumReport stored, AlbumReport not_stored);
-  AnimationManager* panel_flow();
-  // clear_after: the share folder is cleared once the share is answered, so the sheet hands
-  // the targets copies of their own.
-  void share_request(const std::string& path, bool with_text, bool clear_after);
-  void subscribe_to_captures();
-  // A capture under way: the text opaque and the editing aids (the gesture hint, the
-  // gestures-on dot) out of the picture; they come back when the last capture has read the
-  // frame.
-  void hold_opaque();
-  void release_opaque();
-  int opaque_holds_ = 0;
-  std::vector<Handle<Node>> hidden_for_capture_;
+  GestureFade fade_;
+  TextGestures gestures_;
+  CaptureFlow capture_;
 };
 
 }  // namespace brenvale

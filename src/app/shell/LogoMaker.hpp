@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/design/editor/EditorScreen.hpp"
+#include "app/design/editor/EditorLayout.hpp"
 #include "app/shell/Folders.hpp"
 #include "app/shell/LogoOrder.hpp"
 #include "app/shell/Settings.hpp"
@@ -26,7 +26,7 @@ class LogoMaker {
  public:
   // The sides a logo may have, in pixels.
   static constexpr int kSmallest = 16;
-  static constexpr int kLargest = EditorScreen::kLargestExport;
+  static constexpr int kLargest = EditorLayout::kLargestExport;
   // Real seconds the catalog and an emblem's picture may take to arrive.
   static constexpr double kNetworkSeconds = 30;
   // JPEG as the album stores it.
