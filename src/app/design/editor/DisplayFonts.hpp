@@ -20,8 +20,6 @@ struct DisplayFont {
 
 class DisplayFonts {
  public:
-  // The folder of the assets that holds the shipped faces.
-  static constexpr const char* kFolder = "fonts";
   // The first is the logo text's at start.
   static constexpr DisplayFont kFaces[] = {
       {"Bebas Neue", "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf"},

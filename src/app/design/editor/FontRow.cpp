@@ -55,10 +55,12 @@ Node& FontRow::build(Node& panel, EditorParts& parts) {
   name.set_color(EditorStyle::kAccent);
   name.set_align(TextAlign::Right);
   if (!parts.fonts.empty()) name.set_text(DisplayFonts::name_of(*parts.fonts[0]));
-  // The swatches' top edge stays where the first row of the unscrolled grid began.
+  // Column by column, three swatches each, so the first nine are in view unscrolled.
   Node& content = GridLayout::scroll_grid(row, {0, kTop + kMargin - kViewHeight / 2},
-                                          {kViewWidth, kViewHeight}, true, {kStep, kRowStep}, 3);
-  content.get_component<GridLayout>()->margin = kMargin;
+                                          {kViewWidth, kViewHeight}, true, {kStep, kRowStep}, 0);
+  auto* grid = content.get_component<GridLayout>();
+  grid->rows = kRows;
+  grid->margin = kMargin;
   for (std::size_t i = 0; i < parts.fonts.size(); ++i) {
     if (i == kMostFonts) {
       parts.engine->log().error("font row: " + std::to_string(parts.fonts.size() - kMostFonts) +
@@ -112,11 +114,9 @@ Node& FontRow::make_swatch(Node& row, std::size_t number, const FontAssetPtr& fo
   return b;
 }
 
-// Column by column, three swatches each, so the first nine are in view unscrolled.
+// At once, so a swatch added by code is in place before the next frame draws it.
 void FontRow::place_swatches(Node& row) {
-  auto* grid = holder(row).get_component<GridLayout>();
-  grid->rows = kRows;
-  grid->on_will_draw();
+  holder(row).get_component<GridLayout>()->on_will_draw();
 }
 
 void FontRow::show_font(Node& row, const FontAssetPtr& font) {

@@ -1,5 +1,5 @@
-// Baseline JPEG (4:4:4) in one pass of libjpeg-turbo with Huffman tables optimised for the
-// picture (its optimize_coding), on the calling thread: the saver's worker calls it.
+// Baseline JPEG (4:4:4) coded by libjpeg-turbo in one call, its Huffman tables optimised for
+// the picture (optimize_coding), on the calling thread: the saver's worker calls it.
 #pragma once
 
 #include "platform/core/Texture.hpp"
