@@ -15,6 +15,7 @@
 #include <zlib.h>
 #include <nlohmann/json.hpp>
 
+#include "app/design/editor/DisplayFonts.hpp"
 #include "app/shell/LogoMaker.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "server/AssetServer.hpp"
@@ -116,7 +117,7 @@ TEST_F(MakeCommandTest, GivesThePixelsOfTheWindowsSaveAtTheSameSize) {
            {{"seconds", 0.6}},
            {{"tap", "Editor/TopBar/Next"}},
            {{"seconds", 0.6}},
-           {{"tap", "Editor/Styling/Fonts/Font3"}},
+           {{"tap", "Editor/Styling/Fonts/Scroll/Content/Font3"}},
            {{"tap", "Editor/Styling/LayoutHeader"}},
            {{"seconds", 0.3}},
            {{"tap", "Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Blaze"}},
@@ -235,7 +236,7 @@ TEST_F(MakeCommandTest, EveryLogoStartsFromTheFirstDesignAndLeavesTheWindowsDesi
   ASSERT_EQ(drive(nlohmann::json::array({{{"frames", 2}},
                                          {{"tap", "Editor/TopBar/Next"}},
                                          {{"seconds", 0.6}},
-                                         {{"tap", "Editor/Styling/Fonts/Font3"}},
+                                         {{"tap", "Editor/Styling/Fonts/Scroll/Content/Font3"}},
                                          {{"frames", 2}}}),
                   96)
                 .code,
@@ -502,6 +503,23 @@ TEST_F(MakeCommandTest, AFontFileOpenedByPathDrawsTheText) {
   TexturePtr a = decode(dir_ / "own.png"), b = decode(dir_ / "named.png");
   ASSERT_TRUE(a && b);
   EXPECT_FALSE(pixels(*a) == pixels(*b));
+}
+
+TEST_F(MakeCommandTest, HelpListsEveryFaceOfTheRowAndEachDrawsTheTextByName) {
+  Outcome help = make("--help");
+  ASSERT_EQ(help.code, 0);
+  for (const std::string& name : DisplayFonts::names())
+    EXPECT_THAT(help.out, ::testing::HasSubstr(name));
+  std::vector<std::vector<Color32>> drawn;
+  for (const char* name : {"'bebas neue'", "'Black Ops One'", "'press start 2p'", "Orbitron"}) {
+    const fs::path file = dir_ / (std::to_string(drawn.size()) + ".png");
+    Outcome made = make("'Night Wolves' -o " + quoted(file) + " --size 128 --font " + name);
+    ASSERT_EQ(made.code, 0) << name << ": " << made.err;
+    TexturePtr t = decode(file);
+    ASSERT_TRUE(t);
+    for (const auto& other : drawn) EXPECT_FALSE(pixels(*t) == other) << name;
+    drawn.push_back(pixels(*t));
+  }
 }
 
 TEST_F(MakeCommandTest, ExistingCommandsAndHelpStillDispatch) {
