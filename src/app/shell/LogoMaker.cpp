@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <span>
 #include <thread>
 
 #include "app/design/editor/CustomFonts.hpp"
@@ -15,6 +17,7 @@
 #include "history/EditHistory.hpp"
 #include "platform/core/DebugLog.hpp"
 #include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/VectorExport.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/system/AtomicFile.hpp"
@@ -66,20 +69,50 @@ bool is_jpeg_name(const fs::path& p) {
          has_extension(p.filename().string(), ".jpeg");
 }
 
-std::string write_picture(const Texture& picture, const fs::path& output) {
-  EncodedImage encoded = is_jpeg_name(output)
-                             ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
-                             : ImageCodec::encode_png(picture);
-  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
+// The document format an output's name asks for, if it names one.
+std::optional<VectorFormat> vector_format(const fs::path& p) {
+  const std::string name = p.filename().string();
+  if (has_extension(name, ".svg")) return VectorFormat::Svg;
+  if (has_extension(name, ".pdf")) return VectorFormat::Pdf;
+  return std::nullopt;
+}
+
+std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& output) {
   fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
   // The logo is the person's, for other programs to open: as the umask says.
   AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
   if (!file.ok()) return file.error();
-  if (std::string error = file.write_all(encoded.bytes); !error.empty()) return error;
+  if (std::string error = file.write_all(bytes); !error.empty()) return error;
   StoredFile stored = file.commit_replacing(output.filename().string());
   return stored.error;
+}
+
+std::string write_picture(const Texture& picture, const fs::path& output) {
+  EncodedImage encoded = is_jpeg_name(output)
+                             ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
+                             : ImageCodec::encode_png(picture);
+  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
+  return write_file(encoded.bytes, output);
+}
+
+// The capture area as a document of its pixels' size, drawn in this frame.
+std::string write_document(Engine& engine, VectorFormat format, const fs::path& output) {
+  Node* box = engine.find("Editor/Box");
+  if (!box || !Uimanager::instance) return "the capture area could not be captured";
+  std::string fault;
+  {
+    Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
+    engine.frame();  // drawn as a capture would be: the text's quads as the picture shows them
+    VectorDocument doc =
+        VectorExport::render(*box, Uimanager::RectTransformToScreenSpace(*box), 1, format);
+    if (!doc.ok()) return "cannot make the document: " + doc.error;
+    fault = write_file(
+        std::span(reinterpret_cast<const std::uint8_t*>(doc.bytes.data()), doc.bytes.size()),
+        output);
+  }
+  return fault;
 }
 
 }  // namespace
@@ -103,8 +136,8 @@ std::string LogoMaker::read_emblem(LogoOrder& order) {
 
 std::string LogoMaker::check_output(const fs::path& output) {
   const std::string name = output.filename().string();
-  if (has_extension(name, ".png") || is_jpeg_name(output)) return {};
-  return "the logo file \"" + output.string() + "\" must end in .png, .jpg or .jpeg";
+  if (has_extension(name, ".png") || is_jpeg_name(output) || vector_format(output)) return {};
+  return "the logo file \"" + output.string() + "\" must end in .png, .jpg, .jpeg, .svg or .pdf";
 }
 
 std::string LogoMaker::check_size(int size) {
@@ -163,6 +196,8 @@ std::string LogoMaker::make(LogoOrder order) const {
   for (int i = 0; i < kMostSettlingFrames && controls.moving(); ++i) engine.frame();
 
   engine.set_drawing(true);
+  if (auto format = vector_format(order.output))
+    return write_document(engine, *format, order.output);
   TexturePtr picture;
   bool taken = false;
   Uimanager::instance->capture([&](TexturePtr p) {

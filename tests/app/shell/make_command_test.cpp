@@ -360,7 +360,7 @@ TEST_F(MakeCommandTest, RefusesWhatItCannotMakeWithOneClearLine) {
       {"X -o a.png --preset Nope", 2,
        "--preset: no layout named \"Nope\"; the layouts are Blaze, Frost, Venom, Titan, Crown, "
        "Neon, Rogue, Storm, Ember, Shade, Viper, Royal"},
-      {"X -o a.gif", 2, "the logo file \"a.gif\" must end in .png, .jpg or .jpeg"},
+      {"X -o a.gif", 2, "the logo file \"a.gif\" must end in .png, .jpg, .jpeg, .svg or .pdf"},
       {"X -o a.png --size 5000", 2, "the size must be 16 to 4096 pixels, not 5000"},
       {"X -o a.png --outline '#12'", 2,
        "--outline: \"#12\" is not a hex colour (#RRGGBB or #RGB, for example #FFD700)"},
