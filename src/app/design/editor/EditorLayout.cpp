@@ -64,7 +64,7 @@ Node& EditorLayout::build(Node& root, EditorParts& parts) {
   build_banner_areas(canvas, parts);
   TextPanel::build_notice(canvas, *parts.textpanel);
   GalleryPanel::build(canvas, parts);
-  SizesPanel::build(canvas);
+  parts.sizespanel = &SizesPanel::build(canvas);
   build_prompts(canvas, parts);
   build_saving(canvas, parts);
   return canvas;

@@ -24,7 +24,7 @@ constexpr const char* kCustom = "Custom";
 
 }  // namespace
 
-void SizesPanel::build(Node& canvas) {
+Node& SizesPanel::build(Node& canvas) {
   Node& panel = canvas.create_child("Sizes");
   panel.rect().stretch();
   Widgets::panel(panel, {0, 0, 0, 0.7f}, {0, 0, 0, 0.8f}, 0);
@@ -47,6 +47,7 @@ void SizesPanel::build(Node& canvas) {
   message.set_color({1, 0.45f, 0.4f, 1});
   Widgets::button(card, "Close", "CLOSE", {0, -200}, {140, 48});
   panel.set_active(false);
+  return panel;
 }
 
 // A use's label at the left, its JPG and PNG buttons at the right.

@@ -12,7 +12,7 @@ class Node;
 class SizesPanel {
  public:
   // "Sizes" on the canvas, hidden.
-  static void build(Node& canvas);
+  static Node& build(Node& canvas);
   // Its buttons, and the finish step's SIZES, SVG and PDF, call exports.
   static void bind(Node& canvas, LogoExport& exports);
 

@@ -4,8 +4,9 @@
 // logo text's glyphs as their outlines from the font. Each outline point goes through the quad
 // its glyph is drawn with, by the two triangles the rasteriser draws it as, so a bend or a
 // squeeze comes out as drawn; the fill takes the quad's colours, the outline band is a stroke.
-// No text is written as text: a reader finds shapes only. Text effects drawn beside the glyphs
-// belong in GlyphSketch's order of painting, before the fill (shadows, glows) or after it.
+// No text is written as text: a reader finds shapes only. Effects drawn with the glyphs
+// (shadows, glows, a second outline) belong in the painting of each glyph, around its fill and
+// stroke, from the same traced path.
 #pragma once
 
 #include <string>
