@@ -83,8 +83,10 @@ std::string listed(const std::vector<std::string>& names) {
 void define(CLI::App& cli, Parsed& p) {
   MakeOptions& o = p.options;
   cli.add_option("text,--text", o.text, "the logo's text (at most 30 characters)");
-  cli.add_option("-o,--output", o.output,
-                 "the logo file, .png or .jpg; with --batch, the folder of the logos")
+  cli.add_option(
+         "-o,--output", o.output,
+         "the logo file, .png or .jpg, or .svg or .pdf (the text as outlines); with --batch, the "
+         "folder of the logos")
       ->required();
   cli.add_option("--size", o.size, "the logo's sides in pixels (16 to 4096)")
       ->capture_default_str();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "server/AssetServer.hpp"
 #include "support/HostileFiles.hpp"
 #include "support/TempDir.hpp"
+#include "support/VectorReaders.hpp"
 
 namespace brenvale {
 namespace {
@@ -175,6 +177,37 @@ TEST_F(MakeCommandTest, GivesThePixelsOfTheWindowsSaveAtTheSameSize) {
   std::ifstream in(saved, std::ios::binary);
   std::vector<std::uint8_t> album_bytes((std::istreambuf_iterator<char>(in)), {});
   EXPECT_TRUE(again.bytes == album_bytes) << "the PNG's pixels are not the album's";
+}
+
+// The same design as a PNG, an SVG and a PDF: the SVG, drawn by librsvg, is the PNG within the
+// tolerance of the export's own test (mean difference at most 4 of 255, at most 3% of pixels
+// more than 64 apart), at a size where the thin strokes of the script font span several pixels;
+// the PDF is one page with no text in it.
+TEST_F(MakeCommandTest, MakesTheLogoAsAnSvgAndAPdfOfOutlines) {
+  constexpr int kVectorSide = 600;
+  if (!VectorReaders::have({"rsvg-convert", "pdfinfo", "pdftotext"}))
+    GTEST_SKIP() << "rsvg-convert or poppler-utils is not installed";
+  const std::string design =
+      "'Night Wolves' --font Lobster --gradient '#FFD700,#FF3000' --outline '#FFFFFF' "
+      "--outline-width 0.4 --bend -14 --emblem Builtin:2 --size " +
+      std::to_string(kVectorSide);
+  for (const char* file : {"made.png", "made.svg", "made.pdf"}) {
+    Outcome o = make(design + " -o " + quoted(dir_ / file));
+    ASSERT_EQ(o.code, 0) << file << ": " << o.err;
+    EXPECT_EQ(o.out, "made " + (dir_ / file).string() + "\n");
+  }
+  TexturePtr png = decode(dir_ / "made.png");
+  TexturePtr svg = VectorReaders::render_svg(dir_ / "made.svg");
+  ASSERT_TRUE(png && svg);
+  EXPECT_EQ(svg->width(), kVectorSide);
+  PictureDifference d = VectorReaders::difference(*svg, *png);
+  EXPECT_LE(d.mean, 4.0);
+  EXPECT_LE(d.far_share, 0.03);
+  std::cout << "svg against png: mean " << d.mean << ", far " << d.far_share << "\n";
+  EXPECT_EQ(VectorReaders::pdf_pages(dir_ / "made.pdf"), 1);
+  std::string text = VectorReaders::output_of("pdftotext " + quoted(dir_ / "made.pdf") + " -");
+  std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+  EXPECT_EQ(text, "");
 }
 
 TEST_F(MakeCommandTest, TheOutlineOptionsGiveTheOutlineOfTheColourCard) {
@@ -396,7 +429,7 @@ TEST_F(MakeCommandTest, RefusesWhatItCannotMakeWithOneClearLine) {
       {"X -o a.png --preset Nope", 2,
        "--preset: no layout named \"Nope\"; the layouts are Blaze, Frost, Venom, Titan, Crown, "
        "Neon, Rogue, Storm, Ember, Shade, Viper, Royal"},
-      {"X -o a.gif", 2, "the logo file \"a.gif\" must end in .png, .jpg or .jpeg"},
+      {"X -o a.gif", 2, "the logo file \"a.gif\" must end in .png, .jpg, .jpeg, .svg or .pdf"},
       {"X -o a.png --size 5000", 2, "the size must be 16 to 4096 pixels, not 5000"},
       {"X -o a.png --outline '#12'", 2,
        "--outline: \"#12\" is not a hex colour (#RRGGBB or #RGB, for example #FFD700)"},
