@@ -48,8 +48,7 @@ bool read(const nlohmann::json& j, EmblemPlacement& p, std::string& error) {
       !number(j, "turn", p.turn, error))
     return false;
   p.offset = {offset[0], offset[1]};
-  const auto tint = j.find("tint");
-  if (tint == j.end() || !tint->is_null()) {
+  if (j.contains("tint")) {
     float rgb[3];
     if (!numbers(j, "tint", 3, rgb, error)) return false;
     p.tint = Color{rgb[0], rgb[1], rgb[2], 1};
@@ -73,11 +72,10 @@ float EmblemPlacement::normal_turn(float degrees) {
 }
 
 nlohmann::json EmblemPlacement::to_json() const {
-  return {{"offset", {offset.x, offset.y}},
-          {"scale", scale},
-          {"turn", turn},
-          {"tint", tint ? nlohmann::json{tint->r, tint->g, tint->b} : nlohmann::json(nullptr)},
-          {"in_front", in_front}};
+  nlohmann::json j = {
+      {"offset", {offset.x, offset.y}}, {"scale", scale}, {"turn", turn}, {"in_front", in_front}};
+  if (tint) j["tint"] = {tint->r, tint->g, tint->b};
+  return j;
 }
 
 std::optional<EmblemPlacement> EmblemPlacement::from_json(const nlohmann::json& j,

@@ -31,9 +31,11 @@ struct EmblemPlacement {
   // turn brought into -180 to 180 (a twist turns without end).
   static float normal_turn(float degrees);
 
-  // {"offset": [x, y], "scale": s, "turn": d, "tint": [r, g, b] or null, "in_front": b}
+  // {"offset": [x, y], "scale": s, "turn": d, "tint": [r, g, b], "in_front": b}; no "tint"
+  // when there is none.
   nlohmann::json to_json() const;
-  // Every key must be there with its type, numbers finite; otherwise empty, error says why.
+  // Every key but "tint" must be there, each with its type, numbers finite; otherwise empty,
+  // error says why.
   // Values are read as they are (DesignLimits puts them within the ranges).
   static std::optional<EmblemPlacement> from_json(const nlohmann::json& j, std::string& error);
 };

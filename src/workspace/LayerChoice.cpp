@@ -41,6 +41,8 @@ const char* logo_layer_name(LogoLayer layer) {
 
 void LayerChoice::choose(Uimanager& ui, LogoLayer layer) {
   chosen_ = layer;
+  if (ui.emblem_controls)
+    ui.emblem_controls->set_active(layer == LogoLayer::Emblem && ui.gestures_on());
   if (LayerMarker* marker =
           ui.layer_marker ? ui.layer_marker->get_component<LayerMarker>() : nullptr)
     marker->refresh();

@@ -27,7 +27,8 @@ class LayerChoice {
   static constexpr float kTapTravel = 16;  // screen pixels
 
   LogoLayer chosen() const { return chosen_; }
-  // The gestures move layer from now on; the marker shows it.
+  // The gestures move layer from now on; the marker shows it, and the emblem's controls show
+  // while the gestures are on and move the emblem.
   void choose(Uimanager& ui, LogoLayer layer);
   // Follows the press-and-drag's reports; a tap chooses the layer drawn under it.
   void follow(Uimanager& ui, const PressDragGestureRecognizer& press);

@@ -484,6 +484,7 @@ void Uimanager::dump(nlohmann::json& out) const {
   out["wanted_scale"] = vec(wanted_scale_);
   out["gesture_host_enabled"] = host ? nlohmann::json(host->enabled()) : nullptr;
   out["layer_marker"] = path(layer_marker);
+  out["emblem_controls"] = path(emblem_controls);
   out["chosen_layer"] = logo_layer_name(chosen_layer());
   out["emblem"] = emblem_placement().to_json();
 }

@@ -103,6 +103,9 @@ class Uimanager : public Cloneable<Uimanager> {
   Handle<CanvasScaler> canvasScaler;
   // The ring around the layer the gestures move (a LayerMarker's node); an editing aid.
   Handle<Node> layer_marker;
+  // The emblem's controls (in front or behind, its tint), shown while the gestures are on and
+  // move the emblem.
+  Handle<Node> emblem_controls;
 
   // Applies a layout preset to the logo text, its warp controls and its warp. A non-finite
   // number in it (NaN, infinity) is not applied, with a log line: what it sets keeps its value.

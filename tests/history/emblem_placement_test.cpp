@@ -39,6 +39,9 @@ TEST(EmblemPlacement, ADesignKeepsItUnderItsOwnKeyAndReadsItBackWhole) {
   DesignState other = s;
   other.emblem.tint.reset();
   EXPECT_FALSE(other.same_design(s));
+  // Without a tint there is no "tint": the file holds no null.
+  EXPECT_FALSE(other.to_json()["emblem"].contains("tint"));
+  EXPECT_EQ(EmblemPlacement::from_json(other.emblem.to_json(), error), other.emblem);
 }
 
 TEST(EmblemPlacement, ADesignWrittenBeforeItHasTheEmblemAsTheDesignPlacesIt) {
@@ -68,6 +71,7 @@ TEST(EmblemPlacement, AMalformedPlacementIsRefusedWithItsReason) {
       {"turn", {1, 2}, "\"emblem.turn\" is not a finite number"},
       {"tint", {1, 0}, "\"emblem.tint\" is not an array of 3 numbers"},
       {"tint", "#FF0000", "\"emblem.tint\" is not an array of 3 numbers"},
+      {"tint", nullptr, "\"emblem.tint\" is not an array of 3 numbers"},
       {"in_front", 1, "\"emblem.in_front\" is not true or false"},
   };
   for (const auto& c : cases) {
@@ -77,7 +81,7 @@ TEST(EmblemPlacement, AMalformedPlacementIsRefusedWithItsReason) {
     EXPECT_FALSE(EmblemPlacement::from_json(j, error)) << c.key;
     EXPECT_EQ(error, c.reason) << c.key;
   }
-  for (const char* key : {"offset", "scale", "turn", "tint", "in_front"}) {
+  for (const char* key : {"offset", "scale", "turn", "in_front"}) {
     nlohmann::json j = placed().to_json();
     j.erase(key);
     std::string error;

@@ -125,6 +125,9 @@ void EmblemPanel::build(Node& canvas, const EditorParts& parts, Uimanager& ui) {
   ring.rect().stretch();
   ring.add_component<LayerMarker>().ui = h;
   ui.layer_marker = &ring;
+  // Only while the emblem is in hand: the text's gestures keep the whole screen's width.
+  ui.emblem_controls = &column;
+  column.set_active(false);
   if (auto* history = canvas.find("History")->get_component<EditHistory>()) {
     auto before = std::move(history->on_restored);
     history->on_restored = [before, switches] {

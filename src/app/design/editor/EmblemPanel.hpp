@@ -1,5 +1,6 @@
-// The emblem's layer controls, in a column beside the capture area's right edge: FRONT and
-// BEHIND (the lit one in force) and the tint swatches (OFF: the picture's own colours), and
+// The emblem's layer controls, in a column beside the capture area's right edge, shown while
+// the gestures are on and move the emblem: FRONT and BEHIND (the lit one in force) and the
+// tint swatches (OFF: the picture's own colours), and
 // the ring in the capture area that marks the layer the gestures move. After a design is put
 // back, the column relights what is in force.
 #pragma once

@@ -71,13 +71,23 @@ TEST_F(EmblemLayerTest, ATapChoosesTheLayerAndTheRingMarksItWhileTheGesturesAreO
   EXPECT_EQ(ui().chosen_layer(), LogoLayer::Text);
   marker->dump(dump);
   EXPECT_EQ(dump["shown"], false);  // the gestures are off at first
+  Node& column = editor->node("Editor/Emblem");
+  EXPECT_FALSE(column.active_self());
   choose_emblem();
   marker->dump(dump);
   EXPECT_EQ(dump["shown"], true);
   EXPECT_EQ(dump["chosen"], "emblem");
+  // The emblem's controls show while it is in hand, and only then.
+  EXPECT_TRUE(column.active_self());
+  editor->tap("Editor/Gestures/Off");
+  editor->frames(2);
+  EXPECT_FALSE(column.active_self());
+  gestures_on();
+  EXPECT_TRUE(column.active_self());
   editor->tap("Editor/Box/TextHolder/Text");
   editor->frames(2);
   EXPECT_EQ(ui().chosen_layer(), LogoLayer::Text);
+  EXPECT_FALSE(column.active_self());
   // A drag is no tap: it leaves the choice as it was.
   const Vec2 at = centre(logo());
   play(GestureScript::drag(at, at + Vec2{60, 0}, 6));
@@ -146,6 +156,7 @@ TEST_F(EmblemLayerTest, ATintRecoloursTheEmblemAndFrontSetsItOverTheText) {
   auto at = [](const Texture& t, Vec2 p) {
     return t.pixel(static_cast<int>(p.x), t.height() - 1 - static_cast<int>(p.y));
   };
+  choose_emblem();
   const TexturePtr plain = capture();
   editor->tap("Editor/Emblem/Tints/Tint7");  // blue
   editor->frames(2);
@@ -219,11 +230,10 @@ TEST_F(EmblemLayerTest, TheCaptureAreaClipsTheEmblem) {
 }
 
 TEST_F(EmblemLayerTest, EachChangeIsOneUndoStepAndANewPictureKeepsThePlacement) {
-  editor->frames(2);
+  choose_emblem();
   const std::size_t steps = history().history().undo_count();
   editor->tap("Editor/Emblem/Tints/Tint4");
   editor->frames(2);
-  choose_emblem();
   const Vec2 from = centre(logo());
   play(GestureScript::drag(from, from + Vec2{50, 10}, 10));
   editor->frames(2);
@@ -253,7 +263,11 @@ TEST_F(EmblemLayerTest, ADesignFileWrittenBeforeTheLayerLoadsWithTheEmblemAsDraw
   editor.reset();
   {
     DesignedEditor first(with_emblems(dir.path().string()));
-    first.tap("Editor/Emblem/Tints/Tint2");
+    for (const char* control :
+         {"Editor/Gestures/On", "Editor/Box/Logo", "Editor/Emblem/Tints/Tint2"}) {
+      first.tap(control);
+      first.frames(2);
+    }
     first.frames(3);
   }
   const std::filesystem::path file = dir / DesignFile::kFileName;
