@@ -49,7 +49,7 @@ void LayerMarker::draw(Renderer& renderer) const {
 
 void LayerMarker::dump(nlohmann::json& out) const {
   out["shown"] = shown();
-  out["chosen"] = ui ? logo_layer_name(ui->chosen_layer()) : nullptr;
+  out["chosen"] = ui ? nlohmann::json(logo_layer_name(ui->chosen_layer())) : nlohmann::json();
 }
 
 }  // namespace brenvale
