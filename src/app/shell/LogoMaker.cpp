@@ -12,6 +12,7 @@
 #include "app/design/editor/EditorControls.hpp"
 #include "app/shell/App.hpp"
 #include "catalog/AssetManager.hpp"
+#include "export/LogoExport.hpp"
 #include "history/EditHistory.hpp"
 #include "platform/core/DebugLog.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -139,6 +140,8 @@ std::string LogoMaker::fit_screen(Engine& engine, int size) const {
 
 std::string LogoMaker::make(LogoOrder order) const {
   if (std::string fault = check_output(order.output); !fault.empty()) return fault;
+  if (order.transparent && !has_extension(order.output.filename().string(), ".png"))
+    return "a transparent logo is a PNG: \"" + order.output.string() + "\" must end in .png";
   if (std::string fault = check_size(order.size); !fault.empty()) return fault;
   if (std::string fault = read_emblem(order); !fault.empty()) return fault;
   const ScreenSize screen = screen_for(order.size);
@@ -163,15 +166,25 @@ std::string LogoMaker::make(LogoOrder order) const {
   for (int i = 0; i < kMostSettlingFrames && controls.moving(); ++i) engine.frame();
 
   engine.set_drawing(true);
-  TexturePtr picture;
-  bool taken = false;
-  Uimanager::instance->capture([&](TexturePtr p) {
-    picture = std::move(p);
-    taken = true;
-  });
-  engine.frame();
-  if (!taken || !picture) return "the capture area could not be captured";
+  TexturePtr picture = order.transparent ? render_transparent(engine) : capture(engine);
+  if (!picture) return "the capture area could not be captured";
   return write_picture(*picture, order.output);
+}
+
+TexturePtr LogoMaker::capture(Engine& engine) const {
+  TexturePtr picture;
+  Uimanager::instance->capture([&](TexturePtr p) { picture = std::move(p); });
+  engine.frame();
+  return picture;
+}
+
+TexturePtr LogoMaker::render_transparent(Engine& engine) const {
+  auto* exports = engine.find_component<LogoExport>(true);
+  if (!exports || !Uimanager::instance) return nullptr;
+  exports->scale = 1;  // the screen is sized so that the area is the picture
+  Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
+  engine.frame();  // its drawing brings the text's mesh up to date
+  return exports->render(true);
 }
 
 std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
@@ -185,6 +198,7 @@ std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
   if (order.colours.size() == 2) controls.gradient(order.colours[0], order.colours[1]);
   fault = apply_outline(engine, controls, order);
   if (fault.empty()) fault = apply_warp(controls, order);
+  if (fault.empty() && order.effects.any()) fault = controls.set_effects(order.effects);
   if (fault.empty() && !order.emblem.empty()) fault = choose_emblem(engine, controls, order);
   engine.frame();  // the warp controls follow their sliders, the colour card its width slider
   // The sliders may have stretched and bent the text past the area's edge since its layout

@@ -11,6 +11,7 @@
 #include "app/shell/Folders.hpp"
 #include "app/shell/LogoOrder.hpp"
 #include "app/shell/Settings.hpp"
+#include "platform/core/Texture.hpp"
 
 namespace brenvale {
 
@@ -57,6 +58,10 @@ class LogoMaker {
                                     const std::string& category, int number) const;
   std::string apply_warp(EditorControls& controls, const LogoOrder& order) const;
   std::string apply_outline(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
+  // The capture area as SAVE captures it, or drawn again without its background as the PNG
+  // export draws it; null when there is none.
+  TexturePtr capture(Engine& engine) const;
+  TexturePtr render_transparent(Engine& engine) const;
   // Puts the screen where the capture area is size pixels wide; the fault when it cannot.
   std::string fit_screen(Engine& engine, int size) const;
 

@@ -35,4 +35,20 @@ struct GlyphQuad {
 void paint_glyph(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
                  const SdfGlyph& glyph, const GlyphStyle& style);
 
+// A glyph's silhouette in one colour, what the effects under the text are made of: covered
+// where the field lies less than edge texels outside the glyph's edge, that edge smoothed over
+// ramp texels (never less than a pixel); or, with a reach, a glow that fades from the edge to
+// nothing over reach texels. edge plus reach (or half the ramp) must stay inside the field's
+// spread, where its distances still tell.
+struct GlyphSilhouette {
+  Color colour{0, 0, 0, 1};
+  float edge = 0;
+  float ramp = 0;
+  float reach = 0;
+  Vec2 offset{0, 0};  // moves it on the target, in target pixels (x right, y up)
+};
+
+void paint_silhouette(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
+                      const SdfGlyph& glyph, const GlyphSilhouette& silhouette);
+
 }  // namespace brenvale
