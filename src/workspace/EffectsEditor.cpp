@@ -138,6 +138,15 @@ void EffectsEditor::choose(Kind kind) {
     show_lit(p.tab, k == kind);
   }
   if (message) message->set_text("");
+  show_code();
+}
+
+void EffectsEditor::show_code() {
+  Node* placeholder = hexfield ? hexfield->placeholder() : nullptr;
+  TextView* view = placeholder ? placeholder->get_component<TextView>() : nullptr;
+  if (!view) return;
+  TextEffects e = shown_;
+  view->set_text(HexColour::format(colour(e, chosen_)));
 }
 
 void EffectsEditor::toggle(Kind kind) {
@@ -152,6 +161,7 @@ void EffectsEditor::set_colour(Color c) {
   TextEffects e = from_sliders();
   colour(e, chosen_) = c;
   write(e);
+  show_code();
 }
 
 bool EffectsEditor::enter_hex(const std::string& code) {
@@ -159,6 +169,8 @@ bool EffectsEditor::enter_hex(const std::string& code) {
   if (message) message->set_text(parsed.colour ? "" : parsed.error);
   if (!parsed.colour) return false;
   set_colour(*parsed.colour);
+  // The code shows in the empty field's place, so the next one is typed afresh.
+  if (hexfield) hexfield->set_text("");
   return true;
 }
 

@@ -35,7 +35,8 @@ class EffectsEditor : public Cloneable<EffectsEditor> {
     std::array<Handle<TextView>, kMostNumbers> values;
   };
   std::array<Page, kKinds> pages;
-  Handle<TextField> hexfield;  // a code for the chosen effect's colour
+  // A code to give the chosen effect; empty, its placeholder shows the effect's own colour.
+  Handle<TextField> hexfield;
   Handle<TextView> message;    // why a code was refused
   Handle<RichTextLabel> text;  // the logo text
 
@@ -63,6 +64,8 @@ class EffectsEditor : public Cloneable<EffectsEditor> {
   void dump(nlohmann::json& out) const override;
 
  private:
+  // The hex field's placeholder shows the chosen effect's colour.
+  void show_code();
   // The controls show e.
   void show(const TextEffects& e);
   // What the sliders say, over the effects as they stand.
