@@ -3,8 +3,7 @@
 
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/core/Json.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Slider.hpp"

@@ -174,6 +174,19 @@ float silhouette_cover(const GlyphSilhouette& s, float d, float ramp) {
   return fade * fade;
 }
 
+// The change of texture coordinates along a move of the quad by offset (target pixels, x right
+// and rows down), from its edges: the quad taken as the parallelogram they span.
+Vec2 uv_along(const Corner k[4], Vec2 offset) {
+  const Vec2 across{(k[2].x - k[1].x + k[3].x - k[0].x) * 0.5f,
+                    (k[2].y - k[1].y + k[3].y - k[0].y) * 0.5f};  // per unit of u
+  const Vec2 down{(k[0].x - k[1].x + k[3].x - k[2].x) * 0.5f,
+                  (k[0].y - k[1].y + k[3].y - k[2].y) * 0.5f};  // per unit of v
+  const float det = across.x * down.y - down.x * across.y;
+  if (std::fabs(det) < 1e-8f) return {0, 0};
+  return {(offset.x * down.y - down.x * offset.y) / det,
+          (across.x * offset.y - offset.x * across.y) / det};
+}
+
 }  // namespace
 
 GlyphStyle GlyphStyle::of(const Material& material) {
@@ -246,6 +259,54 @@ void paint_silhouette(Renderer& renderer, const Mat4& world, const GlyphQuad& qu
   DrawDigest inputs;
   inputs.add(&glyph).add_all(s.edge, ramp, s.reach, colour.r, colour.g, colour.b, colour.a);
   fill_quad(renderer, k, inputs, shade);
+}
+
+void paint_sweep(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
+                 const SdfGlyph& glyph, const GlyphSweep& s) {
+  if (glyph.empty() || glyph.ink_x1 <= glyph.ink_x0 || s.colour.a <= 0) return;
+  Corner k[4];
+  place_corners(renderer, world, quad, {1, 1, 1, 1}, k);
+  const float ppt = pixels_per_texel(k, glyph);
+  if (!(ppt > 1e-4f)) return;
+  const Vec2 end = uv_along(k, {s.offset.x, -s.offset.y});
+  const float w = static_cast<float>(glyph.width), h = static_cast<float>(glyph.height);
+  // Texels along the sweep, and the least step a sample may take: half a pixel.
+  const float length = std::hypot(end.x * w, end.y * h);
+  const float least = length > 0 ? 0.5f / (ppt * length) : 1;
+  // The ink's box grown by the smoothing and the sweep; its corners extrapolate the quad.
+  const float margin = 1 + std::max(0.0f, s.edge) + 0.5f / ppt;
+  const float u0 = (glyph.ink_x0 - margin) / w, u1 = (glyph.ink_x1 + margin) / w;
+  const float v0 = (glyph.ink_y0 - margin) / h, v1 = (glyph.ink_y1 + margin) / h;
+  const float lo_u = std::max(0.0f, u0) + std::min(0.0f, end.x);
+  const float hi_u = std::min(1.0f, u1) + std::max(0.0f, end.x);
+  const float lo_v = std::max(0.0f, v0) + std::min(0.0f, end.y);
+  const float hi_v = std::min(1.0f, v1) + std::max(0.0f, end.y);
+  Corner swept[4] = {inside(k, lo_u, hi_v), inside(k, lo_u, lo_v), inside(k, hi_u, lo_v),
+                     inside(k, hi_u, hi_v)};
+  const float px_per_value = FontAsset::kSpread / 128.0f * ppt;
+  const float edge_px = s.edge * ppt;
+  const Color c = s.colour;
+  // Along the way back from the pixel to where the glyph stood, the first place the
+  // silhouette covers it: a sample may step as far as the field says is clear.
+  auto shade = [&](Vec2 uv, Color) -> Color {
+    float cover = 0, at = 0;
+    for (float t = 0;; t = std::min(1.0f, t)) {
+      const float su = uv.x - end.x * t, sv = uv.y - end.y * t;
+      float d = -1e6f;
+      if (su > -0.5f && su < 1.5f && sv > -0.5f && sv < 1.5f)
+        d = (glyph.sample(su, sv) - 128.0f) * px_per_value + edge_px;
+      const float here = saturate(0.5f + d);
+      if (here > cover) cover = here, at = t;
+      if (cover >= 1 || t >= 1) break;
+      t += std::max(least, -d / (ppt * std::max(length, 1e-6f)));
+    }
+    if (cover <= 0) return {0, 0, 0, 0};
+    const float shade_at = 1 - (1 - s.end_shade) * at;
+    return {c.r * shade_at, c.g * shade_at, c.b * shade_at, c.a * cover};
+  };
+  DrawDigest inputs;
+  inputs.add(&glyph).add_all(s.edge, s.end_shade, end.x, end.y, c.r, c.g, c.b, c.a);
+  fill_quad(renderer, swept, inputs, shade);
 }
 
 }  // namespace brenvale

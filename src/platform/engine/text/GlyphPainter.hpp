@@ -51,4 +51,17 @@ struct GlyphSilhouette {
 void paint_silhouette(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
                       const SdfGlyph& glyph, const GlyphSilhouette& silhouette);
 
+// A glyph's silhouette swept along offset (target pixels, x right, y up), a solid of one colour
+// shaded from colour where the glyph stands to end_shade of it at the sweep's end: the side
+// face of an extrusion, in one pass over the pixels it covers.
+struct GlyphSweep {
+  Color colour{0, 0, 0, 1};
+  float end_shade = 1;
+  float edge = 0;  // texels outside the glyph's edge where the silhouette ends
+  Vec2 offset{0, 0};
+};
+
+void paint_sweep(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
+                 const SdfGlyph& glyph, const GlyphSweep& sweep);
+
 }  // namespace brenvale

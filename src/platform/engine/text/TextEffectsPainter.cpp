@@ -12,9 +12,6 @@ namespace brenvale {
 namespace {
 
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
-// The extrusion's side face is a stack of silhouettes this many target pixels apart at most.
-constexpr float kLayerStep = 1;
-constexpr int kMostLayers = 512;
 
 // The offset of a distance in ems along an angle, in target pixels.
 Vec2 along(float angle, float ems, float em_pixels) {
@@ -30,30 +27,9 @@ float em_pixels(const Renderer& renderer, const Mat4& world, float em) {
   return std::sqrt(std::hypot(x.x, x.y) * std::hypot(y.x, y.y));
 }
 
-Color scaled(Color c, float k) {
-  return {c.r * k, c.g * k, c.b * k, c.a};
-}
-
 void paint_all(Renderer& renderer, const Mat4& world, const std::vector<EffectGlyph>& glyphs,
                const GlyphSilhouette& s) {
   for (const EffectGlyph& g : glyphs) paint_silhouette(renderer, world, g.quad, *g.glyph, s);
-}
-
-// The side face, from its far end to the text; while measuring only its two ends, whose boxes
-// hold every layer between.
-void paint_extrusion(Renderer& renderer, const Mat4& world, const std::vector<EffectGlyph>& glyphs,
-                     const TextExtrusion& e, float edge, float em_px) {
-  const Vec2 end = along(e.angle, e.depth, em_px);
-  const int layers =
-      std::clamp(static_cast<int>(std::ceil(end.length() / kLayerStep)), 1, kMostLayers);
-  GlyphSilhouette s{.edge = edge};
-  for (int i = layers; i >= 0; --i) {
-    if (renderer.measuring() && i != layers && i != 0) continue;
-    const float t = static_cast<float>(i) / static_cast<float>(layers);
-    s.colour = scaled(e.colour, 1 - (1 - TextExtrusion::kEndShade) * t);
-    s.offset = end * t;
-    paint_all(renderer, world, glyphs, s);
-  }
 }
 
 }  // namespace
@@ -83,8 +59,11 @@ void paint_text_effects(Renderer& renderer, const Mat4& world, float em,
     c.a *= g.strength;
     paint_all(renderer, world, glyphs, {.colour = c, .edge = outer, .reach = g.size * room});
   }
-  if (effects.extrusion.on)
-    paint_extrusion(renderer, world, glyphs, effects.extrusion, outer, em_px);
+  if (const TextExtrusion& x = effects.extrusion; x.on) {
+    const GlyphSweep sweep{x.colour, TextExtrusion::kEndShade, outer,
+                           along(x.angle, x.depth, em_px)};
+    for (const EffectGlyph& g : glyphs) paint_sweep(renderer, world, g.quad, *g.glyph, sweep);
+  }
   if (o2.on) paint_all(renderer, world, glyphs, {.colour = o2.colour, .edge = outer});
 }
 
