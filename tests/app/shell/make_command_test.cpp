@@ -231,6 +231,11 @@ TEST_F(MakeCommandTest, TheEffectOptionsGiveTheEffectsOfTheEffectsDropDown) {
       {{"tap", fx + "Hex"}},
       {{"type", "#33E6FF"}},
       {{"key", "enter"}},
+      {{"tap", fx + "Tabs/Outline2"}},
+      {{"tap", fx + "Outline2/On"}},
+      {{"tap", fx + "Hex"}},
+      {{"type", "#101010"}},
+      {{"tap", fx + "Set"}},
       {{"tap", fx + "Tabs/Extrusion"}},
       {{"tap", fx + "Extrusion/On"}},
       {{"tap", fx + "Hex"}},
@@ -249,8 +254,10 @@ TEST_F(MakeCommandTest, TheEffectOptionsGiveTheEffectsOfTheEffectsDropDown) {
   const fs::path saved = dir_ / "pictures" / "A Brenvale" / "Logo.jpg";
   ASSERT_TRUE(fs::exists(saved)) << window.out << window.err;
   const std::string size = " --size " + std::to_string(kSide) + " -o ";
-  Outcome made = make("Legend --shadow '#000000,200' --glow '#33E6FF' --extrude '#8C141A,0.2'" +
-                      size + quoted(dir_ / "effects.jpg"));
+  Outcome made = make(
+      "Legend --shadow '#000000,200' --glow '#33E6FF' --outline2 '#101010' "
+      "--extrude '#8C141A,0.2'" +
+      size + quoted(dir_ / "effects.jpg"));
   ASSERT_EQ(made.code, 0) << made.err;
   Outcome plain = make("Legend" + size + quoted(dir_ / "plain.jpg"));
   ASSERT_EQ(plain.code, 0) << plain.err;
