@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "history/EffectsJson.hpp"
 #include "platform/core/RegularFile.hpp"
 #include "platform/core/Utf8.hpp"
 #include "platform/engine/text/FontAsset.hpp"
@@ -137,6 +138,10 @@ std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& fi
   f.keep_if(
       &DesignState::wanted_scale, "wanted_scale", [&](Vec3 v) { return components_fit(v, pinch); },
       [&](Vec3) { return "is outside " + shown(pinch.min) + " to " + shown(pinch.max); });
+  f.keep_if(
+      &DesignState::effects, "effects",
+      [](const TextEffects& e) { return EffectsJson::fault(e).empty(); },
+      [](const TextEffects& e) { return "are out of range: " + EffectsJson::fault(e); });
   fit_emblem(*this, s.emblem, first.emblem, notes);
   return notes;
 }

@@ -1,7 +1,7 @@
 // One state of the design in progress, as undo and redo keep it and the design file stores
-// it: the logo text, its font, colours and outline, the preset last applied, the warp and
-// where the text's rectangle stands, and where the emblem stands as a layer (EmblemPlacement).
-// It says nothing about which emblem picture is shown.
+// it: the logo text, its font, colours and outline, the preset last applied, the warp, where
+// the text's rectangle stands, the text's effects and where the emblem stands as a layer
+// (EmblemPlacement). It says nothing about which emblem picture is shown.
 #pragma once
 
 #include <optional>
@@ -11,6 +11,7 @@
 #include "platform/core/Json.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
+#include "platform/engine/text/TextEffects.hpp"
 
 namespace brenvale {
 
@@ -32,6 +33,7 @@ struct DesignState {
   Vec3 wanted_scale{1, 1, 1};  // the scale the text is fitted from (a pinch's)
   // Under "emblem"; a design written without it has the emblem where the design puts it.
   EmblemPlacement emblem;
+  TextEffects effects;         // stored under "effects"; a design without it has none on
 
   // Equal in everything but the typed text.
   bool same_design(const DesignState& other) const;

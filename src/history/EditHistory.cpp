@@ -118,6 +118,7 @@ DesignState EditHistory::read() const {
     s.outline = m->color("_OutlineColor");
     s.outline_width = m->float_value("_OutlineWidth");
   }
+  s.effects = label.effects();
   if (WarpTextExample* warp = WarpTextExample::instance.get()) s.wrap = warp->wraptype;
   if (SliderController* c = SliderController::instance.get()) {
     if (c->Mainslider) s.bend = c->Mainslider->value();
@@ -143,6 +144,7 @@ void EditHistory::apply(const DesignState& s) {
     m->set_color("_OutlineColor", s.outline);
     m->set_float("_OutlineWidth", s.outline_width);
   }
+  label.set_effects(s.effects);
   // A preset object of its own: the one the text had may be a layout preset's or the swatches'.
   u->ChangeColor(std::make_shared<ColorGradient>(s.colours));
   apply_preset(*u, s.preset);

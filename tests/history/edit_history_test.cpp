@@ -305,6 +305,19 @@ TEST_F(EditHistoryTest, AHostileDesignFileIsPutWithinTheControlsRangesAsItIsRead
          j["present"]["rotation"] = {0, 0, 0, 0};
        }},
       {"preset", [](auto& j) { j["present"]["preset"] = "Nope"; }},
+      {"effects",
+       [](auto& j) {
+         j["present"]["effects"]["glow"] = {
+             {"on", true}, {"colour", {1, 1, 1, 1}}, {"size", 1e30}, {"strength", 1}};
+       }},
+      {"effects",
+       [](auto& j) {
+         j["present"]["effects"]["shadow"] = {{"on", true},
+                                              {"colour", {0, 0, 0, 7}},
+                                              {"angle", 0},
+                                              {"distance", 0.1},
+                                              {"softness", 0}};
+       }},
   };
   for (const auto& c : cases) {
     engine.reset();
@@ -324,12 +337,103 @@ TEST_F(EditHistoryTest, AHostileDesignFileIsPutWithinTheControlsRangesAsItIsRead
     EXPECT_TRUE(std::abs(now.position.x) < 200 && std::abs(now.position.y) < 200) << c.field;
     EXPECT_EQ(now.bend, first.bend) << c.field;
     EXPECT_EQ(now.wanted_scale, first.wanted_scale) << c.field;
+    EXPECT_TRUE(now.effects == first.effects) << c.field;
     EXPECT_EQ(nlohmann::json(history().history().to_json()).dump().find("null"), std::string::npos)
         << c.field;
     // The undo steps kept their place: the typed text is one of them.
     key("undo");
     EXPECT_EQ(label().text(), "LEGEND") << c.field;
   }
+}
+
+// Each effect's switch, colour and slider on the EFFECTS drop-down is one step of its own,
+// undone and redone, kept in the design file for the next run.
+TEST_F(EditHistoryTest, EveryEffectEditIsOneStepThatUndoesRedoesAndComesBackInTheNextRun) {
+  const std::string fx = "Editor/Styling/EffectsDrop/Effects/";
+  to_styling();
+  toggle("EffectsHeader");
+  const std::pair<const char*, std::function<void()>> edits[] = {
+      {"shadow on", [&] { tap(fx + "Shadow/On"); }},
+      {"shadow distance", [&] { drag_slider(fx + "Shadow/Distance/Slider", 0.7f); }},
+      {"glow on",
+       [&] {
+         tap(fx + "Tabs/Glow");
+         tap(fx + "Glow/On");
+       }},
+      {"glow colour", [&] { tap(fx + "Colours/Swatch10"); }},
+      {"outline2 on",
+       [&] {
+         tap(fx + "Tabs/Outline2");
+         tap(fx + "Outline2/On");
+       }},
+      {"outline2 width", [&] { drag_slider(fx + "Outline2/Width/Slider", 0.9f); }},
+      {"extrusion on",
+       [&] {
+         tap(fx + "Tabs/Extrusion");
+         tap(fx + "Extrusion/On");
+       }},
+      {"extrusion depth", [&] { drag_slider(fx + "Extrusion/Depth/Slider", 0.5f); }},
+      {"shadow off",
+       [&] {
+         tap(fx + "Tabs/Shadow");
+         tap(fx + "Shadow/On");
+       }},
+  };
+  std::vector<DesignState> states{history().read()};
+  EXPECT_FALSE(states[0].effects.any());
+  for (const auto& [name, edit] : edits) {
+    edit();
+    frames(1);
+    states.push_back(history().read());
+    EXPECT_FALSE(states.back().same_design(states[states.size() - 2]))
+        << name << " changed nothing";
+    EXPECT_EQ(history().history().undo_count(), states.size() - 1) << name << " is not one step";
+  }
+  const TextEffects last = label().effects();
+  EXPECT_TRUE(last.glow.on && last.outline2.on && last.extrusion.on && !last.shadow.on);
+  EXPECT_EQ(last.glow.colour, (Color{0.20f, 0.90f, 1.0f, 1}));
+  for (std::size_t i = states.size() - 1; i > 0; --i) {
+    key("undo");
+    EXPECT_TRUE(label().effects() == states[i - 1].effects) << "undo of " << edits[i - 1].first;
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) key("redo");
+  frames(1);
+  // The drop-down's controls follow what undo and redo put back.
+  EXPECT_FLOAT_EQ(node(fx + "Extrusion/Depth/Slider").get_component<Slider>()->value(),
+                  last.extrusion.depth);
+  start();
+  EXPECT_TRUE(label().effects() == last);
+  key("undo");
+  EXPECT_TRUE(label().effects() == states[states.size() - 2].effects);
+}
+
+// A design file written before the effects (no "effects" anywhere) reads as it did: the same
+// design, every effect off.
+TEST_F(EditHistoryTest, ADesignFileWithoutEffectsLoadsAsBeforeWithEveryEffectOff) {
+  type_text("phoenix");
+  to_styling();
+  tap("Editor/Styling/Fonts/Scroll/Content/Font5");
+  const DesignState edited = history().read();
+  nlohmann::json j = nlohmann::json::parse(TempDir::read_text(file()));
+  int removed = 0;
+  std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& v) {
+    if (v.is_object()) {
+      removed += static_cast<int>(v.erase("effects"));
+      for (auto& [key, value] : v.items()) strip(value);
+    } else if (v.is_array()) {
+      for (auto& value : v) strip(value);
+    }
+  };
+  strip(j);
+  ASSERT_GE(removed, 3);
+  engine.reset();
+  TempDir::write_text(file(), j.dump());
+  start();
+  EXPECT_TRUE(history().read().same_design(edited));
+  EXPECT_FALSE(label().effects().any());
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / "design.json.damaged"));
+  key("undo");
+  EXPECT_NE(label().font()->path(), edited.font);
 }
 
 TEST_F(EditHistoryTest, AnUndoStepOutsideTheRangesIsPutRightToo) {

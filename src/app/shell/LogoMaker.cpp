@@ -129,6 +129,8 @@ std::string LogoMaker::make(LogoOrder order) const {
 
 std::string LogoMaker::check_order(LogoOrder& order) {
   if (std::string fault = check_output(order.output); !fault.empty()) return fault;
+  if (order.transparent && !has_extension(order.output.filename().string(), ".png"))
+    return "a transparent logo is a PNG: \"" + order.output.string() + "\" must end in .png";
   if (std::string fault = check_size(order.size); !fault.empty()) return fault;
   return read_emblem(order);
 }
@@ -144,6 +146,7 @@ std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
   if (order.colours.size() == 2) controls.gradient(order.colours[0], order.colours[1]);
   fault = apply_outline(engine, controls, order);
   if (fault.empty()) fault = apply_warp(controls, order);
+  if (fault.empty() && order.effects.any()) fault = controls.set_effects(order.effects);
   if (fault.empty() && !order.emblem.empty()) fault = choose_emblem(engine, controls, order);
   // After the picture: a new picture keeps the placement, so either order gives this logo.
   if (fault.empty() && order.emblem_placement != EmblemPlacement{})

@@ -13,6 +13,7 @@
 #include "app/shell/Folders.hpp"
 #include "app/shell/LogoOrder.hpp"
 #include "app/shell/Settings.hpp"
+#include "platform/core/Texture.hpp"
 #include "platform/engine/ui/VectorExport.hpp"
 
 namespace brenvale {

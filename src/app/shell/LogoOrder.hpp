@@ -10,6 +10,7 @@
 #include "history/EmblemPlacement.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
+#include "platform/engine/text/TextEffects.hpp"
 
 namespace brenvale {
 
@@ -27,6 +28,8 @@ struct LogoOrder {
   // The outline's colour and width, as the custom colour card gives them; none: the layout's.
   std::optional<Color> outline;
   std::optional<float> outline_width;
+  // The text's effects; those off are left as the editor starts (off).
+  TextEffects effects;
   // The whole text as drawn is fitted inside the picture once every option is set.
   bool fit = true;
   // "CATEGORY:N" (Builtin:N for the built-in emblems), or a picture file's path.
@@ -37,6 +40,8 @@ struct LogoOrder {
   TexturePtr emblem_picture;
   // .png or .jpg (.jpeg), any case: the format follows the ending.
   std::filesystem::path output;
+  // A PNG without the capture area's background, as the PNG export draws it.
+  bool transparent = false;
   // The sides of the picture, in pixels.
   int size = 1080;
 

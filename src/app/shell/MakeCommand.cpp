@@ -18,11 +18,13 @@
 #include "app/shell/BatchProgress.hpp"
 #include "app/shell/BatchWorkers.hpp"
 #include "app/shell/CommandLine.hpp"
+#include "app/shell/EffectOptions.hpp"
 #include "app/shell/LogoFileName.hpp"
 #include "app/shell/LogoMaker.hpp"
 #include "app/shell/SettingsFlags.hpp"
 #include "app/shell/TerminalText.hpp"
 #include "platform/core/Cores.hpp"
+#include "platform/services/system/FileNames.hpp"
 #include "workspace/ColourEntry.hpp"
 #include "workspace/HexColour.hpp"
 
@@ -50,6 +52,8 @@ struct MakeOptions {
   int size = 1080;
   int jobs = usable_cores();
   bool no_fit = false, text_behind = false;
+  bool transparent = false;
+  EffectOptions effects;
 };
 
 // A row of a batch as it is shown: its fault when it is refused before it is made.
@@ -147,6 +151,10 @@ void define(CLI::App& cli, Parsed& p) {
       ->capture_default_str();
   cli.add_option("--locale", o.locale, "for the text's capitals")->capture_default_str();
   cli.add_option("--assets-dir", o.assets_dir, "the app's pictures and sample content");
+  // The text's effects, and the picture without its background.
+  o.effects.define(cli);
+  cli.add_flag("--transparent", o.transparent,
+               "a PNG without the capture area's background, as the PNG export writes it");
 }
 
 // The outline of the options into order; the fault, if any.
@@ -230,6 +238,13 @@ std::string design_from(const Parsed& p, LogoOrder& order) {
   if (std::string fault = outline_from(p, order); !fault.empty()) return fault;
   if (std::string fault = emblem_from(p, order); !fault.empty()) return fault;
   order.fit = !o.no_fit;
+  if (std::string fault = o.effects.apply(order.effects); !fault.empty()) return fault;
+  order.transparent = o.transparent;
+  if (o.transparent && o.batch.empty() && !o.output.empty() &&
+      !has_extension(fs::path(o.output).filename().string(), ".png"))
+    return "--transparent: the logo file \"" + o.output + "\" must end in .png";
+  if (o.transparent && !o.batch.empty() && o.type != "png")
+    return "--transparent: the batch's logos must be PNG (--type png)";
   return LogoMaker::check_size(o.size);
 }
 

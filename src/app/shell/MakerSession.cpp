@@ -6,6 +6,7 @@
 #include "app/design/editor/EditorControls.hpp"
 #include "app/shell/App.hpp"
 #include "app/shell/LogoMaker.hpp"
+#include "export/LogoExport.hpp"
 #include "history/EditHistory.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
@@ -98,14 +99,8 @@ std::string MakerSession::make(const LogoOrder& order) {
 std::string MakerSession::capture(const LogoOrder& order) {
   engine_->set_drawing(true);
   if (auto format = LogoMaker::vector_format(order.output)) return document(*format, order.output);
-  TexturePtr picture;
-  bool taken = false;
-  Uimanager::instance->capture([&](TexturePtr p) {
-    picture = std::move(p);
-    taken = true;
-  });
-  engine_->frame();
-  if (!taken || !picture) return "the capture area could not be captured";
+  TexturePtr picture = order.transparent ? render_transparent() : screen_capture();
+  if (!picture) return "the capture area could not be captured";
   return write_picture(*picture, order.output);
 }
 
@@ -119,6 +114,22 @@ std::string MakerSession::document(VectorFormat format, const fs::path& output) 
   if (!doc.ok()) return "cannot make the document: " + doc.error;
   return write_file(
       std::span(reinterpret_cast<const std::uint8_t*>(doc.bytes.data()), doc.bytes.size()), output);
+}
+
+TexturePtr MakerSession::screen_capture() {
+  TexturePtr picture;
+  Uimanager::instance->capture([&](TexturePtr p) { picture = std::move(p); });
+  engine_->frame();
+  return picture;
+}
+
+TexturePtr MakerSession::render_transparent() {
+  auto* exports = engine_->find_component<LogoExport>(true);
+  if (!exports || !Uimanager::instance) return nullptr;
+  exports->scale = 1;  // the screen is sized so that the area is the picture
+  Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
+  engine_->frame();  // its drawing brings the text's mesh up to date
+  return exports->render(true);
 }
 
 }  // namespace brenvale

@@ -35,6 +35,10 @@ class MakerSession {
   std::string capture(const LogoOrder& order);
   // The capture area as a vector document of its pixels' size, drawn in this frame.
   std::string document(VectorFormat format, const std::filesystem::path& output);
+  // The capture area as SAVE captures it, or drawn again without its background as the PNG
+  // export draws it; null when there is none.
+  TexturePtr screen_capture();
+  TexturePtr render_transparent();
 
   const LogoMaker& maker_;
   int size_;

@@ -303,6 +303,119 @@ TEST_F(MakeCommandTest, TheOutlineOptionsGiveTheOutlineOfTheColourCard) {
   EXPECT_FALSE(pixels(*made) == pixels(*without));
 }
 
+// The effect options work the EFFECTS drop-down as a finger would: the same picture as the
+// window's, and none like the logo without them.
+TEST_F(MakeCommandTest, TheEffectOptionsGiveTheEffectsOfTheEffectsDropDown) {
+  const std::string fx = "Editor/Styling/EffectsDrop/Effects/";
+  nlohmann::json script = nlohmann::json::array({
+      {{"frames", 2}},
+      {{"tap", "Editor/TopBar/Next"}},
+      {{"seconds", 0.6}},
+      {{"tap", "Editor/Styling/EffectsHeader"}},
+      {{"seconds", 0.3}},
+      {{"tap", fx + "Shadow/On"}},
+      {{"slide", fx + "Shadow/Angle/Slider"}, {"value", 200}},
+      {{"tap", fx + "Tabs/Glow"}},
+      {{"tap", fx + "Glow/On"}},
+      {{"tap", fx + "Hex"}},
+      {{"type", "#33E6FF"}},
+      {{"key", "enter"}},
+      {{"tap", fx + "Tabs/Outline2"}},
+      {{"tap", fx + "Outline2/On"}},
+      {{"tap", fx + "Hex"}},
+      {{"type", "#101010"}},
+      {{"tap", fx + "Set"}},
+      {{"tap", fx + "Tabs/Extrusion"}},
+      {{"tap", fx + "Extrusion/On"}},
+      {{"tap", fx + "Hex"}},
+      {{"key", "select_all"}},
+      {{"type", "#8C141A"}},
+      {{"tap", fx + "Set"}},
+      {{"slide", fx + "Extrusion/Depth/Slider"}, {"value", 0.2}},
+      {{"frames", 2}},
+      {{"tap", "Editor/TopBar/Next"}},
+      {{"seconds", 1}},
+      {{"tap", "Editor/Finish/Save"}},
+      {{"seconds", 2}},
+  });
+  Outcome window = drive(script, kSide);
+  ASSERT_EQ(window.code, 0) << window.err;
+  const fs::path saved = dir_ / "pictures" / "A Brenvale" / "Logo.jpg";
+  ASSERT_TRUE(fs::exists(saved)) << window.out << window.err;
+  const std::string size = " --size " + std::to_string(kSide) + " -o ";
+  Outcome made = make(
+      "Legend --shadow '#000000,200' --glow '#33E6FF' --outline2 '#101010' "
+      "--extrude '#8C141A,0.2'" +
+      size + quoted(dir_ / "effects.jpg"));
+  ASSERT_EQ(made.code, 0) << made.err;
+  Outcome plain = make("Legend" + size + quoted(dir_ / "plain.jpg"));
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  TexturePtr album = decode(saved), with = decode(dir_ / "effects.jpg");
+  TexturePtr without = decode(dir_ / "plain.jpg");
+  ASSERT_TRUE(album && with && without);
+  EXPECT_TRUE(pixels(*with) == pixels(*album)) << "the effects differ from the window's";
+  EXPECT_FALSE(pixels(*with) == pixels(*without));
+}
+
+// Without the capture area's background: the soft shadow keeps its partial alpha in the file.
+TEST_F(MakeCommandTest, ATransparentLogoKeepsTheShadowsSoftAlpha) {
+  const fs::path out = dir_ / "clear.png";
+  Outcome made =
+      make("Legend --size 300 --shadow '#000,315,0.1,1' --transparent -o " + quoted(out));
+  ASSERT_EQ(made.code, 0) << made.err;
+  TexturePtr p = decode(out);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->width(), 300);
+  ASSERT_EQ(p->height(), 300);
+  int clear = 0, partial = 0, dark_partial = 0;
+  for (int y = 0; y < p->height(); ++y)
+    for (int x = 0; x < p->width(); ++x) {
+      const Color32 c = p->pixel(x, y);
+      clear += c.a == 0;
+      partial += c.a > 0 && c.a < 255;
+      dark_partial += c.a > 0 && c.a < 200 && c.r < 20 && c.g < 20 && c.b < 20;
+    }
+  EXPECT_EQ(p->pixel(0, 0).a, 0) << "the background is left out";
+  EXPECT_GT(clear, 300 * 300 / 4);
+  EXPECT_GT(partial, 0);
+  EXPECT_GT(dark_partial, 500) << "the shadow's soft edge";
+  Outcome jpg = make("Legend --transparent -o " + quoted(dir_ / "clear.jpg"));
+  EXPECT_EQ(jpg.code, 2);
+  EXPECT_THAT(jpg.err, ::testing::HasSubstr("--transparent: the logo file"));
+}
+
+TEST_F(MakeCommandTest, AnEffectValueOutsideItsRangeIsRefusedNamingTheOptionAndTheRange) {
+  struct Case {
+    std::string args, line;
+  } cases[] = {
+      {"--shadow '#000,400'", "--shadow: angle 400 is outside 0 to 360"},
+      {"--shadow '#000,10,0.9'", "--shadow: distance 0.9 is outside 0 to 0.5"},
+      {"--shadow '#000,10,0.1,-1'", "--shadow: softness -1 is outside 0 to 1"},
+      {"--shadow '#000,10,0.1,1,5'",
+       "--shadow: \"#000,10,0.1,1,5\" has 5 parts; it takes COLOUR and at most 3 numbers"},
+      {"--shadow black", "--shadow: \"black\" is not a hex colour"},
+      {"--glow '#FFF,0'", "--glow: size 0 is outside 0.1 to 1"},
+      {"--glow '#FFF,0.5,2'", "--glow: strength 2 is outside 0 to 1"},
+      {"--glow '#FFF,big'", "--glow: the size \"big\" is not a number"},
+      {"--glow '#FFF,nan'", "--glow: size nan is outside 0.1 to 1"},
+      {"--outline2 '#FFF,1'", "--outline2: width 1 is outside 0.02 to 0.4"},
+      {"--outline2 '#FFF,'", "--outline2: the width \"\" is not a number"},
+      {"--extrude '#F00,0.6'", "--extrude: depth 0.6 is outside 0.01 to 0.5"},
+      {"--extrude '#F00,0.2,-5'", "--extrude: angle -5 is outside 0 to 360"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = make("X -o a.png " + c.args);
+    EXPECT_EQ(o.code, 2) << c.args;
+    EXPECT_THAT(o.err, ::testing::HasSubstr("brenvale make: " + c.line)) << c.args;
+  }
+  Outcome help = make("--help");
+  for (const char* listed :
+       {"--shadow", "COLOUR[,ANGLE,DISTANCE,SOFTNESS]", "ANGLE 0 to 360 (315)",
+        "DISTANCE 0 to 0.5 (0.08)", "--glow", "SIZE 0.1 to 1 (0.8)", "--outline2",
+        "WIDTH 0.02 to 0.4 (0.25)", "--extrude", "DEPTH 0.01 to 0.5 (0.12)", "--transparent"})
+    EXPECT_THAT(help.out, ::testing::HasSubstr(listed));
+}
+
 // A logo depends on its own options only: not on a run before it in the same data folder, nor
 // on the design in progress in the window, which it leaves as it was (file and steps).
 TEST_F(MakeCommandTest, EveryLogoStartsFromTheFirstDesignAndLeavesTheWindowsDesignAlone) {

@@ -9,12 +9,14 @@
 #include "app/design/editor/PresetDesigns.hpp"
 #include "catalog/AssetManager.hpp"
 #include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextField.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "warp/SliderController.hpp"
+#include "workspace/EffectsEditor.hpp"
 #include "workspace/HexColour.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/fontselector.hpp"
@@ -27,6 +29,7 @@ constexpr const char* kFonts = "Editor/Styling/Fonts";
 constexpr const char* kPresets = "Editor/Styling/LayoutDrop/Presets";
 constexpr const char* kColours = "Editor/Styling/ColourDrop/Colours";
 constexpr const char* kWarp = "Editor/Styling/WarpDrop/Warp";
+constexpr const char* kEffects = "Editor/Styling/EffectsDrop/Effects";
 // The emblem buttons' listeners: the picture into the logo, then the panel down.
 constexpr std::size_t kEmblemActions = 2;
 
@@ -186,6 +189,30 @@ std::string EditorControls::outline(Color c) {
 
 std::string EditorControls::outline_width(float width) {
   return set_slider(find(std::string(kColours) + "/Custom/Width"), "outline's width", width);
+}
+
+std::string EditorControls::set_effects(const TextEffects& wanted) {
+  auto* editor = find(kEffects).get_component<EffectsEditor>();
+  TextEffects e = wanted;
+  for (int k = 0; k < EffectsEditor::kKinds; ++k) {
+    const auto kind = static_cast<EffectsEditor::Kind>(k);
+    if (!EffectsEditor::on(e, kind)) continue;
+    const EffectsEditor::Page& page = editor->pages[static_cast<std::size_t>(k)];
+    tap(*page.tab);
+    TextEffects now = editor->text->effects();
+    if (!EffectsEditor::on(now, kind)) tap(*page.toggle);
+    editor->hexfield->set_text(HexColour::format(EffectsEditor::colour(e, kind)));
+    tap(find(std::string(kEffects) + "/Set"));
+    if (std::string refused = editor->message->text(); !refused.empty()) return refused;
+    const auto names = EffectsEditor::numbers(kind);
+    const auto values = EffectsEditor::fields(e, kind);
+    for (std::size_t i = 0; i < names.size() && names[i]; ++i)
+      if (std::string fault =
+              set_slider(page.sliders[i]->node(), std::string("effect's ") + names[i], *values[i]);
+          !fault.empty())
+        return fault;
+  }
+  return {};
 }
 
 void EditorControls::set_emblem(TexturePtr picture) {

@@ -11,6 +11,7 @@
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/engine/text/FontAsset.hpp"
+#include "platform/engine/text/TextEffects.hpp"
 
 namespace brenvale {
 
@@ -56,6 +57,10 @@ class EditorControls {
   std::string outline(Color c);
   // The card's width slider at width; the entry puts it on the outline at the next frame.
   std::string outline_width(float width);
+  // In the EFFECTS drop-down, for each effect that effects turns on: its tab, its switch, its
+  // colour's code and SET, and its sliders; the editor puts them on the text at the next
+  // frame. Refused as the controls refuse a value.
+  std::string set_effects(const TextEffects& effects);
   // The logo picture takes picture, as an emblem's tap gives it.
   void set_emblem(TexturePtr picture);
   // The emblem takes p: FRONT or BEHIND tapped, then its place, size, turn and tint put on it

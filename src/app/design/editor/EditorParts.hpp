@@ -28,7 +28,8 @@ struct FlowParts {
   Handle<Node> back, next, controlobjec, btnpanel;
   Handle<Node> colorpanel, wrapPanel;
   Handle<Node> colour_header, warp_header;
-  Handle<Node> layout_header, layout_drop;  // the presets' drop-down, the design's own
+  Handle<Node> layout_header, layout_drop;    // the presets' drop-down, the design's own
+  Handle<Node> effects_header, effects_drop;  // the text effects' drop-down, likewise
   Handle<Node> save, share;
   Handle<Node> saving;     // the saving overlay, with its animator
   Handle<Node> not_saved;  // the notice that a save stored nothing: a plate and its "Why"

@@ -159,16 +159,25 @@ void EditorWiring::wire_flow(Node& canvas, EditorParts& parts) {
     if (controls) controls->set_active(true);
     Backevent::STATUS = Backevent::STARTPANEL;
   });
-  FrontPanels::LayoutDrop layout_open = bind_layout_drop(parts, a);
-  back_key.get_component<Backevent>()->close_front = FrontPanels::closer(parts, a, layout_open);
-  f.colour_header->get_component<Button>()->bind("openpanel", [a, layout_open] {
-    layout_open(false);
+  FrontPanels::LayoutDrop layout_open = own_drop(parts, f.layout_header, f.layout_drop);
+  FrontPanels::LayoutDrop effects_open = own_drop(parts, f.effects_header, f.effects_drop);
+  // The design's own drop-downs: at most one is open, as for the flow's.
+  FrontPanels::LayoutDrop own_closed = [layout_open, effects_open](bool) {
+    const bool layout = layout_open(false);
+    const bool effects = effects_open(false);
+    return layout || effects;
+  };
+  back_key.get_component<Backevent>()->close_front = FrontPanels::closer(parts, a, own_closed);
+  f.colour_header->get_component<Button>()->bind("openpanel", [a, own_closed] {
+    own_closed(false);
     a->openpanel();
   });
-  f.warp_header->get_component<Button>()->bind("openWrapPanel", [a, layout_open] {
-    layout_open(false);
+  f.warp_header->get_component<Button>()->bind("openWrapPanel", [a, own_closed] {
+    own_closed(false);
     a->openWrapPanel();
   });
+  bind_own_drop(f.layout_header, "openlayout", a, layout_open, effects_open);
+  bind_own_drop(f.effects_header, "openeffects", a, effects_open, layout_open);
   const ColourPanelParts& c = parts.colours;
   TextView* mode = f.colour_header->find("Mode")->get_component<TextView>();
   mode->set_text("PRESET");
@@ -184,16 +193,14 @@ void EditorWiring::wire_flow(Node& canvas, EditorParts& parts) {
   f.switchcolor->rect().set_anchored_position({97, 0});  // the preset's own gradient at start
 }
 
-// The presets' drop-down is the design's own: it opens and closes the way the flow's colour
-// and warp drop-downs do, and each closes the others. The result opens (true) or closes
-// (false) it and says whether that changed it.
-FrontPanels::LayoutDrop EditorWiring::bind_layout_drop(const EditorParts& parts,
-                                                       Handle<AnimationManager> a) {
-  const FlowParts& f = parts.flow;
+// The presets' and the effects' drop-downs are the design's own: each opens and closes the
+// way the flow's colour and warp drop-downs do. The result opens (true) or closes (false) it
+// and says whether that changed it.
+FrontPanels::LayoutDrop EditorWiring::own_drop(const EditorParts& parts, const Handle<Node>& header,
+                                               const Handle<Node>& drop) {
   auto open = std::make_shared<bool>(false);
   Engine* engine = parts.engine;
-  auto set = [open, engine, drop = f.layout_drop,
-              arrow = Handle<Node>(f.layout_header->find("Arrow"))](bool to) {
+  return [open, engine, drop, arrow = Handle<Node>(header->find("Arrow"))](bool to) {
     if (*open == to) return false;
     *open = to;
     if (arrow)
@@ -202,12 +209,18 @@ FrontPanels::LayoutDrop EditorWiring::bind_layout_drop(const EditorParts& parts,
     if (drop) engine->tweens().scale_y(*drop, to ? 1.0f : 0.0f, AnimationManager::kDropSeconds);
     return true;
   };
-  f.layout_header->get_component<Button>()->bind("openlayout", [a, set, open] {
+}
+
+// The header closes every other drop-down, then opens its own, or closes it when it was open.
+void EditorWiring::bind_own_drop(const Handle<Node>& header, const char* operation,
+                                 Handle<AnimationManager> a, FrontPanels::LayoutDrop own,
+                                 FrontPanels::LayoutDrop other) {
+  header->get_component<Button>()->bind(operation, [a, own, other] {
     if (a && a->colorstate) a->openpanel();
     if (a && a->wrapstate) a->openWrapPanel();
-    set(!*open);
+    other(false);
+    if (!own(true)) own(false);
   });
-  return set;
 }
 
 // The catalog's designer fields; its behaviour fills the rows.

@@ -26,8 +26,11 @@ class EditorWiring {
   static void wire_flow(Node& canvas, EditorParts& parts);
   static void wire_catalog(Node& canvas, EditorParts& parts);
   static void bind_presets(Uimanager& ui, EditorParts& parts);
-  static std::function<bool(bool)> bind_layout_drop(const EditorParts& parts,
-                                                    Handle<AnimationManager> a);
+  static std::function<bool(bool)> own_drop(const EditorParts& parts, const Handle<Node>& header,
+                                            const Handle<Node>& drop);
+  static void bind_own_drop(const Handle<Node>& header, const char* operation,
+                            Handle<AnimationManager> a, std::function<bool(bool)> own,
+                            std::function<bool(bool)> other);
   static void bind_colours(EditorParts& parts);
   static void bind_pages(EditorParts& parts);
 };

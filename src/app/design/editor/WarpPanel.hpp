@@ -10,11 +10,12 @@ struct EditorParts;
 class WarpPanel {
  public:
   static Node& build(Node& parent, EditorParts& parts);
-
- private:
-  // value: the value label's text before the controller first writes it.
+  // A slider row: its title, the slider and its value label; value: the label's text before
+  // the controller first writes it.
   static void build_row(Node& panel, const char* name, const char* title, float y, float min,
                         float max, const char* value);
+
+ private:
   static void build_switch(Node& panel);
 };
 

@@ -10,6 +10,7 @@
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/GlyphPainter.hpp"
+#include "platform/engine/text/TextEffectsPainter.hpp"
 
 namespace brenvale {
 
@@ -92,6 +93,12 @@ void RichTextLabel::set_color_gradient(ColorGradientPtr gradient) {
 MaterialPtr RichTextLabel::material() const {
   FontAssetPtr font = font_in_use();
   return font ? font->material() : nullptr;
+}
+
+void RichTextLabel::set_effects(const TextEffects& effects) {
+  if (effects == effects_) return;
+  effects_ = effects;
+  changed();
 }
 
 void RichTextLabel::set_properties_changed(bool changed) {
@@ -224,17 +231,19 @@ void RichTextLabel::draw(Renderer& renderer) const {
   if (!mat) return;
   const GlyphStyle style = GlyphStyle::of(*mat);
   const Mat4 world = rect().world_matrix();
+  std::vector<EffectGlyph> glyphs;
   const std::size_t materials = std::min({quad_glyphs_.size(), drawn_.size(), info_.meshes.size()});
   for (std::size_t m = 0; m < materials; ++m) {
     const TextMesh& mesh = info_.meshes[m];
-    const auto& glyphs = quad_glyphs_[m];
-    std::size_t n = glyphs.size() * 4;
+    const auto& quads = quad_glyphs_[m];
+    std::size_t n = quads.size() * 4;
     if (drawn_[m].size() < n || mesh.uvs.size() < n || mesh.colors.size() < n) continue;
-    for (std::size_t q = 0; q < glyphs.size(); ++q) {
-      GlyphQuad quad{&drawn_[m][q * 4], &mesh.uvs[q * 4], &mesh.colors[q * 4]};
-      paint_glyph(renderer, world, quad, *glyphs[q], style);
-    }
+    for (std::size_t q = 0; q < quads.size(); ++q)
+      glyphs.push_back(
+          {{&drawn_[m][q * 4], &mesh.uvs[q * 4], &mesh.colors[q * 4]}, quads[q].get()});
   }
+  paint_text_effects(renderer, world, laid_out_size_, glyphs, effects_, style);
+  for (const EffectGlyph& g : glyphs) paint_glyph(renderer, world, g.quad, *g.glyph, style);
 }
 
 std::vector<DrawnGlyph> RichTextLabel::drawn_glyphs() const {

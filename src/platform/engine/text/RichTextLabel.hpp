@@ -25,6 +25,7 @@
 #include "platform/engine/scene/Component.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
 #include "platform/engine/text/FontAsset.hpp"
+#include "platform/engine/text/TextEffects.hpp"
 #include "platform/engine/text/TextLayout.hpp"
 
 namespace brenvale {
@@ -98,6 +99,10 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   // The shared material of the font in use (empty without a font).
   MaterialPtr material() const;
 
+  // The effects drawn under this label's glyphs (all off: none); its own, not the font's.
+  const TextEffects& effects() const { return effects_; }
+  void set_effects(const TextEffects& effects);
+
   bool properties_changed() const { return properties_changed_; }
   void set_properties_changed(bool changed);
 
@@ -156,6 +161,7 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   ColorGradient colored_with_;  // the gradient the mesh colours came from
   std::uint64_t drawn_material_version_ = 0;
   AttachedModifier modifier_;
+  TextEffects effects_;
 };
 
 }  // namespace brenvale
