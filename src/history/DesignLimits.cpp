@@ -19,30 +19,33 @@ std::string shown(float v) {
   return out.str();
 }
 
-// Collects the changes of one design.
+// Collects the changes of one design, or of one of its parts (whose fields' names take a
+// prefix, "tagline.").
+template <class State>
 class Fitter {
  public:
-  Fitter(DesignState& s, const DesignState& first) : s_(s), first_(first) {}
+  Fitter(State& s, const State& first, std::string prefix = {})
+      : s_(s), first_(first), prefix_(std::move(prefix)) {}
 
   std::vector<std::string> notes;
 
   // The field at member takes first's value unless fits holds; why says what was wrong.
   template <class T, class Fits, class Why>
-  void keep_if(T DesignState::*member, const char* name, Fits fits, Why why) {
+  void keep_if(T State::*member, const char* name, Fits fits, Why why) {
     if (fits(s_.*member)) return;
-    notes.push_back(std::string("\"") + name + "\" " + why(s_.*member) +
+    notes.push_back("\"" + prefix_ + name + "\" " + why(s_.*member) +
                     "; it takes the first design's value");
     s_.*member = first_.*member;
   }
-  void number(float DesignState::*member, const char* name, Range r) {
+  void number(float State::*member, const char* name, Range r) {
     keep_if(
         member, name, [&](float v) { return r.holds(v); },
         [&](float v) { return shown(v) + " is outside " + shown(r.min) + " to " + shown(r.max); });
   }
-  void cut(std::string DesignState::*member, const char* name, std::size_t characters) {
+  void cut(std::string State::*member, const char* name, std::size_t characters) {
     std::u32string text = Utf8::decode(s_.*member);
     if (text.size() <= characters) return;
-    notes.push_back(std::string("\"") + name + "\" of " + std::to_string(text.size()) +
+    notes.push_back("\"" + prefix_ + name + "\" of " + std::to_string(text.size()) +
                     " characters is cut to its first " + std::to_string(characters));
     std::string kept;
     for (std::size_t i = 0; i < characters; ++i) kept += Utf8::encode(text[i]);
@@ -50,9 +53,18 @@ class Fitter {
   }
 
  private:
-  DesignState& s_;
-  const DesignState& first_;
+  State& s_;
+  const State& first_;
+  std::string prefix_;
 };
+
+bool font_fits(const std::string& font) {
+  return font.empty() || RegularFile::check(font, FontAsset::kMaxFileBytes).empty();
+}
+
+std::string font_fault(const std::string& font) {
+  return font + " cannot be used: " + RegularFile::check(font, FontAsset::kMaxFileBytes);
+}
 
 bool channels_fit(Color c) {
   const Range unit{0, 1};
@@ -80,14 +92,7 @@ std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& fi
   Fitter f(s, first);
   f.cut(&DesignState::typed, "typed", typed_characters);
   f.cut(&DesignState::text, "text", typed_characters * kCapitalGrowth);
-  f.keep_if(
-      &DesignState::font, "font",
-      [](const std::string& font) {
-        return font.empty() || RegularFile::check(font, FontAsset::kMaxFileBytes).empty();
-      },
-      [](const std::string& font) {
-        return font + " cannot be used: " + RegularFile::check(font, FontAsset::kMaxFileBytes);
-      });
+  f.keep_if(&DesignState::font, "font", font_fits, font_fault);
   f.keep_if(
       &DesignState::preset, "preset",
       [&](const std::string& name) {
@@ -115,6 +120,33 @@ std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& fi
   f.keep_if(
       &DesignState::wanted_scale, "wanted_scale", [&](Vec3 v) { return components_fit(v, pinch); },
       [&](Vec3) { return "is outside " + shown(pinch.min) + " to " + shown(pinch.max); });
+  std::vector<std::string> notes = std::move(f.notes);
+  for (std::string& note : fit_tagline(s.tagline, first.tagline)) notes.push_back(std::move(note));
+  return notes;
+}
+
+std::vector<std::string> DesignLimits::fit_tagline(TaglineState& t,
+                                                   const TaglineState& first) const {
+  Fitter f(t, first, "tagline.");
+  f.cut(&TaglineState::typed, "typed", typed_characters);
+  f.cut(&TaglineState::text, "text", typed_characters * kCapitalGrowth);
+  f.keep_if(&TaglineState::font, "font", font_fits, font_fault);
+  f.keep_if(&TaglineState::colour, "colour", channels_fit,
+            [](Color) { return std::string("has a channel outside 0 to 1"); });
+  f.number(&TaglineState::spacing, "spacing",
+           {TaglineState::kLeastSpacing, TaglineState::kMostSpacing});
+  const float far = TaglineState::kFarthest;
+  f.keep_if(
+      &TaglineState::position, "position",
+      [far](Vec2 p) {
+        return Range{-far, far}.holds(p.x) && Range{-far, far}.holds(p.y);
+      },
+      [far](Vec2 p) {
+        return "(" + shown(p.x) + ", " + shown(p.y) + ") is more than " + shown(far) +
+               " from the text";
+      });
+  f.number(&TaglineState::size, "size", {TaglineState::kLeastSize, TaglineState::kMostSize});
+  f.number(&TaglineState::bend, "bend", {-TaglineState::kMostBend, TaglineState::kMostBend});
   return std::move(f.notes);
 }
 

@@ -29,6 +29,8 @@
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
 #include "screens/NotScreenResizeAndroid.hpp"
+#include "workspace/Tagline.hpp"
+#include "workspace/TaglineLayout.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/options.hpp"
 #include "workspace/switchcolor.hpp"
@@ -99,6 +101,7 @@ Uimanager& EditorWiring::wire_workspace(Node& canvas, EditorParts& parts) {
   ui.Rateuspanel = parts.Rateuspanel;
   ui.gesturtuto = parts.gesturtuto;
   ui.fingergestue_gameobject = parts.fingergestue_gameobject;
+  ui.keep_clear = {EditorLayout::kEmblemMiddle, EditorLayout::kHintLine};
   return ui;
 }
 
@@ -245,9 +248,16 @@ void EditorWiring::bind_presets(Uimanager& ui, EditorParts& parts) {
     op.angelScaleFactor = d.amount;
     op.wraptype = d.wrap;
     ui.ops.push_back(&op);
+    auto& tag = parts.presets[i]->add_component<TaglineLayout>();
+    tag.position = d.tagline;
+    tag.size = d.tagline_size;
+    tag.bend = d.tagline_bend;
     parts.presets[i]->get_component<Button>()->bind(
-        "setoptions", [ui = Handle<Uimanager>(&ui), op = Handle<options>(&op), all = parts.presets,
-                       me = parts.presets[i], mode] {
+        "setoptions",
+        [ui = Handle<Uimanager>(&ui), op = Handle<options>(&op), all = parts.presets,
+         me = parts.presets[i], mode, tag = Handle<TaglineLayout>(&tag), tagline = parts.tagline] {
+          // The tag line first, so that the preset's fit measures it where it now stands.
+          if (tagline && tag) tagline->place(*tag);
           if (ui && op) ui->setoptions(*op);
           for (const auto& p : all)
             if (p) p->find("Applied")->set_active(p == me);

@@ -7,6 +7,7 @@
 #include "app/design/editor/EditorStyle.hpp"
 #include "app/design/editor/FontRow.hpp"
 #include "app/design/editor/PresetPanel.hpp"
+#include "app/design/editor/TaglinePanel.hpp"
 #include "app/design/editor/WarpModeLabel.hpp"
 #include "app/design/editor/WarpPanel.hpp"
 #include "platform/engine/scene/Node.hpp"
@@ -37,8 +38,9 @@ Node& StylingPanel::build(Node& canvas, EditorParts& parts) {
   Node& layout = header(panel, "LayoutHeader", "LAYOUT", 148);
   parts.font_row = &FontRow::build(panel, parts);
   // The drop-downs last, so that open they are drawn over the rows below them.
-  Node& layout_drop = drop(panel, "LayoutDrop", 262);
+  Node& layout_drop = drop(panel, "LayoutDrop", 276);
   PresetPanel::build(layout_drop, parts);
+  TaglinePanel::build(layout_drop, parts);
   Node& warp_drop = drop(panel, "WarpDrop", 270);
   Node& warp_panel = WarpPanel::build(warp_drop, parts);
   auto& mode = warp.find("Mode")->add_component<WarpModeLabel>();
