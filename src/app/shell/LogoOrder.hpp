@@ -26,6 +26,10 @@ struct LogoOrder {
   // The outline's colour and width, as the custom colour card gives them; none: the layout's.
   std::optional<Color> outline;
   std::optional<float> outline_width;
+  // The tag line, its font (by name, or a font file) and its colour; empty: none, the logo's
+  // font, white.
+  std::string tagline, tagline_font;
+  std::optional<Color> tagline_colour;
   // The whole text as drawn is fitted inside the picture once every option is set.
   bool fit = true;
   // "CATEGORY:N" (Builtin:N for the built-in emblems), or a picture file's path.
