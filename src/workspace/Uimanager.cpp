@@ -152,17 +152,18 @@ Tagline* Uimanager::tagline() const {
   return found;
 }
 
+void Uimanager::add_drawn(const RichTextLabel& label, const Mat4& to_box, TextFit::Bounds& drawn) {
+  const Mat4 text_to_box = to_box * label.rect().world_matrix();
+  for (const TextMesh& mesh : label.text_info().meshes)
+    for (const Vec3& v : mesh.vertices) drawn.add(text_to_box.multiply_point(v).xy());
+}
+
 TextFit::Bounds Uimanager::drawn_in_box(const Mat4& to_box) const {
   TextFit::Bounds drawn;
-  auto add = [&](const RichTextLabel& label) {
-    const Mat4 text_to_box = to_box * label.rect().world_matrix();
-    for (const TextMesh& mesh : label.text_info().meshes)
-      for (const Vec3& v : mesh.vertices) drawn.add(text_to_box.multiply_point(v).xy());
-  };
-  add(*maintext);
+  add_drawn(*maintext, to_box, drawn);
   if (Tagline* t = tagline(); t && t->label) {
     t->refresh();
-    add(*t->label);
+    add_drawn(*t->label, to_box, drawn);
   }
   return drawn;
 }

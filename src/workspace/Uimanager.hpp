@@ -117,6 +117,8 @@ class Uimanager : public Cloneable<Uimanager> {
   void fit_text();
   // The tag line that the text's rectangle carries (a child of it); null when it has none.
   Tagline* tagline() const;
+  // Adds where label's vertices are drawn to drawn, in the units that to_box maps into.
+  static void add_drawn(const RichTextLabel& label, const Mat4& to_box, TextFit::Bounds& drawn);
   // The logo text takes color as its preset; g := color.
   void ChangeColor(ColorGradientPtr color);
   // Fades the text's preset (in place) to alpha 0.2 on every corner; g := that preset.
@@ -247,7 +249,7 @@ class Uimanager : public Cloneable<Uimanager> {
   void dump(nlohmann::json& out) const override;
 
  private:
-  // Where the logo text's vertices are drawn, in the capture area's units.
+  // Where the logo text's vertices (and its tag line's) are drawn, in the capture area's units.
   TextFit::Bounds drawn_in_box(const Mat4& to_box) const;
   void keep_centre_inside();
   // The text rectangle's centre in the capture area's units; the map from those units into

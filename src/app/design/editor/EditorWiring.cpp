@@ -11,8 +11,10 @@
 #include "app/design/editor/EditorLayout.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/FontSamples.hpp"
 #include "app/design/editor/FrontPanels.hpp"
 #include "app/design/editor/HistoryPanel.hpp"
+#include "app/design/editor/LayoutPreviews.hpp"
 #include "app/design/editor/LockedLayouts.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
 #include "catalog/AssetManager.hpp"
@@ -57,6 +59,7 @@ void EditorWiring::wire(Node& canvas, EditorParts& parts) {
   bind_closers(parts);
   Uimanager& ui = wire_workspace(canvas, parts);
   bind_presets(ui, parts);
+  wire_previews(ui, parts);
   LockedLayouts::build(canvas, parts);
   bind_colours(parts);
   bind_workspace(ui, parts);
@@ -265,6 +268,18 @@ void EditorWiring::bind_presets(Uimanager& ui, EditorParts& parts) {
         });
   }
   bind_pages(parts);
+}
+
+// The layout tiles draw the logo in their layout; the font tiles write the name in their font.
+void EditorWiring::wire_previews(Uimanager& ui, EditorParts& parts) {
+  auto& previews = parts.flow.layout_drop->add_component<LayoutPreviews>();
+  previews.box = parts.box;
+  previews.emblem = parts.mainLogo;
+  previews.text = parts.maintext;
+  previews.tagline = parts.tagline;
+  previews.tiles = parts.presets;
+  previews.keep_clear = ui.keep_clear;
+  parts.font_row->add_component<FontSamples>().text = parts.maintext;
 }
 
 void EditorWiring::bind_pages(EditorParts& parts) {

@@ -26,6 +26,7 @@ class EditorWiring {
   static void wire_flow(Node& canvas, EditorParts& parts);
   static void wire_catalog(Node& canvas, EditorParts& parts);
   static void bind_presets(Uimanager& ui, EditorParts& parts);
+  static void wire_previews(Uimanager& ui, EditorParts& parts);
   static std::function<bool(bool)> bind_layout_drop(const EditorParts& parts,
                                                     Handle<AnimationManager> a);
   static void bind_colours(EditorParts& parts);
