@@ -281,7 +281,8 @@ void EditorWiring::wire_previews(Uimanager& ui, EditorParts& parts) {
   previews.tagline = parts.tagline;
   previews.tiles = parts.presets;
   previews.keep_clear = ui.keep_clear;
-  parts.font_row->add_component<FontSamples>().text = parts.maintext;
+  Node* tiles = parts.font_row->find("Scroll/Content");
+  (tiles ? *tiles : *parts.font_row).add_component<FontSamples>().text = parts.maintext;
 }
 
 void EditorWiring::bind_pages(EditorParts& parts) {

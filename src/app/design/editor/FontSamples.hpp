@@ -1,5 +1,6 @@
 // The font tiles show the person's own name, each in its tile's font ("Logo" while the name is
-// empty), and follow a new name or a tile that joins the row.
+// empty), and follow a new name or a tile that joins the row. It sits on the node that holds
+// the tiles.
 #pragma once
 
 #include <cstddef>

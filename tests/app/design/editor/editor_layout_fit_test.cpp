@@ -16,7 +16,6 @@
 namespace brenvale {
 namespace {
 
-constexpr int kFonts = 6;  // the display fonts of the row
 const char* const kNames[] = {"X", "THE MIGHTY MOUNTAIN LIONS CLUB", "ÉQUIPE ÅNGSTRÖM ÇA",
                               "龍の牙"};
 const char* const kTaglines[] = {"", "ESPORTS", "CHAMPIONS OF THE NORTHERN LEAGUE"};
@@ -36,7 +35,8 @@ struct Editor : test_support::DesignedEditor {
     click("Editor/Styling/LayoutDrop/Presets/Scroll/Pack" + std::to_string(page) + "/" +
           PresetDesigns::all()[static_cast<std::size_t>(i)].name);
   }
-  void font(int i) { click("Editor/Styling/Fonts/Font" + std::to_string(i + 1)); }
+  Node& fonts() { return node("Editor/Styling/Fonts/Scroll/Content"); }
+  void font(int i) { click(fonts().child(static_cast<std::size_t>(i))->path()); }
   // Every vertex the label draws, in the capture area's units (its centre at 0, 0).
   Rect drawn(const RichTextLabel& l) {
     const Mat4 to_box =
@@ -87,7 +87,7 @@ TEST_P(LayoutFit, TextAndTaglineStayInsideAndOffTheEmblemsMiddle) {
   for (const char* tag : kTaglines) {
     editor.tagline().set_typed(tag);
     editor.preset(GetParam());
-    for (int font = 0; font < kFonts; ++font) {
+    for (int font = 0; font < static_cast<int>(editor.fonts().child_count()); ++font) {
       editor.font(font);
       for (const char* name : kNames) {
         SCOPED_TRACE(std::string("font ") + std::to_string(font + 1) + ", name " + name +

@@ -72,7 +72,7 @@ TEST_F(LayoutPreviewsTest, ANewNameDrawsTheTilesAgain) {
 
 TEST_F(LayoutPreviewsTest, TheFontTilesShowTheName) {
   auto sample = [&](int i) {
-    return editor.node("Editor/Styling/Fonts/Font" + std::to_string(i) + "/Sample")
+    return editor.node("Editor/Styling/Fonts/Scroll/Content/Font" + std::to_string(i) + "/Sample")
         .get_component<TextView>()
         ->text();
   };
@@ -80,7 +80,7 @@ TEST_F(LayoutPreviewsTest, TheFontTilesShowTheName) {
   EXPECT_EQ(sample(1), "LEGEND");
   name("night wolves");
   editor.frames(1);
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(sample(i), "NIGHT WOLVES");
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ(sample(i), "NIGHT WOLVES");
   name("");
   editor.frames(1);
   EXPECT_EQ(sample(3), "Logo");
