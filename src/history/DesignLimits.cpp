@@ -19,42 +19,41 @@ std::string shown(float v) {
   return out.str();
 }
 
-// Collects the changes of one design, or of one of its parts (whose fields' names take a
-// prefix, "tagline.").
-template <class State>
+// Collects the changes of one design, or of a part of it (S: the emblem's placement), whose
+// fields are named with prefix.
+template <class S>
 class Fitter {
  public:
-  Fitter(State& s, const State& first, std::string prefix = {})
-      : s_(s), first_(first), prefix_(std::move(prefix)) {}
-
-  std::vector<std::string> notes;
+  Fitter(S& s, const S& first, std::vector<std::string>& notes, std::string prefix = "")
+      : s_(s), first_(first), notes_(notes), prefix_(std::move(prefix)) {}
 
   // The field at member takes first's value unless fits holds; why says what was wrong.
   template <class T, class Fits, class Why>
-  void keep_if(T State::*member, const char* name, Fits fits, Why why) {
+  void keep_if(T S::*member, const char* name, Fits fits, Why why) {
     if (fits(s_.*member)) return;
-    notes.push_back("\"" + prefix_ + name + "\" " + why(s_.*member) +
-                    "; it takes the first design's value");
+    notes_.push_back("\"" + prefix_ + name + "\" " + why(s_.*member) +
+                     "; it takes the first design's value");
     s_.*member = first_.*member;
   }
-  void number(float State::*member, const char* name, Range r) {
+  void number(float S::*member, const char* name, Range r) {
     keep_if(
         member, name, [&](float v) { return r.holds(v); },
         [&](float v) { return shown(v) + " is outside " + shown(r.min) + " to " + shown(r.max); });
   }
-  void cut(std::string State::*member, const char* name, std::size_t characters) {
+  void cut(std::string S::*member, const char* name, std::size_t characters) {
     std::u32string text = Utf8::decode(s_.*member);
     if (text.size() <= characters) return;
-    notes.push_back("\"" + prefix_ + name + "\" of " + std::to_string(text.size()) +
-                    " characters is cut to its first " + std::to_string(characters));
+    notes_.push_back("\"" + prefix_ + name + "\" of " + std::to_string(text.size()) +
+                     " characters is cut to its first " + std::to_string(characters));
     std::string kept;
     for (std::size_t i = 0; i < characters; ++i) kept += Utf8::encode(text[i]);
     s_.*member = std::move(kept);
   }
 
  private:
-  State& s_;
-  const State& first_;
+  S& s_;
+  const S& first_;
+  std::vector<std::string>& notes_;
   std::string prefix_;
 };
 
@@ -86,10 +85,29 @@ bool is_turn(Quaternion q) {
   return std::abs(length - 1) < 1e-3f;
 }
 
+void fit_emblem(const DesignLimits& limits, EmblemPlacement& e, const EmblemPlacement& first,
+                std::vector<std::string>& notes) {
+  Fitter f(e, first, notes, "emblem.");
+  f.keep_if(
+      &EmblemPlacement::offset, "offset",
+      [&](Vec2 v) { return limits.emblem_offset.holds(v.x) && limits.emblem_offset.holds(v.y); },
+      [&](Vec2 v) {
+        return "(" + shown(v.x) + ", " + shown(v.y) + ") is outside " +
+               shown(limits.emblem_offset.min) + " to " + shown(limits.emblem_offset.max);
+      });
+  f.number(&EmblemPlacement::scale, "scale", limits.emblem_scale);
+  f.number(&EmblemPlacement::turn, "turn", limits.emblem_turn);
+  f.keep_if(
+      &EmblemPlacement::tint, "tint",
+      [](const std::optional<Color>& c) { return !c || channels_fit(*c); },
+      [](const std::optional<Color>&) { return std::string("has a channel outside 0 to 1"); });
+}
+
 }  // namespace
 
 std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& first) const {
-  Fitter f(s, first);
+  std::vector<std::string> notes;
+  Fitter f(s, first, notes);
   f.cut(&DesignState::typed, "typed", typed_characters);
   f.cut(&DesignState::text, "text", typed_characters * kCapitalGrowth);
   f.keep_if(&DesignState::font, "font", font_fits, font_fault);
@@ -120,14 +138,14 @@ std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& fi
   f.keep_if(
       &DesignState::wanted_scale, "wanted_scale", [&](Vec3 v) { return components_fit(v, pinch); },
       [&](Vec3) { return "is outside " + shown(pinch.min) + " to " + shown(pinch.max); });
-  std::vector<std::string> notes = std::move(f.notes);
-  for (std::string& note : fit_tagline(s.tagline, first.tagline)) notes.push_back(std::move(note));
+  fit_emblem(*this, s.emblem, first.emblem, notes);
+  fit_tagline(s.tagline, first.tagline, notes);
   return notes;
 }
 
-std::vector<std::string> DesignLimits::fit_tagline(TaglineState& t,
-                                                   const TaglineState& first) const {
-  Fitter f(t, first, "tagline.");
+void DesignLimits::fit_tagline(TaglineState& t, const TaglineState& first,
+                               std::vector<std::string>& notes) const {
+  Fitter f(t, first, notes, "tagline.");
   f.cut(&TaglineState::typed, "typed", typed_characters);
   f.cut(&TaglineState::text, "text", typed_characters * kCapitalGrowth);
   f.keep_if(&TaglineState::font, "font", font_fits, font_fault);
@@ -147,7 +165,6 @@ std::vector<std::string> DesignLimits::fit_tagline(TaglineState& t,
       });
   f.number(&TaglineState::size, "size", {TaglineState::kLeastSize, TaglineState::kMostSize});
   f.number(&TaglineState::bend, "bend", {-TaglineState::kMostBend, TaglineState::kMostBend});
-  return std::move(f.notes);
 }
 
 }  // namespace brenvale

@@ -36,6 +36,10 @@ struct DesignLimits {
   // The anchored positions at which the text's centre lies inside the capture area
   // (Uimanager::centre_positions; these are the editor's).
   Rect positions{-178, -178, 356, 356};
+  // The emblem's size, its offset on either axis and its turn.
+  Range emblem_scale{EmblemPlacement::kSmallestScale, EmblemPlacement::kLargestScale};
+  Range emblem_offset{-EmblemPlacement::kFarthestOffset, EmblemPlacement::kFarthestOffset};
+  Range emblem_turn{-EmblemPlacement::kLargestTurn, EmblemPlacement::kLargestTurn};
   // The names of the layouts; an empty name (none applied yet) is one too.
   std::vector<std::string> presets;
 
@@ -46,7 +50,8 @@ struct DesignLimits {
 
  private:
   // The tag line's fields, named "tagline.text" and so on; its texts as long as the logo's.
-  std::vector<std::string> fit_tagline(TaglineState& t, const TaglineState& first) const;
+  void fit_tagline(TaglineState& t, const TaglineState& first,
+                   std::vector<std::string>& notes) const;
 };
 
 }  // namespace brenvale

@@ -131,6 +131,7 @@ DesignState EditHistory::read() const {
   s.scale = r.local_scale();
   s.wanted_scale = u->wanted_scale();
   if (const Tagline* t = u->tagline()) s.tagline = t->state();
+  s.emblem = u->emblem_placement();
   return s;
 }
 
@@ -154,6 +155,7 @@ void EditHistory::apply(const DesignState& s) {
   r.set_local_scale(s.scale);
   u->set_wanted_scale(s.wanted_scale);
   if (Tagline* t = u->tagline()) t->apply(s.tagline);
+  u->place_emblem(s.emblem);
   if (WarpTextExample* warp = WarpTextExample::instance.get()) warp->startcurving();
 }
 
