@@ -58,6 +58,14 @@ class Fitter {
   std::string prefix_;
 };
 
+bool font_fits(const std::string& font) {
+  return font.empty() || RegularFile::check(font, FontAsset::kMaxFileBytes).empty();
+}
+
+std::string font_fault(const std::string& font) {
+  return font + " cannot be used: " + RegularFile::check(font, FontAsset::kMaxFileBytes);
+}
+
 bool channels_fit(Color c) {
   const Range unit{0, 1};
   return unit.holds(c.r) && unit.holds(c.g) && unit.holds(c.b) && unit.holds(c.a);
@@ -103,14 +111,7 @@ std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& fi
   Fitter f(s, first, notes);
   f.cut(&DesignState::typed, "typed", typed_characters);
   f.cut(&DesignState::text, "text", typed_characters * kCapitalGrowth);
-  f.keep_if(
-      &DesignState::font, "font",
-      [](const std::string& font) {
-        return font.empty() || RegularFile::check(font, FontAsset::kMaxFileBytes).empty();
-      },
-      [](const std::string& font) {
-        return font + " cannot be used: " + RegularFile::check(font, FontAsset::kMaxFileBytes);
-      });
+  f.keep_if(&DesignState::font, "font", font_fits, font_fault);
   f.keep_if(
       &DesignState::preset, "preset",
       [&](const std::string& name) {
@@ -143,7 +144,32 @@ std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& fi
       [](const TextEffects& e) { return EffectsJson::fault(e).empty(); },
       [](const TextEffects& e) { return "are out of range: " + EffectsJson::fault(e); });
   fit_emblem(*this, s.emblem, first.emblem, notes);
+  fit_tagline(s.tagline, first.tagline, notes);
   return notes;
+}
+
+void DesignLimits::fit_tagline(TaglineState& t, const TaglineState& first,
+                               std::vector<std::string>& notes) const {
+  Fitter f(t, first, notes, "tagline.");
+  f.cut(&TaglineState::typed, "typed", typed_characters);
+  f.cut(&TaglineState::text, "text", typed_characters * kCapitalGrowth);
+  f.keep_if(&TaglineState::font, "font", font_fits, font_fault);
+  f.keep_if(&TaglineState::colour, "colour", channels_fit,
+            [](Color) { return std::string("has a channel outside 0 to 1"); });
+  f.number(&TaglineState::spacing, "spacing",
+           {TaglineState::kLeastSpacing, TaglineState::kMostSpacing});
+  const float far = TaglineState::kFarthest;
+  f.keep_if(
+      &TaglineState::position, "position",
+      [far](Vec2 p) {
+        return Range{-far, far}.holds(p.x) && Range{-far, far}.holds(p.y);
+      },
+      [far](Vec2 p) {
+        return "(" + shown(p.x) + ", " + shown(p.y) + ") is more than " + shown(far) +
+               " from the text";
+      });
+  f.number(&TaglineState::size, "size", {TaglineState::kLeastSize, TaglineState::kMostSize});
+  f.number(&TaglineState::bend, "bend", {-TaglineState::kMostBend, TaglineState::kMostBend});
 }
 
 }  // namespace brenvale

@@ -47,6 +47,11 @@ struct DesignLimits {
   // naming it ("\"bend\" 1e+38 is outside -30 to 30; it takes the first design's -8.04").
   // A font must be a regular font file (FontAsset's own check, nothing is opened).
   std::vector<std::string> fit(DesignState& s, const DesignState& first) const;
+
+ private:
+  // The tag line's fields, named "tagline.text" and so on; its texts as long as the logo's.
+  void fit_tagline(TaglineState& t, const TaglineState& first,
+                   std::vector<std::string>& notes) const;
 };
 
 }  // namespace brenvale

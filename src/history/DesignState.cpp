@@ -1,12 +1,11 @@
 // The design state as JSON: colours as [r, g, b, a], vectors as arrays, strings as they are.
 #include "history/DesignState.hpp"
 
-#include <array>
 #include <stdexcept>
 #include <tuple>
 
+#include "history/DesignFields.hpp"
 #include "history/EffectsJson.hpp"
-#include "history/JsonFields.hpp"
 
 namespace brenvale {
 
@@ -18,18 +17,20 @@ auto compared(const DesignState& s) {
                   s.rotation.w, s.scale, s.wanted_scale, s.emblem, s.effects);
 }
 
-using F = JsonFields;
-
-template <std::size_t N>
-std::array<float, N> numbers(const nlohmann::json& j, const char* name) {
-  std::array<float, N> out{};
-  F::numbers(j, name, out.data(), N);
-  return out;
-}
+using F = DesignFields;
 
 Vec3 vec3(const nlohmann::json& j, const char* name) {
-  auto [x, y, z] = numbers<3>(j, name);
+  auto [x, y, z] = F::numbers<3>(j, name);
   return {x, y, z};
+}
+
+// Designs stored before there were tag lines have none.
+TaglineState tagline(const nlohmann::json& j) {
+  if (!j.contains("tagline")) return {};
+  std::string error;
+  std::optional<TaglineState> t = TaglineState::from_json(j.at("tagline"), error);
+  if (!t) throw std::invalid_argument("\"tagline\": " + error);
+  return *t;
 }
 
 DesignState read(const nlohmann::json& j) {
@@ -42,17 +43,18 @@ DesignState read(const nlohmann::json& j) {
   s.colours = {F::colour(j, "top_left"), F::colour(j, "top_right"), F::colour(j, "bottom_left"),
                F::colour(j, "bottom_right")};
   s.outline = F::colour(j, "outline");
-  s.outline_width = F::number_field(j, "outline_width");
-  s.wrap = F::boolean(j, "wrap");
-  s.bend = F::number_field(j, "bend");
-  s.width = F::number_field(j, "width");
-  s.height = F::number_field(j, "height");
-  auto [px, py] = numbers<2>(j, "position");
+  s.outline_width = F::number(F::field(j, "outline_width"), "outline_width");
+  s.wrap = F::flag(j, "wrap");
+  s.bend = F::number(F::field(j, "bend"), "bend");
+  s.width = F::number(F::field(j, "width"), "width");
+  s.height = F::number(F::field(j, "height"), "height");
+  auto [px, py] = F::numbers<2>(j, "position");
   s.position = {px, py};
-  auto [qx, qy, qz, qw] = numbers<4>(j, "rotation");
+  auto [qx, qy, qz, qw] = F::numbers<4>(j, "rotation");
   s.rotation = {qx, qy, qz, qw};
   s.scale = vec3(j, "scale");
   s.wanted_scale = vec3(j, "wanted_scale");
+  s.tagline = tagline(j);
   if (j.contains("emblem")) {
     std::string error;
     auto emblem = EmblemPlacement::from_json(j.at("emblem"), error);
@@ -67,7 +69,7 @@ DesignState read(const nlohmann::json& j) {
 }  // namespace
 
 bool DesignState::same_design(const DesignState& other) const {
-  return compared(*this) == compared(other);
+  return compared(*this) == compared(other) && tagline.same_design(other.tagline);
 }
 
 nlohmann::json DesignState::to_json() const {
@@ -89,7 +91,8 @@ nlohmann::json DesignState::to_json() const {
                       {"rotation", {rotation.x, rotation.y, rotation.z, rotation.w}},
                       {"scale", {scale.x, scale.y, scale.z}},
                       {"wanted_scale", {wanted_scale.x, wanted_scale.y, wanted_scale.z}},
-                      {"emblem", emblem.to_json()}};
+                      {"emblem", emblem.to_json()},
+                      {"tagline", tagline.to_json()}};
   j["effects"] = EffectsJson::write(effects);
   return j;
 }

@@ -1,13 +1,14 @@
 // One state of the design in progress, as undo and redo keep it and the design file stores
 // it: the logo text, its font, colours and outline, the preset last applied, the warp, where
-// the text's rectangle stands, the text's effects and where the emblem stands as a layer
-// (EmblemPlacement). It says nothing about which emblem picture is shown.
+// the text's rectangle stands, the text's effects, where the emblem stands as a layer
+// (EmblemPlacement) and the tag line. It says nothing about which emblem picture is shown.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "history/EmblemPlacement.hpp"
+#include "history/TaglineState.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
@@ -31,9 +32,10 @@ struct DesignState {
   Quaternion rotation;
   Vec3 scale{1, 1, 1};
   Vec3 wanted_scale{1, 1, 1};  // the scale the text is fitted from (a pinch's)
+  TaglineState tagline;        // stored under its own key; optional on read (none)
   // Under "emblem"; a design written without it has the emblem where the design puts it.
   EmblemPlacement emblem;
-  TextEffects effects;         // stored under "effects"; a design without it has none on
+  TextEffects effects;  // stored under "effects"; a design without it has none on
 
   // Equal in everything but the typed text.
   bool same_design(const DesignState& other) const;

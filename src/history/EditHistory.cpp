@@ -10,6 +10,7 @@
 #include "platform/engine/ui/TextView.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
+#include "workspace/Tagline.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/options.hpp"
 #include "workspace/switchcolor.hpp"
@@ -130,6 +131,7 @@ DesignState EditHistory::read() const {
   s.rotation = r.local_rotation();
   s.scale = r.local_scale();
   s.wanted_scale = u->wanted_scale();
+  if (const Tagline* t = u->tagline()) s.tagline = t->state();
   s.emblem = u->emblem_placement();
   return s;
 }
@@ -154,6 +156,7 @@ void EditHistory::apply(const DesignState& s) {
   r.set_local_rotation(s.rotation);
   r.set_local_scale(s.scale);
   u->set_wanted_scale(s.wanted_scale);
+  if (Tagline* t = u->tagline()) t->apply(s.tagline);
   u->place_emblem(s.emblem);
   if (WarpTextExample* warp = WarpTextExample::instance.get()) warp->startcurving();
 }

@@ -3,13 +3,13 @@
 
 #include <stdexcept>
 
-#include "history/JsonFields.hpp"
+#include "history/DesignFields.hpp"
 
 namespace brenvale {
 
 namespace {
 
-using F = JsonFields;
+using F = DesignFields;
 
 // The object of one effect, or null when the design leaves it out.
 const nlohmann::json* effect(const nlohmann::json& j, const char* name) {
@@ -54,17 +54,17 @@ TextEffects EffectsJson::read(const nlohmann::json& j) {
   if (!j.is_object()) throw std::invalid_argument("\"effects\" is not an object");
   TextEffects e;
   if (const nlohmann::json* sh = effect(j, "shadow")) {
-    e.shadow = {F::boolean(*sh, "on"), F::colour(*sh, "colour"), F::number_field(*sh, "angle"),
+    e.shadow = {F::flag(*sh, "on"), F::colour(*sh, "colour"), F::number_field(*sh, "angle"),
                 F::number_field(*sh, "distance"), F::number_field(*sh, "softness")};
   }
   if (const nlohmann::json* g = effect(j, "glow")) {
-    e.glow = {F::boolean(*g, "on"), F::colour(*g, "colour"), F::number_field(*g, "size"),
+    e.glow = {F::flag(*g, "on"), F::colour(*g, "colour"), F::number_field(*g, "size"),
               F::number_field(*g, "strength")};
   }
   if (const nlohmann::json* o = effect(j, "outline2"))
-    e.outline2 = {F::boolean(*o, "on"), F::colour(*o, "colour"), F::number_field(*o, "width")};
+    e.outline2 = {F::flag(*o, "on"), F::colour(*o, "colour"), F::number_field(*o, "width")};
   if (const nlohmann::json* x = effect(j, "extrusion")) {
-    e.extrusion = {F::boolean(*x, "on"), F::colour(*x, "colour"), F::number_field(*x, "depth"),
+    e.extrusion = {F::flag(*x, "on"), F::colour(*x, "colour"), F::number_field(*x, "depth"),
                    F::number_field(*x, "angle")};
   }
   return e;

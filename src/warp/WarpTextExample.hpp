@@ -43,6 +43,10 @@ class WarpTextExample : public Cloneable<WarpTextExample> {
   static void reset_statics();
   ~WarpTextExample() override;
 
+  // Bends a freshly rebuilt mesh in place with the curve, scale and mode in force (the task's,
+  // the label's own at draw time, and an off-screen copy of the text's, as the layout tiles').
+  void bend(RichTextLabel& label) const;
+
   void on_create() override;
   void on_start() override;
   std::string type_name() const override { return "WarpTextExample"; }
@@ -54,8 +58,6 @@ class WarpTextExample : public Cloneable<WarpTextExample> {
     float width = 0;
     int count = 0;
   };
-  // Bends a freshly rebuilt mesh in place (the task's, and the label's own at draw time).
-  void bend(RichTextLabel& label) const;
   Frame text_frame(const RichTextLabel& label) const;
   void bend_character(RichTextLabel& label, int i, const Frame& f) const;
 };

@@ -2,6 +2,7 @@
 #include "workspace/TextFit.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace brenvale {
 
@@ -13,8 +14,29 @@ void TextFit::Bounds::add(Vec2 p) {
   if (p.y > high.y) high.y = p.y;
 }
 
-TextFit::TextFit(Rect area, float margin)
-    : inner_{area.x + margin, area.y + margin, area.width - 2 * margin, area.height - 2 * margin} {}
+TextFit::TextFit(Rect area, float margin) : TextFit(area, {}, margin) {}
+
+TextFit::TextFit(Rect area, std::vector<Rect> keep_clear, float margin)
+    : inner_{area.x + margin, area.y + margin, area.width - 2 * margin, area.height - 2 * margin},
+      keep_clear_(std::move(keep_clear)),
+      margin_(margin) {}
+
+Rect TextFit::room_for(Vec2 c) const {
+  float x0 = inner_.x, x1 = inner_.x_max(), y0 = inner_.y, y1 = inner_.y_max();
+  for (const Rect& r : keep_clear_) {
+    // The side the centre is on, above and below first: the text runs across.
+    if (c.y < r.y - margin_) {
+      y1 = std::min(y1, r.y - margin_);
+    } else if (c.y > r.y_max() + margin_) {
+      y0 = std::max(y0, r.y_max() + margin_);
+    } else if (c.x < r.x - margin_) {
+      x1 = std::min(x1, r.x - margin_);
+    } else if (c.x > r.x_max() + margin_) {
+      x0 = std::max(x0, r.x_max() + margin_);
+    }
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
 
 Vec2 TextFit::keep_inside(Vec2 centre) const {
   return {std::clamp(centre.x, inner_.x, inner_.x_max()),
@@ -22,13 +44,14 @@ Vec2 TextFit::keep_inside(Vec2 centre) const {
 }
 
 float TextFit::scale(const Bounds& drawn, Vec2 centre) const {
+  const Rect room = room_for(centre);
   // Scaling about the centre scales every point's distance to it alike, so the extreme
   // points decide. 1 comes first: a NaN factor (an area without bounds) is passed over.
   return std::min({1.0f,
-                   room_along(drawn.low.x - centre.x, drawn.high.x - centre.x, inner_.x - centre.x,
-                              inner_.x_max() - centre.x),
-                   room_along(drawn.low.y - centre.y, drawn.high.y - centre.y, inner_.y - centre.y,
-                              inner_.y_max() - centre.y)});
+                   room_along(drawn.low.x - centre.x, drawn.high.x - centre.x, room.x - centre.x,
+                              room.x_max() - centre.x),
+                   room_along(drawn.low.y - centre.y, drawn.high.y - centre.y, room.y - centre.y,
+                              room.y_max() - centre.y)});
 }
 
 float TextFit::room_along(float drawn_low, float drawn_high, float low, float high) {

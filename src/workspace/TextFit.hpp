@@ -3,9 +3,12 @@
 // The text's centre is brought inside the area less its margin first; then the text, scaled
 // about that centre, takes the largest scale up to 1 that keeps what it draws inside too,
 // but never less than kSmallest, so a centre on the edge still leaves the text some size.
+// Parts of the area may be kept clear (the emblem's middle): a text whose centre lies on one
+// side of such a part is kept to that side of it, the margin away.
 #pragma once
 
 #include <limits>
+#include <vector>
 
 #include "platform/core/Math.hpp"
 
@@ -27,6 +30,9 @@ class TextFit {
   };
 
   explicit TextFit(Rect area, float margin = kMargin);
+  // The parts kept clear, in the area's units. A centre inside one, or nearer to it than the
+  // margin, is not kept off it.
+  TextFit(Rect area, std::vector<Rect> keep_clear, float margin = kMargin);
 
   // The area less the margin on every side.
   Rect inner() const { return inner_; }
@@ -41,8 +47,12 @@ class TextFit {
   static float room(float d, float low, float high);
   // room() for the extreme points of one axis, 1 when no point reached it.
   static float room_along(float drawn_low, float drawn_high, float low, float high);
+  // The inner area, less what a centre at centre is kept off.
+  Rect room_for(Vec2 centre) const;
 
   Rect inner_;
+  std::vector<Rect> keep_clear_;
+  float margin_;
 };
 
 }  // namespace brenvale

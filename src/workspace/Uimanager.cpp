@@ -27,6 +27,7 @@
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/DumpJson.hpp"
+#include "workspace/Tagline.hpp"
 #include "workspace/options.hpp"
 #include "workspace/switchcolor.hpp"
 
@@ -137,15 +138,33 @@ void Uimanager::fit_text() {
   keep_centre_inside();
   const Mat4 to_box = box->rect().world_matrix().inverse();
   const Vec3 centre = centre_in_box();
-  const float fit = TextFit(box->rect().rect()).scale(drawn_in_box(to_box), centre.xy());
+  const float fit =
+      TextFit(box->rect().rect(), keep_clear).scale(drawn_in_box(to_box), centre.xy());
   if (fit < 1) holder.set_local_scale(wanted_scale_ * fit);
 }
 
-TextFit::Bounds Uimanager::drawn_in_box(const Mat4& to_box) const {
-  const Mat4 text_to_box = to_box * maintext->rect().world_matrix();
-  TextFit::Bounds drawn;
-  for (const TextMesh& mesh : maintext->text_info().meshes)
+Tagline* Uimanager::tagline() const {
+  Tagline* found = nullptr;
+  if (textrect)
+    textrect->for_each_child([&](const Node& c) {
+      if (!found) found = c.get_component<Tagline>();
+    });
+  return found;
+}
+
+void Uimanager::add_drawn(const RichTextLabel& label, const Mat4& to_box, TextFit::Bounds& drawn) {
+  const Mat4 text_to_box = to_box * label.rect().world_matrix();
+  for (const TextMesh& mesh : label.text_info().meshes)
     for (const Vec3& v : mesh.vertices) drawn.add(text_to_box.multiply_point(v).xy());
+}
+
+TextFit::Bounds Uimanager::drawn_in_box(const Mat4& to_box) const {
+  TextFit::Bounds drawn;
+  add_drawn(*maintext, to_box, drawn);
+  if (Tagline* t = tagline(); t && t->label) {
+    t->refresh();
+    add_drawn(*t->label, to_box, drawn);
+  }
   return drawn;
 }
 

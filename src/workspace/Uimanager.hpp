@@ -36,6 +36,7 @@ class RawImageView;
 class RichTextLabel;
 class ScrollView;
 class SliderController;
+class Tagline;
 class TextView;
 class TwistGestureRecognizer;
 class WarpTextExample;
@@ -117,11 +118,15 @@ class Uimanager : public Cloneable<Uimanager> {
   // The logo text takes the typed text in upper case (current locale), then is re-bent and
   // fitted.
   void setmesh();
-  // Keeps the bent text inside the capture area: the holder takes the scale the user wants
-  // (1 after a preset, the pinch's since) or, if the text would then cross the area's edge,
-  // the largest smaller one that keeps every vertex inside. The centre is brought inside
+  // Keeps the bent text (and its tag line) inside the capture area: the holder takes the scale the
+  // user wants (1 after a preset, the pinch's since) or, if the text would then cross the area's
+  // edge, the largest smaller one that keeps every vertex inside. The centre is brought inside
   // first. Done after a preset, a new text, a font or a warp mode.
   void fit_text();
+  // The tag line that the text's rectangle carries (a child of it); null when it has none.
+  Tagline* tagline() const;
+  // Adds where label's vertices are drawn to drawn, in the units that to_box maps into.
+  static void add_drawn(const RichTextLabel& label, const Mat4& to_box, TextFit::Bounds& drawn);
   // The logo text takes color as its preset; g := color.
   void ChangeColor(ColorGradientPtr color);
   // Fades the text's preset (in place) to alpha 0.2 on every corner; g := that preset.
@@ -208,6 +213,11 @@ class Uimanager : public Cloneable<Uimanager> {
   Vec3 wanted_scale() const { return wanted_scale_; }
   void set_wanted_scale(Vec3 scale) { wanted_scale_ = scale; }
 
+  // Parts of the capture area (in its units) that the fit keeps the text and its tag line
+  // off, on the side of each that the text's centre is on: the emblem's middle, the hint
+  // line (set by the screen design; none by default).
+  std::vector<Rect> keep_clear;
+
   // The app's store page, the end of the share text (set by the screen design).
   std::string store_link;
   // "Logo made with :   ", U+0008, a space, then store_link (or link).
@@ -257,7 +267,7 @@ class Uimanager : public Cloneable<Uimanager> {
   void dump(nlohmann::json& out) const override;
 
  private:
-  // Where the logo text's vertices are drawn, in the capture area's units.
+  // Where the logo text's vertices (and its tag line's) are drawn, in the capture area's units.
   TextFit::Bounds drawn_in_box(const Mat4& to_box) const;
   void keep_centre_inside();
   // The text rectangle's centre in the capture area's units; the map from those units into

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/shell/App.hpp"
+#include "history/TaglineState.hpp"
 #include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -318,6 +319,17 @@ TEST_F(EditHistoryTest, AHostileDesignFileIsPutWithinTheControlsRangesAsItIsRead
                                               {"distance", 0.1},
                                               {"softness", 0}};
        }},
+      {"tagline.spacing", [](auto& j) { j["present"]["tagline"]["spacing"] = 99; }},
+      {"tagline.font", [&](auto& j) { j["present"]["tagline"]["font"] = hostile.fifo.string(); }},
+      {"tagline.text", [&](auto& j) { j["present"]["tagline"]["text"] = huge; }},
+      {"tagline.colour",
+       [](auto& j) {
+         j["present"]["tagline"]["colour"] = {2, 0, 0, 1};
+       }},
+      {"tagline.position",
+       [](auto& j) {
+         j["present"]["tagline"]["position"] = {0, -1e308};
+       }},
   };
   for (const auto& c : cases) {
     engine.reset();
@@ -338,6 +350,11 @@ TEST_F(EditHistoryTest, AHostileDesignFileIsPutWithinTheControlsRangesAsItIsRead
     EXPECT_EQ(now.bend, first.bend) << c.field;
     EXPECT_EQ(now.wanted_scale, first.wanted_scale) << c.field;
     EXPECT_TRUE(now.effects == first.effects) << c.field;
+    EXPECT_LE(now.tagline.text.size(), 90u) << c.field;
+    EXPECT_TRUE(now.tagline.font.empty()) << c.field;
+    EXPECT_EQ(now.tagline.spacing, first.tagline.spacing) << c.field;
+    EXPECT_EQ(now.tagline.colour, first.tagline.colour) << c.field;
+    EXPECT_EQ(now.tagline.position, first.tagline.position) << c.field;
     EXPECT_EQ(nlohmann::json(history().history().to_json()).dump().find("null"), std::string::npos)
         << c.field;
     // The undo steps kept their place: the typed text is one of them.
@@ -434,6 +451,56 @@ TEST_F(EditHistoryTest, ADesignFileWithoutEffectsLoadsAsBeforeWithEveryEffectOff
   EXPECT_FALSE(std::filesystem::exists(dir / "data" / "design.json.damaged"));
   key("undo");
   EXPECT_NE(label().font()->path(), edited.font);
+}
+
+// The tag line's text, font, colour and spacing: each a step, and kept for the next run.
+TEST_F(EditHistoryTest, TheTaglineIsInTheStepsAndComesBackInTheNextRun) {
+  const std::string row = "Editor/Styling/LayoutDrop/Tagline/";
+  to_styling();
+  toggle("LayoutHeader");
+  tap(row + "Entry");
+  GestureScript::play(*engine, {{{InputEvent::Kind::Text, 0, {}, "clan"}}});
+  tap(row + "Set");
+  tap(row + "Font");
+  tap(row + "Colour");
+  drag_slider(row + "Spacing/Slider", 0.6f);
+  const TaglineState edited = history().read().tagline;
+  EXPECT_EQ(edited.text, "CLAN");
+  EXPECT_FALSE(edited.font.empty());
+  EXPECT_NE(edited.colour, TaglineState{}.colour);
+  EXPECT_GT(edited.spacing, 0.2f);
+  EXPECT_EQ(history().history().undo_count(), 4u);
+  start();
+  EXPECT_TRUE(history().read().tagline.same_design(edited));
+  RichTextLabel& tag = *node("Editor/Box/TextHolder/Tagline").get_component<RichTextLabel>();
+  EXPECT_EQ(tag.text(), "CLAN");
+  EXPECT_EQ(tag.font()->path(), edited.font);
+  // Back through the steps: spacing, colour, font, then no tag line at all.
+  for (int i = 0; i < 4; ++i) key("undo");
+  EXPECT_TRUE(history().read().tagline.same_design(TaglineState{}));
+  EXPECT_EQ(tag.text(), "");
+  for (int i = 0; i < 4; ++i) key("redo");
+  EXPECT_TRUE(history().read().tagline.same_design(edited));
+  // The controls show the tag line put back.
+  EXPECT_NEAR(node(row + "Spacing/Slider").get_component<Slider>()->value(), edited.spacing, 1e-6);
+}
+
+// A design file written before there were tag lines loads with none, drawn as it was.
+TEST_F(EditHistoryTest, ADesignFileWithoutTaglinesLoadsWithNone) {
+  type_text("kept");
+  nlohmann::json j = nlohmann::json::parse(TempDir::read_text(file()));
+  j["present"].erase("tagline");
+  for (auto& step : j["past"]) step.erase("tagline");
+  engine.reset();
+  TempDir::write_text(file(), j.dump());
+  start();
+  EXPECT_EQ(label().text(), "KEPT");
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / "design.json.damaged"));
+  EXPECT_TRUE(history().read().tagline.same_design(TaglineState{}));
+  const auto& tag = *node("Editor/Box/TextHolder/Tagline").get_component<RichTextLabel>();
+  for (const TextMesh& mesh : tag.text_info().meshes) EXPECT_TRUE(mesh.vertices.empty());
+  key("undo");
+  EXPECT_EQ(label().text(), "LEGEND");
 }
 
 TEST_F(EditHistoryTest, AnUndoStepOutsideTheRangesIsPutRightToo) {

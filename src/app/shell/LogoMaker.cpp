@@ -145,6 +145,7 @@ std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
   if (order.colours.size() == 1) controls.one_colour(order.colours[0]);
   if (order.colours.size() == 2) controls.gradient(order.colours[0], order.colours[1]);
   fault = apply_outline(engine, controls, order);
+  if (fault.empty()) fault = apply_tagline(engine, controls, order);
   if (fault.empty()) fault = apply_warp(controls, order);
   if (fault.empty() && order.effects.any()) fault = controls.set_effects(order.effects);
   if (fault.empty() && !order.emblem.empty()) fault = choose_emblem(engine, controls, order);
@@ -169,14 +170,34 @@ std::string LogoMaker::apply_outline(Engine& engine, EditorControls& controls,
   return fault;
 }
 
+bool LogoMaker::names_a_font_file(const std::string& font) {
+  return LogoOrder::names_a_file(
+      font, {kFontEndings[0], kFontEndings[1], kFontEndings[2], kFontEndings[3]});
+}
+
 std::string LogoMaker::choose_font(Engine& engine, EditorControls& controls,
                                    const std::string& font) const {
-  if (!LogoOrder::names_a_file(
-          font, {kFontEndings[0], kFontEndings[1], kFontEndings[2], kFontEndings[3]}))
-    return controls.choose_font_named(font);
+  if (!names_a_font_file(font)) return controls.choose_font_named(font);
   FontLoad load = CustomFonts::open(engine, font);
   if (!load.ok()) return load.error;
   return controls.choose_font(load.font);
+}
+
+std::string LogoMaker::apply_tagline(Engine& engine, EditorControls& controls,
+                                     const LogoOrder& order) const {
+  std::string fault;
+  if (!order.tagline.empty()) fault = controls.set_tagline(order.tagline);
+  if (fault.empty() && !order.tagline_font.empty()) {
+    if (names_a_font_file(order.tagline_font)) {
+      FontLoad load = CustomFonts::open(engine, order.tagline_font);
+      if (!load.ok()) return load.error;
+      controls.choose_tagline_font(load.font);
+    } else {
+      fault = controls.choose_tagline_font_named(order.tagline_font);
+    }
+  }
+  if (fault.empty() && order.tagline_colour) controls.tagline_colour(*order.tagline_colour);
+  return fault;
 }
 
 std::string LogoMaker::apply_warp(EditorControls& controls, const LogoOrder& order) const {

@@ -70,6 +70,10 @@ class LogoMaker {
                                     const std::string& category, int number) const;
   std::string apply_warp(EditorControls& controls, const LogoOrder& order) const;
   std::string apply_outline(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
+  // The tag line's text, font and colour, as its controls take them.
+  std::string apply_tagline(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
+  // True for a font given as a file rather than by name.
+  static bool names_a_font_file(const std::string& font);
   // Puts the screen where the capture area is size pixels wide; the fault when it cannot.
   std::string fit_screen(Engine& engine, int size) const;
 

@@ -30,6 +30,10 @@ struct LogoOrder {
   std::optional<float> outline_width;
   // The text's effects; those off are left as the editor starts (off).
   TextEffects effects;
+  // The tag line, its font (by name, or a font file) and its colour; empty: none, the logo's
+  // font, white.
+  std::string tagline, tagline_font;
+  std::optional<Color> tagline_colour;
   // The whole text as drawn is fitted inside the picture once every option is set.
   bool fit = true;
   // "CATEGORY:N" (Builtin:N for the built-in emblems), or a picture file's path.

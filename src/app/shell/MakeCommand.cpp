@@ -45,6 +45,7 @@ constexpr const char* kProgram = "brenvale make";
 struct MakeOptions {
   std::string text, font, preset, colour, warp, emblem, output, batch, locale = "en_US";
   std::string assets_dir, type = "png", outline, emblem_tint;
+  std::string tagline, tagline_font, tagline_colour;
   std::vector<std::string> gradient;
   std::vector<float> emblem_offset;
   float bend = 0, warp_width = 1, warp_height = 1, outline_width = 0;
@@ -123,6 +124,12 @@ void define(CLI::App& cli, Parsed& p) {
                                    "the outline's width, " + outline_widths());
   cli.add_flag("--no-fit", o.no_fit,
                "leave the text as the options left it, even where it crosses the picture's edge");
+  cli.add_option("--tagline", o.tagline, "a tag line under the text (at most 30 characters)");
+  cli.add_option("--tagline-font", o.tagline_font,
+                 "the tag line's font: one of the font row by name, or a font file (default: the "
+                 "text's)");
+  cli.add_option("--tagline-colour,--tagline-color", o.tagline_colour,
+                 "the tag line's colour, #RRGGBB (default white)");
   cli.add_option("--emblem", o.emblem,
                  "Builtin:N, a catalog CATEGORY:N (Fire:2), or a .png or .jpg file");
   using E = EmblemPlacement;
@@ -169,6 +176,16 @@ std::string outline_from(const Parsed& p, LogoOrder& order) {
     return "--outline-width: " + p.outline_width->results().front() + " is not a width from " +
            outline_widths();
   order.outline_width = o.outline_width;
+  return {};
+}
+
+// The tag line of the options into order; the fault, if any.
+std::string tagline_from(const MakeOptions& o, LogoOrder& order) {
+  order.tagline = o.tagline;
+  order.tagline_font = o.tagline_font;
+  if (o.tagline_colour.empty()) return {};
+  order.tagline_colour = HexColour::parse(o.tagline_colour).colour;
+  if (!order.tagline_colour) return "--tagline-colour: " + hex_fault(o.tagline_colour);
   return {};
 }
 
@@ -236,6 +253,7 @@ std::string design_from(const Parsed& p, LogoOrder& order) {
   if (p.warp_width->count()) order.warp_width = o.warp_width;
   if (p.warp_height->count()) order.warp_height = o.warp_height;
   if (std::string fault = outline_from(p, order); !fault.empty()) return fault;
+  if (std::string fault = tagline_from(o, order); !fault.empty()) return fault;
   if (std::string fault = emblem_from(p, order); !fault.empty()) return fault;
   order.fit = !o.no_fit;
   if (std::string fault = o.effects.apply(order.effects); !fault.empty()) return fault;

@@ -416,6 +416,54 @@ TEST_F(MakeCommandTest, AnEffectValueOutsideItsRangeIsRefusedNamingTheOptionAndT
     EXPECT_THAT(help.out, ::testing::HasSubstr(listed));
 }
 
+TEST_F(MakeCommandTest, TheTaglineOptionsGiveTheWindowsTagline) {
+  const std::string row = "Editor/Styling/LayoutDrop/Tagline/";
+  Outcome window = drive(nlohmann::json::array({
+                             {{"frames", 2}},
+                             {{"tap", "Editor/TopBar/Next"}},
+                             {{"seconds", 0.6}},
+                             {{"tap", "Editor/Styling/LayoutHeader"}},
+                             {{"seconds", 0.3}},
+                             {{"tap", row + "Entry"}},
+                             {{"type", "esports"}},
+                             {{"key", "enter"}},
+                             {{"tap", row + "Font"}},
+                             {{"tap", row + "Font"}},
+                             {{"tap", "Editor/Styling/LayoutHeader"}},
+                             {{"seconds", 0.3}},
+                             {{"tap", "Editor/TopBar/Next"}},
+                             {{"seconds", 1}},
+                             {{"tap", "Editor/Finish/Save"}},
+                             {{"seconds", 2}},
+                         }),
+                         kSide);
+  ASSERT_EQ(window.code, 0) << window.err;
+  const fs::path saved = dir_ / "pictures" / "A Brenvale" / "Logo.jpg";
+  ASSERT_TRUE(fs::exists(saved)) << window.out << window.err;
+  const std::string size = " --size " + std::to_string(kSide) + " -o ";
+  Outcome tagged = make("Legend --tagline esports --tagline-font 'league spartan'" + size +
+                        quoted(dir_ / "tagged.jpg"));
+  ASSERT_EQ(tagged.code, 0) << tagged.err;
+  Outcome gold = make("Legend --tagline esports --tagline-colour '#FFD700' --size 600 -o " +
+                      quoted(dir_ / "gold.png"));
+  ASSERT_EQ(gold.code, 0) << gold.err;
+  Outcome plain = make("Legend" + size + quoted(dir_ / "plain.jpg"));
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  TexturePtr album = decode(saved), made = decode(dir_ / "tagged.jpg");
+  TexturePtr without = decode(dir_ / "plain.jpg"), golden = decode(dir_ / "gold.png");
+  ASSERT_TRUE(album && made && without && golden);
+  EXPECT_TRUE(pixels(*made) == pixels(*album)) << "the tag line differs from the window's";
+  EXPECT_FALSE(pixels(*made) == pixels(*without));
+  // The tag line stands under the name, in its colour.
+  int gold_pixels = 0;
+  for (int y = golden->height() * 3 / 4; y < golden->height(); ++y)
+    for (int x = 0; x < golden->width(); ++x) {
+      const Color32 c = golden->pixel(x, y);
+      gold_pixels += c.r > 235 && c.g > 195 && c.g < 235 && c.b < 30;
+    }
+  EXPECT_GT(gold_pixels, 20);
+}
+
 // A logo depends on its own options only: not on a run before it in the same data folder, nor
 // on the design in progress in the window, which it leaves as it was (file and steps).
 TEST_F(MakeCommandTest, EveryLogoStartsFromTheFirstDesignAndLeavesTheWindowsDesignAlone) {
@@ -614,6 +662,12 @@ TEST_F(MakeCommandTest, RefusesWhatItCannotMakeWithOneClearLine) {
       {"X -o a.png --warp squeeze --bend 3", 1, "the bend slider works in arc mode only"},
       {"X -o a.png --emblem Builtin:99", 1, "the category has no emblem 99 (it lists 8)"},
       {"X -o a.png --emblem nothing.png", 1, "cannot read the emblem picture nothing.png"},
+      {"X -o a.png --tagline-colour '#12'", 2,
+       "--tagline-colour: \"#12\" is not a hex colour (#RRGGBB or #RGB, for example #FFD700)"},
+      {"X -o a.png --tagline Clan --tagline-font Nope", 1,
+       "no font named \"Nope\" for the tag line; its fonts are LOGO'S FONT, Bebas Neue Bold"},
+      {"X -o a.png --tagline 0123456789012345678901234567890", 1,
+       "the tag line has 31 characters; it takes 30 at most"},
   };
   for (const Case& c : cases) {
     Outcome o = make(c.args);

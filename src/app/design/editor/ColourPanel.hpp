@@ -28,7 +28,7 @@ class ColourPanel {
   static Node& build(Node& parent, ColourPanelParts& out);
   // A small picture of a two-band gradient with the top (or bottom) band lit.
   static SpritePtr indicator_picture(bool top);
-  // The swatches' colours, in their order (white ... black).
+  // The swatches' colours, in their order (white first, black last).
   static const std::array<Color, 12>& swatch_colours();
 };
 

@@ -18,6 +18,7 @@
 #include "warp/SliderController.hpp"
 #include "workspace/EffectsEditor.hpp"
 #include "workspace/HexColour.hpp"
+#include "workspace/Tagline.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/fontselector.hpp"
 
@@ -30,6 +31,7 @@ constexpr const char* kPresets = "Editor/Styling/LayoutDrop/Presets";
 constexpr const char* kColours = "Editor/Styling/ColourDrop/Colours";
 constexpr const char* kWarp = "Editor/Styling/WarpDrop/Warp";
 constexpr const char* kEffects = "Editor/Styling/EffectsDrop/Effects";
+constexpr const char* kTagline = "Editor/Styling/LayoutDrop/Tagline";
 // The emblem buttons' listeners: the picture into the logo, then the panel down.
 constexpr std::size_t kEmblemActions = 2;
 
@@ -287,6 +289,48 @@ std::string EditorControls::choose_emblem(int number) {
 
 bool EditorControls::moving() const {
   return engine_.tweens().active() > 0;
+}
+
+// The tag line.
+
+std::string EditorControls::set_tagline(const std::string& text) {
+  auto* field = find(std::string(kTagline) + "/Entry").get_component<TextField>();
+  if (field->character_limit > 0 && characters(text) > field->character_limit)
+    return "the tag line has " + std::to_string(characters(text)) + " characters; it takes " +
+           std::to_string(field->character_limit) + " at most";
+  field->set_text(text);
+  tap(find(std::string(kTagline) + "/Set"));
+  return {};
+}
+
+std::string EditorControls::choose_tagline_font_named(const std::string& name) {
+  Node& button = find(std::string(kTagline) + "/Font");
+  auto* shown_name = button.child(0)->get_component<TextView>();
+  const std::string wanted = lower(name);
+  std::vector<std::string> seen;
+  // One round of the button's fonts, the logo's own among them.
+  for (std::size_t i = 0; i <= FontRow::kMostFonts + 1; ++i) {
+    const std::string have = lower(shown_name->text());
+    if (have == wanted || have.starts_with(wanted + " ")) return {};
+    if (!seen.empty() && shown_name->text() == seen.front()) break;
+    seen.push_back(shown_name->text());
+    tap(button);
+    engine_.frame();  // the button shows the font it gave
+  }
+  return "no font named \"" + name + "\" for the tag line; its fonts are " + listed(seen);
+}
+
+void EditorControls::choose_tagline_font(const FontAssetPtr& font) {
+  if (Tagline* t = tagline()) t->set_font(font->path());
+  if (Uimanager::instance) Uimanager::instance->fit_text();
+}
+
+void EditorControls::tagline_colour(Color c) {
+  if (Tagline* t = tagline()) t->set_colour(c);
+}
+
+Tagline* EditorControls::tagline() const {
+  return find("Editor/Box/TextHolder/Tagline").get_component<Tagline>();
 }
 
 }  // namespace brenvale

@@ -17,6 +17,7 @@ namespace brenvale {
 
 class Engine;
 class Node;
+class Tagline;
 
 class EditorControls {
  public:
@@ -88,11 +89,23 @@ class EditorControls {
   // True while a panel moves or a drop-down opens: what is drawn is still changing.
   bool moving() const;
 
+  // The tag line's controls in the layout drop-down.
+  // Types text into the tag line's field and taps SET TAG; refused when longer than it holds.
+  std::string set_tagline(const std::string& text);
+  // Taps the tag line's FONT until it shows the font named so (as choose_font_named matches
+  // names); refused, with the names, when it never does.
+  std::string choose_tagline_font_named(const std::string& name);
+  // The tag line takes font, one opened as the font row's own are (a font file).
+  void choose_tagline_font(const FontAssetPtr& font);
+  // The tag line takes c (any colour: the window's COLOUR steps through the swatches').
+  void tagline_colour(Color c);
+
  private:
   Node& find(const std::string& path) const;
   Node* category_button(const std::string& name) const;
   Node* emblem_button(int number) const;
   void tap(Node& node) const;
+  Tagline* tagline() const;
   // The slider of node at value, what naming it in a refusal.
   std::string set_slider(Node& node, const std::string& what, float value);
   // Swatch1 shows c and is tapped, as a swatch of that colour would be.

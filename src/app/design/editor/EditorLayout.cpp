@@ -28,6 +28,7 @@
 #include "platform/services/media/ImageFileLoader.hpp"
 #include "screens/AnimationManager.hpp"
 #include "warp/WarpTextExample.hpp"
+#include "workspace/Tagline.hpp"
 
 namespace brenvale {
 
@@ -97,7 +98,7 @@ void EditorLayout::build_box(Node& canvas, EditorParts& parts) {
   parts.box = &box;
 
   Node& logo = box.create_child("Logo");
-  logo.rect().place({0.5f, 0.5f}, {0, 22}, {kLogoSide, kLogoSide});
+  logo.rect().place({0.5f, 0.5f}, {0, kLogoRise}, {kLogoSide, kLogoSide});
   auto& raw = logo.add_component<RawImageView>();
   raw.raycast_target = false;
   if (auto* loader = parts.engine->service<ImageFileLoader>())
@@ -126,6 +127,18 @@ void EditorLayout::build_box(Node& canvas, EditorParts& parts) {
   label.material()->set_color("_OutlineColor", {0.16f, 0.04f, 0, 1});
   label.material()->set_float("_OutlineWidth", 0.3f);
   parts.maintext = &label;
+  build_tagline(holder, parts);
+}
+
+// The tag line rides in the text's rectangle, so gestures take it along; empty at first.
+void EditorLayout::build_tagline(Node& holder, EditorParts& parts) {
+  Node& node = holder.create_child("Tagline");
+  node.rect().place({0.5f, 0.5f}, {0, 0}, {340, 40});
+  auto& label = node.add_component<RichTextLabel>();
+  auto& tagline = node.add_component<Tagline>();
+  tagline.label = &label;
+  tagline.logo = parts.maintext;
+  parts.tagline = &tagline;
 }
 
 void EditorLayout::build_text_row(Node& canvas, EditorParts& parts) {
@@ -182,7 +195,7 @@ void EditorLayout::build_banner_areas(Node& canvas, EditorParts& parts) {
 
 void EditorLayout::build_prompts(Node& canvas, EditorParts& parts) {
   TextView& hint = Widgets::text(*parts.box, "GestureHint", "Pinch, twist and drag the text", 15,
-                                 {0, 164}, {340, 26});
+                                 {0, kHintY}, {kHintLine.width, kHintLine.height});
   hint.set_color({1, 1, 1, 0.75f});
   parts.gesturtuto = &hint.node();
   Node& on = parts.box->create_child("GesturesActive");

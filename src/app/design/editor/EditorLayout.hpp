@@ -6,6 +6,8 @@
 // buttons' operations do not.
 #pragma once
 
+#include "platform/core/Math.hpp"
+
 namespace brenvale {
 
 class Node;
@@ -18,6 +20,15 @@ class EditorLayout {
   // Sides of the capture area and of the emblem in it, in canvas units.
   static constexpr float kBoxSide = 368;
   static constexpr float kLogoSide = 270;
+  // The emblem's centre above the area's, and the gesture hint line's height in the area.
+  static constexpr float kLogoRise = 22;
+  static constexpr float kHintY = 164;
+  // What a layout keeps clear of the logo text and the tag line, in the capture area's units
+  // (its centre at 0, 0): the emblem's middle (the middle half of its square each way, where
+  // its face is) and the gesture hint line at the top.
+  static constexpr Rect kEmblemMiddle{-kLogoSide / 4, kLogoRise - kLogoSide / 4, kLogoSide / 2,
+                                      kLogoSide / 2};
+  static constexpr Rect kHintLine{-170, kHintY - 13, 340, 26};
   // The largest side, in pixels, at which the capture area is exported (`brenvale make`).
   static constexpr int kLargestExport = 4096;
   // Makes the canvas "Editor" under root and everything on it, in drawing order; parts
@@ -27,6 +38,7 @@ class EditorLayout {
  private:
   static void build_top_bar(Node& canvas, EditorParts& parts);
   static void build_box(Node& canvas, EditorParts& parts);
+  static void build_tagline(Node& holder, EditorParts& parts);
   static void build_text_row(Node& canvas, EditorParts& parts);
   static void build_finish(Node& canvas, EditorParts& parts);
   static void build_banner_areas(Node& canvas, EditorParts& parts);

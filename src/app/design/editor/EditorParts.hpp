@@ -18,6 +18,7 @@ class TextView;
 class ScrollView;
 class Canvas;
 class Button;
+class Tagline;
 
 class Engine;
 
@@ -51,6 +52,7 @@ struct EditorParts {
   Handle<Node> textrect;  // holder of the logo text: presets place it, gestures move it
   Handle<Node> text;      // the logo text's own node (label and warp engine)
   Handle<RichTextLabel> maintext;
+  Handle<Tagline> tagline;  // in the text's rectangle
   Handle<RawImageView> mainLogo;
   Handle<Node> textpanel;
   Handle<TextView> editext;

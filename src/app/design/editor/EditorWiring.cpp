@@ -12,8 +12,10 @@
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "app/design/editor/EmblemPanel.hpp"
+#include "app/design/editor/FontSamples.hpp"
 #include "app/design/editor/FrontPanels.hpp"
 #include "app/design/editor/HistoryPanel.hpp"
+#include "app/design/editor/LayoutPreviews.hpp"
 #include "app/design/editor/LockedLayouts.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
 #include "app/design/editor/SizesPanel.hpp"
@@ -31,6 +33,8 @@
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
 #include "screens/NotScreenResizeAndroid.hpp"
+#include "workspace/Tagline.hpp"
+#include "workspace/TaglineLayout.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/options.hpp"
 #include "workspace/switchcolor.hpp"
@@ -57,6 +61,7 @@ void EditorWiring::wire(Node& canvas, EditorParts& parts) {
   bind_closers(parts);
   Uimanager& ui = wire_workspace(canvas, parts);
   bind_presets(ui, parts);
+  wire_previews(ui, parts);
   LockedLayouts::build(canvas, parts);
   bind_colours(parts);
   bind_workspace(ui, parts);
@@ -103,6 +108,7 @@ Uimanager& EditorWiring::wire_workspace(Node& canvas, EditorParts& parts) {
   ui.Rateuspanel = parts.Rateuspanel;
   ui.gesturtuto = parts.gesturtuto;
   ui.fingergestue_gameobject = parts.fingergestue_gameobject;
+  ui.keep_clear = {EditorLayout::kEmblemMiddle, EditorLayout::kHintLine};
   return ui;
 }
 
@@ -262,9 +268,16 @@ void EditorWiring::bind_presets(Uimanager& ui, EditorParts& parts) {
     op.angelScaleFactor = d.amount;
     op.wraptype = d.wrap;
     ui.ops.push_back(&op);
+    auto& tag = parts.presets[i]->add_component<TaglineLayout>();
+    tag.position = d.tagline;
+    tag.size = d.tagline_size;
+    tag.bend = d.tagline_bend;
     parts.presets[i]->get_component<Button>()->bind(
-        "setoptions", [ui = Handle<Uimanager>(&ui), op = Handle<options>(&op), all = parts.presets,
-                       me = parts.presets[i], mode] {
+        "setoptions",
+        [ui = Handle<Uimanager>(&ui), op = Handle<options>(&op), all = parts.presets,
+         me = parts.presets[i], mode, tag = Handle<TaglineLayout>(&tag), tagline = parts.tagline] {
+          // The tag line first, so that the preset's fit measures it where it now stands.
+          if (tagline && tag) tagline->place(*tag);
           if (ui && op) ui->setoptions(*op);
           for (const auto& p : all)
             if (p) p->find("Applied")->set_active(p == me);
@@ -272,6 +285,19 @@ void EditorWiring::bind_presets(Uimanager& ui, EditorParts& parts) {
         });
   }
   bind_pages(parts);
+}
+
+// The layout tiles draw the logo in their layout; the font tiles write the name in their font.
+void EditorWiring::wire_previews(Uimanager& ui, EditorParts& parts) {
+  auto& previews = parts.flow.layout_drop->add_component<LayoutPreviews>();
+  previews.box = parts.box;
+  previews.emblem = parts.mainLogo;
+  previews.text = parts.maintext;
+  previews.tagline = parts.tagline;
+  previews.tiles = parts.presets;
+  previews.keep_clear = ui.keep_clear;
+  Node* tiles = parts.font_row->find("Scroll/Content");
+  (tiles ? *tiles : *parts.font_row).add_component<FontSamples>().text = parts.maintext;
 }
 
 void EditorWiring::bind_pages(EditorParts& parts) {

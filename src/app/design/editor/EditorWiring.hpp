@@ -31,6 +31,7 @@ class EditorWiring {
   static void bind_own_drop(const Handle<Node>& header, const char* operation,
                             Handle<AnimationManager> a, std::function<bool(bool)> own,
                             std::function<bool(bool)> other);
+  static void wire_previews(Uimanager& ui, EditorParts& parts);
   static void bind_colours(EditorParts& parts);
   static void bind_pages(EditorParts& parts);
 };

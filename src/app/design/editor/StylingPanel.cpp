@@ -8,6 +8,7 @@
 #include "app/design/editor/EffectsPanel.hpp"
 #include "app/design/editor/FontRow.hpp"
 #include "app/design/editor/PresetPanel.hpp"
+#include "app/design/editor/TaglinePanel.hpp"
 #include "app/design/editor/WarpModeLabel.hpp"
 #include "app/design/editor/WarpPanel.hpp"
 #include "platform/engine/scene/Node.hpp"
@@ -42,8 +43,9 @@ Node& StylingPanel::build(Node& canvas, EditorParts& parts) {
   // The drop-downs last, so that open they are drawn over the rows below them.
   Node& effects_drop = drop(panel, "EffectsDrop", 270);
   EffectsPanel::build(effects_drop, parts);
-  Node& layout_drop = drop(panel, "LayoutDrop", 262);
+  Node& layout_drop = drop(panel, "LayoutDrop", 276);
   PresetPanel::build(layout_drop, parts);
+  TaglinePanel::build(layout_drop, parts);
   Node& warp_drop = drop(panel, "WarpDrop", 270);
   Node& warp_panel = WarpPanel::build(warp_drop, parts);
   auto& mode = warp.find("Mode")->add_component<WarpModeLabel>();
