@@ -86,7 +86,7 @@ void define(CLI::App& cli, Parsed& p) {
   cli.add_flag("--no-fit", o.no_fit,
                "leave the text as the options left it, even where it crosses the picture's edge");
   cli.add_option("--emblem", o.emblem,
-                 "Builtin:N, a catalog CATEGORY:N (Fire:2), or a .png or .jpg file");
+                 "Builtin:N, a catalog CATEGORY:N (Wolves:2), or a .png or .jpg file");
   auto* batch = cli.add_option("--batch", o.batch,
                                "a CSV file: one logo per row, TEXT[,FILE]; -o names the folder");
   batch->excludes(cli.get_option("text"));
