@@ -62,9 +62,9 @@ std::string picture_path(const std::string& name, int number) {
 // their own, each of a colour no other has, so a test tells them apart whatever the sample
 // catalog holds.
 void write_categories(const test_support::ServedSite& site) {
-  const std::pair<const char*, int> kCategories[] = {{"Fire", 8},   {"Bolt", 6}, {"Star", 6},
-                                                     {"Shield", 5}, {"Wolf", 6}, {"Bomb", 4},
-                                                     {"Trophy", 5}};
+  const std::pair<const char*, int> kCategories[] = {{"Fire", 8},   {"Bolt", 6},    {"Star", 6},
+                                                     {"Shield", 5}, {"Wolf", 6},    {"Bomb", 4},
+                                                     {"Trophy", 5}, {"Gamepad", 8}, {"Frost", 4}};
   std::uint8_t shade = 0;
   for (const auto& [name, number] : kCategories) {
     for (int i = 0; i <= number; ++i) {
