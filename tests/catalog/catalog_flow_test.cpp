@@ -633,6 +633,9 @@ TEST_F(CatalogWorld, AnEmptyOrBrokenCatalogEndsTheFetchWithoutARetry) {
     start(doc);
     ASSERT_TRUE(frames_until([&] { return catalog().task_count() == 0; })) << doc;
     EXPECT_EQ(names("Categories"), Lines{"Builtin"});
+    // The server notes a request once it has answered it, so the note may come a little
+    // after the app has read the answer.
+    ASSERT_TRUE(frames_until([&] { return !site.gets().empty(); }));
     EXPECT_EQ(site.gets().back(), "/catalog.json");
   }
   std::vector<LogLine> log = engine->log().lines();  // the broken one says why
