@@ -120,9 +120,6 @@ void define(CLI::App& cli, Parsed& p) {
   cli.add_flag("--no-fit", o.no_fit,
                "leave the text as the options left it, even where it crosses the picture's edge");
   cli.add_option("--emblem", o.emblem,
-<<<<<<< HEAD
-                 "Builtin:N, a catalog CATEGORY:N (Wolves:2), or a .png or .jpg file");
-=======
                  "Builtin:N, a catalog CATEGORY:N (Wolves:2), or a .png or .jpg file");
   using E = EmblemPlacement;
   p.emblem_scale = cli.add_option("--emblem-scale", o.emblem_scale,
@@ -139,7 +136,6 @@ void define(CLI::App& cli, Parsed& p) {
   cli.add_option("--emblem-tint", o.emblem_tint,
                  "recolours the emblem, its shading kept: #RRGGBB (or #RGB)");
   cli.add_flag("--text-behind", o.text_behind, "the emblem is drawn over the text");
->>>>>>> main
   auto* batch = cli.add_option("--batch", o.batch,
                                "a CSV file: one logo per row, TEXT[,FILE]; -o names the folder");
   batch->excludes(cli.get_option("text"));
