@@ -96,7 +96,7 @@ struct Builtin {
   const char* mascot;
   float hue;
 };
-const Builtin kBuiltin[] = {{"wolf-head", 0.6f},       {"dragon-head", 0.33f},
+const Builtin kBuiltin[] = {{"wolf-head", 0.03f},      {"dragon-head", 0.33f},
                             {"viking-head", 0.08f},    {"spartan-helmet", 0.0f},
                             {"crossed-swords", 0.55f}, {"crown", 0.12f},
                             {"lion", 0.05f},           {"eagle-emblem", 0.75f}};
