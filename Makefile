@@ -48,8 +48,10 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@./fuzz/run $(FUZZ_BUILD)
 
-# Redraws the sample content (catalog, pictures, documents) into assets/.
+# Redraws the sample content (catalog, pictures, documents) into assets/; the mascots come
+# from the game-icons.net set, fetched once through npm into tools/packages/ (git ignores it).
 assets: configure
+	@./tools/fetch-game-icons
 	@cmake --build $(BUILD) -j $(JOBS) --target brenvale_assets
 	@$(BUILD)/brenvale_assets assets
 

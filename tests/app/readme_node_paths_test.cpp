@@ -107,7 +107,7 @@ TEST(Readme, EveryNodePathItNamesResolvesInTheDriver) {
         "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal",
         "Editor/Styling/ColourDrop/Colours/Swatch7", "Editor/Styling/Fonts/Scroll/Content/Font6",
         "Editor/Styling/ColourDrop/Colours/Switch/Default", "System/Chooser/Share/Sheet/Folder",
-        "Editor/LogoPanel/Categories/Scroll/Content/Fire"})
+        "Editor/LogoPanel/Categories/Scroll/Content/Wolves"})
     EXPECT_EQ(paths.count(p), 1u) << p;
 
   // Once the catalog has arrived, so its category buttons are there too.

@@ -58,6 +58,25 @@ std::string picture_path(const std::string& name, int number) {
   return "/quenmar/" + name + "/" + name + std::to_string(number) + ".png";
 }
 
+// The categories these tests choose, with as many pictures as they need: small pictures of
+// their own, each of a colour no other has, so a test tells them apart whatever the sample
+// catalog holds.
+void write_categories(const test_support::ServedSite& site) {
+  const std::pair<const char*, int> kCategories[] = {{"Fire", 8},   {"Bolt", 6},    {"Star", 6},
+                                                     {"Shield", 5}, {"Wolf", 6},    {"Bomb", 4},
+                                                     {"Trophy", 5}, {"Gamepad", 8}, {"Frost", 4}};
+  std::uint8_t shade = 0;
+  for (const auto& [name, number] : kCategories) {
+    for (int i = 0; i <= number; ++i) {
+      Texture picture(8, 8);
+      picture.fill({static_cast<std::uint8_t>(40 + 3 * shade), 90, 200, 255});
+      ++shade;
+      const std::string folder = std::string("quenmar/") + name + "/";
+      site.write_png(i == 0 ? folder + "icon.png" : picture_path(name, i).substr(1), picture);
+    }
+  }
+}
+
 // The catalog's screen as a design wires it, with the editor, panel flow and advert
 // controllers it talks to, and a reward-locked item.
 struct CatalogWorld : ::testing::Test {
@@ -76,7 +95,10 @@ struct CatalogWorld : ::testing::Test {
   std::string catalog_path = "/catalog.json";
   bool item_locked = true;
 
-  CatalogWorld() { reset_all_statics(); }
+  CatalogWorld() {
+    reset_all_statics();
+    write_categories(site);
+  }
   ~CatalogWorld() override {
     engine.reset();
     reset_all_statics();
@@ -611,6 +633,9 @@ TEST_F(CatalogWorld, AnEmptyOrBrokenCatalogEndsTheFetchWithoutARetry) {
     start(doc);
     ASSERT_TRUE(frames_until([&] { return catalog().task_count() == 0; })) << doc;
     EXPECT_EQ(names("Categories"), Lines{"Builtin"});
+    // The server notes a request once it has answered it, so the note may come a little
+    // after the app has read the answer.
+    ASSERT_TRUE(frames_until([&] { return !site.gets().empty(); }));
     EXPECT_EQ(site.gets().back(), "/catalog.json");
   }
   std::vector<LogLine> log = engine->log().lines();  // the broken one says why

@@ -224,7 +224,7 @@ std::string LogoMaker::choose_emblem(Engine& engine, EditorControls& controls,
   const long number = std::strtol(number_text.c_str(), &end, 10);
   if (colon == 0 || number_text.empty() || *end || number < 1 || number > 10000)
     return "the emblem \"" + emblem +
-           "\" is neither CATEGORY:NUMBER (Builtin:3, Fire:2) nor a .png or .jpg file";
+           "\" is neither CATEGORY:NUMBER (Builtin:3, Wolves:2) nor a .png or .jpg file";
   return choose_catalog_emblem(engine, controls, emblem.substr(0, colon), static_cast<int>(number));
 }
 

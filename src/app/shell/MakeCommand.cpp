@@ -131,7 +131,7 @@ void define(CLI::App& cli, Parsed& p) {
   cli.add_option("--tagline-colour,--tagline-color", o.tagline_colour,
                  "the tag line's colour, #RRGGBB (default white)");
   cli.add_option("--emblem", o.emblem,
-                 "Builtin:N, a catalog CATEGORY:N (Fire:2), or a .png or .jpg file");
+                 "Builtin:N, a catalog CATEGORY:N (Wolves:2), or a .png or .jpg file");
   using E = EmblemPlacement;
   p.emblem_scale = cli.add_option("--emblem-scale", o.emblem_scale,
                                   "the emblem's size, times the layout's (" +

@@ -723,10 +723,11 @@ TEST_F(MakeCommandTest, FetchesACatalogEmblemFromTheAssetServer) {
   AssetServer server(fs::path(BRENVALE_SOURCE_DIR) / "assets" / "server", "127.0.0.1", 0,
                      [](const std::string&) {});
   ASSERT_EQ(server.start(), "");
-  const fs::path picture = fs::path(BRENVALE_SOURCE_DIR) / "assets/server/quenmar/Fire/Fire2.png";
+  const fs::path picture =
+      fs::path(BRENVALE_SOURCE_DIR) / "assets/server/quenmar/Wolves/Wolves2.png";
   Outcome fetched = make("Blaze -o " + quoted(dir_ / "fetched.png") +
                          " --size 128 --emblem "
-                         "fire:2 --asset-host " +
+                         "wolves:2 --asset-host " +
                          server.address());
   ASSERT_EQ(fetched.code, 0) << fetched.err;
   Outcome from_file =
