@@ -74,7 +74,30 @@ bool is_turn(Quaternion q) {
   return std::abs(length - 1) < 1e-3f;
 }
 
+// The shape that goes with wrap: warp itself where it may, else the arc or the squeeze.
+WarpShape with_wrap(WarpShape warp, bool wrap) {
+  if (!wrap) return WarpShape::Squeeze;
+  return warp == WarpShape::Squeeze ? WarpShape::Arc : warp;
+}
+
 }  // namespace
+
+void DesignLimits::fit_shape(DesignState& s, const DesignState& first,
+                             std::vector<std::string>& notes) const {
+  TextShape& shape = s.shape;
+  if (!spacing.holds(shape.spacing)) {
+    notes.push_back("\"shape\" spacing " + shown(shape.spacing) + " is outside " +
+                    shown(spacing.min) + " to " + shown(spacing.max) +
+                    "; it takes the first design's value");
+    shape.spacing = first.shape.spacing;
+  }
+  const WarpShape wanted = with_wrap(shape.warp, s.wrap);
+  if (wanted == shape.warp) return;
+  notes.push_back(std::string("\"shape\" warp ") + warp_shape_name(shape.warp) +
+                  " does not go with \"wrap\" " + (s.wrap ? "true" : "false") + "; it takes " +
+                  warp_shape_name(wanted));
+  shape.warp = wanted;
+}
 
 std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& first) const {
   Fitter f(s, first);
@@ -115,6 +138,7 @@ std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& fi
   f.keep_if(
       &DesignState::wanted_scale, "wanted_scale", [&](Vec3 v) { return components_fit(v, pinch); },
       [&](Vec3) { return "is outside " + shown(pinch.min) + " to " + shown(pinch.max); });
+  fit_shape(s, first, f.notes);
   return std::move(f.notes);
 }
 

@@ -1,11 +1,13 @@
 // One state of the design in progress, as undo and redo keep it and the design file stores
-// it: the logo text, its font, colours and outline, the preset last applied, the warp and
-// where the text's rectangle stands. It says nothing about the emblem picture.
+// it: the logo text, its font, colours and outline, the preset last applied, the warp, the
+// text's shape and where the text's rectangle stands. It says nothing about the emblem
+// picture.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "history/TextShape.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
@@ -28,14 +30,16 @@ struct DesignState {
   Quaternion rotation;
   Vec3 scale{1, 1, 1};
   Vec3 wanted_scale{1, 1, 1};  // the scale the text is fitted from (a pinch's)
+  TextShape shape;             // the warp shape and the letter spacing, under "shape"
 
   // Equal in everything but the typed text.
   bool same_design(const DesignState& other) const;
 
   nlohmann::json to_json() const;
-  // Every field must be there with its type, numbers finite; otherwise empty, error says
-  // why. Numbers are read as they are, even those no control gives (DesignLimits puts them
-  // right); one past a float's range is read as infinite.
+  // Every field must be there with its type, numbers finite, but "shape", which a design
+  // written before it lacks (TextShape::read); otherwise empty, error says why. Numbers are read as
+  // they are, even those no control gives (DesignLimits puts them right); one past a float's range
+  // is read as infinite.
   static std::optional<DesignState> from_json(const nlohmann::json& j, std::string& error);
 };
 
