@@ -10,17 +10,12 @@
 
 #include "app/design/editor/CustomFonts.hpp"
 #include "app/design/editor/EditorControls.hpp"
-#include "app/shell/App.hpp"
+#include "app/shell/MakerSession.hpp"
 #include "catalog/AssetManager.hpp"
-#include "history/EditHistory.hpp"
 #include "platform/core/DebugLog.hpp"
 #include "platform/engine/scene/Engine.hpp"
-#include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
-#include "platform/services/system/AtomicFile.hpp"
 #include "platform/services/system/FileNames.hpp"
-#include "platform/services/system/SystemInfo.hpp"
-#include "server/AssetServer.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -33,8 +28,6 @@ namespace {
 constexpr float kCanvasWidth = 480;
 constexpr float kCanvasHeight = 854;
 constexpr float kBoxSide = 368 * 0.8f;
-// Frames the panels may take to come to rest before the capture (ten seconds of frame time).
-constexpr int kMostSettlingFrames = 600;
 constexpr const char* kFontEndings[] = {".ttf", ".otf", ".ttc", ".otc"};
 
 // A screen of that width, a pixel taller than the design's shape, so the width sets the scale.
@@ -61,27 +54,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool is_jpeg_name(const fs::path& p) {
-  return has_extension(p.filename().string(), ".jpg") ||
-         has_extension(p.filename().string(), ".jpeg");
-}
-
-std::string write_picture(const Texture& picture, const fs::path& output) {
-  EncodedImage encoded = is_jpeg_name(output)
-                             ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
-                             : ImageCodec::encode_png(picture);
-  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
-  fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
-  // The logo is the person's, for other programs to open: as the umask says.
-  AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
-  if (!file.ok()) return file.error();
-  if (std::string error = file.write_all(encoded.bytes); !error.empty()) return error;
-  StoredFile stored = file.commit_replacing(output.filename().string());
-  return stored.error;
-}
-
 }  // namespace
 
 LogoMaker::LogoMaker(Settings settings, Folders folders, std::string assets_dir, std::string locale)
@@ -101,9 +73,14 @@ std::string LogoMaker::read_emblem(LogoOrder& order) {
   return {};
 }
 
+bool LogoMaker::is_jpeg(const fs::path& output) {
+  const std::string name = output.filename().string();
+  return has_extension(name, ".jpg") || has_extension(name, ".jpeg");
+}
+
 std::string LogoMaker::check_output(const fs::path& output) {
   const std::string name = output.filename().string();
-  if (has_extension(name, ".png") || is_jpeg_name(output)) return {};
+  if (has_extension(name, ".png") || is_jpeg(output)) return {};
   return "the logo file \"" + output.string() + "\" must end in .png, .jpg or .jpeg";
 }
 
@@ -138,40 +115,15 @@ std::string LogoMaker::fit_screen(Engine& engine, int size) const {
 }
 
 std::string LogoMaker::make(LogoOrder order) const {
+  if (std::string fault = check_order(order); !fault.empty()) return fault;
+  MakerSession session(*this, order.size);
+  return session.make(order);
+}
+
+std::string LogoMaker::check_order(LogoOrder& order) {
   if (std::string fault = check_output(order.output); !fault.empty()) return fault;
   if (std::string fault = check_size(order.size); !fault.empty()) return fault;
-  if (std::string fault = read_emblem(order); !fault.empty()) return fault;
-  const ScreenSize screen = screen_for(order.size);
-  Engine engine({.width = screen.width,
-                 .height = screen.height,
-                 .memory_mb = SystemInfo::memory_mb(),
-                 .data_dir = folders_.data_dir().string(),
-                 .cache_dir = folders_.cache_dir().string(),
-                 .locale = locale_});
-  Settings settings = settings_;
-  auto server = App::set_up(engine, settings, folders_, assets_dir_, AppServices::Mode::Headless,
-                            App::kEditorScreen);
-  // Every logo starts from the first design, and the window's design in progress stays as it is.
-  if (auto* history = engine.find_component<EditHistory>(true)) history->keeps_file = false;
-  engine.frame();  // every component starts
-  // Only the capture is kept: the frames before it need not draw (at 4096 pixels each one
-  // costs a third of a second).
-  engine.set_drawing(false);
-  if (std::string fault = fit_screen(engine, order.size); !fault.empty()) return fault;
-  EditorControls controls(engine);
-  if (std::string fault = compose(engine, controls, order); !fault.empty()) return fault;
-  for (int i = 0; i < kMostSettlingFrames && controls.moving(); ++i) engine.frame();
-
-  engine.set_drawing(true);
-  TexturePtr picture;
-  bool taken = false;
-  Uimanager::instance->capture([&](TexturePtr p) {
-    picture = std::move(p);
-    taken = true;
-  });
-  engine.frame();
-  if (!taken || !picture) return "the capture area could not be captured";
-  return write_picture(*picture, order.output);
+  return read_emblem(order);
 }
 
 std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
