@@ -1,6 +1,8 @@
 // The reused headless editor of `brenvale make`.
 #include "app/shell/MakerSession.hpp"
 
+#include <span>
+
 #include "app/design/editor/EditorControls.hpp"
 #include "app/shell/App.hpp"
 #include "app/shell/LogoMaker.hpp"
@@ -22,20 +24,24 @@ namespace {
 // Frames the panels may take to come to rest before the capture (ten seconds of frame time).
 constexpr int kMostSettlingFrames = 600;
 
-std::string write_picture(const Texture& picture, const fs::path& output) {
-  EncodedImage encoded = LogoMaker::is_jpeg(output)
-                             ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
-                             : ImageCodec::encode_png(picture);
-  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
+std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& output) {
   fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
   // The logo is the person's, for other programs to open: as the umask says.
   AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
   if (!file.ok()) return file.error();
-  if (std::string error = file.write_all(encoded.bytes); !error.empty()) return error;
+  if (std::string error = file.write_all(bytes); !error.empty()) return error;
   StoredFile stored = file.commit_replacing(output.filename().string());
   return stored.error;
+}
+
+std::string write_picture(const Texture& picture, const fs::path& output) {
+  EncodedImage encoded = LogoMaker::is_jpeg(output)
+                             ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
+                             : ImageCodec::encode_png(picture);
+  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
+  return write_file(encoded.bytes, output);
 }
 
 }  // namespace
@@ -91,6 +97,7 @@ std::string MakerSession::make(const LogoOrder& order) {
 
 std::string MakerSession::capture(const LogoOrder& order) {
   engine_->set_drawing(true);
+  if (auto format = LogoMaker::vector_format(order.output)) return document(*format, order.output);
   TexturePtr picture;
   bool taken = false;
   Uimanager::instance->capture([&](TexturePtr p) {
@@ -100,6 +107,18 @@ std::string MakerSession::capture(const LogoOrder& order) {
   engine_->frame();
   if (!taken || !picture) return "the capture area could not be captured";
   return write_picture(*picture, order.output);
+}
+
+std::string MakerSession::document(VectorFormat format, const fs::path& output) {
+  Node* box = engine_->find("Editor/Box");
+  if (!box || !Uimanager::instance) return "the capture area could not be captured";
+  Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
+  engine_->frame();  // drawn as a capture is: the text's quads as the picture shows them
+  VectorDocument doc =
+      VectorExport::render(*box, Uimanager::RectTransformToScreenSpace(*box), 1, format);
+  if (!doc.ok()) return "cannot make the document: " + doc.error;
+  return write_file(
+      std::span(reinterpret_cast<const std::uint8_t*>(doc.bytes.data()), doc.bytes.size()), output);
 }
 
 }  // namespace brenvale

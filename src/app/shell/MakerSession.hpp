@@ -3,10 +3,12 @@
 // reset) and the emblem to the first one, so each logo is what a fresh window makes of it.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/core/Texture.hpp"
+#include "platform/engine/ui/VectorExport.hpp"
 
 namespace brenvale {
 
@@ -31,6 +33,8 @@ class MakerSession {
   std::string start();
   void reset();
   std::string capture(const LogoOrder& order);
+  // The capture area as a vector document of its pixels' size, drawn in this frame.
+  std::string document(VectorFormat format, const std::filesystem::path& output);
 
   const LogoMaker& maker_;
   int size_;

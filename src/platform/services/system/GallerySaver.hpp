@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Texture.hpp"
@@ -53,6 +54,11 @@ class GallerySaver {
   SaveAnswer save(const TexturePtr& texture, const std::string& album, const std::string& file_name,
                   Handler handler);
 
+  // The same for a document already encoded (an SVG or a PDF): its bytes are stored as they
+  // are, under file_name or the first free "stem N.ext". Denied for an empty document.
+  SaveAnswer save_document(std::string bytes, const std::string& album,
+                           const std::string& file_name, Handler handler);
+
   // The folder of an album, where save writes its files (it need not exist yet).
   std::filesystem::path album_folder(const std::string& album) const {
     return pictures_dir_ / album;
@@ -65,6 +71,8 @@ class GallerySaver {
 
  private:
   struct Job;
+  // Checks the names, makes the album and opens its file; Granted with the job's file set.
+  SaveAnswer open(const std::string& album, const std::string& file_name, Job& job);
   void store(Job& job);
 
   std::filesystem::path pictures_dir_;
