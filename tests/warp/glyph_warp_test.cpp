@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/DisplayFonts.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
@@ -117,7 +117,7 @@ double distance(const std::vector<P>& a, const std::vector<P>& b) {
 // A label 1600 units wide with the warp engine on its node, as the editor has them.
 class Label {
  public:
-  Label(const char* font, const std::string& text, float spacing = 0)
+  Label(const std::string& font, const std::string& text, float spacing = 0)
       : screen_(
             [](Node& canvas) {
               Node& n = canvas.create_child("Logo");
@@ -169,27 +169,41 @@ class Label {
   WarpTextExample* warp_ = nullptr;
 };
 
-Bent bend(const char* font, const std::string& text, WarpShape shape, float amount) {
+Bent bend(const std::string& font, const std::string& text, WarpShape shape, float amount) {
   return Label(font, text).bend(shape, amount);
 }
 
 // The fonts of the editor's font row, by file.
-std::vector<const char*> editor_fonts() {
-  return {std::begin(EditorStyle::kFonts), std::end(EditorStyle::kFonts)};
+std::vector<std::string> editor_fonts() {
+  std::vector<std::string> files;
+  for (const DisplayFont& face : DisplayFonts::kFaces)
+    files.push_back(face.file[0] == '/' ? face.file
+                                        : std::string(BRENVALE_SOURCE_DIR "/assets/") + face.file);
+  return files;
 }
 
 TEST(GlyphWarp, CircleKeepsEachAdvanceAlongTheBaselineAtFullBendBothWays) {
-  for (const char* font : editor_fonts())
+  for (const std::string& font : editor_fonts())
     for (const char* text : {"NIGHT WOLVES", "LEGEND", "AB"})
       for (float amount : {-30.0f, 30.0f}) {
-        SCOPED_TRACE(std::string(font) + " " + text + " " + std::to_string(amount));
+        SCOPED_TRACE(font + " " + text + " " + std::to_string(amount));
         const Bent b = bend(font, text, WarpShape::Circle, amount);
         ASSERT_GE(b.glyphs.size(), 2u);
+        // The circle's middle, where the first and the last glyph's up lines meet.
+        const int first = b.glyphs.front(), last = b.glyphs.back();
+        const P centre =
+            b.anchor(first) + b.up(first) * (cross(b.anchor(last) - b.anchor(first), b.up(last)) /
+                                             cross(b.up(first), b.up(last)));
         for (std::size_t k = 0; k + 1 < b.glyphs.size(); ++k) {
           const int g = b.glyphs[k], h = b.glyphs[k + 1];
           const double flat = b.mid(h) - b.mid(g);
-          const double bent = length(b.anchor(h) - b.anchor(g));
-          EXPECT_NEAR(bent / flat, 1, 0.02) << "between characters " << g << " and " << h;
+          const P from = b.anchor(g) - centre, to = b.anchor(h) - centre;
+          // Along the baseline: the arc between the two glyphs' middles.
+          const double along = length(from) * std::abs(std::atan2(cross(from, to), dot(from, to)));
+          EXPECT_NEAR(along / flat, 1, 0.002) << "between characters " << g << " and " << h;
+          // Even straight across, within a few hundredths on the tightest circle.
+          EXPECT_NEAR(length(to - from) / flat, 1, 0.04)
+              << "between characters " << g << " and " << h;
         }
         // Each glyph keeps its shape: only moved and turned.
         for (int g : b.glyphs) {
@@ -200,8 +214,8 @@ TEST(GlyphWarp, CircleKeepsEachAdvanceAlongTheBaselineAtFullBendBothWays) {
           EXPECT_NEAR(dot(b.along(g), b.up(g)), 0, 1e-4) << g;
         }
         // And the text is bent, not flat.
-        const P first = b.up(b.glyphs.front()), last = b.up(b.glyphs.back());
-        const double turn = std::abs(std::atan2(cross(first, last), dot(first, last)));
+        const P up_first = b.up(first), up_last = b.up(last);
+        const double turn = std::abs(std::atan2(cross(up_first, up_last), dot(up_first, up_last)));
         EXPECT_GT(turn, 0.05) << "radians between the first glyph's up and the last's";
       }
 }
@@ -217,7 +231,7 @@ P circumcentre(P a, P b, P c) {
 TEST(GlyphWarp, CircleStandsEveryGlyphUprightToOneCircle) {
   for (float amount : {-30.0f, -9.0f, 4.0f, 30.0f}) {
     SCOPED_TRACE(amount);
-    const Bent b = bend(EditorStyle::kFonts[0], "NIGHT WOLVES", WarpShape::Circle, amount);
+    const Bent b = bend(DisplayFonts::kFaces[0].file, "NIGHT WOLVES", WarpShape::Circle, amount);
     const std::vector<int>& g = b.glyphs;
     const P centre =
         circumcentre(b.anchor(g.front()), b.anchor(g[g.size() / 2]), b.anchor(g.back()));
@@ -237,11 +251,11 @@ TEST(GlyphWarp, CircleStandsEveryGlyphUprightToOneCircle) {
 // either side of a space towards each other until their tops meet. On the circle the gap
 // between their inks, over the whole height of the letters, keeps much of what it has flat.
 TEST(GlyphWarp, AWordSpaceNeverClosesOnTheCircle) {
-  for (const char* font : editor_fonts())
+  for (const std::string& font : editor_fonts())
     for (const char* text : {"NIGHT WOLVES", "WAR MACHINE", "T W"}) {
       Label label(font, text);
       for (float amount = -30; amount <= 30; amount += 5) {
-        SCOPED_TRACE(std::string(font) + " " + text + " " + std::to_string(amount));
+        SCOPED_TRACE(font + " " + text + " " + std::to_string(amount));
         const Bent b = label.bend(WarpShape::Circle, amount);
         ASSERT_FALSE(b.spaces.empty());
         for (int s : b.spaces) {
@@ -258,7 +272,7 @@ TEST(GlyphWarp, AWordSpaceNeverClosesOnTheCircle) {
 // The editor's first font at the bend's end: the arc all but closes the space, the circle
 // keeps it open.
 TEST(GlyphWarp, TheCircleKeepsTheSpaceThatTheArcClosesAtAStrongNegativeBend) {
-  Label label(EditorStyle::kFonts[0], "NIGHT WOLVES");
+  Label label(DisplayFonts::kFaces[0].file, "NIGHT WOLVES");
   auto gap = [&](WarpShape shape) {
     const Bent b = label.bend(shape, -30);
     return distance(b.bent_ink(4), b.bent_ink(6)) / distance(b.ink(4), b.ink(6));
@@ -270,7 +284,8 @@ TEST(GlyphWarp, TheCircleKeepsTheSpaceThatTheArcClosesAtAStrongNegativeBend) {
 TEST(GlyphWarp, WaveLiftsEachGlyphUprightNeverBeyondItsAmplitude) {
   for (float amount : {-30.0f, -12.0f, 12.0f, 30.0f}) {
     SCOPED_TRACE(amount);
-    const Bent b = bend(EditorStyle::kFonts[0], "NIGHT WOLVES ARE HERE", WarpShape::Wave, amount);
+    const Bent b =
+        bend(DisplayFonts::kFaces[0].file, "NIGHT WOLVES ARE HERE", WarpShape::Wave, amount);
     const double amplitude = GlyphWarp::wave_amplitude(amount, b.size);
     EXPECT_NEAR(std::abs(amplitude), GlyphWarp::kFullWave * b.size * std::abs(amount) / 30, 1e-3);
     double highest = 0;
@@ -293,7 +308,7 @@ TEST(GlyphWarp, WaveLiftsEachGlyphUprightNeverBeyondItsAmplitude) {
 
 TEST(GlyphWarp, NoBendLeavesTheCircleAndTheWaveFlat) {
   for (WarpShape shape : {WarpShape::Circle, WarpShape::Wave}) {
-    const Bent b = bend(EditorStyle::kFonts[0], "FLAT OUT", shape, 0);
+    const Bent b = bend(DisplayFonts::kFaces[0].file, "FLAT OUT", shape, 0);
     for (std::size_t m = 0; m < b.flat.meshes.size(); ++m)
       EXPECT_EQ(b.bent.meshes[m].vertices, b.flat.meshes[m].vertices) << warp_shape_name(shape);
   }
