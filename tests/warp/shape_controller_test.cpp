@@ -110,8 +110,8 @@ TEST_F(ShapeControls, TheCircleHoldsOverRestartsFollowsTheBendAndIsFittedWhenCho
           << "a corner at (" << p.x << ", " << p.y << ") is outside the capture area";
     }
   const std::vector<Vec3> bent = label().text_info().meshes[0].vertices;
-  click("Editor/Styling/Fonts/Font2");
-  click("Editor/Styling/Fonts/Font1");
+  click("Editor/Styling/Fonts/Scroll/Content/Font2");
+  click("Editor/Styling/Fonts/Scroll/Content/Font1");
   frames(1);
   EXPECT_EQ(warp().shape(), WarpShape::Circle);
   EXPECT_EQ(label().text_info().meshes[0].vertices, bent) << "bent as a circle again";
