@@ -14,7 +14,7 @@ namespace {
 auto compared(const DesignState& s) {
   return std::tie(s.text, s.font, s.preset, s.colours, s.outline, s.outline_width, s.wrap, s.bend,
                   s.width, s.height, s.position, s.rotation.x, s.rotation.y, s.rotation.z,
-                  s.rotation.w, s.scale, s.wanted_scale, s.shape);
+                  s.rotation.w, s.scale, s.wanted_scale, s.emblem, s.shape);
 }
 
 nlohmann::json colour_json(Color c) {
@@ -88,6 +88,12 @@ DesignState read(const nlohmann::json& j) {
   s.rotation = {qx, qy, qz, qw};
   s.scale = vec3(j, "scale");
   s.wanted_scale = vec3(j, "wanted_scale");
+  if (j.contains("emblem")) {
+    std::string error;
+    auto emblem = EmblemPlacement::from_json(j.at("emblem"), error);
+    if (!emblem) throw std::invalid_argument(error);
+    s.emblem = *emblem;
+  }
   s.shape = TextShape::read(j, s.wrap);
   return s;
 }
@@ -117,6 +123,7 @@ nlohmann::json DesignState::to_json() const {
           {"rotation", {rotation.x, rotation.y, rotation.z, rotation.w}},
           {"scale", {scale.x, scale.y, scale.z}},
           {"wanted_scale", {wanted_scale.x, wanted_scale.y, wanted_scale.z}},
+          {"emblem", emblem.to_json()},
           {"shape", shape.to_json()}};
 }
 

@@ -1,12 +1,13 @@
 // One state of the design in progress, as undo and redo keep it and the design file stores
 // it: the logo text, its font, colours and outline, the preset last applied, the warp, the
-// text's shape and where the text's rectangle stands. It says nothing about the emblem
-// picture.
+// text's shape and where the text's rectangle stands, and where the emblem stands as a layer
+// (EmblemPlacement). It says nothing about which emblem picture is shown.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "history/EmblemPlacement.hpp"
 #include "history/TextShape.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/core/Math.hpp"
@@ -30,7 +31,9 @@ struct DesignState {
   Quaternion rotation;
   Vec3 scale{1, 1, 1};
   Vec3 wanted_scale{1, 1, 1};  // the scale the text is fitted from (a pinch's)
-  TextShape shape;             // the warp shape and the letter spacing, under "shape"
+  // Under "emblem"; a design written without it has the emblem where the design puts it.
+  EmblemPlacement emblem;
+  TextShape shape;  // the warp shape and the letter spacing, under "shape"
 
   // Equal in everything but the typed text.
   bool same_design(const DesignState& other) const;
