@@ -86,6 +86,12 @@ bool is_turn(Quaternion q) {
   return std::abs(length - 1) < 1e-3f;
 }
 
+// The shape that goes with wrap: warp itself where it may, else the arc or the squeeze.
+WarpShape with_wrap(WarpShape warp, bool wrap) {
+  if (!wrap) return WarpShape::Squeeze;
+  return warp == WarpShape::Squeeze ? WarpShape::Arc : warp;
+}
+
 void fit_emblem(const DesignLimits& limits, EmblemPlacement& e, const EmblemPlacement& first,
                 std::vector<std::string>& notes) {
   Fitter f(e, first, notes, "emblem.");
@@ -105,6 +111,23 @@ void fit_emblem(const DesignLimits& limits, EmblemPlacement& e, const EmblemPlac
 }
 
 }  // namespace
+
+void DesignLimits::fit_shape(DesignState& s, const DesignState& first,
+                             std::vector<std::string>& notes) const {
+  TextShape& shape = s.shape;
+  if (!spacing.holds(shape.spacing)) {
+    notes.push_back("\"shape\" spacing " + shown(shape.spacing) + " is outside " +
+                    shown(spacing.min) + " to " + shown(spacing.max) +
+                    "; it takes the first design's value");
+    shape.spacing = first.shape.spacing;
+  }
+  const WarpShape wanted = with_wrap(shape.warp, s.wrap);
+  if (wanted == shape.warp) return;
+  notes.push_back(std::string("\"shape\" warp ") + warp_shape_name(shape.warp) +
+                  " does not go with \"wrap\" " + (s.wrap ? "true" : "false") + "; it takes " +
+                  warp_shape_name(wanted));
+  shape.warp = wanted;
+}
 
 std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& first) const {
   std::vector<std::string> notes;
@@ -143,6 +166,7 @@ std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& fi
       &DesignState::effects, "effects",
       [](const TextEffects& e) { return EffectsJson::fault(e).empty(); },
       [](const TextEffects& e) { return "are out of range: " + EffectsJson::fault(e); });
+  fit_shape(s, first, notes);
   fit_emblem(*this, s.emblem, first.emblem, notes);
   fit_tagline(s.tagline, first.tagline, notes);
   return notes;

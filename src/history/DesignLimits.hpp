@@ -10,6 +10,7 @@
 
 #include "history/DesignState.hpp"
 #include "platform/core/Math.hpp"
+#include "warp/ShapeController.hpp"
 #include "workspace/ColourEntry.hpp"
 #include "workspace/Uimanager.hpp"
 
@@ -30,6 +31,7 @@ struct DesignLimits {
   Range bend{-30, 30};
   Range width{0.4f, 2}, height{0.4f, 2};
   Range outline_width{0, ColourEntry::kWidestOutline};
+  Range spacing{ShapeController::kTightest, ShapeController::kWidest};
   // The scale a pinch makes, and the text rectangle's scale once the fit has scaled that.
   Range pinch{Uimanager::kSmallestScale, Uimanager::kLargestScale};
   Range scale{Uimanager::kSmallestScale * Uimanager::kSmallestFit, Uimanager::kLargestScale};
@@ -45,13 +47,16 @@ struct DesignLimits {
 
   // Puts s within these limits, as above, and says what it changed: one line per field,
   // naming it ("\"bend\" 1e+38 is outside -30 to 30; it takes the first design's -8.04").
-  // A font must be a regular font file (FontAsset's own check, nothing is opened).
+  // A font must be a regular font file (FontAsset's own check, nothing is opened). The
+  // shape's warp must go with "wrap" (the arc or the squeeze as it says, the circle and the
+  // wave in wrap mode only): one that does not takes the one "wrap" says.
   std::vector<std::string> fit(DesignState& s, const DesignState& first) const;
 
  private:
   // The tag line's fields, named "tagline.text" and so on; its texts as long as the logo's.
   void fit_tagline(TaglineState& t, const TaglineState& first,
                    std::vector<std::string>& notes) const;
+  void fit_shape(DesignState& s, const DesignState& first, std::vector<std::string>& notes) const;
 };
 
 }  // namespace brenvale

@@ -14,7 +14,7 @@ namespace {
 auto compared(const DesignState& s) {
   return std::tie(s.text, s.font, s.preset, s.colours, s.outline, s.outline_width, s.wrap, s.bend,
                   s.width, s.height, s.position, s.rotation.x, s.rotation.y, s.rotation.z,
-                  s.rotation.w, s.scale, s.wanted_scale, s.emblem, s.effects);
+                  s.rotation.w, s.scale, s.wanted_scale, s.emblem, s.effects, s.shape);
 }
 
 using F = DesignFields;
@@ -63,6 +63,7 @@ DesignState read(const nlohmann::json& j) {
   }
   // Designs stored before the effects had none.
   if (j.contains("effects")) s.effects = EffectsJson::read(j.at("effects"));
+  s.shape = TextShape::read(j, s.wrap);
   return s;
 }
 
@@ -92,7 +93,8 @@ nlohmann::json DesignState::to_json() const {
                       {"scale", {scale.x, scale.y, scale.z}},
                       {"wanted_scale", {wanted_scale.x, wanted_scale.y, wanted_scale.z}},
                       {"emblem", emblem.to_json()},
-                      {"tagline", tagline.to_json()}};
+                      {"tagline", tagline.to_json()},
+                      {"shape", shape.to_json()}};
   j["effects"] = EffectsJson::write(effects);
   return j;
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextField.hpp"
 #include "platform/engine/ui/TextView.hpp"
+#include "warp/ShapeController.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/Tagline.hpp"
@@ -64,6 +65,8 @@ DesignLimits EditHistory::limits() const {
     range(c->Xslider, l.width);
     range(c->Yslider, l.height);
   }
+  if (auto* shapes = engine()->find_component<ShapeController>(true))
+    range(shapes->spacing, l.spacing);
   return l;
 }
 
@@ -120,7 +123,11 @@ DesignState EditHistory::read() const {
     s.outline_width = m->float_value("_OutlineWidth");
   }
   s.effects = label.effects();
-  if (WarpTextExample* warp = WarpTextExample::instance.get()) s.wrap = warp->wraptype;
+  if (WarpTextExample* warp = WarpTextExample::instance.get()) {
+    s.wrap = warp->wraptype;
+    s.shape.warp = warp->shape();
+  }
+  s.shape.spacing = label.letter_spacing();
   if (SliderController* c = SliderController::instance.get()) {
     if (c->Mainslider) s.bend = c->Mainslider->value();
     if (c->Xslider) s.width = c->Xslider->value();
@@ -151,6 +158,7 @@ void EditHistory::apply(const DesignState& s) {
   u->ChangeColor(std::make_shared<ColorGradient>(s.colours));
   apply_preset(*u, s.preset);
   apply_warp(s);
+  apply_spacing(label, s.shape.spacing);
   RectTransform& r = u->textrect->rect();
   r.set_anchored_position(s.position);
   r.set_local_rotation(s.rotation);
@@ -203,10 +211,17 @@ void EditHistory::apply_warp(const DesignState& s) {
   if (!c || !c->Mainslider || !c->Xslider || !c->Yslider || !c->textWraper) return;
   c->Xslider->set_value(s.width);
   c->Yslider->set_value(s.height);
-  // The mode first: it puts 1 on the bend slider in arc mode.
+  // The mode first: it puts 1 on the bend slider in arc mode, and the arc in wrap mode.
   c->setwraptype(s.wrap);
+  if (s.wrap) c->textWraper->wrap_shape = s.shape.warp;
   c->Mainslider->set_value(s.bend);
   c->follow_sliders();
+}
+
+void EditHistory::apply_spacing(RichTextLabel& label, float spacing) {
+  // The slider first where there is one: the text follows what it shows.
+  if (auto* shapes = engine()->find_component<ShapeController>(true)) shapes->set_spacing(spacing);
+  label.set_letter_spacing(spacing);
 }
 
 void EditHistory::dump(nlohmann::json& out) const {

@@ -268,5 +268,114 @@ TEST(DesignHistory, FitPutsEveryStepWithinTheLimitsAndNamesIt) {
   EXPECT_EQ(back->to_json().dump().find("null"), std::string::npos);
 }
 
+// The text's shape is a small object of its own under "shape"; the arc and the squeeze also
+// stay what "wrap" says, as they always were.
+TEST(DesignHistory, TheTextsShapeIsKeptUnderItsOwnKeyAndComesBack) {
+  DesignState s = with_text("WOLVES");
+  s.shape = {WarpShape::Circle, 0.25f};
+  s.bend = -30;
+  const nlohmann::json j = DesignHistory(s).to_json();
+  EXPECT_EQ(j["present"]["shape"], (nlohmann::json{{"warp", "circle"}, {"spacing", 0.25f}}));
+  EXPECT_EQ(j["present"]["wrap"], true);
+  std::string error;
+  auto back = DesignHistory::from_json(nlohmann::json::parse(j.dump()), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_TRUE(back->present().same_design(s));
+  DesignState wave = s;
+  wave.shape.warp = WarpShape::Wave;
+  EXPECT_FALSE(wave.same_design(s)) << "another shape is another design";
+  DesignState spaced = s;
+  spaced.shape.spacing = 0.5f;
+  EXPECT_FALSE(spaced.same_design(s)) << "another spacing is another design";
+}
+
+// A design file written before the shape was kept has no "shape": each state reads as it drew,
+// the arc or the squeeze as its "wrap" says, the font's own spacing.
+TEST(DesignHistory, ADesignWrittenBeforeTheShapeReadsAsItDrew) {
+  for (bool wrap : {true, false}) {
+    DesignState s = with_text("OLD");
+    s.wrap = wrap;
+    s.bend = 7;
+    DesignHistory h(with_text("FIRST"));
+    h.commit(s);
+    nlohmann::json j = h.to_json();
+    j["present"].erase("shape");
+    j["past"][0].erase("shape");
+    std::string error;
+    auto back = DesignHistory::from_json(j, error);
+    ASSERT_TRUE(back) << error;
+    const TextShape drew{wrap ? WarpShape::Arc : WarpShape::Squeeze, 0};
+    EXPECT_EQ(back->present().shape, drew) << wrap;
+    s.shape = drew;
+    EXPECT_TRUE(back->present().same_design(s)) << wrap;
+    EXPECT_EQ(back->undo_count(), 1u);
+  }
+}
+
+TEST(DesignHistory, AShapeThatIsNoShapeIsRefusedWithItsReason) {
+  const nlohmann::json good = DesignHistory(with_text("A")).to_json();
+  const std::pair<nlohmann::json, std::string> cases[] = {
+      {5, "\"shape\" is not an object"},
+      {{{"spacing", 0}}, "\"shape\" has no \"warp\""},
+      {{{"warp", "spiral"}, {"spacing", 0}}, "\"shape\" has a \"warp\" that is none of"},
+      {{{"warp", 2}, {"spacing", 0}}, "\"shape\" has a \"warp\" that is none of"},
+      {{{"warp", "wave"}}, "\"shape\" has no \"spacing\""},
+      {{{"warp", "wave"}, {"spacing", "wide"}}, "\"shape\" has a \"spacing\" that is not a finite"},
+  };
+  for (const auto& [shape, reason] : cases) {
+    nlohmann::json j = good;
+    j["present"]["shape"] = shape;
+    std::string error;
+    EXPECT_FALSE(DesignHistory::from_json(j, error)) << shape.dump();
+    EXPECT_NE(error.find(reason), std::string::npos) << error << " for " << shape.dump();
+  }
+}
+
+TEST(DesignLimits, TheShapeKeepsToTheSpacingSliderAndGoesWithWrap) {
+  DesignLimits limits;
+  limits.presets = {"Blaze"};
+  const DesignState first = first_design();
+  const struct {
+    bool wrap;
+    TextShape shape;
+    TextShape fitted;
+    std::string line;  // empty: it fits
+  } cases[] = {
+      {true, {WarpShape::Circle, 1}, {WarpShape::Circle, 1}, ""},
+      {true, {WarpShape::Wave, -0.2f}, {WarpShape::Wave, -0.2f}, ""},
+      {false, {WarpShape::Squeeze, 0.5f}, {WarpShape::Squeeze, 0.5f}, ""},
+      {true,
+       {WarpShape::Circle, 1.5f},
+       {WarpShape::Circle, 0},
+       "\"shape\" spacing 1.5 is outside -0.2 to 1; it takes the first design's value"},
+      {true,
+       {WarpShape::Arc, -std::numeric_limits<float>::infinity()},
+       {WarpShape::Arc, 0},
+       "\"shape\" spacing -inf is outside -0.2 to 1"},
+      {false,
+       {WarpShape::Circle, 0},
+       {WarpShape::Squeeze, 0},
+       "\"shape\" warp circle does not go with \"wrap\" false; it takes squeeze"},
+      {false, {WarpShape::Arc, 0}, {WarpShape::Squeeze, 0}, "\"shape\" warp arc does not go"},
+      {true,
+       {WarpShape::Squeeze, 0},
+       {WarpShape::Arc, 0},
+       "\"shape\" warp squeeze does not go with \"wrap\" true; it takes arc"},
+  };
+  for (const auto& c : cases) {
+    DesignState s = first_design();
+    s.wrap = c.wrap;
+    s.shape = c.shape;
+    const std::vector<std::string> lines = limits.fit(s, first);
+    EXPECT_EQ(s.shape, c.fitted) << c.line;
+    if (c.line.empty()) {
+      EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u) << c.line;
+    EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+  }
+}
+
 }  // namespace
 }  // namespace brenvale

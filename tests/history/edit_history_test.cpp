@@ -532,5 +532,79 @@ TEST_F(EditHistoryTest, AFolderInPlaceOfTheFileIsSetAsideToo) {
   EXPECT_TRUE(std::filesystem::is_regular_file(file()));
 }
 
+// Choosing a shape by its name, and a drag of the spacing slider, are each one step; they undo,
+// redo and come back in the next run.
+TEST_F(EditHistoryTest, TheShapeAndTheSpacingAreStepsThatUndoRedoAndComeBack) {
+  to_styling();
+  toggle("WarpHeader");
+  const std::string warp = "Editor/Styling/WarpDrop/Warp/";
+  std::vector<DesignState> states{history().read()};
+  const std::function<void()> edits[] = {
+      [&] { tap(warp + "Circle"); },
+      [&] { drag_slider(warp + "Spacing/Slider", 0.6f); },
+      [&] { tap(warp + "Wave"); },
+      [&] { tap(warp + "DeformLabel"); },
+  };
+  for (const auto& edit : edits) {
+    edit();
+    frames(1);
+    states.push_back(history().read());
+    EXPECT_EQ(history().history().undo_count(), states.size() - 1);
+  }
+  EXPECT_EQ(states[1].shape.warp, WarpShape::Circle);
+  EXPECT_GT(states[2].shape.spacing, 0.3f);
+  EXPECT_EQ(states[3].shape.warp, WarpShape::Wave);
+  EXPECT_EQ(states[3].shape.spacing, states[2].shape.spacing);
+  EXPECT_EQ(states[4].shape.warp, WarpShape::Squeeze);
+  key("undo");
+  ASSERT_TRUE(history().read().same_design(states[3]));
+  EXPECT_EQ(WarpTextExample::instance->shape(), WarpShape::Wave);
+  EXPECT_EQ(label().letter_spacing(), states[3].shape.spacing);
+  const std::vector<Vec3> wave = label().text_info().meshes[0].vertices;
+  key("undo");
+  key("undo");
+  EXPECT_TRUE(history().read().same_design(states[1]));
+  EXPECT_EQ(label().letter_spacing(), 0);
+  EXPECT_EQ(WarpTextExample::instance->shape(), WarpShape::Circle);
+  key("redo");
+  key("redo");
+  EXPECT_TRUE(history().read().same_design(states[3]));
+  // The next run starts from the wave, spaced, and its steps.
+  start();
+  EXPECT_TRUE(history().read().same_design(states[3]));
+  EXPECT_EQ(WarpTextExample::instance->shape(), WarpShape::Wave);
+  EXPECT_EQ(label().text_info().meshes[0].vertices, wave) << "drawn as it was";
+  key("redo");
+  EXPECT_EQ(WarpTextExample::instance->shape(), WarpShape::Squeeze);
+}
+
+// A design.json written before the shape was kept (no "shape" in any state) loads as it drew:
+// the same design, bent to the same vertices, no line about a damaged file.
+TEST_F(EditHistoryTest, AnOldDesignFileLoadsUnchanged) {
+  type_text("old wolves");
+  to_styling();
+  toggle("WarpHeader");
+  drag_slider("Editor/Styling/WarpDrop/Warp/Bend/Slider", 0.2f);
+  tap("Editor/Styling/WarpDrop/Warp/Mode");  // the squeeze
+  frames(1);
+  const DesignState drawn = history().read();
+  ASSERT_EQ(drawn.shape, (TextShape{WarpShape::Squeeze, 0}));
+  const std::vector<Vec3> vertices = label().text_info().meshes[0].vertices;
+  nlohmann::json j = nlohmann::json::parse(TempDir::read_text(file()));
+  j["present"].erase("shape");
+  for (auto& step : j["past"]) step.erase("shape");
+  engine.reset();
+  TempDir::write_text(file(), j.dump());
+  start();
+  EXPECT_TRUE(history().read().same_design(drawn));
+  EXPECT_EQ(label().text_info().meshes[0].vertices, vertices);
+  EXPECT_EQ(history().history().undo_count(), 3u);
+  for (const auto& line : engine->log().lines())
+    EXPECT_EQ(line.text.find("design: in "), std::string::npos) << line.text;
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / "design.json.damaged"));
+  key("undo");  // the arc, bent
+  EXPECT_EQ(WarpTextExample::instance->shape(), WarpShape::Arc);
+}
+
 }  // namespace
 }  // namespace brenvale

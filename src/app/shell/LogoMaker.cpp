@@ -201,9 +201,11 @@ std::string LogoMaker::apply_tagline(Engine& engine, EditorControls& controls,
 }
 
 std::string LogoMaker::apply_warp(EditorControls& controls, const LogoOrder& order) const {
-  if (order.arc) controls.set_warp_mode(*order.arc);
+  if (order.warp) controls.set_warp_shape(*order.warp);
   std::string fault;
   if (order.bend) fault = controls.slide(EditorControls::kBend, *order.bend);
+  if (fault.empty() && order.spacing)
+    fault = controls.slide(EditorControls::kSpacing, *order.spacing);
   if (fault.empty() && order.warp_width)
     fault = controls.slide(EditorControls::kWidth, *order.warp_width);
   if (fault.empty() && order.warp_height)

@@ -11,6 +11,7 @@
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/engine/text/TextEffects.hpp"
+#include "warp/WarpShape.hpp"
 
 namespace brenvale {
 
@@ -22,9 +23,12 @@ struct LogoOrder {
   std::string preset;
   // None: the layout's own colours; one: the whole text; two: the top and the bottom.
   std::vector<Color> colours;
-  // Arc (true) or squeeze (false).
-  std::optional<bool> arc;
+  // The warp shape: the arc or the squeeze (the warp switch's two modes), the circle or the
+  // wave.
+  std::optional<WarpShape> warp;
   std::optional<float> bend, warp_width, warp_height;
+  // Room between letters, in ems.
+  std::optional<float> spacing;
   // The outline's colour and width, as the custom colour card gives them; none: the layout's.
   std::optional<Color> outline;
   std::optional<float> outline_width;

@@ -25,6 +25,7 @@
 #include "app/shell/TerminalText.hpp"
 #include "platform/core/Cores.hpp"
 #include "platform/services/system/FileNames.hpp"
+#include "warp/ShapeController.hpp"
 #include "workspace/ColourEntry.hpp"
 #include "workspace/HexColour.hpp"
 
@@ -48,7 +49,7 @@ struct MakeOptions {
   std::string tagline, tagline_font, tagline_colour;
   std::vector<std::string> gradient;
   std::vector<float> emblem_offset;
-  float bend = 0, warp_width = 1, warp_height = 1, outline_width = 0;
+  float bend = 0, warp_width = 1, warp_height = 1, outline_width = 0, spacing = 0;
   float emblem_scale = 1, emblem_turn = 0;
   int size = 1080;
   int jobs = usable_cores();
@@ -71,6 +72,7 @@ struct Parsed {
   CLI::Option* warp_width = nullptr;
   CLI::Option* warp_height = nullptr;
   CLI::Option* outline_width = nullptr;
+  CLI::Option* spacing = nullptr;
   CLI::Option* emblem_scale = nullptr;
   CLI::Option* emblem_turn = nullptr;
 };
@@ -87,6 +89,13 @@ std::string outline_widths() {
   std::ostringstream widest;
   widest << ColourEntry::kWidestOutline;
   return "0 (no outline) to " + widest.str();
+}
+
+// The spacing slider's range: "-0.2 to 1".
+std::string spacings() {
+  std::ostringstream range;
+  range << ShapeController::kTightest << " to " << ShapeController::kWidest;
+  return range.str();
 }
 
 // "a, b, c".
@@ -115,8 +124,12 @@ void define(CLI::App& cli, Parsed& p) {
       ->expected(2)
       ->delimiter(',')
       ->excludes(colour);
-  cli.add_option("--warp", o.warp, "arc or squeeze")->check(CLI::IsMember({"arc", "squeeze"}));
-  p.bend = cli.add_option("--bend", o.bend, "the arc's bend (-30 to 30)");
+  cli.add_option("--warp", o.warp, "arc, squeeze, circle or wave")
+      ->check(CLI::IsMember({"arc", "squeeze", "circle", "wave"}));
+  p.bend = cli.add_option("--bend", o.bend, "the bend of the arc, circle or wave (-30 to 30)");
+  p.spacing =
+      cli.add_option("--spacing", o.spacing,
+                     "room between letters, in ems of the text's size (" + spacings() + ")");
   p.warp_width = cli.add_option("--warp-width", o.warp_width, "the text's stretch (0.4 to 2)");
   p.warp_height = cli.add_option("--warp-height", o.warp_height, "the text's height (0.4 to 2)");
   cli.add_option("--outline", o.outline, "the outline's colour, #RRGGBB (or #RGB)");
@@ -248,8 +261,14 @@ std::string design_from(const Parsed& p, LogoOrder& order) {
     if (!c) return (o.colour.empty() ? "--gradient: " : "--colour: ") + hex_fault(hex);
     order.colours.push_back(*c);
   }
-  if (!o.warp.empty()) order.arc = o.warp == "arc";
+  if (!o.warp.empty()) order.warp = warp_shape_named(o.warp);
   if (p.bend->count()) order.bend = o.bend;
+  if (p.spacing->count()) {
+    if (!(o.spacing >= ShapeController::kTightest && o.spacing <= ShapeController::kWidest))
+      return "--spacing: " + p.spacing->results().front() + " is not a spacing from " + spacings() +
+             " ems";
+    order.spacing = o.spacing;
+  }
   if (p.warp_width->count()) order.warp_width = o.warp_width;
   if (p.warp_height->count()) order.warp_height = o.warp_height;
   if (std::string fault = outline_from(p, order); !fault.empty()) return fault;

@@ -179,6 +179,76 @@ TEST_F(MakeCommandTest, GivesThePixelsOfTheWindowsSaveAtTheSameSize) {
   EXPECT_TRUE(again.bytes == album_bytes) << "the PNG's pixels are not the album's";
 }
 
+// The circle and the wave, bent and spaced: make gives the pixels the window saves when the
+// same shape, bend and spacing are chosen in the warp drop-down.
+TEST_F(MakeCommandTest, TheShapeAndSpacingOptionsGiveTheWindowsCircleAndWave) {
+  const std::string warp = "Editor/Styling/WarpDrop/Warp/";
+  const std::pair<const char*, const char*> shapes[] = {{"circle", "Circle"}, {"wave", "Wave"}};
+  for (const auto& [option, button] : shapes) {
+    SCOPED_TRACE(option);
+    const fs::path album = dir_ / "pictures" / "A Brenvale";
+    fs::remove_all(album);
+    fs::remove_all(dir_ / "data");  // each window starts from the first design
+    Outcome window = drive(nlohmann::json::array({
+                               {{"frames", 2}},
+                               {{"tap", "Editor/TextPanel/Apply"}},  // "legend", as make sets it
+                               {{"tap", "Editor/TopBar/Next"}},
+                               {{"seconds", 0.6}},
+                               {{"tap", "Editor/Styling/WarpHeader"}},
+                               {{"seconds", 0.3}},
+                               {{"tap", warp + button}},
+                               {{"slide", warp + "Bend/Slider"}, {"value", -27.5}},
+                               {{"slide", warp + "Spacing/Slider"}, {"value", 0.375}},
+                               {{"dump", warp + "Bend/Slider"}},
+                               {{"dump", warp + "Spacing/Slider"}},
+                               {{"tap", "Editor/TopBar/Next"}},
+                               {{"seconds", 1}},
+                               {{"tap", "Editor/Finish/Save"}},
+                               {{"seconds", 2}},
+                           }),
+                           kSide);
+    ASSERT_EQ(window.code, 0) << window.err;
+    ASSERT_TRUE(fs::exists(album / "Logo.jpg")) << window.out << window.err;
+    std::istringstream lines(window.out);
+    std::string bend, spacing;
+    std::getline(lines, bend);
+    std::getline(lines, spacing);
+    auto value = [](const std::string& line) {
+      // As the slider holds it: printed in full, read back to the same float.
+      return nlohmann::json::parse(line)["dump"]["components"][0]["value"].dump();
+    };
+    const fs::path made = dir_ / (std::string(option) + ".png");
+    Outcome o = make("Legend --no-fit --warp " + std::string(option) + " --bend " + value(bend) +
+                     " --spacing " + value(spacing) + " --size " + std::to_string(kSide) + " -o " +
+                     quoted(made));
+    ASSERT_EQ(o.code, 0) << o.err;
+    TexturePtr picture = decode(made);
+    ASSERT_TRUE(picture);
+    EncodedImage again = ImageCodec::encode_jpeg(*picture, LogoMaker::kJpegQuality);
+    std::ifstream in(album / "Logo.jpg", std::ios::binary);
+    std::vector<std::uint8_t> saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(again.bytes == saved) << "the logo made is not the window's";
+  }
+}
+
+TEST_F(MakeCommandTest, ShapesAndSpacingsItCannotTakeAreRefusedWithOneLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"X -o a.png --spacing 1.5", "--spacing: 1.5 is not a spacing from -0.2 to 1 ems"},
+      {"X -o a.png --spacing -0.3", "--spacing: -0.3 is not a spacing from -0.2 to 1 ems"},
+      {"X -o a.png --spacing nan", "--spacing: nan is not a spacing from -0.2 to 1 ems"},
+      {"X -o a.png --warp spiral", "--warp"},
+  };
+  for (const auto& [args, line] : cases) {
+    Outcome o = make(args);
+    EXPECT_EQ(o.code, 2) << args;
+    EXPECT_THAT(o.err, ::testing::HasSubstr(line)) << args;
+    EXPECT_FALSE(fs::exists("a.png"));
+  }
+  Outcome squeezed = make("X --warp squeeze --spacing -0.2 -o " + quoted(dir_ / "s.png"));
+  EXPECT_EQ(squeezed.code, 0) << squeezed.err;
+  EXPECT_THAT(make("--help").out, ::testing::HasSubstr("arc, squeeze, circle or wave"));
+}
+
 // The same design as a PNG, an SVG and a PDF: the SVG, drawn by librsvg, is the PNG within the
 // tolerance of the export's own test (mean difference at most 4 of 255, at most 3% of pixels
 // more than 64 apart), at a size where the thin strokes of the script font span several pixels;

@@ -16,6 +16,7 @@
 #include "platform/engine/ui/TextField.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "warp/SliderController.hpp"
+#include "warp/WarpTextExample.hpp"
 #include "workspace/EffectsEditor.hpp"
 #include "workspace/HexColour.hpp"
 #include "workspace/Tagline.hpp"
@@ -162,13 +163,27 @@ void EditorControls::set_warp_mode(bool arc) {
   if (deform == arc) tap(find(std::string(kWarp) + "/Mode"));
 }
 
+void EditorControls::set_warp_shape(WarpShape shape) {
+  const char* name = shape == WarpShape::Circle ? "Circle" : "Wave";
+  auto* warp = engine_.find_component<WarpTextExample>(true);
+  if (shape == WarpShape::Arc || shape == WarpShape::Squeeze) {
+    // Out of a circle or a wave first: the switch knows only the arc and the squeeze.
+    if (warp && warp->shape() != WarpShape::Arc && warp->wraptype)
+      tap(find(std::string(kWarp) + "/WrapLabel"));
+    set_warp_mode(shape == WarpShape::Arc);
+    return;
+  }
+  if (!warp || warp->shape() != shape) tap(find(std::string(kWarp) + "/" + name));
+}
+
 std::string EditorControls::slide(const char* row, float value) {
   return set_slider(find(std::string(kWarp) + "/" + row + "/Slider"), lower(row), value);
 }
 
 std::string EditorControls::set_slider(Node& node, const std::string& what, float value) {
   auto* slider = node.get_component<Slider>();
-  if (!slider->interactable()) return "the " + what + " slider works in arc mode only";
+  if (!slider->interactable())
+    return "the " + what + " slider works in arc mode only (the arc, the circle and the wave)";
   if (!(value >= slider->min_value() && value <= slider->max_value()))
     return "the " + what + " goes from " + shown(slider->min_value()) + " to " +
            shown(slider->max_value()) + ", not " + shown(value);

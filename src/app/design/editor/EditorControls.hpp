@@ -12,6 +12,7 @@
 #include "platform/core/Texture.hpp"
 #include "platform/engine/text/FontAsset.hpp"
 #include "platform/engine/text/TextEffects.hpp"
+#include "warp/WarpShape.hpp"
 
 namespace brenvale {
 
@@ -27,6 +28,7 @@ class EditorControls {
   static constexpr const char* kBend = "Bend";
   static constexpr const char* kWidth = "Width";
   static constexpr const char* kHeight = "Height";
+  static constexpr const char* kSpacing = "Spacing";
 
   // engine runs the editor screen; it must outlive this.
   explicit EditorControls(Engine& engine);
@@ -49,7 +51,11 @@ class EditorControls {
   void gradient(Color top, Color bottom);
   // Taps the mode switch when the mode in force is not the one asked for.
   void set_warp_mode(bool arc);
-  // Puts the slider of the row (kBend, kWidth, kHeight) at value; the bend only in arc mode.
+  // The arc and the squeeze as set_warp_mode sets them; the circle and the wave by a tap on
+  // their names, when they are not in force.
+  void set_warp_shape(WarpShape shape);
+  // Puts the slider of the row (kBend, kWidth, kHeight, kSpacing) at value; the bend only in
+  // wrap mode (the arc, the circle, the wave).
   std::string slide(const char* row, float value);
   // CUSTOM, when the custom colour card is down. Its entry takes colours from the next frame.
   void show_custom_colours();

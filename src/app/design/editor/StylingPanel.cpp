@@ -51,6 +51,8 @@ Node& StylingPanel::build(Node& canvas, EditorParts& parts) {
   auto& mode = warp.find("Mode")->add_component<WarpModeLabel>();
   mode.wrap_side = warp_panel.find("WrapLabel")->get_component<TextView>();
   mode.deform_side = warp_panel.find("DeformLabel")->get_component<TextView>();
+  mode.circle_side = warp_panel.find("Circle")->get_component<TextView>();
+  mode.wave_side = warp_panel.find("Wave")->get_component<TextView>();
   Node& colour_drop = drop(panel, "ColourDrop", 260);
   ColourPanel::build(colour_drop, parts.colours);
   build_colour_switch(*colour_drop.find("Colours"), parts);

@@ -1,5 +1,7 @@
-// The warp panel: the bend, width and height sliders with their value labels, and the
-// switch between wrap and deform mode with its knob and the lock over the bend slider.
+// The warp panel: the bend, width, height and letter spacing sliders with their value labels,
+// and the shapes: the switch between wrap and deform mode (ARC and SQUEEZE) with its knob and
+// the lock over the bend slider, and CIRCLE and WAVE beside it; each shape's name is a button
+// too, lit while it is in force.
 #pragma once
 
 namespace brenvale {
@@ -17,6 +19,9 @@ class WarpPanel {
 
  private:
   static void build_switch(Node& panel);
+  // A shape's name as a button, lit by WarpModeLabel.
+  static Node& build_shape(Node& panel, const char* name, const char* title, float x, float width);
+  static void wire_shapes(Node& panel, Node& controls, EditorParts& parts);
 };
 
 }  // namespace brenvale

@@ -85,6 +85,12 @@ void RichTextLabel::set_font_size(float size) {
   mark_changed();
 }
 
+void RichTextLabel::set_letter_spacing(float ems) {
+  if (ems == letter_spacing_) return;
+  letter_spacing_ = ems;
+  mark_changed();
+}
+
 void RichTextLabel::set_color_gradient(ColorGradientPtr gradient) {
   gradient_ = std::move(gradient);
   mark_changed();
@@ -132,10 +138,11 @@ void RichTextLabel::force_mesh_update() {
   }
   Rect box = rect().rect();
   laid_out_size_ = font_size_;
-  float width = widest_line(shaped_, font_size_);
+  float width = widest_line(shaped_, font_size_, letter_spacing_);
   if (auto_size_ && width > box.width && width > 0)
     laid_out_size_ = std::max(min_size_, font_size_ * box.width / width);
-  std::vector<PlacedChar> placed = place_text(shaped_, laid_out_size_, box, LineAlign::Center);
+  std::vector<PlacedChar> placed =
+      place_text(shaped_, laid_out_size_, box, LineAlign::Center, letter_spacing_);
   info_.character_count = static_cast<int>(placed.size());
   info_.characters.resize(placed.size());
   const auto materials = static_cast<std::size_t>(shaped_.material_count());
@@ -273,6 +280,7 @@ void RichTextLabel::dump(nlohmann::json& out) const {
   FontAssetPtr font = font_in_use();
   out["font"] = font ? nlohmann::json{{"path", font->path()}, {"name", font->name()}} : nullptr;
   out["font_size"] = font_size_;
+  out["letter_spacing"] = letter_spacing_;
   if (gradient_) {
     out["color_gradient"] = {{"top_left", to_json(gradient_->top_left)},
                              {"top_right", to_json(gradient_->top_right)},

@@ -87,6 +87,11 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   float font_size() const { return font_size_; }
   void set_font_size(float size);
 
+  // Room added between each two characters of a line, in ems of the size laid out (negative
+  // draws them closer); 0 lays the text out as its font spaces it.
+  float letter_spacing() const { return letter_spacing_; }
+  void set_letter_spacing(float ems);
+
   // Auto-size: a text wider than the rectangle is set smaller, down to min_size.
   void set_auto_size(bool on, float min_size);
   // The size the text was last set at (below font_size() when auto-size shrank it).
@@ -145,6 +150,7 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   std::string text_;
   FontAssetPtr font_;
   float font_size_ = 36;
+  float letter_spacing_ = 0;
   bool auto_size_ = false;
   float min_size_ = 0;
   float laid_out_size_ = 36;

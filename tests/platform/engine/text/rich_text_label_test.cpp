@@ -139,6 +139,27 @@ TEST_F(RichTextLabelTest, AutoSizeShrinksOnlyTextWiderThanTheRectangleAndStopsAt
   EXPECT_EQ(label->laid_out_size(), 20);
 }
 
+// Spacing is part of the width: a text that fits unspaced is set smaller once spaced, until
+// it fits again; changing it sets the flag, and the dump tells it.
+TEST_F(RichTextLabelTest, LetterSpacingWidensTheTextAndAutoSizeFitsItToo) {
+  label->set_auto_size(true, 20);
+  const float unspaced = build("WARP").meshes[0].bounds.max.x;
+  EXPECT_EQ(label->laid_out_size(), 64);
+  label->set_letter_spacing(1);
+  EXPECT_TRUE(label->properties_changed());
+  const TextInfo& spaced = build("WARP");
+  EXPECT_LT(label->laid_out_size(), 64);
+  const float margins = label->laid_out_size() * 0.25f;
+  EXPECT_LE(spaced.meshes[0].bounds.max.x - spaced.meshes[0].bounds.min.x, 180 + margins);
+  EXPECT_GT(spaced.meshes[0].bounds.max.x, unspaced);
+  nlohmann::json out;
+  label->dump(out);
+  EXPECT_EQ(out["letter_spacing"], 1);
+  label->force_mesh_update();
+  label->set_letter_spacing(1);  // the spacing it has
+  EXPECT_FALSE(label->properties_changed());
+}
+
 TEST_F(RichTextLabelTest, RebuildGivesFreshVerticesAfterEdits) {
   const std::vector<Vec3> fresh = build("BEND").meshes[0].vertices;
   for (Vec3& v : label->text_info().meshes[0].vertices) v.y = v.y * 3 + 50;
