@@ -1,12 +1,14 @@
 #include "platform/services/system/GallerySaver.hpp"
 
 #include <cctype>
+#include <optional>
 
 #include "platform/core/DebugLog.hpp"
 #include "platform/core/UiQueue.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/system/AtomicFile.hpp"
 #include "platform/services/system/FileNames.hpp"
+#include "platform/services/system/KeptDesigns.hpp"
 
 namespace brenvale {
 
@@ -30,8 +32,12 @@ std::string album_failure(std::error_code ec) {
   return in_words(ec);
 }
 
+bool is_jpeg_name(const std::string& file_name) {
+  return has_extension(file_name, ".jpg") || has_extension(file_name, ".jpeg");
+}
+
 EncodedImage encode_for(const Texture& texture, const std::string& file_name) {
-  if (has_extension(file_name, ".jpg") || has_extension(file_name, ".jpeg")) {
+  if (is_jpeg_name(file_name)) {
     return ImageCodec::encode_jpeg(texture, kJpegQuality);
   }
   return ImageCodec::encode_png(texture);
@@ -63,6 +69,7 @@ struct GallerySaver::Job {
   AtomicFile file;
   std::filesystem::path intended;
   Handler handler;
+  std::optional<DesignKeepsake> design;
 };
 
 GallerySaver::GallerySaver(std::filesystem::path pictures_dir, UiQueue& ui, DebugLog& log)
@@ -96,13 +103,18 @@ SaveAnswer GallerySaver::save(const TexturePtr& texture, const std::string& albu
   }
   // The caller may change or drop its texture while the copy is encoded.
   auto job =
-      std::make_shared<Job>(Job{*texture, std::move(file), folder / file_name, std::move(handler)});
+      std::make_shared<Job>(Job{*texture, std::move(file), folder / file_name, std::move(handler),
+                                keeper_ ? keeper_->current() : std::nullopt});
   worker_.post([this, job] { store(*job); });
   return {PermissionState::Granted, {}};
 }
 
 void GallerySaver::store(Job& job) {
   EncodedImage encoded = encode_for(job.picture, job.intended.filename().string());
+  const std::string document = job.design ? KeptDesigns::to_text(*job.design) : std::string();
+  // A PNG carries its design, so it opens as one wherever it goes.
+  if (encoded.error.empty() && !is_jpeg_name(job.intended.filename().string()))
+    encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), document);
   std::string error = encoded.error;
   StoredFile stored;
   if (error.empty()) error = job.file.write_all(encoded.bytes);
@@ -112,6 +124,7 @@ void GallerySaver::store(Job& job) {
   }
   bool ok = error.empty();
   if (!ok) log_.error("gallery: could not store " + job.intended.string() + ": " + error);
+  if (ok) keep(job, document, stored.path);
   std::string why = ok ? "" : store_failure(encoded, job.file);
   if (!job.handler) return;
   std::string path = ok ? stored.path.string() : job.intended.string();
@@ -119,6 +132,15 @@ void GallerySaver::store(Job& job) {
             why = std::move(why)] {
     if (*alive) handler(ok, path, why);
   });
+}
+
+void GallerySaver::keep(const Job& job, const std::string& document,
+                        const std::filesystem::path& stored) {
+  if (!keeper_ || !job.design) return;
+  std::string error = document.empty() ? "its emblem could not be encoded" : "";
+  if (error.empty()) error = keeper_->keep(stored.filename().string(), document);
+  if (!error.empty())
+    log_.error("gallery: the design of " + stored.string() + " is not kept: " + error);
 }
 
 }  // namespace brenvale
