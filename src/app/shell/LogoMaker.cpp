@@ -12,6 +12,8 @@
 #include "app/design/editor/EditorControls.hpp"
 #include "app/shell/App.hpp"
 #include "catalog/AssetManager.hpp"
+#include "gallery/DesignOpener.hpp"
+#include "history/DesignState.hpp"
 #include "history/EditHistory.hpp"
 #include "platform/core/DebugLog.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -66,20 +68,28 @@ bool is_jpeg_name(const fs::path& p) {
          has_extension(p.filename().string(), ".jpeg");
 }
 
-std::string write_picture(const Texture& picture, const fs::path& output) {
-  EncodedImage encoded = is_jpeg_name(output)
-                             ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
-                             : ImageCodec::encode_png(picture);
-  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
+// Writes bytes in place of output. The file is the person's, for other programs to open: as
+// the umask says.
+std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& output) {
   fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
-  // The logo is the person's, for other programs to open: as the umask says.
   AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
   if (!file.ok()) return file.error();
-  if (std::string error = file.write_all(encoded.bytes); !error.empty()) return error;
+  if (std::string error = file.write_all(bytes); !error.empty()) return error;
   StoredFile stored = file.commit_replacing(output.filename().string());
   return stored.error;
+}
+
+// A PNG carries its design (document), as the album's do.
+std::string write_picture(const Texture& picture, const fs::path& output,
+                          const std::string& document) {
+  const bool jpeg = is_jpeg_name(output);
+  EncodedImage encoded = jpeg ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
+                              : ImageCodec::encode_png(picture);
+  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
+  if (!jpeg) encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), document);
+  return write_file(encoded.bytes, output);
 }
 
 }  // namespace
@@ -98,6 +108,16 @@ std::string LogoMaker::read_emblem(LogoOrder& order) {
   if (!decoded.texture)
     return "cannot read the emblem picture " + order.emblem + ": " + decoded.error;
   order.emblem_picture = std::move(decoded.texture);
+  return {};
+}
+
+std::string LogoMaker::read_design(LogoOrder& order) {
+  if (order.design || order.design_file.empty()) return {};
+  KeptRead read = KeptDesigns::from_file(order.design_file);
+  std::string error = read.error;
+  if (read.keepsake) DesignState::from_json(read.keepsake->design, error);
+  if (!error.empty()) return "cannot read the design " + order.design_file.string() + ": " + error;
+  order.design = std::move(read.keepsake);
   return {};
 }
 
@@ -141,6 +161,7 @@ std::string LogoMaker::make(LogoOrder order) const {
   if (std::string fault = check_output(order.output); !fault.empty()) return fault;
   if (std::string fault = check_size(order.size); !fault.empty()) return fault;
   if (std::string fault = read_emblem(order); !fault.empty()) return fault;
+  if (std::string fault = read_design(order); !fault.empty()) return fault;
   const ScreenSize screen = screen_for(order.size);
   Engine engine({.width = screen.width,
                  .height = screen.height,
@@ -159,6 +180,7 @@ std::string LogoMaker::make(LogoOrder order) const {
   engine.set_drawing(false);
   if (std::string fault = fit_screen(engine, order.size); !fault.empty()) return fault;
   EditorControls controls(engine);
+  if (std::string fault = open_design(engine, order); !fault.empty()) return fault;
   if (std::string fault = compose(engine, controls, order); !fault.empty()) return fault;
   for (int i = 0; i < kMostSettlingFrames && controls.moving(); ++i) engine.frame();
 
@@ -171,7 +193,23 @@ std::string LogoMaker::make(LogoOrder order) const {
   });
   engine.frame();
   if (!taken || !picture) return "the capture area could not be captured";
-  return write_picture(*picture, order.output);
+  auto* opener = engine.find_component<DesignOpener>(true);
+  const std::string document = opener ? KeptDesigns::to_text(opener->keepsake()) : std::string();
+  if (std::string fault = write_picture(*picture, order.output, document); !fault.empty())
+    return fault;
+  if (order.save_design.empty()) return {};
+  if (document.empty()) return "the design could not be written";
+  return write_file({reinterpret_cast<const std::uint8_t*>(document.data()), document.size()},
+                    order.save_design);
+}
+
+std::string LogoMaker::open_design(Engine& engine, const LogoOrder& order) const {
+  if (!order.design) return {};
+  auto* opener = engine.find_component<DesignOpener>(true);
+  if (!opener || !opener->open_keepsake(*order.design, order.design_file.string()))
+    return "the design " + order.design_file.string() + " cannot be opened in the editor";
+  engine.frame();  // the warp follows the design's sliders
+  return {};
 }
 
 std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
@@ -189,7 +227,9 @@ std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
   engine.frame();  // the warp controls follow their sliders, the colour card its width slider
   // The sliders may have stretched and bent the text past the area's edge since its layout
   // fitted it: it is fitted again, as the editor fits it after a layout.
-  if (fault.empty() && order.fit && Uimanager::instance) Uimanager::instance->fit_text();
+  // A kept design was fitted when it was made, and is drawn as it was.
+  if (fault.empty() && order.fit && !order.design && Uimanager::instance)
+    Uimanager::instance->fit_text();
   return fault;
 }
 

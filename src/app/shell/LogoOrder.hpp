@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
+#include "platform/services/system/KeptDesigns.hpp"
 
 namespace brenvale {
 
@@ -32,6 +33,12 @@ struct LogoOrder {
   std::string emblem;
   // The picture of an emblem file, read once before any engine is built (LogoMaker).
   TexturePtr emblem_picture;
+  // A kept design to start from (a design file, or a PNG logo carrying one), and the design
+  // read from it once before any engine is built (LogoMaker). The options change it from there.
+  std::filesystem::path design_file;
+  std::optional<DesignKeepsake> design;
+  // Where the logo's own design is written too; empty: nowhere.
+  std::filesystem::path save_design;
   // .png or .jpg (.jpeg), any case: the format follows the ending.
   std::filesystem::path output;
   // The sides of the picture, in pixels.
