@@ -182,7 +182,11 @@ bool MyCreationManager::edit() {
     log().error("gallery: no logo is chosen to edit");
     return false;
   }
-  return opener->open_saved(lastfilepath);
+  if (!opener->open_saved(lastfilepath)) return false;
+  // To the editor, as the back key leaves the gallery.
+  set_shown(mycreationpanel, false);
+  Backevent::STATUS = Backevent::STARTPANEL;
+  return true;
 }
 
 void MyCreationManager::askdelete() {

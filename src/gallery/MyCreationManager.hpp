@@ -50,8 +50,9 @@ class MyCreationManager : public Cloneable<MyCreationManager> {
   void listfiles();
   // Opens the share sheet with the share text and lastfilepath.
   void share();
-  // EDIT: the chosen logo comes back in the editor, as its kept design (one undo step) or,
-  // without one, as the emblem picture. False, with a log line, when nothing was opened.
+  // EDIT: the gallery closes and the chosen logo comes back in the editor, as its kept design
+  // (one undo step) or, without one, as the emblem picture. False, with a log line and the
+  // gallery left open, when nothing was opened.
   bool edit();
   // DELETE: asks first (deleteconfirm); its yes moves the chosen logo to the desktop's trash,
   // forgets its kept design and lists the album again; its no keeps it.

@@ -247,6 +247,13 @@ TEST(DesignOpener, DeleteAsksThenMovesTheLogoToTheTrashAndForgetsItsDesign) {
   EXPECT_FALSE(e.node("Editor/Gallery/DeleteConfirm").live());
   EXPECT_TRUE(fs::exists(logo));
 
+  // The back key closes the question, and the gallery stays.
+  e.click("Editor/Gallery/Delete");
+  e.engine.post_input({InputEvent::Kind::Back});
+  e.frames(1);
+  EXPECT_FALSE(e.node("Editor/Gallery/DeleteConfirm").live());
+  EXPECT_TRUE(e.node("Editor/Gallery").live());
+
   e.click("Editor/Gallery/Delete");
   e.click("Editor/Gallery/DeleteConfirm/Yes");
   e.frames(6);

@@ -56,6 +56,7 @@ void install_media(Engine& engine, const Folders& folders) {
   auto captures =
       std::make_shared<ScreenCapture>(engine.tasks(), engine.ui_queue(), log, folders.data_dir(),
                                       [&engine](Rect r) { return engine.read_pixels(r); });
+  captures->keep_designs(kept);
   engine.provide(captures);
   engine.add_pending<ScreenCapture>(captures, "captures", &ScreenCapture::pending);
 }

@@ -58,16 +58,14 @@ void GalleryPanel::build(Node& canvas, EditorParts& parts) {
       Widgets::button(*parts.flow.logopanel, "MyCreations", "MY LOGOS", {166, 36}, {124, 28});
   open.get_component<Button>()->bind("listfiles", [g] { g->listfiles(); });
   panel.find("Share")->get_component<Button>()->bind("share", [g] { g->share(); });
-  // The panel's BACK is the back key's own step out of the gallery; EDIT takes it too, to the
-  // editor with the logo opened.
+  // The panel's BACK is the back key's own step out of the gallery.
   Engine* engine = parts.engine;
-  auto close = [engine] {
+  panel.find("Back")->get_component<Button>()->bind("back", [engine] {
     if (auto* key = engine->find_component<Backevent>()) key->back();
-  };
-  panel.find("Back")->get_component<Button>()->bind("back", close);
-  panel.find("Edit")->get_component<Button>()->bind("edit", [g, close] {
-    if (g->edit()) close();
   });
+  panel.find("Edit")->get_component<Button>()->bind("edit", [g] { g->edit(); });
+  // The back key closes the question first, as it closes the other prompts.
+  parts.gallery_question = gallery.deleteconfirm;
   panel.find("Delete")->get_component<Button>()->bind("askdelete", [g] { g->askdelete(); });
   panel.find("DeleteConfirm/Yes")->get_component<Button>()->bind("deletechosen", [g] {
     g->deletechosen();
@@ -123,8 +121,7 @@ void GalleryPanel::build_delete_confirm(Node& panel) {
       .set_border(2, EditorStyle::kAccent);
   Widgets::text(card, "Title", "DELETE THIS LOGO?", 20, {0, 50}, {320, 30})
       .set_color(EditorStyle::kAccent);
-  Widgets::text(card, "Hint", "It goes to the trash, where you can restore it", 13, {0, 18},
-                {320, 22})
+  Widgets::text(card, "Hint", "You can restore it from the trash", 13, {0, 18}, {320, 22})
       .set_color(EditorStyle::kMuted);
   Widgets::button(ask, "Yes", "DELETE", {-78, 0}, {136, 48});
   quiet(Widgets::button(ask, "No", "KEEP", {78, 0}, {136, 48}));
