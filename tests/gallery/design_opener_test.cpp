@@ -224,6 +224,26 @@ TEST(DesignOpener, AHostileDesignChunkIsRefusedAndThePictureOpensAsTheEmblem) {
   }
 }
 
+// A design of the right shape whose numbers no control gives opens within the controls'
+// ranges, as a design file's does: the field takes the first design's value.
+TEST(DesignOpener, ANumberOutsideTheControlsRangesTakesTheFirstDesignsValue) {
+  Editor e;
+  DesignKeepsake k = e.opener().keepsake();
+  const float first_bend = k.design["bend"].get<float>();
+  k.design["bend"] = 1e9;
+  k.design["text"] = "HOSTILE";
+  Texture picture(8, 8, PixelFormat::RGB24);
+  std::vector<std::uint8_t> png =
+      KeptDesigns::with_design(ImageCodec::encode_png(picture).bytes, KeptDesigns::to_text(k));
+  fs::path file = e.dir / "far.png";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  e.drop(file);
+  EXPECT_TRUE(e.logged("\"bend\" 1e+09 is outside -30 to 30"));
+  EXPECT_EQ(e.history().read().text, "HOSTILE");
+  EXPECT_EQ(e.history().read().bend, first_bend);
+}
+
 TEST(DesignOpener, DeleteAsksThenMovesTheLogoToTheTrashAndForgetsItsDesign) {
   Editor e;
   e.save();
