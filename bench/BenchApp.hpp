@@ -9,8 +9,7 @@
 #include <string>
 #include <thread>
 
-#include <unistd.h>
-
+#include "BenchFolder.hpp"
 #include "app/shell/App.hpp"
 #include "app/shell/Folders.hpp"
 #include "app/shell/Settings.hpp"
@@ -47,19 +46,12 @@ class BenchApp {
   }
 
  private:
-  struct Folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("brenvale-bench-" + std::to_string(::getpid()));
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder() { std::filesystem::remove_all(path); }
-  };
-
   static EngineOptions in_folder(EngineOptions options, const std::filesystem::path& data) {
     options.data_dir = data.string();
     return options;
   }
 
-  Folder folder_;  // first in, last out: everything below writes into it
+  BenchFolder folder_;  // first in, last out: everything below writes into it
   Settings settings_;
   Engine engine_;
   std::unique_ptr<AssetServer> server_;

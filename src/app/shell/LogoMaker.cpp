@@ -10,19 +10,14 @@
 
 #include "app/design/editor/CustomFonts.hpp"
 #include "app/design/editor/EditorControls.hpp"
-#include "app/shell/App.hpp"
+#include "app/shell/MakerSession.hpp"
 #include "catalog/AssetManager.hpp"
 #include "gallery/DesignOpener.hpp"
 #include "history/DesignState.hpp"
-#include "history/EditHistory.hpp"
 #include "platform/core/DebugLog.hpp"
 #include "platform/engine/scene/Engine.hpp"
-#include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
-#include "platform/services/system/AtomicFile.hpp"
 #include "platform/services/system/FileNames.hpp"
-#include "platform/services/system/SystemInfo.hpp"
-#include "server/AssetServer.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -35,8 +30,6 @@ namespace {
 constexpr float kCanvasWidth = 480;
 constexpr float kCanvasHeight = 854;
 constexpr float kBoxSide = 368 * 0.8f;
-// Frames the panels may take to come to rest before the capture (ten seconds of frame time).
-constexpr int kMostSettlingFrames = 600;
 constexpr const char* kFontEndings[] = {".ttf", ".otf", ".ttc", ".otc"};
 
 // A screen of that width, a pixel taller than the design's shape, so the width sets the scale.
@@ -61,35 +54,6 @@ bool run_until(Engine& engine, const std::function<bool()>& done, double real_se
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-bool is_jpeg_name(const fs::path& p) {
-  return has_extension(p.filename().string(), ".jpg") ||
-         has_extension(p.filename().string(), ".jpeg");
-}
-
-// Writes bytes in place of output. The file is the person's, for other programs to open: as
-// the umask says.
-std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& output) {
-  fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
-  AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
-  if (!file.ok()) return file.error();
-  if (std::string error = file.write_all(bytes); !error.empty()) return error;
-  StoredFile stored = file.commit_replacing(output.filename().string());
-  return stored.error;
-}
-
-// A PNG carries its design (document), as the album's do.
-std::string write_picture(const Texture& picture, const fs::path& output,
-                          const std::string& document) {
-  const bool jpeg = is_jpeg_name(output);
-  EncodedImage encoded = jpeg ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
-                              : ImageCodec::encode_png(picture);
-  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
-  if (!jpeg) encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), document);
-  return write_file(encoded.bytes, output);
 }
 
 }  // namespace
@@ -121,9 +85,14 @@ std::string LogoMaker::read_design(LogoOrder& order) {
   return {};
 }
 
+bool LogoMaker::is_jpeg(const fs::path& output) {
+  const std::string name = output.filename().string();
+  return has_extension(name, ".jpg") || has_extension(name, ".jpeg");
+}
+
 std::string LogoMaker::check_output(const fs::path& output) {
   const std::string name = output.filename().string();
-  if (has_extension(name, ".png") || is_jpeg_name(output)) return {};
+  if (has_extension(name, ".png") || is_jpeg(output)) return {};
   return "the logo file \"" + output.string() + "\" must end in .png, .jpg or .jpeg";
 }
 
@@ -158,58 +127,16 @@ std::string LogoMaker::fit_screen(Engine& engine, int size) const {
 }
 
 std::string LogoMaker::make(LogoOrder order) const {
+  if (std::string fault = check_order(order); !fault.empty()) return fault;
+  MakerSession session(*this, order.size);
+  return session.make(order);
+}
+
+std::string LogoMaker::check_order(LogoOrder& order) {
   if (std::string fault = check_output(order.output); !fault.empty()) return fault;
   if (std::string fault = check_size(order.size); !fault.empty()) return fault;
   if (std::string fault = read_emblem(order); !fault.empty()) return fault;
-  if (std::string fault = read_design(order); !fault.empty()) return fault;
-  const ScreenSize screen = screen_for(order.size);
-  Engine engine({.width = screen.width,
-                 .height = screen.height,
-                 .memory_mb = SystemInfo::memory_mb(),
-                 .data_dir = folders_.data_dir().string(),
-                 .cache_dir = folders_.cache_dir().string(),
-                 .locale = locale_});
-  Settings settings = settings_;
-  auto server = App::set_up(engine, settings, folders_, assets_dir_, AppServices::Mode::Headless,
-                            App::kEditorScreen);
-  // Every logo starts from the first design, and the window's design in progress stays as it is.
-  if (auto* history = engine.find_component<EditHistory>(true)) history->keeps_file = false;
-  engine.frame();  // every component starts
-  // Only the capture is kept: the frames before it need not draw (at 4096 pixels each one
-  // costs a third of a second).
-  engine.set_drawing(false);
-  if (std::string fault = fit_screen(engine, order.size); !fault.empty()) return fault;
-  EditorControls controls(engine);
-  if (std::string fault = open_design(engine, order); !fault.empty()) return fault;
-  if (std::string fault = compose(engine, controls, order); !fault.empty()) return fault;
-  for (int i = 0; i < kMostSettlingFrames && controls.moving(); ++i) engine.frame();
-
-  engine.set_drawing(true);
-  TexturePtr picture;
-  bool taken = false;
-  Uimanager::instance->capture([&](TexturePtr p) {
-    picture = std::move(p);
-    taken = true;
-  });
-  engine.frame();
-  if (!taken || !picture) return "the capture area could not be captured";
-  auto* opener = engine.find_component<DesignOpener>(true);
-  const std::string document = opener ? KeptDesigns::to_text(opener->keepsake()) : std::string();
-  if (std::string fault = write_picture(*picture, order.output, document); !fault.empty())
-    return fault;
-  if (order.save_design.empty()) return {};
-  if (document.empty()) return "the design could not be written";
-  return write_file({reinterpret_cast<const std::uint8_t*>(document.data()), document.size()},
-                    order.save_design);
-}
-
-std::string LogoMaker::open_design(Engine& engine, const LogoOrder& order) const {
-  if (!order.design) return {};
-  auto* opener = engine.find_component<DesignOpener>(true);
-  if (!opener || !opener->open_keepsake(*order.design, order.design_file.string()))
-    return "the design " + order.design_file.string() + " cannot be opened in the editor";
-  engine.frame();  // the warp follows the design's sliders
-  return {};
+  return read_design(order);
 }
 
 std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
@@ -313,6 +240,15 @@ std::string LogoMaker::choose_catalog_emblem(Engine& engine, EditorControls& con
   if (!run_until(engine, settled, kNetworkSeconds))
     return "emblem " + std::to_string(number) + " of \"" + name + "\" did not arrive";
   return controls.choose_emblem(number);
+}
+
+std::string LogoMaker::open_design(Engine& engine, const LogoOrder& order) const {
+  if (!order.design) return {};
+  auto* opener = engine.find_component<DesignOpener>(true);
+  if (!opener || !opener->open_keepsake(*order.design, order.design_file.string()))
+    return "the design " + order.design_file.string() + " cannot be opened in the editor";
+  engine.frame();  // the warp follows the design's sliders
+  return {};
 }
 
 }  // namespace brenvale

@@ -1,7 +1,8 @@
 // `brenvale make` without the command line: builds the app's engine headless, on a screen
 // sized so that the capture area is the picture's size, composes the logo through the
 // editor's controls (EditorControls), captures the area as the window's save does and writes
-// it as PNG or JPEG. A fresh engine for each logo, so every logo is what a fresh window makes.
+// it as PNG or JPEG. Each logo is what a fresh window makes of it; a batch draws its logos in
+// one reused editor (MakerSession) per worker.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +38,9 @@ class LogoMaker {
   // Makes the logo and writes it, replacing a file of that name; the fault, empty on success.
   // The output's folder must exist.
   std::string make(LogoOrder order) const;
+  // The faults of an order found before any engine is built (its output, its size, its emblem
+  // file and its design file, which it reads); empty when it may be made.
+  static std::string check_order(LogoOrder& order);
 
   // An emblem given as a file is read into order.emblem_picture, as a picture is read from
   // the album: a regular file of at most ImageFileLoader's size, its pixels within the
@@ -48,11 +52,15 @@ class LogoMaker {
   static std::string read_design(LogoOrder& order);
   // The fault of an output name (its ending) or a size, empty when they are fine.
   static std::string check_output(const std::filesystem::path& output);
+  // Whether the output is written as JPEG (its ending, any case); else PNG.
+  static bool is_jpeg(const std::filesystem::path& output);
   static std::string check_size(int size);
   // The screen on which the editor's capture area is size pixels square.
   static ScreenSize screen_for(int size);
 
  private:
+  friend class MakerSession;
+
   std::string compose(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
   // The kept design of the order, put in the editor as the window's EDIT puts it.
   std::string open_design(Engine& engine, const LogoOrder& order) const;

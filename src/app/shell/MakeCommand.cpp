@@ -15,11 +15,13 @@
 #include "app/shell/App.hpp"
 #include "app/shell/BatchFile.hpp"
 #include "app/shell/BatchProgress.hpp"
+#include "app/shell/BatchWorkers.hpp"
 #include "app/shell/CommandLine.hpp"
 #include "app/shell/LogoFileName.hpp"
 #include "app/shell/LogoMaker.hpp"
 #include "app/shell/SettingsFlags.hpp"
 #include "app/shell/TerminalText.hpp"
+#include "platform/core/Cores.hpp"
 #include "workspace/ColourEntry.hpp"
 #include "workspace/HexColour.hpp"
 
@@ -43,7 +45,16 @@ struct MakeOptions {
   std::vector<std::string> gradient;
   float bend = 0, warp_width = 1, warp_height = 1, outline_width = 0;
   int size = 1080;
+  int jobs = usable_cores();
   bool no_fit = false;
+};
+
+// A row of a batch as it is shown: its fault when it is refused before it is made.
+struct BatchEntry {
+  int line = 0;
+  std::string text;
+  std::string fault;
+  fs::path file;
 };
 
 struct Parsed {
@@ -98,6 +109,9 @@ void define(CLI::App& cli, Parsed& p) {
   batch->excludes(save_design);
   cli.add_option("--type", o.type, "with --batch, the format of names made from the text")
       ->check(CLI::IsMember({"png", "jpg"}))
+      ->capture_default_str();
+  cli.add_option("--jobs", o.jobs, "with --batch, the logos made at once (1 to 256)")
+      ->check(CLI::Range(1, 256))
       ->capture_default_str();
   cli.add_option("--locale", o.locale, "for the text's capitals")->capture_default_str();
   cli.add_option("--assets-dir", o.assets_dir, "the app's pictures and sample content");
@@ -265,25 +279,45 @@ int Run::batch(const LogoMaker& maker, const LogoOrder& design, const MakeOption
   fs::create_directories(o.output, ec);
   if (!fs::is_directory(o.output, ec)) return refuse("cannot make the folder " + o.output);
 
+  // Each row's file and fault are settled here, in order, as names may not repeat; the rows
+  // that can be made then go to the workers.
+  std::vector<BatchEntry> entries;
+  std::vector<LogoOrder> orders;
+  for (const BatchRow& row : rows) {
+    BatchEntry entry{row.line, row.fields.empty() ? std::string() : row.fields[0], {}, {}};
+    entry.fault = row_output(row, o, entry.file);
+    if (entry.fault.empty()) {
+      LogoOrder order = design;
+      order.text = entry.text;
+      order.output = entry.file;
+      orders.push_back(std::move(order));
+    }
+    entries.push_back(std::move(entry));
+  }
   BatchProgress progress(out_, err_, terminal_, static_cast<int>(rows.size()));
   bool any_failed = false;
-  for (const BatchRow& row : rows) {
-    LogoOrder order = design;
-    fs::path file;
-    std::string fault = row_output(row, o, file);
+  std::size_t shown = 0;
+  auto show = [&](const BatchEntry& entry, const std::string& fault) {
+    if (entry.fault.empty()) progress.start(entry.line, entry.text);
     if (fault.empty()) {
-      order.text = row.fields[0];
-      order.output = file;
-      progress.start(row.line, order.text);
-      fault = maker.make(order);
+      progress.made(entry.file.string());
+      return;
     }
-    if (!fault.empty()) {
-      any_failed = true;
-      progress.failed(row.line, fault);
-    } else {
-      progress.made(file.string());
+    any_failed = true;
+    progress.failed(entry.line, fault);
+  };
+  // The rows refused before making are shown where they stand among the made ones.
+  auto show_refused = [&] {
+    while (shown < entries.size() && !entries[shown].fault.empty()) {
+      show(entries[shown], entries[shown].fault);
+      ++shown;
     }
-  }
+  };
+  BatchWorkers::run(maker, orders, o.jobs, [&](std::size_t, const std::string& fault) {
+    show_refused();
+    show(entries[shown++], fault);
+  });
+  show_refused();
   progress.finish();
   return any_failed ? 1 : 0;
 }

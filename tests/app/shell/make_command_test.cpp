@@ -347,6 +347,41 @@ TEST_F(MakeCommandTest, ABatchMakesOneLogoPerRowAndReportsTheBadRowByItsLine) {
   EXPECT_THAT(o.out, ::testing::HasSubstr("4 of 6 logos made, 2 row(s) failed\n"));
 }
 
+// Workers share the rows out but reuse one editor each: every logo must still be what a fresh
+// run makes of it, and what is printed keeps the rows' order.
+TEST_F(MakeCommandTest, ABatchOnSeveralWorkersWritesTheSameBytesInTheSameOrderAsOne) {
+  const auto csv = dir_.write("teams.csv",
+                              "Night Wolves\nQ\nZażółć\n龍の牙\n"
+                              "\"The Very Long Team Name That Goes On\"\n"
+                              "Ravens\nOwls\nIron Knights\n");
+  const std::string design =
+      " --size 96 --font Lobster --preset Venom --gradient '#FFD700,#FF3000' --bend -12 "
+      "--emblem Builtin:3 -o ";
+  Outcome one = make("--batch " + quoted(csv) + design + quoted(dir_ / "one") + " --jobs 1");
+  Outcome four = make("--batch " + quoted(csv) + design + quoted(dir_ / "four") + " --jobs 4");
+  EXPECT_EQ(one.code, 1) << one.err;
+  EXPECT_EQ(four.code, 1) << four.err;
+  auto without_folder = [](std::string text, const fs::path& folder) {
+    for (auto at = text.find(folder.string()); at != std::string::npos;
+         at = text.find(folder.string()))
+      text.erase(at, folder.string().size());
+    return text;
+  };
+  EXPECT_EQ(without_folder(four.out, dir_ / "four"), without_folder(one.out, dir_ / "one"));
+  EXPECT_EQ(four.err, one.err);
+  ASSERT_EQ(TempDir::entries(dir_ / "one").size(), 7u);
+  EXPECT_EQ(TempDir::entries(dir_ / "four"), TempDir::entries(dir_ / "one"));
+  for (const std::string& name : TempDir::entries(dir_ / "one"))
+    EXPECT_EQ(TempDir::read_text(dir_ / "four" / name), TempDir::read_text(dir_ / "one" / name))
+        << name;
+  for (const char* text : {"Q", "Owls", "Iron Knights"}) {
+    ASSERT_EQ(make(std::string("'") + text + "'" + design + quoted(dir_ / "alone.png")).code, 0);
+    EXPECT_EQ(TempDir::read_text(dir_ / "alone.png"),
+              TempDir::read_text(dir_ / "four" / (std::string(text) + ".png")))
+        << text << " differs from a logo made alone";
+  }
+}
+
 TEST_F(MakeCommandTest, ABatchPrintsNoRowRawAndRefusesControlsInNamesAndOverlongRows) {
   const auto csv = dir_.write("hostile.csv",
                               "Wolves,\"a\nb.png\"\n"

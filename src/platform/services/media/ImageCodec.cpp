@@ -15,6 +15,7 @@
 #include "platform/services/media/JpegEncoder.hpp"
 #include "platform/services/media/PictureBudget.hpp"
 #include "platform/services/media/PictureShrinker.hpp"
+#include "platform/services/media/PngWriter.hpp"
 
 namespace brenvale {
 
@@ -246,38 +247,6 @@ DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes, const ImageCodec::
   return {tex, {}};
 }
 
-void png_append(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-
-// One compression pass straight into out. libpng's errors jump back here, so only trivially
-// destructible locals may live between setjmp and the jump.
-std::string compress_png(const Texture& texture, std::vector<std::uint8_t>& out) {
-  std::string why;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, png_fail, nullptr);
-  if (!png) return "no PNG encoder";
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return why.empty() ? "no PNG encoder" : why;
-  }
-  png_set_write_fn(png, &out, png_append, nullptr);
-  const bool rgb = texture.format() == PixelFormat::RGB24;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(texture.width()),
-               static_cast<png_uint_32>(texture.height()), 8,
-               rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  const std::size_t stride = static_cast<std::size_t>(texture.width()) * (rgb ? 3 : 4);
-  for (int y = 0; y < texture.height(); ++y) {
-    png_write_row(png, texture.data() + static_cast<std::size_t>(y) * stride);
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return "";
-}
-
 }  // namespace
 
 bool ImageCodec::is_png(std::span<const std::uint8_t> b) {
@@ -309,10 +278,9 @@ EncodedImage ImageCodec::encode_jpeg(const Texture& texture, int quality) {
   return JpegEncoder::encode(texture, quality);
 }
 
-EncodedImage ImageCodec::encode_png(const Texture& texture) {
-  if (texture.width() == 0 || texture.height() == 0) return {{}, "empty picture"};
+EncodedImage ImageCodec::encode_png(const Texture& texture, std::span<const PngText> texts) {
   EncodedImage result;
-  result.error = compress_png(texture, result.bytes);
+  result.error = PngWriter::write(texture, texts, result.bytes);
   if (!result.error.empty()) result.bytes.clear();
   return result;
 }

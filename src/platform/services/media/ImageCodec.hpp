@@ -1,6 +1,6 @@
 // Decoding PNG and JPEG files into textures and encoding textures as JPEG or PNG
-// (libpng, libjpeg-turbo). Nothing here throws: failures come back with an error text, and a
-// decode that runs out of memory is one of them.
+// (libpng to read, PngWriter to write, libjpeg-turbo). Nothing here throws: failures come back with
+// an error text, and a decode that runs out of memory is one of them.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Texture.hpp"
+#include "platform/services/media/PngWriter.hpp"
 
 namespace brenvale {
 
@@ -50,8 +51,8 @@ class ImageCodec {
   static DecodedImage decode(std::span<const std::uint8_t> bytes, const Options& options);
   // quality 1 to 100; 4:4:4 chroma, since subsampling smears coloured text edges.
   static EncodedImage encode_jpeg(const Texture& texture, int quality);
-  // The alpha channel is kept for RGBA32 textures.
-  static EncodedImage encode_png(const Texture& texture);
+  // The alpha channel is kept for RGBA32 textures; texts go in as iTXt chunks (PngWriter).
+  static EncodedImage encode_png(const Texture& texture, std::span<const PngText> texts = {});
 
   static bool is_png(std::span<const std::uint8_t> bytes);
   static bool is_jpeg(std::span<const std::uint8_t> bytes);

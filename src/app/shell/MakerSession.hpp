@@ -1,0 +1,45 @@
+// One headless editor that `brenvale make` draws logos of one size in, made once and reused:
+// before each logo the design goes back to the one the screen first showed (the history's
+// reset) and the emblem to the first one, so each logo is what a fresh window makes of it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Texture.hpp"
+
+namespace brenvale {
+
+class AssetServer;
+class EditorControls;
+class Engine;
+class LogoMaker;
+struct LogoOrder;
+
+class MakerSession {
+ public:
+  // The editor's screen is sized so that its capture area is size pixels square.
+  MakerSession(const LogoMaker& maker, int size);
+  ~MakerSession();
+  MakerSession(const MakerSession&) = delete;
+  MakerSession& operator=(const MakerSession&) = delete;
+
+  // Makes order's logo (of the session's size) and writes it; the fault, empty on success.
+  std::string make(const LogoOrder& order);
+
+ private:
+  std::string start();
+  void reset();
+  std::string capture(const LogoOrder& order);
+
+  const LogoMaker& maker_;
+  int size_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<AssetServer> server_;
+  std::unique_ptr<EditorControls> controls_;
+  TexturePtr first_emblem_;
+  std::string start_fault_;
+  bool started_ = false;
+};
+
+}  // namespace brenvale
