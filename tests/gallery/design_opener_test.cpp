@@ -15,7 +15,7 @@
 #include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/media/ImageCodec.hpp"
-#include "platform/services/media/PngText.hpp"
+#include "platform/services/media/PngTextChunks.hpp"
 #include "platform/services/system/GallerySaver.hpp"
 #include "screens/Backevent.hpp"
 #include "support/DesignedEditor.hpp"
@@ -205,7 +205,8 @@ TEST(DesignOpener, AHostileDesignChunkIsRefusedAndThePictureOpensAsTheEmblem) {
       e.node("Editor/Box/TextHolder/Text").get_component<RichTextLabel>()->text();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::uint8_t> png = PngText::with_text(plain, KeptDesigns::kPngKeyword, c.document);
+    std::vector<std::uint8_t> png =
+        PngTextChunks::with_text(plain, KeptDesigns::kPngKeyword, c.document);
     ASSERT_FALSE(png.empty());
     fs::path file = e.dir / "hostile.png";
     std::ofstream(file, std::ios::binary)

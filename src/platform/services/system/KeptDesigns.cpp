@@ -6,7 +6,7 @@
 #include "platform/core/RegularFile.hpp"
 #include "platform/services/data/Base64.hpp"
 #include "platform/services/media/ImageCodec.hpp"
-#include "platform/services/media/PngText.hpp"
+#include "platform/services/media/PngTextChunks.hpp"
 #include "platform/services/system/AtomicFile.hpp"
 #include "platform/services/system/FileNames.hpp"
 
@@ -77,7 +77,7 @@ KeptRead KeptDesigns::from_text(std::string_view text) {
 }
 
 KeptRead KeptDesigns::from_png(std::span<const std::uint8_t> png) {
-  PngTextRead chunk = PngText::read(png, kPngKeyword, kMaxBytes);
+  PngTextChunkRead chunk = PngTextChunks::read(png, kPngKeyword, kMaxBytes);
   if (!chunk.error.empty()) return refused(chunk.error);
   if (!chunk.found) return {};
   return from_text(chunk.text);
@@ -98,7 +98,7 @@ KeptRead KeptDesigns::from_file(const fs::path& path) {
 std::vector<std::uint8_t> KeptDesigns::with_design(std::vector<std::uint8_t> png,
                                                    const std::string& text) {
   if (text.empty()) return png;
-  std::vector<std::uint8_t> out = PngText::with_text(png, kPngKeyword, text);
+  std::vector<std::uint8_t> out = PngTextChunks::with_text(png, kPngKeyword, text);
   return out.empty() ? png : out;
 }
 

@@ -1,5 +1,5 @@
 // Text chunks written into a real PNG and read back, by libpng too, and damaged ones refused.
-#include "platform/services/media/PngText.hpp"
+#include "platform/services/media/PngTextChunks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +14,24 @@ std::vector<std::uint8_t> small_png() {
   return ImageCodec::encode_png(t).bytes;
 }
 
-TEST(PngText, AChunkWrittenIsReadBackAndThePictureStillDecodes) {
+TEST(PngTextChunks, AChunkWrittenIsReadBackAndThePictureStillDecodes) {
   const std::string text = "{\"naïve\": \"ünïcode\", \"n\": 1}";
-  std::vector<std::uint8_t> png = PngText::with_text(small_png(), "brenvale:design", text);
+  std::vector<std::uint8_t> png = PngTextChunks::with_text(small_png(), "brenvale:design", text);
   ASSERT_FALSE(png.empty());
-  PngTextRead read = PngText::read(png, "brenvale:design", 1024);
+  PngTextChunkRead read = PngTextChunks::read(png, "brenvale:design", 1024);
   EXPECT_TRUE(read.found);
   EXPECT_EQ(read.error, "");
   EXPECT_EQ(read.text, text);
   DecodedImage decoded = ImageCodec::decode(png);
   ASSERT_TRUE(decoded.texture) << decoded.error;
   EXPECT_EQ(decoded.texture->pixel(1, 1).b, 30);
-  EXPECT_FALSE(PngText::read(png, "other", 1024).found);
-  EXPECT_FALSE(PngText::read(small_png(), "brenvale:design", 1024).found);
+  EXPECT_FALSE(PngTextChunks::read(png, "other", 1024).found);
+  EXPECT_FALSE(PngTextChunks::read(small_png(), "brenvale:design", 1024).found);
 }
 
-TEST(PngText, RefusesDamagedChunksAndTextBeyondItsBound) {
+TEST(PngTextChunks, RefusesDamagedChunksAndTextBeyondItsBound) {
   const std::vector<std::uint8_t> good =
-      PngText::with_text(small_png(), "k", std::string(100000, 'a'));
+      PngTextChunks::with_text(small_png(), "k", std::string(100000, 'a'));
   // The chunk sits before IEND (12 bytes); its CRC just before.
   auto crc_broken = good;
   crc_broken[crc_broken.size() - 13] ^= 1;
@@ -52,12 +52,12 @@ TEST(PngText, RefusesDamagedChunksAndTextBeyondItsBound) {
       {"not a PNG", {'G', 'I', 'F', '8'}, 1 << 20, "not a PNG"},
   };
   for (const auto& c : cases) {
-    PngTextRead read = PngText::read(c.png, "k", c.max);
+    PngTextChunkRead read = PngTextChunks::read(c.png, "k", c.max);
     EXPECT_NE(read.error.find(c.why), std::string::npos) << c.what << ": " << read.error;
     EXPECT_EQ(read.text, "") << c.what;
   }
-  EXPECT_TRUE(PngText::with_text({}, "k", "x").empty());
-  EXPECT_TRUE(PngText::with_text(small_png(), "", "x").empty());
+  EXPECT_TRUE(PngTextChunks::with_text({}, "k", "x").empty());
+  EXPECT_TRUE(PngTextChunks::with_text(small_png(), "", "x").empty());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Walking, writing and inflating PNG text chunks (zlib).
-#include "platform/services/media/PngText.hpp"
+#include "platform/services/media/PngTextChunks.hpp"
 
 #include <zlib.h>
 
@@ -37,7 +37,8 @@ std::uint32_t crc_of(std::span<const std::uint8_t> type_and_data) {
 }
 
 bool is_keyword(std::string_view k) {
-  return !k.empty() && k.size() <= PngText::kMaxKeyword && k.find('\0') == std::string_view::npos;
+  return !k.empty() && k.size() <= PngTextChunks::kMaxKeyword &&
+         k.find('\0') == std::string_view::npos;
 }
 
 std::optional<std::vector<std::uint8_t>> deflated(std::string_view text) {
@@ -115,8 +116,9 @@ std::string chunk_text(std::string_view type, std::span<const std::uint8_t> rest
 
 }  // namespace
 
-std::vector<std::uint8_t> PngText::with_text(std::span<const std::uint8_t> png,
-                                             std::string_view keyword, std::string_view text) {
+std::vector<std::uint8_t> PngTextChunks::with_text(std::span<const std::uint8_t> png,
+                                                   std::string_view keyword,
+                                                   std::string_view text) {
   constexpr std::array<std::uint8_t, 8> kIend = {'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
   const std::size_t min = kSignature.size() + kChunkOverhead;
   if (!is_keyword(keyword) || png.size() < min ||
@@ -140,9 +142,9 @@ std::vector<std::uint8_t> PngText::with_text(std::span<const std::uint8_t> png,
   return out;
 }
 
-PngTextRead PngText::read(std::span<const std::uint8_t> png, std::string_view keyword,
-                          std::size_t max_bytes) {
-  PngTextRead result;
+PngTextChunkRead PngTextChunks::read(std::span<const std::uint8_t> png, std::string_view keyword,
+                                     std::size_t max_bytes) {
+  PngTextChunkRead result;
   if (png.size() < kSignature.size() ||
       !std::equal(kSignature.begin(), kSignature.end(), png.begin())) {
     result.error = "not a PNG file";
