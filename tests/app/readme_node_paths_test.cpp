@@ -105,7 +105,7 @@ TEST(Readme, EveryNodePathItNamesResolvesInTheDriver) {
   for (const char* p :
        {"Editor/TopBar/Back", "Editor/Styling/WarpDrop/Warp/Height/Slider",
         "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal",
-        "Editor/Styling/ColourDrop/Colours/Swatch7", "Editor/Styling/Fonts/Font6",
+        "Editor/Styling/ColourDrop/Colours/Swatch7", "Editor/Styling/Fonts/Scroll/Content/Font6",
         "Editor/Styling/ColourDrop/Colours/Switch/Default", "System/Chooser/Share/Sheet/Folder",
         "Editor/LogoPanel/Categories/Scroll/Content/Fire"})
     EXPECT_EQ(paths.count(p), 1u) << p;

@@ -120,7 +120,7 @@ TEST_F(EditHistoryTest, EveryKindOfEditIsOneStepThatUndoesAndRedoes) {
          tap("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Blaze");
          toggle("LayoutHeader");
        }},
-      {"font", [&] { tap("Editor/Styling/Fonts/Font3"); }},
+      {"font", [&] { tap("Editor/Styling/Fonts/Scroll/Content/Font3"); }},
       {"colour",
        [&] {
          toggle("ColourHeader");
@@ -199,7 +199,7 @@ TEST_F(EditHistoryTest, ResetBringsTheFirstDesignBackAsAStepOfItsOwn) {
   const DesignState first = history().read();
   type_text("reset me");
   to_styling();
-  tap("Editor/Styling/Fonts/Font4");
+  tap("Editor/Styling/Fonts/Scroll/Content/Font4");
   const DesignState edited = history().read();
   tap("Editor/History/Reset");
   EXPECT_TRUE(history().read().same_design(first));
@@ -211,7 +211,7 @@ TEST_F(EditHistoryTest, ResetBringsTheFirstDesignBackAsAStepOfItsOwn) {
 TEST_F(EditHistoryTest, TheDesignAndItsStepsComeBackInTheNextRun) {
   type_text("phoenix");
   to_styling();
-  tap("Editor/Styling/Fonts/Font5");
+  tap("Editor/Styling/Fonts/Scroll/Content/Font5");
   const DesignState edited = history().read();
   const std::string font = label().font()->path();
   start();

@@ -202,7 +202,7 @@ std::string App::find_folders(const Settings& settings, const Environment& env, 
   folders = found.folders;
   if (!assets_dir.empty()) {
     if (AssetLocator::holds_assets(assets_dir)) return {};
-    return "no assets in " + assets_dir + " (--assets-dir): it needs builtin/ and server/";
+    return "no assets in " + assets_dir + " (--assets-dir): it needs builtin/, server/ and fonts/";
   }
   PathResult located = AssetLocator::find(AssetLocator::running_executable(), env);
   assets_dir = located.path.string();

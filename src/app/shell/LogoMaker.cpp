@@ -90,10 +90,17 @@ bool LogoMaker::is_jpeg(const fs::path& output) {
   return has_extension(name, ".jpg") || has_extension(name, ".jpeg");
 }
 
+std::optional<VectorFormat> LogoMaker::vector_format(const fs::path& output) {
+  const std::string name = output.filename().string();
+  if (has_extension(name, ".svg")) return VectorFormat::Svg;
+  if (has_extension(name, ".pdf")) return VectorFormat::Pdf;
+  return std::nullopt;
+}
+
 std::string LogoMaker::check_output(const fs::path& output) {
   const std::string name = output.filename().string();
-  if (has_extension(name, ".png") || is_jpeg(output)) return {};
-  return "the logo file \"" + output.string() + "\" must end in .png, .jpg or .jpeg";
+  if (has_extension(name, ".png") || is_jpeg(output) || vector_format(output)) return {};
+  return "the logo file \"" + output.string() + "\" must end in .png, .jpg, .jpeg, .svg or .pdf";
 }
 
 std::string LogoMaker::check_size(int size) {

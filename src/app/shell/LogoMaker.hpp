@@ -6,12 +6,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/design/editor/EditorLayout.hpp"
 #include "app/shell/Folders.hpp"
 #include "app/shell/LogoOrder.hpp"
 #include "app/shell/Settings.hpp"
+#include "platform/engine/ui/VectorExport.hpp"
 
 namespace brenvale {
 
@@ -54,6 +56,8 @@ class LogoMaker {
   static std::string check_output(const std::filesystem::path& output);
   // Whether the output is written as JPEG (its ending, any case); else PNG.
   static bool is_jpeg(const std::filesystem::path& output);
+  // The vector document an output's ending asks for (.svg, .pdf, any case), if it asks for one.
+  static std::optional<VectorFormat> vector_format(const std::filesystem::path& output);
   static std::string check_size(int size);
   // The screen on which the editor's capture area is size pixels square.
   static ScreenSize screen_for(int size);

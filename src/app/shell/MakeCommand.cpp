@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/design/editor/DisplayFonts.hpp"
 #include "app/design/editor/EditorControls.hpp"
 #include "app/shell/App.hpp"
 #include "app/shell/BatchFile.hpp"
@@ -72,15 +73,26 @@ std::string outline_widths() {
   return "0 (no outline) to " + widest.str();
 }
 
+// "a, b, c".
+std::string listed(const std::vector<std::string>& names) {
+  std::string all;
+  for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
+  return all;
+}
+
 void define(CLI::App& cli, Parsed& p) {
   MakeOptions& o = p.options;
   cli.add_option("text,--text", o.text, "the logo's text (at most 30 characters)");
-  cli.add_option("-o,--output", o.output,
-                 "the logo file, .png or .jpg; with --batch, the folder of the logos")
+  cli.add_option(
+         "-o,--output", o.output,
+         "the logo file, .png or .jpg, or .svg or .pdf (the text as outlines); with --batch, the "
+         "folder of the logos")
       ->required();
   cli.add_option("--size", o.size, "the logo's sides in pixels (16 to 4096)")
       ->capture_default_str();
-  cli.add_option("--font", o.font, "a font of the font row by name (\"Lobster\"), or a font file");
+  cli.add_option(
+      "--font", o.font,
+      "a font of the font row by name (" + listed(DisplayFonts::names()) + "), or a font file");
   cli.add_option("--preset", o.preset, "a layout by name (Blaze ... Royal)");
   auto* colour = cli.add_option("--colour,--color", o.colour, "one colour, #RRGGBB");
   cli.add_option("--gradient", o.gradient, "a gradient, TOP,BOTTOM (#RRGGBB,#RRGGBB)")
@@ -149,11 +161,8 @@ std::string design_from(const Parsed& p, LogoOrder& order) {
                std::tolower(static_cast<unsigned char>(b));
       });
     };
-    if (std::none_of(names.begin(), names.end(), same)) {
-      std::string all;
-      for (const auto& n : names) all += (all.empty() ? "" : ", ") + n;
-      return "--preset: no layout named \"" + o.preset + "\"; the layouts are " + all;
-    }
+    if (std::none_of(names.begin(), names.end(), same))
+      return "--preset: no layout named \"" + o.preset + "\"; the layouts are " + listed(names);
     order.preset = o.preset;
   }
   std::vector<std::string> hexes = o.gradient;

@@ -1,6 +1,8 @@
 // The reused headless editor of `brenvale make`.
 #include "app/shell/MakerSession.hpp"
 
+#include <span>
+
 #include "app/design/editor/EditorControls.hpp"
 #include "app/shell/App.hpp"
 #include "app/shell/LogoMaker.hpp"
@@ -23,8 +25,6 @@ namespace {
 // Frames the panels may take to come to rest before the capture (ten seconds of frame time).
 constexpr int kMostSettlingFrames = 600;
 
-// Writes bytes in place of output. The file is the person's, for other programs to open: as
-// the umask says.
 std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& output) {
   fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
   std::error_code ec;
@@ -101,6 +101,17 @@ std::string MakerSession::make(const LogoOrder& order) {
 
 std::string MakerSession::capture(const LogoOrder& order) {
   engine_->set_drawing(true);
+  auto* opener = engine_->find_component<DesignOpener>(true);
+  const std::string design = opener ? KeptDesigns::to_text(opener->keepsake()) : std::string();
+  const auto format = LogoMaker::vector_format(order.output);
+  const std::string fault = format ? document(*format, order.output) : raster(order.output, design);
+  if (!fault.empty() || order.save_design.empty()) return fault;
+  if (design.empty()) return "the design could not be written";
+  return write_file({reinterpret_cast<const std::uint8_t*>(design.data()), design.size()},
+                    order.save_design);
+}
+
+std::string MakerSession::raster(const fs::path& output, const std::string& design) {
   TexturePtr picture;
   bool taken = false;
   Uimanager::instance->capture([&](TexturePtr p) {
@@ -109,14 +120,19 @@ std::string MakerSession::capture(const LogoOrder& order) {
   });
   engine_->frame();
   if (!taken || !picture) return "the capture area could not be captured";
-  auto* opener = engine_->find_component<DesignOpener>(true);
-  const std::string document = opener ? KeptDesigns::to_text(opener->keepsake()) : std::string();
-  if (std::string fault = write_picture(*picture, order.output, document); !fault.empty())
-    return fault;
-  if (order.save_design.empty()) return {};
-  if (document.empty()) return "the design could not be written";
-  return write_file({reinterpret_cast<const std::uint8_t*>(document.data()), document.size()},
-                    order.save_design);
+  return write_picture(*picture, output, design);
+}
+
+std::string MakerSession::document(VectorFormat format, const fs::path& output) {
+  Node* box = engine_->find("Editor/Box");
+  if (!box || !Uimanager::instance) return "the capture area could not be captured";
+  Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
+  engine_->frame();  // drawn as a capture is: the text's quads as the picture shows them
+  VectorDocument doc =
+      VectorExport::render(*box, Uimanager::RectTransformToScreenSpace(*box), 1, format);
+  if (!doc.ok()) return "cannot make the document: " + doc.error;
+  return write_file(
+      std::span(reinterpret_cast<const std::uint8_t*>(doc.bytes.data()), doc.bytes.size()), output);
 }
 
 }  // namespace brenvale

@@ -3,10 +3,12 @@
 // reset) and the emblem to the first one, so each logo is what a fresh window makes of it.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/core/Texture.hpp"
+#include "platform/engine/ui/VectorExport.hpp"
 
 namespace brenvale {
 
@@ -30,7 +32,12 @@ class MakerSession {
  private:
   std::string start();
   void reset();
+  // The logo into its file (and its design into order.save_design, when named).
   std::string capture(const LogoOrder& order);
+  // The capture area as a PNG (design in its chunk) or JPEG picture, captured in this frame.
+  std::string raster(const std::filesystem::path& output, const std::string& design);
+  // The capture area as a vector document of its pixels' size, drawn in this frame.
+  std::string document(VectorFormat format, const std::filesystem::path& output);
 
   const LogoMaker& maker_;
   int size_;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,11 +16,13 @@
 #include <zlib.h>
 #include <nlohmann/json.hpp>
 
+#include "app/design/editor/DisplayFonts.hpp"
 #include "app/shell/LogoMaker.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "server/AssetServer.hpp"
 #include "support/HostileFiles.hpp"
 #include "support/TempDir.hpp"
+#include "support/VectorReaders.hpp"
 
 namespace brenvale {
 namespace {
@@ -116,7 +119,7 @@ TEST_F(MakeCommandTest, GivesThePixelsOfTheWindowsSaveAtTheSameSize) {
            {{"seconds", 0.6}},
            {{"tap", "Editor/TopBar/Next"}},
            {{"seconds", 0.6}},
-           {{"tap", "Editor/Styling/Fonts/Font3"}},
+           {{"tap", "Editor/Styling/Fonts/Scroll/Content/Font3"}},
            {{"tap", "Editor/Styling/LayoutHeader"}},
            {{"seconds", 0.3}},
            {{"tap", "Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Blaze"}},
@@ -218,6 +221,37 @@ TEST_F(MakeCommandTest, SaveDesignAndDesignMakeTheSameLogoAgain) {
   EXPECT_FALSE(fs::exists(dir_ / "bad.png"));
 }
 
+// The same design as a PNG, an SVG and a PDF: the SVG, drawn by librsvg, is the PNG within the
+// tolerance of the export's own test (mean difference at most 4 of 255, at most 3% of pixels
+// more than 64 apart), at a size where the thin strokes of the script font span several pixels;
+// the PDF is one page with no text in it.
+TEST_F(MakeCommandTest, MakesTheLogoAsAnSvgAndAPdfOfOutlines) {
+  constexpr int kVectorSide = 600;
+  if (!VectorReaders::have({"rsvg-convert", "pdfinfo", "pdftotext"}))
+    GTEST_SKIP() << "rsvg-convert or poppler-utils is not installed";
+  const std::string design =
+      "'Night Wolves' --font Lobster --gradient '#FFD700,#FF3000' --outline '#FFFFFF' "
+      "--outline-width 0.4 --bend -14 --emblem Builtin:2 --size " +
+      std::to_string(kVectorSide);
+  for (const char* file : {"made.png", "made.svg", "made.pdf"}) {
+    Outcome o = make(design + " -o " + quoted(dir_ / file));
+    ASSERT_EQ(o.code, 0) << file << ": " << o.err;
+    EXPECT_EQ(o.out, "made " + (dir_ / file).string() + "\n");
+  }
+  TexturePtr png = decode(dir_ / "made.png");
+  TexturePtr svg = VectorReaders::render_svg(dir_ / "made.svg");
+  ASSERT_TRUE(png && svg);
+  EXPECT_EQ(svg->width(), kVectorSide);
+  PictureDifference d = VectorReaders::difference(*svg, *png);
+  EXPECT_LE(d.mean, 4.0);
+  EXPECT_LE(d.far_share, 0.03);
+  std::cout << "svg against png: mean " << d.mean << ", far " << d.far_share << "\n";
+  EXPECT_EQ(VectorReaders::pdf_pages(dir_ / "made.pdf"), 1);
+  std::string text = VectorReaders::output_of("pdftotext " + quoted(dir_ / "made.pdf") + " -");
+  std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+  EXPECT_EQ(text, "");
+}
+
 TEST_F(MakeCommandTest, TheOutlineOptionsGiveTheOutlineOfTheColourCard) {
   const std::string custom = "Editor/Styling/ColourDrop/Colours/Custom/";
   Outcome window = drive(nlohmann::json::array({
@@ -277,7 +311,7 @@ TEST_F(MakeCommandTest, EveryLogoStartsFromTheFirstDesignAndLeavesTheWindowsDesi
   ASSERT_EQ(drive(nlohmann::json::array({{{"frames", 2}},
                                          {{"tap", "Editor/TopBar/Next"}},
                                          {{"seconds", 0.6}},
-                                         {{"tap", "Editor/Styling/Fonts/Font3"}},
+                                         {{"tap", "Editor/Styling/Fonts/Scroll/Content/Font3"}},
                                          {{"frames", 2}}}),
                   96)
                 .code,
@@ -437,7 +471,7 @@ TEST_F(MakeCommandTest, RefusesWhatItCannotMakeWithOneClearLine) {
       {"X -o a.png --preset Nope", 2,
        "--preset: no layout named \"Nope\"; the layouts are Blaze, Frost, Venom, Titan, Crown, "
        "Neon, Rogue, Storm, Ember, Shade, Viper, Royal"},
-      {"X -o a.gif", 2, "the logo file \"a.gif\" must end in .png, .jpg or .jpeg"},
+      {"X -o a.gif", 2, "the logo file \"a.gif\" must end in .png, .jpg, .jpeg, .svg or .pdf"},
       {"X -o a.png --size 5000", 2, "the size must be 16 to 4096 pixels, not 5000"},
       {"X -o a.png --outline '#12'", 2,
        "--outline: \"#12\" is not a hex colour (#RRGGBB or #RGB, for example #FFD700)"},
@@ -544,6 +578,23 @@ TEST_F(MakeCommandTest, AFontFileOpenedByPathDrawsTheText) {
   TexturePtr a = decode(dir_ / "own.png"), b = decode(dir_ / "named.png");
   ASSERT_TRUE(a && b);
   EXPECT_FALSE(pixels(*a) == pixels(*b));
+}
+
+TEST_F(MakeCommandTest, HelpListsEveryFaceOfTheRowAndEachDrawsTheTextByName) {
+  Outcome help = make("--help");
+  ASSERT_EQ(help.code, 0);
+  for (const std::string& name : DisplayFonts::names())
+    EXPECT_THAT(help.out, ::testing::HasSubstr(name));
+  std::vector<std::vector<Color32>> drawn;
+  for (const char* name : {"'bebas neue'", "'Black Ops One'", "'press start 2p'", "Orbitron"}) {
+    const fs::path file = dir_ / (std::to_string(drawn.size()) + ".png");
+    Outcome made = make("'Night Wolves' -o " + quoted(file) + " --size 128 --font " + name);
+    ASSERT_EQ(made.code, 0) << name << ": " << made.err;
+    TexturePtr t = decode(file);
+    ASSERT_TRUE(t);
+    for (const auto& other : drawn) EXPECT_FALSE(pixels(*t) == other) << name;
+    drawn.push_back(pixels(*t));
+  }
 }
 
 TEST_F(MakeCommandTest, ExistingCommandsAndHelpStillDispatch) {

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cctype>
 
+#include "app/design/editor/DisplayFonts.hpp"
 #include "app/design/editor/FontRow.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
 #include "catalog/AssetManager.hpp"
@@ -90,21 +91,24 @@ std::string EditorControls::choose_font(const FontAssetPtr& font) {
 
 std::vector<std::string> EditorControls::font_names() const {
   std::vector<std::string> names;
-  find(kFonts).for_each_child([&](Node& c) {
-    if (auto* f = c.get_component<fontselector>(); f && f->font) names.push_back(f->font->name());
-  });
+  for (Node* swatch : FontRow::swatches(find(kFonts)))
+    if (auto* f = swatch->get_component<fontselector>(); f && f->font)
+      names.push_back(DisplayFonts::name_of(*f->font));
   return names;
 }
 
 std::string EditorControls::choose_font_named(const std::string& name) {
   const std::string wanted = lower(name);
+  auto named = [&](const std::string& have) {
+    return have == wanted || have.starts_with(wanted + " ");
+  };
   Node* chosen = nullptr;
-  find(kFonts).for_each_child([&](Node& c) {
-    auto* f = c.get_component<fontselector>();
-    if (chosen || !f || !f->font) return;
-    const std::string have = lower(f->font->name());
-    if (have == wanted || have.starts_with(wanted + " ")) chosen = &c;
-  });
+  for (Node* swatch : FontRow::swatches(find(kFonts))) {
+    auto* f = swatch->get_component<fontselector>();
+    if (chosen || !f || !f->font) continue;
+    if (named(lower(DisplayFonts::name_of(*f->font))) || named(lower(f->font->name())))
+      chosen = swatch;
+  }
   if (!chosen) return "no font named \"" + name + "\"; the fonts are " + listed(font_names());
   tap(*chosen);
   return {};

@@ -35,7 +35,8 @@ class EditorControls {
   // Taps the font's swatch, giving it one at the end of the row first when it has none.
   std::string choose_font(const FontAssetPtr& font);
   // The swatch whose font is named so (case aside), or whose name starts with name and a
-  // space ("Bebas Neue" for "Bebas Neue Bold").
+  // space ("Bebas Neue" for "Bebas Neue Bold"): the row's name for a display face, or the
+  // name its file gives.
   std::string choose_font_named(const std::string& name);
   // Taps the layout's page button, then the layout.
   std::string apply_preset(const std::string& name);
@@ -71,7 +72,7 @@ class EditorControls {
   // The category names that take taps now, the built-in one first.
   std::vector<std::string> category_names() const;
 
-  // The fonts of the row, as choose_font_named takes them.
+  // The fonts of the row, as choose_font_named takes them (display faces by the row's name).
   std::vector<std::string> font_names() const;
   // The layouts, as apply_preset takes them.
   static std::vector<std::string> preset_names();

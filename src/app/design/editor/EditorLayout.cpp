@@ -2,6 +2,8 @@
 // panel flow's targets land on the same places whatever the window's shape.
 #include "app/design/editor/EditorLayout.hpp"
 
+#include <tuple>
+
 #include "app/design/LetterboxCanvas.hpp"
 #include "app/design/Widgets.hpp"
 #include "app/design/editor/ClipArea.hpp"
@@ -11,6 +13,7 @@
 #include "app/design/editor/HistoryPanel.hpp"
 #include "app/design/editor/LogoPanel.hpp"
 #include "app/design/editor/PromotionCard.hpp"
+#include "app/design/editor/SizesPanel.hpp"
 #include "app/design/editor/StepLabel.hpp"
 #include "app/design/editor/StylingPanel.hpp"
 #include "app/design/editor/TextPanel.hpp"
@@ -61,6 +64,7 @@ Node& EditorLayout::build(Node& root, EditorParts& parts) {
   build_banner_areas(canvas, parts);
   TextPanel::build_notice(canvas, *parts.textpanel);
   GalleryPanel::build(canvas, parts);
+  parts.sizespanel = &SizesPanel::build(canvas);
   build_prompts(canvas, parts);
   build_saving(canvas, parts);
   return canvas;
@@ -142,7 +146,7 @@ void EditorLayout::build_finish(Node& canvas, EditorParts& parts) {
   // Bottom-anchored by its bottom edge: at y -120 it is wholly below the screen.
   panel.rect().place({0.5f, 0}, AnimationManager::kFinishAway, {464, 104}, {0.5f, 0});
   Widgets::panel(panel, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 22);
-  TextView& ready = Widgets::text(panel, "Ready", "YOUR LOGO IS READY", 16, {0, 30}, {400, 24});
+  TextView& ready = Widgets::text(panel, "Ready", "YOUR LOGO IS READY", 16, {-110, 30}, {220, 24});
   ready.set_color(EditorStyle::kMuted);
   parts.flow.save = &Widgets::button(panel, "Save", "SAVE", {-171, -14}, {108, 56});
   parts.flow.share = &quiet_button(panel, "Share", "SHARE", {-57, -14}, {108, 56});
@@ -151,6 +155,14 @@ void EditorLayout::build_finish(Node& canvas, EditorParts& parts) {
   quiet_button(panel, "Png", "PNG", {171, -14}, {108, 56});
   for (const char* name : {"Save", "Share", "Export", "Png"})
     panel.find(name)->find("Label")->get_component<TextView>()->set_font_size(17);
+  // Sizes by use, and vector documents, in the row above.
+  for (auto [name, label, x, width] : {std::tuple{"Sizes", "SIZES", 70.0f, 84.0f},
+                                       {"Svg", "SVG", 148.0f, 60.0f},
+                                       {"Pdf", "PDF", 206.0f, 48.0f}})
+    quiet_button(panel, name, label, {x, 30}, {width, 28})
+        .find("Label")
+        ->get_component<TextView>()
+        ->set_font_size(13);
   parts.flow.finishpanel = &panel;
 }
 

@@ -62,6 +62,7 @@ struct EditorParts {
   Handle<Node> Rateuspanel;
   Handle<Node> rewardpanel;
   Handle<Node> gallery_question;  // DELETE's question, over the gallery
+  Handle<Node> sizespanel;        // the finish step's card of sizes by use
   Handle<Node> banners;           // the banner areas, which carry the banner switch
   Handle<Button> gestures_on;
   Handle<Button> gestures_off;

@@ -15,6 +15,7 @@
 #include "app/design/editor/HistoryPanel.hpp"
 #include "app/design/editor/LockedLayouts.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
+#include "app/design/editor/SizesPanel.hpp"
 #include "catalog/AssetManager.hpp"
 #include "export/LogoExport.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -71,6 +72,7 @@ void EditorWiring::wire_exports(EditorParts& parts) {
       "export_large", [e = Handle<LogoExport>(&exports)] { e->export_large(); });
   panel.find("Png")->get_component<Button>()->bind(
       "export_transparent", [e = Handle<LogoExport>(&exports)] { e->export_transparent(); });
+  SizesPanel::bind(*panel.parent(), exports);
 }
 
 // Each offer card's second button closes it.

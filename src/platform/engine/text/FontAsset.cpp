@@ -227,6 +227,10 @@ std::shared_ptr<const SdfGlyph> FontAsset::glyph(std::uint32_t glyph_index) cons
   return impl_->glyphs->get(glyph_index, *impl_->sdf_face);
 }
 
+GlyphOutline FontAsset::outline(std::uint32_t glyph_index) const {
+  return impl_->sdf_face->outline(glyph_index);
+}
+
 void FontAsset::prefetch(std::uint32_t glyph_index, bool urgent) const {
   if (!impl_->workers) return;
   switch (impl_->glyphs->reserve(glyph_index)) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/text/GlyphOutline.hpp"
 #include "platform/engine/text/Material.hpp"
 #include "platform/engine/text/SdfGlyph.hpp"
 
@@ -111,6 +112,8 @@ class FontAsset {
   // when it has no outline. A prefetched glyph is taken as the worker left it (or waited for
   // while one is making it): the same texels either way.
   std::shared_ptr<const SdfGlyph> glyph(std::uint32_t glyph_index) const;
+  // The glyph's outline in texels, in the frame of its distance field (vector exports).
+  GlyphOutline outline(std::uint32_t glyph_index) const;
   // Has a worker make the glyph, so that glyph() finds it done; nothing without workers. An
   // urgent one goes before the others queued (it is about to be drawn).
   void prefetch(std::uint32_t glyph_index, bool urgent = false) const;

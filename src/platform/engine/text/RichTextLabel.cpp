@@ -134,11 +134,13 @@ void RichTextLabel::force_mesh_update() {
   const auto materials = static_cast<std::size_t>(shaped_.material_count());
   info_.meshes.resize(materials);
   quad_glyphs_.resize(materials);
+  quad_glyph_indices_.resize(materials);
   drawn_.resize(materials);
   for (std::size_t m = 0; m < materials; ++m) {
     info_.meshes[m].vertices.clear();
     info_.meshes[m].uvs.clear();
     quad_glyphs_[m].clear();
+    quad_glyph_indices_[m].clear();
   }
   for (std::size_t i = 0; i < placed.size(); ++i) {
     const ShapedChar& sc = shaped_.chars[i];
@@ -149,6 +151,7 @@ void RichTextLabel::force_mesh_update() {
     mesh.vertices.insert(mesh.vertices.end(), placed[i].corners, placed[i].corners + 4);
     mesh.uvs.insert(mesh.uvs.end(), kGlyphQuadUvs, kGlyphQuadUvs + 4);
     quad_glyphs_[sc.material].push_back(sc.glyph);
+    quad_glyph_indices_[sc.material].push_back(sc.shaped.glyph);
   }
   for (std::size_t m = 0; m < materials; ++m) {
     info_.meshes[m].bounds = bounds_of(info_.meshes[m].vertices);
@@ -232,6 +235,28 @@ void RichTextLabel::draw(Renderer& renderer) const {
       paint_glyph(renderer, world, quad, *glyphs[q], style);
     }
   }
+}
+
+std::vector<DrawnGlyph> RichTextLabel::drawn_glyphs() const {
+  std::vector<DrawnGlyph> out;
+  if (!shaped_valid_ || !shaped_.font) return out;
+  const std::size_t materials = std::min(
+      {quad_glyphs_.size(), drawn_.size(), info_.meshes.size(), quad_glyph_indices_.size()});
+  for (std::size_t m = 0; m < materials; ++m) {
+    const TextMesh& mesh = info_.meshes[m];
+    const auto& glyphs = quad_glyphs_[m];
+    if (drawn_[m].size() < glyphs.size() * 4 || mesh.colors.size() < glyphs.size() * 4) continue;
+    const FontAsset& font = shaped_.font_of(static_cast<int>(m));
+    for (std::size_t q = 0; q < glyphs.size(); ++q) {
+      DrawnGlyph& d = out.emplace_back();
+      d.font = &font;
+      d.glyph_index = quad_glyph_indices_[m][q];
+      d.glyph = glyphs[q];
+      std::copy_n(&drawn_[m][q * 4], 4, d.corners);
+      std::copy_n(&mesh.colors[q * 4], 4, d.colors);
+    }
+  }
+  return out;
 }
 
 void RichTextLabel::dump(nlohmann::json& out) const {

@@ -58,6 +58,16 @@ struct TextInfo {
   std::vector<TextMesh> meshes;  // by material index: the font, then each of its fallbacks
 };
 
+// One glyph quad as it is drawn: its font and glyph, its distance field, and its corners
+// (bottom-left, top-left, top-right, bottom-right, local units) and colours.
+struct DrawnGlyph {
+  const FontAsset* font = nullptr;
+  std::uint32_t glyph_index = 0;
+  std::shared_ptr<const SdfGlyph> glyph;
+  Vec3 corners[4];
+  Color colors[4];
+};
+
 class RichTextLabel : public Cloneable<RichTextLabel> {
  public:
   // The text as kept: control characters other than line breaks are dropped when it is set,
@@ -101,6 +111,9 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   TextInfo& text_info() { return info_; }
   const TextInfo& text_info() const { return info_; }
 
+  // The quads as last drawn, in drawing order (by material, then along the mesh).
+  std::vector<DrawnGlyph> drawn_glyphs() const;
+
   void on_live_changed(bool live) override;
   bool needs_redraw() const override;
   void on_will_draw() override;
@@ -136,6 +149,7 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   // What is drawn: positions as last pushed, and each quad's glyph.
   std::vector<std::vector<Vec3>> drawn_;
   std::vector<std::vector<std::shared_ptr<const SdfGlyph>>> quad_glyphs_;
+  std::vector<std::vector<std::uint32_t>> quad_glyph_indices_;
   // Shaping is kept until the text or font changes.
   ShapedText shaped_;
   bool shaped_valid_ = false;

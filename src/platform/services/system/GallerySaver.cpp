@@ -65,8 +65,9 @@ const char* permission_state_name(PermissionState state) {
 }
 
 struct GallerySaver::Job {
-  Texture picture;
-  AtomicFile file;
+  std::optional<Texture> picture;  // none: document holds the file's bytes
+  std::string document;
+  std::optional<AtomicFile> file;  // set by open()
   std::filesystem::path intended;
   Handler handler;
   std::optional<DesignKeepsake> design;
@@ -79,15 +80,10 @@ GallerySaver::~GallerySaver() {
   alive_->store(false);
 }
 
-SaveAnswer GallerySaver::save(const TexturePtr& texture, const std::string& album,
-                              const std::string& file_name, Handler handler) {
+SaveAnswer GallerySaver::open(const std::string& album, const std::string& file_name, Job& job) {
   if (!is_plain_name(album) || !is_plain_name(file_name)) {
     log_.error("gallery: refused album \"" + album + "\" or file name \"" + file_name + "\"");
     return {PermissionState::Denied, "the album or file name is not a plain name"};
-  }
-  if (!texture || texture->width() <= 0 || texture->height() <= 0) {
-    log_.error("gallery: no picture to save as " + file_name);
-    return {PermissionState::Denied, "there is no picture"};
   }
   auto folder = album_folder(album);
   std::error_code ec;
@@ -96,36 +92,71 @@ SaveAnswer GallerySaver::save(const TexturePtr& texture, const std::string& albu
     log_.error("gallery: cannot create album " + folder.string() + ": " + ec.message());
     return {PermissionState::Denied, album_failure(ec)};
   }
-  AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
-  if (!file.ok()) {
-    log_.error("gallery: " + file.error());
-    return {PermissionState::Denied, in_words(file.failure())};
+  job.file = AtomicFile::create(folder, AtomicFile::Access::Shared);
+  if (!job.file->ok()) {
+    log_.error("gallery: " + job.file->error());
+    return {PermissionState::Denied, in_words(job.file->failure())};
   }
-  // The caller may change or drop its texture while the copy is encoded.
-  auto job =
-      std::make_shared<Job>(Job{*texture, std::move(file), folder / file_name, std::move(handler),
-                                keeper_ ? keeper_->current() : std::nullopt});
-  worker_.post([this, job] { store(*job); });
+  job.intended = folder / file_name;
+  // The design in force now is the one this picture or document was made from.
+  if (keeper_) job.design = keeper_->current();
   return {PermissionState::Granted, {}};
 }
 
+SaveAnswer GallerySaver::save(const TexturePtr& texture, const std::string& album,
+                              const std::string& file_name, Handler handler) {
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+    log_.error("gallery: no picture to save as " + file_name);
+    return {PermissionState::Denied, "there is no picture"};
+  }
+  auto job = std::make_shared<Job>();
+  SaveAnswer answer = open(album, file_name, *job);
+  if (answer.state != PermissionState::Granted) return answer;
+  // The caller may change or drop its texture while the copy is encoded.
+  job->picture = *texture;
+  job->handler = std::move(handler);
+  worker_.post([this, job] { store(*job); });
+  return answer;
+}
+
+SaveAnswer GallerySaver::save_document(std::string bytes, const std::string& album,
+                                       const std::string& file_name, Handler handler) {
+  if (bytes.empty()) {
+    log_.error("gallery: no document to save as " + file_name);
+    return {PermissionState::Denied, "there is no document"};
+  }
+  auto job = std::make_shared<Job>();
+  SaveAnswer answer = open(album, file_name, *job);
+  if (answer.state != PermissionState::Granted) return answer;
+  job->document = std::move(bytes);
+  job->handler = std::move(handler);
+  worker_.post([this, job] { store(*job); });
+  return answer;
+}
+
 void GallerySaver::store(Job& job) {
-  EncodedImage encoded = encode_for(job.picture, job.intended.filename().string());
-  const std::string document = job.design ? KeptDesigns::to_text(*job.design) : std::string();
+  EncodedImage encoded;
+  if (job.picture) encoded = encode_for(*job.picture, job.intended.filename().string());
+  const std::string design = job.design ? KeptDesigns::to_text(*job.design) : std::string();
   // A PNG carries its design, so it opens as one wherever it goes.
-  if (encoded.error.empty() && !is_jpeg_name(job.intended.filename().string()))
-    encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), document);
+  if (job.picture && encoded.error.empty() && !is_jpeg_name(job.intended.filename().string()))
+    encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), design);
   std::string error = encoded.error;
   StoredFile stored;
-  if (error.empty()) error = job.file.write_all(encoded.bytes);
+  if (error.empty())
+    error =
+        job.picture
+            ? job.file->write_all(encoded.bytes)
+            : job.file->write_all(std::span(
+                  reinterpret_cast<const std::uint8_t*>(job.document.data()), job.document.size()));
   if (error.empty()) {
-    stored = job.file.commit_fresh(job.intended.filename().string());
+    stored = job.file->commit_fresh(job.intended.filename().string());
     error = stored.error;
   }
   bool ok = error.empty();
   if (!ok) log_.error("gallery: could not store " + job.intended.string() + ": " + error);
-  if (ok) keep(job, document, stored.path);
-  std::string why = ok ? "" : store_failure(encoded, job.file);
+  if (ok) keep(job, design, stored.path);
+  std::string why = ok ? "" : store_failure(encoded, *job.file);
   if (!job.handler) return;
   std::string path = ok ? stored.path.string() : job.intended.string();
   ui_.post([alive = alive_, handler = std::move(job.handler), ok, path = std::move(path),

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Texture.hpp"
@@ -56,6 +57,11 @@ class GallerySaver {
   SaveAnswer save(const TexturePtr& texture, const std::string& album, const std::string& file_name,
                   Handler handler);
 
+  // The same for a document already encoded (an SVG or a PDF): its bytes are stored as they
+  // are, under file_name or the first free "stem N.ext". Denied for an empty document.
+  SaveAnswer save_document(std::string bytes, const std::string& album,
+                           const std::string& file_name, Handler handler);
+
   // UI thread, before the first save: where the designs of the saves are kept.
   void keep_designs(std::shared_ptr<KeptDesigns> keeper) { keeper_ = std::move(keeper); }
 
@@ -71,6 +77,8 @@ class GallerySaver {
 
  private:
   struct Job;
+  // Checks the names, makes the album and opens its file; Granted with the job's file set.
+  SaveAnswer open(const std::string& album, const std::string& file_name, Job& job);
   void store(Job& job);
   // The design's document kept for the stored file, with a log line when it cannot be.
   void keep(const Job& job, const std::string& document, const std::filesystem::path& stored);

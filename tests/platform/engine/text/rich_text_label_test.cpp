@@ -446,6 +446,21 @@ TEST(FontLibrary, OneFileGivesOneAssetWithTheFallback) {
   EXPECT_EQ(a.font->name(), "Lobster Two Bold Italic");
 }
 
+TEST(FontLibrary, AFamilysFurtherFilesComeBeforeTheChainAndAMissingOneIsLeftOut) {
+  FontLibrary library;
+  const std::vector<std::string> files = {kBebas, "/no/such/subset.woff2", kLobster};
+  FontLoad family = library.load_family(files);
+  ASSERT_TRUE(family.ok()) << family.error;
+  const auto& fallbacks = family.font->fallbacks();
+  ASSERT_GE(fallbacks.size(), 2u);
+  EXPECT_EQ(fallbacks[0]->path(), kLobster);
+  EXPECT_EQ(fallbacks[1]->path(), FontLibrary::kFallbackFontPath);
+  // Opened again, the family is the same asset with the same fallbacks, not doubled.
+  EXPECT_EQ(library.load_family(files).font->fallbacks().size(), fallbacks.size());
+  const std::vector<std::string> no_face = {"/no/such/face.woff2", kLobster};
+  EXPECT_NE(library.load_family(no_face).error.find("/no/such/face.woff2"), std::string::npos);
+}
+
 TEST(FontLibrary, EachEngineHasItsOwnAssetsAndMaterials) {
   // The window's engine and a second one, as an off-screen render would make.
   Engine window{small_screen()};

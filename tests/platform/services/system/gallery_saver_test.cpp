@@ -241,5 +241,27 @@ TEST_F(GallerySaverFixture, TwoSaversOnOneAlbumNeverShareAName) {
   EXPECT_EQ(TempDir::entries(pictures / "Album").size(), 2u * kEach);
 }
 
+// A document keeps its bytes as given, even under a picture's ending, under a fresh name.
+TEST_F(GallerySaverFixture, ADocumentIsStoredAsItsBytesUnderAFreshNameAndAnEmptyOneIsDenied) {
+  GallerySaver saver(pictures, ui, log);
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n";
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(saver.save_document(svg, "A Brenvale", "Logo.svg", record()).state,
+              PermissionState::Granted);
+  EXPECT_EQ(saver.save_document("%PDF-1.5", "A Brenvale", "Logo.jpg", record()).state,
+            PermissionState::Granted);
+  EXPECT_EQ(saver.save_document("", "A Brenvale", "Logo.pdf", record()).state,
+            PermissionState::Denied);
+  EXPECT_EQ(saver.save_document(svg, "A Brenvale", "../Logo.svg", record()).state,
+            PermissionState::Denied);
+  saver.wait_idle();
+  ui.run_pending();
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(TempDir::entries(album),
+            (std::vector<std::string>{"Logo 1.svg", "Logo.jpg", "Logo.svg"}));
+  EXPECT_EQ(TempDir::read_text(album / "Logo 1.svg"), svg);
+  EXPECT_EQ(TempDir::read_text(album / "Logo.jpg"), "%PDF-1.5");
+}
+
 }  // namespace
 }  // namespace brenvale
