@@ -19,39 +19,42 @@ std::string shown(float v) {
   return out.str();
 }
 
-// Collects the changes of one design.
+// Collects the changes of one design, or of a part of it (S: the emblem's placement), whose
+// fields are named with prefix.
+template <class S>
 class Fitter {
  public:
-  Fitter(DesignState& s, const DesignState& first) : s_(s), first_(first) {}
-
-  std::vector<std::string> notes;
+  Fitter(S& s, const S& first, std::vector<std::string>& notes, std::string prefix = "")
+      : s_(s), first_(first), notes_(notes), prefix_(std::move(prefix)) {}
 
   // The field at member takes first's value unless fits holds; why says what was wrong.
   template <class T, class Fits, class Why>
-  void keep_if(T DesignState::*member, const char* name, Fits fits, Why why) {
+  void keep_if(T S::*member, const char* name, Fits fits, Why why) {
     if (fits(s_.*member)) return;
-    notes.push_back(std::string("\"") + name + "\" " + why(s_.*member) +
-                    "; it takes the first design's value");
+    notes_.push_back("\"" + prefix_ + name + "\" " + why(s_.*member) +
+                     "; it takes the first design's value");
     s_.*member = first_.*member;
   }
-  void number(float DesignState::*member, const char* name, Range r) {
+  void number(float S::*member, const char* name, Range r) {
     keep_if(
         member, name, [&](float v) { return r.holds(v); },
         [&](float v) { return shown(v) + " is outside " + shown(r.min) + " to " + shown(r.max); });
   }
-  void cut(std::string DesignState::*member, const char* name, std::size_t characters) {
+  void cut(std::string S::*member, const char* name, std::size_t characters) {
     std::u32string text = Utf8::decode(s_.*member);
     if (text.size() <= characters) return;
-    notes.push_back(std::string("\"") + name + "\" of " + std::to_string(text.size()) +
-                    " characters is cut to its first " + std::to_string(characters));
+    notes_.push_back("\"" + prefix_ + name + "\" of " + std::to_string(text.size()) +
+                     " characters is cut to its first " + std::to_string(characters));
     std::string kept;
     for (std::size_t i = 0; i < characters; ++i) kept += Utf8::encode(text[i]);
     s_.*member = std::move(kept);
   }
 
  private:
-  DesignState& s_;
-  const DesignState& first_;
+  S& s_;
+  const S& first_;
+  std::vector<std::string>& notes_;
+  std::string prefix_;
 };
 
 bool channels_fit(Color c) {
@@ -74,10 +77,29 @@ bool is_turn(Quaternion q) {
   return std::abs(length - 1) < 1e-3f;
 }
 
+void fit_emblem(const DesignLimits& limits, EmblemPlacement& e, const EmblemPlacement& first,
+                std::vector<std::string>& notes) {
+  Fitter f(e, first, notes, "emblem.");
+  f.keep_if(
+      &EmblemPlacement::offset, "offset",
+      [&](Vec2 v) { return limits.emblem_offset.holds(v.x) && limits.emblem_offset.holds(v.y); },
+      [&](Vec2 v) {
+        return "(" + shown(v.x) + ", " + shown(v.y) + ") is outside " +
+               shown(limits.emblem_offset.min) + " to " + shown(limits.emblem_offset.max);
+      });
+  f.number(&EmblemPlacement::scale, "scale", limits.emblem_scale);
+  f.number(&EmblemPlacement::turn, "turn", limits.emblem_turn);
+  f.keep_if(
+      &EmblemPlacement::tint, "tint",
+      [](const std::optional<Color>& c) { return !c || channels_fit(*c); },
+      [](const std::optional<Color>&) { return std::string("has a channel outside 0 to 1"); });
+}
+
 }  // namespace
 
 std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& first) const {
-  Fitter f(s, first);
+  std::vector<std::string> notes;
+  Fitter f(s, first, notes);
   f.cut(&DesignState::typed, "typed", typed_characters);
   f.cut(&DesignState::text, "text", typed_characters * kCapitalGrowth);
   f.keep_if(
@@ -115,7 +137,8 @@ std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& fi
   f.keep_if(
       &DesignState::wanted_scale, "wanted_scale", [&](Vec3 v) { return components_fit(v, pinch); },
       [&](Vec3) { return "is outside " + shown(pinch.min) + " to " + shown(pinch.max); });
-  return std::move(f.notes);
+  fit_emblem(*this, s.emblem, first.emblem, notes);
+  return notes;
 }
 
 }  // namespace brenvale

@@ -36,6 +36,10 @@ struct DesignLimits {
   // The anchored positions at which the text's centre lies inside the capture area
   // (Uimanager::centre_positions; these are the editor's).
   Rect positions{-178, -178, 356, 356};
+  // The emblem's size, its offset on either axis and its turn.
+  Range emblem_scale{EmblemPlacement::kSmallestScale, EmblemPlacement::kLargestScale};
+  Range emblem_offset{-EmblemPlacement::kFarthestOffset, EmblemPlacement::kFarthestOffset};
+  Range emblem_turn{-EmblemPlacement::kLargestTurn, EmblemPlacement::kLargestTurn};
   // The names of the layouts; an empty name (none applied yet) is one too.
   std::vector<std::string> presets;
 

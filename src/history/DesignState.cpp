@@ -14,7 +14,7 @@ namespace {
 auto compared(const DesignState& s) {
   return std::tie(s.text, s.font, s.preset, s.colours, s.outline, s.outline_width, s.wrap, s.bend,
                   s.width, s.height, s.position, s.rotation.x, s.rotation.y, s.rotation.z,
-                  s.rotation.w, s.scale, s.wanted_scale);
+                  s.rotation.w, s.scale, s.wanted_scale, s.emblem);
 }
 
 nlohmann::json colour_json(Color c) {
@@ -88,6 +88,12 @@ DesignState read(const nlohmann::json& j) {
   s.rotation = {qx, qy, qz, qw};
   s.scale = vec3(j, "scale");
   s.wanted_scale = vec3(j, "wanted_scale");
+  if (j.contains("emblem")) {
+    std::string error;
+    auto emblem = EmblemPlacement::from_json(j.at("emblem"), error);
+    if (!emblem) throw std::invalid_argument(error);
+    s.emblem = *emblem;
+  }
   return s;
 }
 
@@ -115,7 +121,8 @@ nlohmann::json DesignState::to_json() const {
           {"position", {position.x, position.y}},
           {"rotation", {rotation.x, rotation.y, rotation.z, rotation.w}},
           {"scale", {scale.x, scale.y, scale.z}},
-          {"wanted_scale", {wanted_scale.x, wanted_scale.y, wanted_scale.z}}};
+          {"wanted_scale", {wanted_scale.x, wanted_scale.y, wanted_scale.z}},
+          {"emblem", emblem.to_json()}};
 }
 
 std::optional<DesignState> DesignState::from_json(const nlohmann::json& j, std::string& error) {

@@ -1,11 +1,13 @@
 // One state of the design in progress, as undo and redo keep it and the design file stores
 // it: the logo text, its font, colours and outline, the preset last applied, the warp and
-// where the text's rectangle stands. It says nothing about the emblem picture.
+// where the text's rectangle stands, and where the emblem stands as a layer (EmblemPlacement).
+// It says nothing about which emblem picture is shown.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "history/EmblemPlacement.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
@@ -28,6 +30,8 @@ struct DesignState {
   Quaternion rotation;
   Vec3 scale{1, 1, 1};
   Vec3 wanted_scale{1, 1, 1};  // the scale the text is fitted from (a pinch's)
+  // Under "emblem"; a design written without it has the emblem where the design puts it.
+  EmblemPlacement emblem;
 
   // Equal in everything but the typed text.
   bool same_design(const DesignState& other) const;

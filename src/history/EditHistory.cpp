@@ -137,6 +137,7 @@ DesignState EditHistory::read() const {
   s.rotation = r.local_rotation();
   s.scale = r.local_scale();
   s.wanted_scale = u->wanted_scale();
+  s.emblem = u->emblem_placement();
   return s;
 }
 
@@ -159,6 +160,7 @@ void EditHistory::apply(const DesignState& s) {
   r.set_local_rotation(s.rotation);
   r.set_local_scale(s.scale);
   u->set_wanted_scale(s.wanted_scale);
+  u->place_emblem(s.emblem);
   if (WarpTextExample* warp = WarpTextExample::instance.get()) warp->startcurving();
 }
 

@@ -1,8 +1,9 @@
 // Undo, redo and reset over every edit of the design (text, preset, colour, font, warp, the
-// text's place, turn and size), and the design kept across runs. It watches the design rather
-// than each control: once a frame with no finger down, a design that differs from the last
-// step is a new step, so a drag, pinch, twist or slider drag is one step however many frames
-// it takes. Ctrl+Z and Ctrl+Shift+Z reach it as the engine's "undo" and "redo" commands.
+// text's place, turn and size, the emblem's placement as a layer), and the design kept across runs.
+// It watches the design rather than each control: once a frame with no finger down, a design that
+// differs from the last step is a new step, so a drag, pinch, twist or slider drag is one step
+// however many frames it takes. Ctrl+Z and Ctrl+Shift+Z reach it as the engine's "undo" and "redo"
+// commands.
 #pragma once
 
 #include <functional>

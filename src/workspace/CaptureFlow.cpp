@@ -180,7 +180,7 @@ void CaptureFlow::share_request(Uimanager& ui, const std::string& path, bool wit
 }
 
 void CaptureFlow::hide_aids(Uimanager& ui) {
-  for (const Handle<Node>& aid : {ui.gesturtuto, ui.fingergestue_gameobject}) {
+  for (const Handle<Node>& aid : {ui.gesturtuto, ui.fingergestue_gameobject, ui.layer_marker}) {
     if (!aid || !aid->active_self()) continue;
     aid->set_active(false);
     hidden_aids_.push_back(aid);

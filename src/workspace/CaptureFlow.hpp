@@ -1,9 +1,10 @@
 // Capture, save and share of the capture area, for the editor workspace: the steps from a
 // tap to the album or the share sheet. A capture is read at the end of its frame, the text
-// opaque and the editing aids (the gesture hint, the gestures-on dot) out of the picture. A
-// capture handed to the album ends in stored(path) or, when nothing is stored,
-// not_stored(why): why in a few words for a person. Its frame tasks run on the workspace, so
-// they stop with it; notices that come after the workspace has gone do nothing. UI thread.
+// opaque and the editing aids (the gesture hint, the gestures-on dot, the ring of the chosen
+// layer) out of the picture. A capture handed to the album ends in stored(path) or, when
+// nothing is stored, not_stored(why): why in a few words for a person. Its frame tasks run on the
+// workspace, so they stop with it; notices that come after the workspace has gone do nothing. UI
+// thread.
 #pragma once
 
 #include <functional>

@@ -260,10 +260,25 @@ void Uimanager::Activategesture() {
   CreateScaleGesture();
   CreateRotateGesture();
   CreateLongPressGesture();
+  choose_layer(chosen_layer());  // the marker shows again
 }
 
 void Uimanager::disablegesture() {
   TextGestures::take_off(*this, fade_);
+  choose_layer(chosen_layer());  // the marker goes
+}
+
+void Uimanager::choose_layer(LogoLayer layer) {
+  choice_.choose(*this, layer);
+}
+
+bool Uimanager::gestures_on() const {
+  const GestureHost* host = TextGestures::host(*this);
+  return host && host->enabled() && longPressGesture && host->contains(*longPressGesture);
+}
+
+void Uimanager::place_emblem(const EmblemPlacement& placement) {
+  emblem_.place(*this, placement);
 }
 
 void Uimanager::CreateScaleGesture() {
@@ -280,19 +295,31 @@ void Uimanager::CreateLongPressGesture() {
 
 void Uimanager::ScaleGestureCallback(PinchGestureRecognizer& gesture) {
   hide_hint();
-  if (TextGestures::pinch(*this, gesture)) fade_.fade_for(*this, gesture);
+  const bool emblem = chosen_layer() == LogoLayer::Emblem;
+  if (emblem ? emblem_.pinch(*this, gesture) : TextGestures::pinch(*this, gesture)) {
+    choice_.spoil_tap();
+    fade_.fade_for(*this, gesture);
+  }
   fade_.end_if_over(*this, gesture);
 }
 
 void Uimanager::RotateGestureCallback(TwistGestureRecognizer& gesture) {
   hide_hint();
-  if (TextGestures::twist(*this, gesture)) fade_.fade_for(*this, gesture);
+  const bool emblem = chosen_layer() == LogoLayer::Emblem;
+  if (emblem ? emblem_.twist(*this, gesture) : TextGestures::twist(*this, gesture)) {
+    choice_.spoil_tap();
+    fade_.fade_for(*this, gesture);
+  }
   fade_.end_if_over(*this, gesture);
 }
 
 void Uimanager::LongPressGestureCallback(PressDragGestureRecognizer& gesture) {
   hide_hint();
-  if (TextGestures::press_drag(*this, gesture)) fade_.fade_for(*this, gesture);
+  const bool emblem = chosen_layer() == LogoLayer::Emblem;
+  if (emblem ? emblem_.press_drag(*this, gesture) : TextGestures::press_drag(*this, gesture))
+    fade_.fade_for(*this, gesture);
+  // After the move: a tap that chooses the other layer has not moved this one.
+  choice_.follow(*this, gesture);
   fade_.end_if_over(*this, gesture);
 }
 
@@ -456,6 +483,10 @@ void Uimanager::dump(nlohmann::json& out) const {
   out["canvasScaler"] = path(canvasScaler);
   out["wanted_scale"] = vec(wanted_scale_);
   out["gesture_host_enabled"] = host ? nlohmann::json(host->enabled()) : nullptr;
+  out["layer_marker"] = path(layer_marker);
+  out["emblem_controls"] = path(emblem_controls);
+  out["chosen_layer"] = logo_layer_name(chosen_layer());
+  out["emblem"] = emblem_placement().to_json();
 }
 
 }  // namespace brenvale

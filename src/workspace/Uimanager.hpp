@@ -3,7 +3,8 @@
 // scales and turns the text with gestures; it captures, saves and shares the capture area.
 // Its operations are the product's; the work is done by the helpers it owns: TextFit (the
 // geometry of keeping the text inside the capture area), TextGestures and GestureFade (the
-// recognisers and the fade), CaptureFlow (capture, save and share).
+// recognisers and the fade), CaptureFlow (capture, save and share), LayerChoice and
+// EmblemLayer (which layer the gestures move; the emblem's placement as a layer).
 #pragma once
 
 #include <functional>
@@ -16,7 +17,9 @@
 #include "platform/engine/scene/Component.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
 #include "workspace/CaptureFlow.hpp"
+#include "workspace/EmblemLayer.hpp"
 #include "workspace/GestureFade.hpp"
+#include "workspace/LayerChoice.hpp"
 #include "workspace/TextFit.hpp"
 #include "workspace/TextGestures.hpp"
 
@@ -98,6 +101,11 @@ class Uimanager : public Cloneable<Uimanager> {
   static inline Handle<Uimanager> instance;
   // The canvas scaler, cached by the capture geometry.
   Handle<CanvasScaler> canvasScaler;
+  // The ring around the layer the gestures move (a LayerMarker's node); an editing aid.
+  Handle<Node> layer_marker;
+  // The emblem's controls (in front or behind, its tint), shown while the gestures are on and
+  // move the emblem.
+  Handle<Node> emblem_controls;
 
   // Applies a layout preset to the logo text, its warp controls and its warp. A non-finite
   // number in it (NaN, infinity) is not applied, with a log line: what it sets keeps its value.
@@ -152,6 +160,16 @@ class Uimanager : public Cloneable<Uimanager> {
   void DragTo(float x, float y);
   // Hides the gesture hint.
   void Dragbegin(float x, float y);
+
+  // The layer the gestures move: the text (at first) or the emblem; a tap on either chooses
+  // it. With the text chosen the gestures do to it what they always did.
+  LogoLayer chosen_layer() const { return choice_.chosen(); }
+  void choose_layer(LogoLayer layer);
+  // True while the gestures are on (their recognisers in an enabled host).
+  bool gestures_on() const;
+  // Where the emblem stands as a layer; the logo picture takes a placement at once.
+  const EmblemPlacement& emblem_placement() const { return emblem_.placement(); }
+  void place_emblem(const EmblemPlacement& placement);
 
   // Back to their start values: instance, ok and rewardedKey (screen reloads, tests). Done
   // when the instance goes, so no static outlives the screen that carried the editor.
@@ -260,6 +278,8 @@ class Uimanager : public Cloneable<Uimanager> {
   Vec3 wanted_scale_{1, 1, 1};
   GestureFade fade_;
   TextGestures gestures_;
+  LayerChoice choice_;
+  EmblemLayer emblem_;
   CaptureFlow capture_;
 };
 

@@ -158,6 +158,9 @@ std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
   fault = apply_outline(engine, controls, order);
   if (fault.empty()) fault = apply_warp(controls, order);
   if (fault.empty() && !order.emblem.empty()) fault = choose_emblem(engine, controls, order);
+  // After the picture: a new picture keeps the placement, so either order gives this logo.
+  if (fault.empty() && order.emblem_placement != EmblemPlacement{})
+    controls.place_emblem(order.emblem_placement);
   engine.frame();  // the warp controls follow their sliders, the colour card its width slider
   // The sliders may have stretched and bent the text past the area's edge since its layout
   // fitted it: it is fitted again, as the editor fits it after a layout.

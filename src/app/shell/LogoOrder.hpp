@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "history/EmblemPlacement.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/services/system/KeptDesigns.hpp"
@@ -31,6 +32,8 @@ struct LogoOrder {
   bool fit = true;
   // "CATEGORY:N" (Builtin:N for the built-in emblems), or a picture file's path.
   std::string emblem;
+  // The emblem's placement as a layer (its default: where the design puts it).
+  EmblemPlacement emblem_placement;
   // The picture of an emblem file, read once before any engine is built (LogoMaker).
   TexturePtr emblem_picture;
   // A kept design to start from (a design file, or a PNG logo carrying one), and the design

@@ -42,12 +42,14 @@ constexpr const char* kProgram = "brenvale make";
 // What the command line gives, as CLI11 fills it.
 struct MakeOptions {
   std::string text, font, preset, colour, warp, emblem, output, batch, locale = "en_US";
-  std::string assets_dir, type = "png", outline, design, save_design;
+  std::string assets_dir, type = "png", outline, emblem_tint, design, save_design;
   std::vector<std::string> gradient;
+  std::vector<float> emblem_offset;
   float bend = 0, warp_width = 1, warp_height = 1, outline_width = 0;
+  float emblem_scale = 1, emblem_turn = 0;
   int size = 1080;
   int jobs = usable_cores();
-  bool no_fit = false;
+  bool no_fit = false, text_behind = false;
 };
 
 // A row of a batch as it is shown: its fault when it is refused before it is made.
@@ -64,7 +66,16 @@ struct Parsed {
   CLI::Option* warp_width = nullptr;
   CLI::Option* warp_height = nullptr;
   CLI::Option* outline_width = nullptr;
+  CLI::Option* emblem_scale = nullptr;
+  CLI::Option* emblem_turn = nullptr;
 };
+
+// A range as make --help and its refusals write it: "0.2 to 3".
+std::string range_text(float low, float high) {
+  std::ostringstream out;
+  out << low << " to " << high;
+  return out.str();
+}
 
 // The outline slider's range, as the colour card shows it: "0 (no outline) to 0.6".
 std::string outline_widths() {
@@ -110,6 +121,21 @@ void define(CLI::App& cli, Parsed& p) {
                "leave the text as the options left it, even where it crosses the picture's edge");
   cli.add_option("--emblem", o.emblem,
                  "Builtin:N, a catalog CATEGORY:N (Fire:2), or a .png or .jpg file");
+  using E = EmblemPlacement;
+  p.emblem_scale = cli.add_option("--emblem-scale", o.emblem_scale,
+                                  "the emblem's size, times the layout's (" +
+                                      range_text(E::kSmallestScale, E::kLargestScale) + ")");
+  cli.add_option("--emblem-offset", o.emblem_offset,
+                 "the emblem moved by X,Y sides of the picture, right and up (each " +
+                     range_text(-E::kFarthestOffset, E::kFarthestOffset) + ")")
+      ->expected(2)
+      ->delimiter(',');
+  p.emblem_turn = cli.add_option("--emblem-turn", o.emblem_turn,
+                                 "the emblem turned by degrees, counter-clockwise (" +
+                                     range_text(-E::kLargestTurn, E::kLargestTurn) + ")");
+  cli.add_option("--emblem-tint", o.emblem_tint,
+                 "recolours the emblem, its shading kept: #RRGGBB (or #RGB)");
+  cli.add_flag("--text-behind", o.text_behind, "the emblem is drawn over the text");
   cli.add_option("--design", o.design,
                  "a kept design to start from: a design file (--save-design), or a PNG logo the "
                  "app saved; the other options change it from there");
@@ -141,6 +167,39 @@ std::string outline_from(const Parsed& p, LogoOrder& order) {
     return "--outline-width: " + p.outline_width->results().front() + " is not a width from " +
            outline_widths();
   order.outline_width = o.outline_width;
+  return {};
+}
+
+// The emblem's placement of the options into order; the fault, if any.
+std::string emblem_from(const Parsed& p, LogoOrder& order) {
+  const MakeOptions& o = p.options;
+  using E = EmblemPlacement;
+  EmblemPlacement& e = order.emblem_placement;
+  auto within = [](float v, float low, float high) { return v >= low && v <= high; };
+  if (p.emblem_scale->count()) {
+    if (!within(o.emblem_scale, E::kSmallestScale, E::kLargestScale))
+      return "--emblem-scale: " + p.emblem_scale->results().front() + " is not a size from " +
+             range_text(E::kSmallestScale, E::kLargestScale);
+    e.scale = o.emblem_scale;
+  }
+  if (!o.emblem_offset.empty()) {
+    const float far = E::kFarthestOffset;
+    for (float v : o.emblem_offset)
+      if (!within(v, -far, far))
+        return "--emblem-offset: each of X,Y must be from " + range_text(-far, far);
+    e.offset = {o.emblem_offset[0], o.emblem_offset[1]};
+  }
+  if (p.emblem_turn->count()) {
+    if (!within(o.emblem_turn, -E::kLargestTurn, E::kLargestTurn))
+      return "--emblem-turn: " + p.emblem_turn->results().front() + " is not a turn from " +
+             range_text(-E::kLargestTurn, E::kLargestTurn) + " degrees";
+    e.turn = o.emblem_turn;
+  }
+  if (!o.emblem_tint.empty()) {
+    e.tint = HexColour::parse(o.emblem_tint).colour;
+    if (!e.tint) return "--emblem-tint: " + hex_fault(o.emblem_tint);
+  }
+  e.in_front = o.text_behind;
   return {};
 }
 
@@ -177,6 +236,7 @@ std::string design_from(const Parsed& p, LogoOrder& order) {
   if (p.warp_width->count()) order.warp_width = o.warp_width;
   if (p.warp_height->count()) order.warp_height = o.warp_height;
   if (std::string fault = outline_from(p, order); !fault.empty()) return fault;
+  if (std::string fault = emblem_from(p, order); !fault.empty()) return fault;
   order.fit = !o.no_fit;
   return LogoMaker::check_size(o.size);
 }

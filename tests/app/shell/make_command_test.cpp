@@ -252,6 +252,61 @@ TEST_F(MakeCommandTest, MakesTheLogoAsAnSvgAndAPdfOfOutlines) {
   EXPECT_EQ(text, "");
 }
 
+TEST_F(MakeCommandTest, TheEmblemOptionsPlaceTintAndLayerTheEmblem) {
+  const std::string base = "Wolves --emblem Builtin:1 --size 200 --preset Blaze -o ";
+  const auto made = [&](const std::string& name, const std::string& options) {
+    Outcome o = make(base + quoted(dir_ / name) + " " + options);
+    EXPECT_EQ(o.code, 0) << options << ": " << o.err;
+    return decode(dir_ / name);
+  };
+  const TexturePtr plain = made("plain.png", "");
+  // Given at their defaults, the options draw the emblem as it was drawn before.
+  const TexturePtr defaults = made("defaults.png", "--emblem-scale 1 --emblem-offset 0,0");
+  const TexturePtr green = made("green.png", "--emblem-tint '#00FF00'");
+  const TexturePtr small = made("small.png", "--emblem-scale 0.4 --emblem-offset 0.3,0.3");
+  const TexturePtr turned = made("turned.png", "--emblem-turn 45");
+  const TexturePtr front =
+      made("front.png", "--emblem-scale 2 --emblem-offset 0,-0.3 --text-behind");
+  const TexturePtr under = made("under.png", "--emblem-scale 2 --emblem-offset 0,-0.3");
+  ASSERT_TRUE(plain && defaults && green && small && turned && front && under);
+  EXPECT_TRUE(pixels(*defaults) == pixels(*plain));
+  for (const TexturePtr& other : {green, small, turned})
+    EXPECT_FALSE(pixels(*other) == pixels(*plain));
+  EXPECT_FALSE(pixels(*front) == pixels(*under));
+  // The tint keeps the emblem's shading in green: its middle has no red or blue over green.
+  const Color32 middle = green->pixel(100, 85);
+  EXPECT_GT(middle.g, 0);
+  EXPECT_LE(middle.r, middle.g);
+  EXPECT_LE(middle.b, middle.g);
+  // Made small and moved up and right, the emblem leaves the picture's middle to the face.
+  EXPECT_FALSE(small->pixel(100, 85) == plain->pixel(100, 85));
+  EXPECT_TRUE(small->pixel(2, 2) == plain->pixel(2, 2));
+}
+
+TEST_F(MakeCommandTest, EmblemOptionsOutOfRangeAreRefusedWithExitCodeTwo) {
+  const struct {
+    std::string args;
+    std::string line;
+  } cases[] = {
+      {"--emblem-scale 3.5", "--emblem-scale: 3.5 is not a size from 0.2 to 3"},
+      {"--emblem-scale 0.1", "--emblem-scale: 0.1 is not a size from 0.2 to 3"},
+      {"--emblem-scale nan", "--emblem-scale: nan is not a size from 0.2 to 3"},
+      {"--emblem-offset 0.6,0", "--emblem-offset: each of X,Y must be from -0.5 to 0.5"},
+      {"--emblem-offset 0,-0.51", "--emblem-offset: each of X,Y must be from -0.5 to 0.5"},
+      {"--emblem-turn 190", "--emblem-turn: 190 is not a turn from -180 to 180 degrees"},
+      {"--emblem-tint red",
+       "--emblem-tint: \"red\" is not a hex colour (#RRGGBB or #RGB, for example #FFD700)"},
+  };
+  for (const auto& c : cases) {
+    Outcome o = make("X -o " + quoted(dir_ / "a.png") + " " + c.args);
+    EXPECT_EQ(o.code, 2) << c.args;
+    EXPECT_THAT(o.err, ::testing::HasSubstr("brenvale make: " + c.line)) << c.args;
+    EXPECT_FALSE(fs::exists(dir_ / "a.png")) << c.args;
+  }
+  Outcome o = make("X -o " + quoted(dir_ / "a.png") + " --emblem-offset 0.1");
+  EXPECT_EQ(o.code, 2);
+}
+
 TEST_F(MakeCommandTest, TheOutlineOptionsGiveTheOutlineOfTheColourCard) {
   const std::string custom = "Editor/Styling/ColourDrop/Colours/Custom/";
   Outcome window = drive(nlohmann::json::array({

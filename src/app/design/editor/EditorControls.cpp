@@ -192,6 +192,11 @@ void EditorControls::set_emblem(TexturePtr picture) {
   if (Uimanager::instance) Uimanager::instance->setsprite(std::move(picture));
 }
 
+void EditorControls::place_emblem(const EmblemPlacement& p) {
+  tap(find(p.in_front ? "Editor/Emblem/Front" : "Editor/Emblem/Behind"));
+  if (Uimanager::instance) Uimanager::instance->place_emblem(p);
+}
+
 Node* EditorControls::category_button(const std::string& name) const {
   auto* catalog = engine_.find_component<AssetManager>(true);
   if (!catalog || !catalog->categorytransform) return nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "history/EmblemPlacement.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/engine/text/FontAsset.hpp"
@@ -57,6 +58,9 @@ class EditorControls {
   std::string outline_width(float width);
   // The logo picture takes picture, as an emblem's tap gives it.
   void set_emblem(TexturePtr picture);
+  // The emblem takes p: FRONT or BEHIND tapped, then its place, size, turn and tint put on it
+  // as a design put back by undo puts them (any tint, not only the swatches').
+  void place_emblem(const EmblemPlacement& p);
 
   // Emblems come in two taps: the category, then its emblem once its button has its picture.
   // True once the category's button takes taps (a catalog one after its icon arrived).

@@ -9,6 +9,7 @@
 #include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/EmblemPanel.hpp"
 #include "app/design/editor/GalleryPanel.hpp"
 #include "app/design/editor/HistoryPanel.hpp"
 #include "app/design/editor/LogoPanel.hpp"
@@ -57,6 +58,7 @@ Node& EditorLayout::build(Node& root, EditorParts& parts) {
   build_box(canvas, parts);
   build_text_row(canvas, parts);
   HistoryPanel::place(canvas);
+  EmblemPanel::place(canvas);
   LogoPanel::build(canvas, parts);
   StylingPanel::build(canvas, parts);
   build_finish(canvas, parts);

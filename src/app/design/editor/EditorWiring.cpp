@@ -11,6 +11,7 @@
 #include "app/design/editor/EditorLayout.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/EmblemPanel.hpp"
 #include "app/design/editor/FrontPanels.hpp"
 #include "app/design/editor/HistoryPanel.hpp"
 #include "app/design/editor/LockedLayouts.hpp"
@@ -62,6 +63,7 @@ void EditorWiring::wire(Node& canvas, EditorParts& parts) {
   wire_flow(canvas, parts);
   wire_catalog(canvas, parts);
   HistoryPanel::build(canvas, parts, ui);
+  EmblemPanel::build(canvas, parts, ui);
 }
 
 // Pictures beyond the screen: three times its resolution, and one without the background.

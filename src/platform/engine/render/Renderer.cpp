@@ -87,7 +87,15 @@ DrawDigest box_inputs(const Mat4& m, Rect r, const BoxStyle& st) {
   d.add_all(r.x, r.y, r.width, r.height, st.corner_radius, st.border_width);
   for (const Color& c : {st.top, st.bottom, st.border}) d.add_all(c.r, c.g, c.b, c.a);
   d.add(st.texture).add_all(st.uv.x, st.uv.y, st.uv.width, st.uv.height);
+  if (st.tint) d.add_all(st.tint->r, st.tint->g, st.tint->b);
   return d;
+}
+
+// A texel of a tinted texture: its luminance (Rec. 709) times the tint, its alpha kept.
+Color tinted(Color texel, const std::optional<Color>& tint) {
+  if (!tint) return texel;
+  const float lum = 0.2126f * texel.r + 0.7152f * texel.g + 0.0722f * texel.b;
+  return {tint->r * lum, tint->g * lum, tint->b * lum, texel.a};
 }
 
 }  // namespace
@@ -203,7 +211,7 @@ struct BoxRaster {
     if (st.texture) {
       float u = st.uv.x + (p.x - r.x) / r.width * st.uv.width;
       float v = st.uv.y + (1 - (p.y - r.y) / r.height) * st.uv.height;
-      Color s = st.texture->sample(u, v);
+      Color s = tinted(st.texture->sample(u, v), st.tint);
       col = {col.r * s.r, col.g * s.g, col.b * s.b, col.a * s.a};
     }
     if (st.border_width > 0 && st.border.a > 0) {
@@ -349,9 +357,8 @@ void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::Box
     float out[4];
     Texture::mix_texels(p, ch, fx - x0, ty, out);
     constexpr float k = 1.0f / 255;
-    blend(x, y,
-          {fill.r * (out[0] * k), fill.g * (out[1] * k), fill.b * (out[2] * k),
-           fill.a * (out[3] * k)});
+    const Color s = tinted({out[0] * k, out[1] * k, out[2] * k, out[3] * k}, st.tint);
+    blend(x, y, {fill.r * s.r, fill.g * s.g, fill.b * s.b, fill.a * s.a});
   }
 }
 
