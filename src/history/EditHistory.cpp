@@ -96,6 +96,14 @@ void EditHistory::reset() {
   if (history_.commit(default_)) put_back();
 }
 
+void EditHistory::open(DesignState design) {
+  if (!ready_) start_up();
+  sync();
+  for (const std::string& line : limits().fit(design, default_))
+    log().error("design: in the design opened: " + line);
+  if (history_.commit(std::move(design))) put_back();
+}
+
 void EditHistory::put_back() {
   apply(history_.present());
   // What the scene shows is the step from now on, so reading it again is no new step.

@@ -36,6 +36,10 @@ class EditHistory : public Cloneable<EditHistory> {
   void redo();
   // Back to the design as the screen first showed it, as a step of its own (undone by undo).
   void reset();
+  // A design from elsewhere (a saved logo opened again, a dropped one) as one step, put
+  // within this screen's limits first: a field that does not fit takes the first design's
+  // value, with a log line naming it.
+  void open(DesignState design);
 
   bool can_undo() const { return history_.undo_count() > 0; }
   bool can_redo() const { return history_.redo_count() > 0; }

@@ -12,6 +12,8 @@
 #include "app/design/editor/EditorControls.hpp"
 #include "app/shell/MakerSession.hpp"
 #include "catalog/AssetManager.hpp"
+#include "gallery/DesignOpener.hpp"
+#include "history/DesignState.hpp"
 #include "platform/core/DebugLog.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
@@ -70,6 +72,16 @@ std::string LogoMaker::read_emblem(LogoOrder& order) {
   if (!decoded.texture)
     return "cannot read the emblem picture " + order.emblem + ": " + decoded.error;
   order.emblem_picture = std::move(decoded.texture);
+  return {};
+}
+
+std::string LogoMaker::read_design(LogoOrder& order) {
+  if (order.design || order.design_file.empty()) return {};
+  KeptRead read = KeptDesigns::from_file(order.design_file);
+  std::string error = read.error;
+  if (read.keepsake) DesignState::from_json(read.keepsake->design, error);
+  if (!error.empty()) return "cannot read the design " + order.design_file.string() + ": " + error;
+  order.design = std::move(read.keepsake);
   return {};
 }
 
@@ -132,7 +144,8 @@ std::string LogoMaker::check_order(LogoOrder& order) {
   if (order.transparent && !has_extension(order.output.filename().string(), ".png"))
     return "a transparent logo is a PNG: \"" + order.output.string() + "\" must end in .png";
   if (std::string fault = check_size(order.size); !fault.empty()) return fault;
-  return read_emblem(order);
+  if (std::string fault = read_emblem(order); !fault.empty()) return fault;
+  return read_design(order);
 }
 
 std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
@@ -155,7 +168,9 @@ std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
   engine.frame();  // the warp controls follow their sliders, the colour card its width slider
   // The sliders may have stretched and bent the text past the area's edge since its layout
   // fitted it: it is fitted again, as the editor fits it after a layout.
-  if (fault.empty() && order.fit && Uimanager::instance) Uimanager::instance->fit_text();
+  // A kept design was fitted when it was made, and is drawn as it was.
+  if (fault.empty() && order.fit && !order.design && Uimanager::instance)
+    Uimanager::instance->fit_text();
   return fault;
 }
 
@@ -261,6 +276,15 @@ std::string LogoMaker::choose_catalog_emblem(Engine& engine, EditorControls& con
   if (!run_until(engine, settled, kNetworkSeconds))
     return "emblem " + std::to_string(number) + " of \"" + name + "\" did not arrive";
   return controls.choose_emblem(number);
+}
+
+std::string LogoMaker::open_design(Engine& engine, const LogoOrder& order) const {
+  if (!order.design) return {};
+  auto* opener = engine.find_component<DesignOpener>(true);
+  if (!opener || !opener->open_keepsake(*order.design, order.design_file.string()))
+    return "the design " + order.design_file.string() + " cannot be opened in the editor";
+  engine.frame();  // the warp follows the design's sliders
+  return {};
 }
 
 }  // namespace brenvale

@@ -42,7 +42,7 @@ class LogoMaker {
   // The output's folder must exist.
   std::string make(LogoOrder order) const;
   // The faults of an order found before any engine is built (its output, its size, its emblem
-  // file, which it reads); empty when it may be made.
+  // file and its design file, which it reads); empty when it may be made.
   static std::string check_order(LogoOrder& order);
 
   // An emblem given as a file is read into order.emblem_picture, as a picture is read from
@@ -50,6 +50,9 @@ class LogoMaker {
   // decoder's cap checked before they are decoded. The fault, empty when the picture is read
   // or the emblem is no file (or was read before).
   static std::string read_emblem(LogoOrder& order);
+  // The design file of order.design_file is read into order.design; the fault, empty when it
+  // is read or none is named.
+  static std::string read_design(LogoOrder& order);
   // The fault of an output name (its ending) or a size, empty when they are fine.
   static std::string check_output(const std::filesystem::path& output);
   // Whether the output is written as JPEG (its ending, any case); else PNG.
@@ -64,6 +67,8 @@ class LogoMaker {
   friend class MakerSession;
 
   std::string compose(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
+  // The kept design of the order, put in the editor as the window's EDIT puts it.
+  std::string open_design(Engine& engine, const LogoOrder& order) const;
   std::string choose_font(Engine& engine, EditorControls& controls, const std::string& font) const;
   std::string choose_emblem(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
   std::string choose_catalog_emblem(Engine& engine, EditorControls& controls,

@@ -11,6 +11,7 @@
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/engine/text/TextEffects.hpp"
+#include "platform/services/system/KeptDesigns.hpp"
 #include "warp/WarpShape.hpp"
 
 namespace brenvale {
@@ -46,6 +47,12 @@ struct LogoOrder {
   EmblemPlacement emblem_placement;
   // The picture of an emblem file, read once before any engine is built (LogoMaker).
   TexturePtr emblem_picture;
+  // A kept design to start from (a design file, or a PNG logo carrying one), and the design
+  // read from it once before any engine is built (LogoMaker). The options change it from there.
+  std::filesystem::path design_file;
+  std::optional<DesignKeepsake> design;
+  // Where the logo's own design is written too; empty: nowhere.
+  std::filesystem::path save_design;
   // .png or .jpg (.jpeg), any case: the format follows the ending.
   std::filesystem::path output;
   // A PNG without the capture area's background, as the PNG export draws it.

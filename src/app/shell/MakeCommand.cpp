@@ -45,7 +45,7 @@ constexpr const char* kProgram = "brenvale make";
 // What the command line gives, as CLI11 fills it.
 struct MakeOptions {
   std::string text, font, preset, colour, warp, emblem, output, batch, locale = "en_US";
-  std::string assets_dir, type = "png", outline, emblem_tint;
+  std::string assets_dir, type = "png", outline, emblem_tint, design, save_design;
   std::string tagline, tagline_font, tagline_colour;
   std::vector<std::string> gradient;
   std::vector<float> emblem_offset;
@@ -160,9 +160,15 @@ void define(CLI::App& cli, Parsed& p) {
   cli.add_option("--emblem-tint", o.emblem_tint,
                  "recolours the emblem, its shading kept: #RRGGBB (or #RGB)");
   cli.add_flag("--text-behind", o.text_behind, "the emblem is drawn over the text");
+  cli.add_option("--design", o.design,
+                 "a kept design to start from: a design file (--save-design), or a PNG logo the "
+                 "app saved; the other options change it from there");
+  auto* save_design = cli.add_option("--save-design", o.save_design,
+                                     "also writes the logo's design to this file (.json)");
   auto* batch = cli.add_option("--batch", o.batch,
                                "a CSV file: one logo per row, TEXT[,FILE]; -o names the folder");
   batch->excludes(cli.get_option("text"));
+  batch->excludes(save_design);
   cli.add_option("--type", o.type, "with --batch, the format of names made from the text")
       ->check(CLI::IsMember({"png", "jpg"}))
       ->capture_default_str();
@@ -242,6 +248,8 @@ std::string design_from(const Parsed& p, LogoOrder& order) {
   order.font = o.font;
   order.emblem = o.emblem;
   order.size = o.size;
+  order.design_file = o.design;
+  order.save_design = o.save_design;
   if (!o.preset.empty()) {
     auto names = EditorControls::preset_names();
     auto same = [&](const std::string& n) {
@@ -332,14 +340,15 @@ int Run::start(const std::vector<std::string>& args) {
   for (const auto& w : settings.warnings) err_ << w << "\n";
   if (!settings.error.empty()) return refuse(settings.error, settings.error_in_arguments);
   const MakeOptions& o = parsed.options;
-  if (o.text.empty() && o.batch.empty())
-    return refuse("give the logo's text, or --batch FILE", true);
+  if (o.text.empty() && o.batch.empty() && o.design.empty())
+    return refuse("give the logo's text, --design FILE or --batch FILE", true);
   LogoOrder design;
   if (std::string fault = design_from(parsed, design); !fault.empty()) return refuse(fault);
   if (o.batch.empty())
     if (std::string fault = LogoMaker::check_output(o.output); !fault.empty()) return refuse(fault);
   // Once for every row of a batch, and before anything starts.
   if (std::string fault = LogoMaker::read_emblem(design); !fault.empty()) return fail(fault);
+  if (std::string fault = LogoMaker::read_design(design); !fault.empty()) return fail(fault);
 
   Folders folders;
   std::string assets_dir = o.assets_dir;

@@ -7,6 +7,7 @@
 #include "app/shell/App.hpp"
 #include "app/shell/LogoMaker.hpp"
 #include "export/LogoExport.hpp"
+#include "gallery/DesignOpener.hpp"
 #include "history/EditHistory.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
@@ -29,7 +30,6 @@ std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& outp
   fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
-  // The logo is the person's, for other programs to open: as the umask says.
   AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
   if (!file.ok()) return file.error();
   if (std::string error = file.write_all(bytes); !error.empty()) return error;
@@ -37,11 +37,14 @@ std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& outp
   return stored.error;
 }
 
-std::string write_picture(const Texture& picture, const fs::path& output) {
-  EncodedImage encoded = LogoMaker::is_jpeg(output)
-                             ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
-                             : ImageCodec::encode_png(picture);
+// A PNG carries its design (document), as the album's do.
+std::string write_picture(const Texture& picture, const fs::path& output,
+                          const std::string& document) {
+  const bool jpeg = LogoMaker::is_jpeg(output);
+  EncodedImage encoded = jpeg ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
+                              : ImageCodec::encode_png(picture);
   if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
+  if (!jpeg) encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), document);
   return write_file(encoded.bytes, output);
 }
 
@@ -91,6 +94,7 @@ std::string MakerSession::make(const LogoOrder& order) {
     reset();
   }
   if (!start_fault_.empty()) return start_fault_;
+  if (std::string fault = maker_.open_design(*engine_, order); !fault.empty()) return fault;
   if (std::string fault = maker_.compose(*engine_, *controls_, order); !fault.empty()) return fault;
   for (int i = 0; i < kMostSettlingFrames && controls_->moving(); ++i) engine_->frame();
   return capture(order);
@@ -98,10 +102,20 @@ std::string MakerSession::make(const LogoOrder& order) {
 
 std::string MakerSession::capture(const LogoOrder& order) {
   engine_->set_drawing(true);
-  if (auto format = LogoMaker::vector_format(order.output)) return document(*format, order.output);
+  auto* opener = engine_->find_component<DesignOpener>(true);
+  const std::string design = opener ? KeptDesigns::to_text(opener->keepsake()) : std::string();
+  const auto format = LogoMaker::vector_format(order.output);
+  const std::string fault = format ? document(*format, order.output) : raster(order, design);
+  if (!fault.empty() || order.save_design.empty()) return fault;
+  if (design.empty()) return "the design could not be written";
+  return write_file({reinterpret_cast<const std::uint8_t*>(design.data()), design.size()},
+                    order.save_design);
+}
+
+std::string MakerSession::raster(const LogoOrder& order, const std::string& design) {
   TexturePtr picture = order.transparent ? render_transparent() : screen_capture();
   if (!picture) return "the capture area could not be captured";
-  return write_picture(*picture, order.output);
+  return write_picture(*picture, order.output, design);
 }
 
 std::string MakerSession::document(VectorFormat format, const fs::path& output) {

@@ -32,7 +32,11 @@ class MakerSession {
  private:
   std::string start();
   void reset();
+  // The logo into its file (and its design into order.save_design, when named).
   std::string capture(const LogoOrder& order);
+  // The capture area as a PNG (design in its chunk; transparent when order asks) or JPEG
+  // picture, captured in this frame.
+  std::string raster(const LogoOrder& order, const std::string& design);
   // The capture area as a vector document of its pixels' size, drawn in this frame.
   std::string document(VectorFormat format, const std::filesystem::path& output);
   // The capture area as SAVE captures it, or drawn again without its background as the PNG

@@ -249,6 +249,48 @@ TEST_F(MakeCommandTest, ShapesAndSpacingsItCannotTakeAreRefusedWithOneLine) {
   EXPECT_THAT(make("--help").out, ::testing::HasSubstr("arc, squeeze, circle or wave"));
 }
 
+// A design saved with one logo makes the same logo again, from its file or from the PNG that
+// carries it, at another size too; the options given beside it change it from there.
+TEST_F(MakeCommandTest, SaveDesignAndDesignMakeTheSameLogoAgain) {
+  const std::string size = " --size " + std::to_string(kSide);
+  Outcome first = make(
+      "'Night Wolves' --font Lobster --preset Blaze --gradient '#FFD700,#FF3000' "
+      "--bend -12 --warp-width 1.2 --emblem Builtin:3 -o " +
+      quoted(dir_ / "first.png") + " --save-design " + quoted(dir_ / "design.json") + size);
+  ASSERT_EQ(first.code, 0) << first.err;
+  const auto kept = nlohmann::json::parse(TempDir::read_text(dir_ / "design.json"));
+  EXPECT_EQ(kept["brenvale_design"], 1);
+  EXPECT_EQ(kept["design"]["text"], "NIGHT WOLVES");
+  EXPECT_TRUE(kept["emblem"].is_string());
+
+  Outcome from_file =
+      make("--design " + quoted(dir_ / "design.json") + " -o " + quoted(dir_ / "again.png") + size);
+  ASSERT_EQ(from_file.code, 0) << from_file.err;
+  Outcome from_png =
+      make("--design " + quoted(dir_ / "first.png") + " -o " + quoted(dir_ / "png.png") + size);
+  ASSERT_EQ(from_png.code, 0) << from_png.err;
+  TexturePtr a = decode(dir_ / "first.png");
+  TexturePtr b = decode(dir_ / "again.png");
+  TexturePtr c = decode(dir_ / "png.png");
+  ASSERT_TRUE(a && b && c);
+  EXPECT_TRUE(pixels(*a) == pixels(*b)) << "--design FILE.json";
+  EXPECT_TRUE(pixels(*a) == pixels(*c)) << "--design FILE.png";
+
+  Outcome changed =
+      make("--design " + quoted(dir_ / "design.json") + " 'Frost Giants' -o " +
+           quoted(dir_ / "changed.png") + " --save-design " + quoted(dir_ / "changed.json") + size);
+  ASSERT_EQ(changed.code, 0) << changed.err;
+  const auto second = nlohmann::json::parse(TempDir::read_text(dir_ / "changed.json"));
+  EXPECT_EQ(second["design"]["text"], "FROST GIANTS");
+  EXPECT_EQ(second["design"]["bend"], kept["design"]["bend"]);
+
+  dir_.write("bad.json", R"({"brenvale_design": 1, "design": {"text": 7}})");
+  Outcome bad = make("--design " + quoted(dir_ / "bad.json") + " -o " + quoted(dir_ / "bad.png"));
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_THAT(bad.err, ::testing::HasSubstr("cannot read the design"));
+  EXPECT_FALSE(fs::exists(dir_ / "bad.png"));
+}
+
 // The same design as a PNG, an SVG and a PDF: the SVG, drawn by librsvg, is the PNG within the
 // tolerance of the export's own test (mean difference at most 4 of 255, at most 3% of pixels
 // more than 64 apart), at a size where the thin strokes of the script font span several pixels;

@@ -64,8 +64,9 @@ struct EditorParts {
   Handle<Node> fingergestue_gameobject;
   Handle<Node> Rateuspanel;
   Handle<Node> rewardpanel;
-  Handle<Node> sizespanel;  // the finish step's card of sizes by use
-  Handle<Node> banners;     // the banner areas, which carry the banner switch
+  Handle<Node> gallery_question;  // DELETE's question, over the gallery
+  Handle<Node> sizespanel;        // the finish step's card of sizes by use
+  Handle<Node> banners;           // the banner areas, which carry the banner switch
   Handle<Button> gestures_on;
   Handle<Button> gestures_off;
   std::vector<FontAssetPtr> fonts;  // the font row's, in order

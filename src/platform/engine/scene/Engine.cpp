@@ -181,6 +181,7 @@ bool Engine::back_key_taken() {
 void Engine::apply_host_events() {
   back_key_down_ = false;
   commands_down_.clear();
+  dropped_files_.clear();
   ui_queue_.run_pending();
   std::vector<InputEvent> events;
   events.swap(pending_input_);
@@ -189,6 +190,8 @@ void Engine::apply_host_events() {
       if (!back_key_taken()) back_key_down_ = true;
     } else if (e.kind == InputEvent::Kind::Command) {
       commands_down_.push_back(std::move(e.text));
+    } else if (e.kind == InputEvent::Kind::Drop) {
+      dropped_files_.push_back(std::move(e.text));
     } else {
       input_.queue(std::move(e));
     }

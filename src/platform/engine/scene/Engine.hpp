@@ -146,6 +146,8 @@ class Engine {
   void add_back_filter(std::function<bool()> filter);
   // True during the frame in which the host reported the named shortcut ("undo", "redo").
   bool command_down(std::string_view name) const;
+  // The files dropped onto the window that the host reported for this frame, in order.
+  const std::vector<std::string>& dropped_files() const { return dropped_files_; }
 
   // Runs one frame; dt is the frame's length (the clock advances by it at the end).
   void frame(double dt = Clock::kDefaultStep);
@@ -279,6 +281,7 @@ class Engine {
   bool back_key_down_ = false;
   std::vector<std::function<bool()>> back_filters_;
   std::vector<std::string> commands_down_;
+  std::vector<std::string> dropped_files_;
   std::vector<std::function<void()>> frame_hooks_;
   std::vector<std::function<bool()>> pollers_;  // false: the service is gone
   std::vector<std::pair<std::string, std::function<std::size_t()>>> pending_checks_;

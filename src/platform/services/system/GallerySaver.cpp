@@ -1,12 +1,14 @@
 #include "platform/services/system/GallerySaver.hpp"
 
 #include <cctype>
+#include <optional>
 
 #include "platform/core/DebugLog.hpp"
 #include "platform/core/UiQueue.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/system/AtomicFile.hpp"
 #include "platform/services/system/FileNames.hpp"
+#include "platform/services/system/KeptDesigns.hpp"
 
 namespace brenvale {
 
@@ -30,8 +32,12 @@ std::string album_failure(std::error_code ec) {
   return in_words(ec);
 }
 
+bool is_jpeg_name(const std::string& file_name) {
+  return has_extension(file_name, ".jpg") || has_extension(file_name, ".jpeg");
+}
+
 EncodedImage encode_for(const Texture& texture, const std::string& file_name) {
-  if (has_extension(file_name, ".jpg") || has_extension(file_name, ".jpeg")) {
+  if (is_jpeg_name(file_name)) {
     return ImageCodec::encode_jpeg(texture, kJpegQuality);
   }
   return ImageCodec::encode_png(texture);
@@ -64,6 +70,7 @@ struct GallerySaver::Job {
   std::optional<AtomicFile> file;  // set by open()
   std::filesystem::path intended;
   Handler handler;
+  std::optional<DesignKeepsake> design;
 };
 
 GallerySaver::GallerySaver(std::filesystem::path pictures_dir, UiQueue& ui, DebugLog& log)
@@ -91,6 +98,8 @@ SaveAnswer GallerySaver::open(const std::string& album, const std::string& file_
     return {PermissionState::Denied, in_words(job.file->failure())};
   }
   job.intended = folder / file_name;
+  // The design in force now is the one this picture or document was made from.
+  if (keeper_) job.design = keeper_->current();
   return {PermissionState::Granted, {}};
 }
 
@@ -128,6 +137,10 @@ SaveAnswer GallerySaver::save_document(std::string bytes, const std::string& alb
 void GallerySaver::store(Job& job) {
   EncodedImage encoded;
   if (job.picture) encoded = encode_for(*job.picture, job.intended.filename().string());
+  const std::string design = job.design ? KeptDesigns::to_text(*job.design) : std::string();
+  // A PNG carries its design, so it opens as one wherever it goes.
+  if (job.picture && encoded.error.empty() && !is_jpeg_name(job.intended.filename().string()))
+    encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), design);
   std::string error = encoded.error;
   StoredFile stored;
   if (error.empty())
@@ -142,6 +155,7 @@ void GallerySaver::store(Job& job) {
   }
   bool ok = error.empty();
   if (!ok) log_.error("gallery: could not store " + job.intended.string() + ": " + error);
+  if (ok) keep(job, design, stored.path);
   std::string why = ok ? "" : store_failure(encoded, *job.file);
   if (!job.handler) return;
   std::string path = ok ? stored.path.string() : job.intended.string();
@@ -149,6 +163,15 @@ void GallerySaver::store(Job& job) {
             why = std::move(why)] {
     if (*alive) handler(ok, path, why);
   });
+}
+
+void GallerySaver::keep(const Job& job, const std::string& document,
+                        const std::filesystem::path& stored) {
+  if (!keeper_ || !job.design) return;
+  std::string error = document.empty() ? "its emblem could not be encoded" : "";
+  if (error.empty()) error = keeper_->keep(stored.filename().string(), document);
+  if (!error.empty())
+    log_.error("gallery: the design of " + stored.string() + " is not kept: " + error);
 }
 
 }  // namespace brenvale

@@ -1,7 +1,9 @@
 // Saves pictures into an album of the user's pictures folder (on the desktop the album is
 // the folder <pictures>/<album>). Encoding and writing run on a background thread; the
 // completion handler runs on the UI thread, through the UiQueue, once the file is stored.
-// Pictures are made as other programs make them in that folder: 0666 less the umask.
+// Pictures are made as other programs make them in that folder: 0666 less the umask. With a
+// keeper, each picture also keeps the design that made it (asked for at each save, on the UI
+// thread): in the data folder under the stored file's name, and inside a PNG as its chunk.
 #pragma once
 
 #include <atomic>
@@ -18,6 +20,7 @@
 namespace brenvale {
 
 class DebugLog;
+class KeptDesigns;
 class UiQueue;
 
 // The storage-permission state a save returns at once.
@@ -59,6 +62,9 @@ class GallerySaver {
   SaveAnswer save_document(std::string bytes, const std::string& album,
                            const std::string& file_name, Handler handler);
 
+  // UI thread, before the first save: where the designs of the saves are kept.
+  void keep_designs(std::shared_ptr<KeptDesigns> keeper) { keeper_ = std::move(keeper); }
+
   // The folder of an album, where save writes its files (it need not exist yet).
   std::filesystem::path album_folder(const std::string& album) const {
     return pictures_dir_ / album;
@@ -74,10 +80,13 @@ class GallerySaver {
   // Checks the names, makes the album and opens its file; Granted with the job's file set.
   SaveAnswer open(const std::string& album, const std::string& file_name, Job& job);
   void store(Job& job);
+  // The design's document kept for the stored file, with a log line when it cannot be.
+  void keep(const Job& job, const std::string& document, const std::filesystem::path& stored);
 
   std::filesystem::path pictures_dir_;
   UiQueue& ui_;
   DebugLog& log_;
+  std::shared_ptr<KeptDesigns> keeper_;
   std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
   BackgroundWorker worker_;  // last: its jobs use the members above until it is joined
 };
