@@ -278,9 +278,9 @@ EncodedImage ImageCodec::encode_jpeg(const Texture& texture, int quality) {
   return JpegEncoder::encode(texture, quality);
 }
 
-EncodedImage ImageCodec::encode_png(const Texture& texture, std::span<const PngText> texts) {
+EncodedImage ImageCodec::encode_png(const Texture& texture) {
   EncodedImage result;
-  result.error = PngWriter::write(texture, texts, result.bytes);
+  result.error = PngWriter::write(texture, result.bytes);
   if (!result.error.empty()) result.bytes.clear();
   return result;
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/core/Texture.hpp"
-#include "platform/services/media/PngWriter.hpp"
 
 namespace brenvale {
 
@@ -51,8 +50,8 @@ class ImageCodec {
   static DecodedImage decode(std::span<const std::uint8_t> bytes, const Options& options);
   // quality 1 to 100; 4:4:4 chroma, since subsampling smears coloured text edges.
   static EncodedImage encode_jpeg(const Texture& texture, int quality);
-  // The alpha channel is kept for RGBA32 textures; texts go in as iTXt chunks (PngWriter).
-  static EncodedImage encode_png(const Texture& texture, std::span<const PngText> texts = {});
+  // The alpha channel is kept for RGBA32 textures (PngWriter).
+  static EncodedImage encode_png(const Texture& texture);
 
   static bool is_png(std::span<const std::uint8_t> bytes);
   static bool is_jpeg(std::span<const std::uint8_t> bytes);

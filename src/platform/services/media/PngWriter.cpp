@@ -97,14 +97,10 @@ void PngWriter::filter_rows(const Texture& texture, std::vector<std::uint8_t>& f
   }
 }
 
-std::string PngWriter::write(const Texture& texture, std::span<const PngText> texts,
-                             std::vector<std::uint8_t>& out) {
+std::string PngWriter::write(const Texture& texture, std::vector<std::uint8_t>& out) {
   if (texture.width() == 0 || texture.height() == 0) return "empty picture";
   if (texture.format() != PixelFormat::RGB24 && texture.format() != PixelFormat::RGBA32)
     return "PNG takes RGB or RGBA pixels";
-  for (const PngText& t : texts)
-    if (t.keyword.empty() || t.keyword.size() > 79 || t.keyword.find('\0') != std::string::npos)
-      return "a PNG text keyword is 1 to 79 characters";
   std::vector<std::uint8_t> filtered;
   filter_rows(texture, filtered);
   std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
@@ -125,12 +121,6 @@ std::string PngWriter::write(const Texture& texture, std::span<const PngText> te
   const bool rgb = texture.format() == PixelFormat::RGB24;
   head.insert(head.end(), {8, static_cast<std::uint8_t>(rgb ? 2 : 6), 0, 0, 0});
   chunk(out, "IHDR", head);
-  for (const PngText& t : texts) {
-    std::vector<std::uint8_t> body(t.keyword.begin(), t.keyword.end());
-    body.insert(body.end(), {0, 0, 0, 0, 0});  // no compression, no language, no translation
-    body.insert(body.end(), t.text.begin(), t.text.end());
-    chunk(out, "iTXt", body);
-  }
   chunk(out, "IDAT", deflated);
   chunk(out, "IEND", {});
   return {};

@@ -12,17 +12,10 @@
 
 namespace brenvale {
 
-// A text chunk (iTXt: UTF-8, uncompressed); keyword 1 to 79 Latin-1 characters.
-struct PngText {
-  std::string keyword;
-  std::string text;
-};
-
 class PngWriter {
  public:
   // RGB24 or RGBA32 (alpha kept); the fault, empty on success, with out then the whole file.
-  static std::string write(const Texture& texture, std::span<const PngText> texts,
-                           std::vector<std::uint8_t>& out);
+  static std::string write(const Texture& texture, std::vector<std::uint8_t>& out);
 
  private:
   static void filter_rows(const Texture& texture, std::vector<std::uint8_t>& filtered);

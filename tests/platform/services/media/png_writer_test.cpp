@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,10 +27,9 @@ Texture picture(int width, int height, PixelFormat format) {
   return t;
 }
 
-// libpng reading the whole file, every chunk's CRC checked, and its text chunks.
+// libpng reading the whole file, every chunk's CRC checked.
 struct Read {
   std::vector<std::uint8_t> pixels;
-  std::vector<std::pair<std::string, std::string>> texts;
   std::string error;
 };
 
@@ -46,18 +44,6 @@ Read read_with_libpng(const std::vector<std::uint8_t>& file) {
   image.format = PNG_FORMAT_RGBA;
   r.pixels.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, r.pixels.data(), 0, nullptr)) r.error = image.message;
-  // The simplified API skips text: the chunks are found by walking the file.
-  for (std::size_t at = 8; at + 12 <= file.size();) {
-    const std::uint32_t length =
-        (file[at] << 24) | (file[at + 1] << 16) | (file[at + 2] << 8) | file[at + 3];
-    if (std::memcmp(&file[at + 4], "iTXt", 4) == 0) {
-      const char* body = reinterpret_cast<const char*>(&file[at + 8]);
-      const std::string keyword(body);
-      const std::size_t text_at = keyword.size() + 5;  // NUL, flag, method, two empty fields
-      r.texts.emplace_back(keyword, std::string(body + text_at, length - text_at));
-    }
-    at += 12 + length;
-  }
   return r;
 }
 
@@ -66,7 +52,7 @@ TEST(PngWriter, EveryPixelComesBackThroughLibpngForEachFormatAndShape) {
     for (auto [w, h] : {std::pair{1, 1}, std::pair{7, 5}, std::pair{33, 17}, std::pair{1, 40}}) {
       const Texture src = picture(w, h, format);
       std::vector<std::uint8_t> file;
-      ASSERT_EQ(PngWriter::write(src, {}, file), "");
+      ASSERT_EQ(PngWriter::write(src, file), "");
       const Read back = read_with_libpng(file);
       ASSERT_EQ(back.error, "") << w << "x" << h;
       for (int y = 0; y < h; ++y)
@@ -81,29 +67,11 @@ TEST(PngWriter, EveryPixelComesBackThroughLibpngForEachFormatAndShape) {
     }
 }
 
-TEST(PngWriter, TextChunksCarryTheirUtf8TextAndABadKeywordIsRefused) {
-  const Texture src = picture(8, 8, PixelFormat::RGBA32);
-  const std::vector<PngText> texts = {{"brenvale:design", R"({"text":"龍の牙 Zażółć"})"},
-                                      {"Software", "Brenvale"}};
-  std::vector<std::uint8_t> file;
-  ASSERT_EQ(PngWriter::write(src, texts, file), "");
-  const Read back = read_with_libpng(file);
-  ASSERT_EQ(back.error, "");
-  ASSERT_EQ(back.texts.size(), 2u);
-  EXPECT_EQ(back.texts[0].first, "brenvale:design");
-  EXPECT_EQ(back.texts[0].second, texts[0].text);
-  EXPECT_EQ(back.texts[1].second, "Brenvale");
-  for (const std::string& keyword : {std::string(), std::string(80, 'k'), std::string("a\0b", 3)}) {
-    const std::vector<PngText> bad = {{keyword, "x"}};
-    EXPECT_NE(PngWriter::write(src, bad, file), "") << keyword.size();
-  }
-}
-
 // Compact as well as fast: no larger than libpng's default compression of the same picture.
 TEST(PngWriter, AFileIsNoLargerThanLibpngsDefaultMakesIt) {
   const Texture src = picture(256, 256, PixelFormat::RGBA32);
   std::vector<std::uint8_t> ours;
-  ASSERT_EQ(PngWriter::write(src, {}, ours), "");
+  ASSERT_EQ(PngWriter::write(src, ours), "");
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = 256;
