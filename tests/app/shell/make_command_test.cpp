@@ -294,14 +294,14 @@ TEST_F(MakeCommandTest, SaveDesignAndDesignMakeTheSameLogoAgain) {
 // The same design as a PNG, an SVG and a PDF: the SVG, drawn by librsvg, is the PNG within the
 // tolerance of the export's own test (mean difference at most 4 of 255, at most 3% of pixels
 // more than 64 apart), at a size where the thin strokes of the script font span several pixels;
-// the PDF is one page with no text in it.
+// the PDF is one page with no text in it. The emblem is tinted, as the documents draw it too.
 TEST_F(MakeCommandTest, MakesTheLogoAsAnSvgAndAPdfOfOutlines) {
   constexpr int kVectorSide = 600;
   if (!VectorReaders::have({"rsvg-convert", "pdfinfo", "pdftotext"}))
     GTEST_SKIP() << "rsvg-convert or poppler-utils is not installed";
   const std::string design =
       "'Night Wolves' --font Lobster --gradient '#FFD700,#FF3000' --outline '#FFFFFF' "
-      "--outline-width 0.4 --bend -14 --emblem Builtin:2 --size " +
+      "--outline-width 0.4 --bend -14 --emblem Builtin:2 --emblem-tint '#30FF60' --size " +
       std::to_string(kVectorSide);
   for (const char* file : {"made.png", "made.svg", "made.pdf"}) {
     Outcome o = make(design + " -o " + quoted(dir_ / file));

@@ -91,13 +91,6 @@ DrawDigest box_inputs(const Mat4& m, Rect r, const BoxStyle& st) {
   return d;
 }
 
-// A texel of a tinted texture: its luminance (Rec. 709) times the tint, its alpha kept.
-Color tinted(Color texel, const std::optional<Color>& tint) {
-  if (!tint) return texel;
-  const float lum = 0.2126f * texel.r + 0.7152f * texel.g + 0.0722f * texel.b;
-  return {tint->r * lum, tint->g * lum, tint->b * lum, texel.a};
-}
-
 }  // namespace
 
 void Renderer::resize(int width, int height) {
@@ -211,7 +204,7 @@ struct BoxRaster {
     if (st.texture) {
       float u = st.uv.x + (p.x - r.x) / r.width * st.uv.width;
       float v = st.uv.y + (1 - (p.y - r.y) / r.height) * st.uv.height;
-      Color s = tinted(st.texture->sample(u, v), st.tint);
+      Color s = BoxStyle::tinted(st.texture->sample(u, v), st.tint);
       col = {col.r * s.r, col.g * s.g, col.b * s.b, col.a * s.a};
     }
     if (st.border_width > 0 && st.border.a > 0) {
@@ -357,7 +350,7 @@ void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::Box
     float out[4];
     Texture::mix_texels(p, ch, fx - x0, ty, out);
     constexpr float k = 1.0f / 255;
-    const Color s = tinted({out[0] * k, out[1] * k, out[2] * k, out[3] * k}, st.tint);
+    const Color s = BoxStyle::tinted({out[0] * k, out[1] * k, out[2] * k, out[3] * k}, st.tint);
     blend(x, y, {fill.r * s.r, fill.g * s.g, fill.b * s.b, fill.a * s.a});
   }
 }
@@ -396,6 +389,13 @@ TexturePtr Renderer::read_pixels(Rect rect) const {
     }
   }
   return out;
+}
+
+// The luminance is Rec. 709's.
+Color BoxStyle::tinted(Color texel, const std::optional<Color>& tint) {
+  if (!tint) return texel;
+  const float lum = 0.2126f * texel.r + 0.7152f * texel.g + 0.0722f * texel.b;
+  return {tint->r * lum, tint->g * lum, tint->b * lum, texel.a};
 }
 
 }  // namespace brenvale

@@ -40,6 +40,8 @@ struct BoxStyle {
   Rect uv{0, 0, 1, 1};        // texture coordinates, v down
   std::optional<Color> tint;  // of the texture; its alpha is not used
   static BoxStyle solid(Color c) { return {c, c}; }
+  // A texel recoloured by tint as above (unchanged without one).
+  static Color tinted(Color texel, const std::optional<Color>& tint);
 };
 
 class Renderer {

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Texture.hpp"
+#include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/scene/Component.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/FontAsset.hpp"
@@ -69,8 +71,10 @@ void rounded_rect(cairo_t* cr, Rect r, float radius) {
   cairo_close_path(cr);
 }
 
-// Part of a texture, tinted, as a cairo picture (premultiplied, native-endian ARGB).
-SurfacePtr picture_of(const Texture& tex, Rect uv, Color tint) {
+// Part of a texture, recoloured (BoxStyle::tinted) and multiplied by tint, as a cairo picture
+// (premultiplied, native-endian ARGB).
+SurfacePtr picture_of(const Texture& tex, Rect uv, Color tint,
+                      const std::optional<Color>& recolour) {
   const int x0 = std::clamp(static_cast<int>(std::floor(uv.x * tex.width())), 0, tex.width());
   const int y0 = std::clamp(static_cast<int>(std::floor(uv.y * tex.height())), 0, tex.height());
   const int x1 = std::clamp(static_cast<int>(std::ceil(uv.x_max() * tex.width())), x0, tex.width());
@@ -84,10 +88,12 @@ SurfacePtr picture_of(const Texture& tex, Rect uv, Color tint) {
   for (int y = y0; y < y1; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + (y - y0) * stride);
     for (int x = x0; x < x1; ++x) {
-      Color32 p = tex.pixel(x, y);
-      float a = p.a / 255.0f * tint.a;
-      auto channel = [&](std::uint8_t v, float t) {
-        return static_cast<std::uint32_t>(std::lround(std::clamp(v * t * a, 0.0f, 255.0f)));
+      const Color32 p32 = tex.pixel(x, y);
+      const Color p = BoxStyle::tinted(
+          {p32.r / 255.0f, p32.g / 255.0f, p32.b / 255.0f, p32.a / 255.0f}, recolour);
+      float a = p.a * tint.a;
+      auto channel = [&](float v, float t) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v * 255 * t * a, 0.0f, 255.0f)));
       };
       row[x - x0] = static_cast<std::uint32_t>(std::lround(a * 255)) << 24 |
                     channel(p.r, tint.r) << 16 | channel(p.g, tint.g) << 8 | channel(p.b, tint.b);
@@ -162,7 +168,7 @@ class Sketch {
       float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
       if (v.preserve_aspect()) r = fit_aspect(r, sr.width, sr.height);
       Rect uv{sr.x / tw, 1 - (sr.y + sr.height) / th, sr.width / tw, sr.height / th};
-      textured(r, *tex, uv, v.color(), v.corner_radius());
+      textured(r, *tex, uv, v.color(), v.corner_radius(), std::nullopt);
     } else {
       PatternPtr fill(cairo_pattern_create_linear(0, r.y, 0, r.y_max()));
       add_stop(fill.get(), 0, v.gradient_bottom().value_or(v.color()));
@@ -191,13 +197,14 @@ class Sketch {
     const Rect uv = v.uv_rect();
     if (v.preserve_aspect()) r = fit_aspect(r, tex->width() * uv.width, tex->height() * uv.height);
     if (r.width <= 0 || r.height <= 0 || !enter_local(v.rect().world_matrix())) return;
-    textured(r, *tex, uv, v.color(), v.corner_radius());
+    textured(r, *tex, uv, v.color(), v.corner_radius(), v.tint());
     cairo_restore(cr_);
   }
 
   // The picture stretched over r (local units, y up, so its first row goes at the top).
-  void textured(Rect r, const Texture& tex, Rect uv, Color tint, float radius) {
-    SurfacePtr image = picture_of(tex, uv, tint);
+  void textured(Rect r, const Texture& tex, Rect uv, Color tint, float radius,
+                const std::optional<Color>& recolour) {
+    SurfacePtr image = picture_of(tex, uv, tint, recolour);
     if (!image) return;
     const int w = cairo_image_surface_get_width(image.get());
     const int h = cairo_image_surface_get_height(image.get());
