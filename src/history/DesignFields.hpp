@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <exception>
+#include <optional>
 #include <string>
 
 #include "platform/core/Json.hpp"
@@ -24,6 +26,17 @@ class DesignFields {
   static bool flag(const nlohmann::json& j, const char* name);
   static Color colour(const nlohmann::json& j, const char* name);
   static nlohmann::json colour_json(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+  // read(j), or empty with error the fault it threw: how a struct's reader becomes its from_json.
+  template <typename T, typename Read>
+  static std::optional<T> parse(const nlohmann::json& j, std::string& error, Read read) {
+    try {
+      return read(j);
+    } catch (const std::exception& e) {
+      error = e.what();
+      return std::nullopt;
+    }
+  }
 
   template <std::size_t N>
   static std::array<float, N> numbers(const nlohmann::json& j, const char* name) {

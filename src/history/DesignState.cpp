@@ -100,12 +100,7 @@ nlohmann::json DesignState::to_json() const {
 }
 
 std::optional<DesignState> DesignState::from_json(const nlohmann::json& j, std::string& error) {
-  try {
-    return read(j);
-  } catch (const std::exception& e) {
-    error = e.what();
-    return std::nullopt;
-  }
+  return F::parse<DesignState>(j, error, read);
 }
 
 }  // namespace brenvale

@@ -45,12 +45,7 @@ nlohmann::json TaglineState::to_json() const {
 }
 
 std::optional<TaglineState> TaglineState::from_json(const nlohmann::json& j, std::string& error) {
-  try {
-    return read(j);
-  } catch (const std::exception& e) {
-    error = e.what();
-    return std::nullopt;
-  }
+  return F::parse<TaglineState>(j, error, read);
 }
 
 }  // namespace brenvale

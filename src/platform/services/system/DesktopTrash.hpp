@@ -1,4 +1,4 @@
-// The desktop's trash, by the freedesktop Trash specification: a file goes into the home
+// The desktop's trash, laid out as freedesktop.org's trash standard says: a file goes into the home
 // trash's files/ under a free name, and info/<that name>.trashinfo says where it was and
 // when, so the file manager can put it back. The .trashinfo is made first, exclusively, so two
 // programs trashing files of one name never take the same slot. A file on another file system
