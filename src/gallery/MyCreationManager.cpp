@@ -119,7 +119,8 @@ FrameTask MyCreationManager::ASYNCRONLOAD() {
   }
   std::string first;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    // Captures that own something break the co_await of this compiler: the vector holds it.
+    // A plain pointer, the vector owning the picture: a shared_ptr captured in the condition
+    // was freed twice by GCC 12's coroutines.
     if (const BackgroundPictureLoader::Pending* picture = pictures[i].get()) {
       co_await Until{[picture] { return picture->ready(); }};
     }

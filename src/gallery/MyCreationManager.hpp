@@ -7,7 +7,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Component.hpp"
