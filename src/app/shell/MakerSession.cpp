@@ -62,7 +62,8 @@ std::string MakerSession::start() {
                                              .memory_mb = SystemInfo::memory_mb(),
                                              .data_dir = maker_.folders_.data_dir().string(),
                                              .cache_dir = maker_.folders_.cache_dir().string(),
-                                             .locale = maker_.locale_});
+                                             .locale = maker_.locale_,
+                                             .whole_frame_buffer = false});
   Settings settings = maker_.settings_;
   server_ = App::set_up(*engine_, settings, maker_.folders_, maker_.assets_dir_,
                         AppServices::Mode::Headless, App::kEditorScreen);
@@ -131,9 +132,14 @@ std::string MakerSession::document(VectorFormat format, const fs::path& output) 
 }
 
 TexturePtr MakerSession::screen_capture() {
+  Node* box = engine_->find("Editor/Box");
+  if (!box || !Uimanager::instance) return nullptr;
+  // Only what is saved is drawn, once, into a frame buffer of its size, released after it.
+  engine_->keep_only(Uimanager::RectTransformToScreenSpace(*box));
   TexturePtr picture;
   Uimanager::instance->capture([&](TexturePtr p) { picture = std::move(p); });
   engine_->frame();
+  engine_->keep_only({});
   return picture;
 }
 
