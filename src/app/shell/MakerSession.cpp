@@ -50,7 +50,8 @@ std::string write_picture(const Texture& picture, const fs::path& output,
 
 }  // namespace
 
-MakerSession::MakerSession(const LogoMaker& maker, int size) : maker_(maker), size_(size) {}
+MakerSession::MakerSession(const LogoMaker& maker, int size, bool catalog)
+    : maker_(maker), size_(size), catalog_(catalog) {}
 
 MakerSession::~MakerSession() = default;
 
@@ -66,7 +67,8 @@ std::string MakerSession::start() {
                                              .whole_frame_buffer = false});
   Settings settings = maker_.settings_;
   server_ = App::set_up(*engine_, settings, maker_.folders_, maker_.assets_dir_,
-                        AppServices::Mode::Headless, App::kEditorScreen);
+                        AppServices::Mode::Headless, App::kEditorScreen,
+                        catalog_ ? App::Remote::Fetched : App::Remote::None);
   // Every logo starts from the first design, and the window's design in progress stays as it is.
   if (auto* history = engine_->find_component<EditHistory>(true)) history->keeps_file = false;
   engine_->frame();  // every component starts
