@@ -77,7 +77,7 @@ void AssetManager::on_start() {
       if (AdsManager::instance) AdsManager::instance->UserChoseToWatchAd();
     });
   make_builtin_button();
-  start_task(Getassetcollection(https + AssetsUrl));
+  if (!AssetsUrl.empty()) start_task(Getassetcollection(https + AssetsUrl));
 }
 
 void AssetManager::make_builtin_button() {

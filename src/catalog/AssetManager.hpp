@@ -74,7 +74,8 @@ class AssetManager : public Cloneable<AssetManager> {
   // Parents of the category buttons and of the asset buttons.
   Handle<Node> categorytransform;
   Handle<Node> assettransform;
-  // The catalog document's address without its scheme: host and path.
+  // The catalog document's address without its scheme: host and path; empty, none is fetched
+  // (the built-in emblems stand alone).
   std::string AssetsUrl;
   // Host (and port) of the asset server, without scheme; icons and pictures lie below it.
   std::string asset_host;

@@ -20,7 +20,7 @@ constexpr double kShowDelaySeconds = 1.0;
 }  // namespace
 
 void Adsfetsher::on_start() {
-  start_task(fetch_document(jsonurl));
+  if (!jsonurl.empty()) start_task(fetch_document(jsonurl));
 }
 
 FrameTask Adsfetsher::fetch_document(std::string url) {

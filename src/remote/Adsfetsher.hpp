@@ -31,7 +31,7 @@ class Adsfetsher : public Cloneable<Adsfetsher> {
     void read_json(JsonReader& r) { r.field("ads", ads); }
   };
 
-  // The promotion document's address (the screen design's setting).
+  // The promotion document's address (the screen design's setting); empty, none is fetched.
   std::string jsonurl;
   // The banner: hidden by the design, shown once its picture is in place.
   Handle<ImageView> imgsprite;

@@ -32,7 +32,7 @@ NotificationChannel NotificationManager::channel() {
 }
 
 void NotificationManager::on_start() {
-  start_task(schedule_notifications(NotifCenterUrl));
+  if (!NotifCenterUrl.empty()) start_task(schedule_notifications(NotifCenterUrl));
 }
 
 FrameTask NotificationManager::schedule_notifications(std::string url) {

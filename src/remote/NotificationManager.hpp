@@ -47,7 +47,7 @@ class NotificationManager : public Cloneable<NotificationManager> {
   // What a preferences key of a fire time never scheduled reads as.
   static constexpr const char* kNotScheduled = "empty";
 
-  // The notification document's address, set by the screen design.
+  // The notification document's address, set by the screen design; empty, none is fetched.
   std::string NotifCenterUrl;
   // The last document read; empty until one is.
   NOTIFcollection colec;

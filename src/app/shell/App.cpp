@@ -211,9 +211,17 @@ std::string App::find_folders(const Settings& settings, const Environment& env, 
 
 std::unique_ptr<AssetServer> App::set_up(Engine& engine, Settings& settings, const Folders& folders,
                                          const std::string& assets_dir, AppServices::Mode mode,
-                                         int first) {
+                                         int first, Remote remote) {
   engine.log().open_file(folders.log_file().string());
-  auto server = start_embedded_server(settings, folders, assets_dir, engine);
+  std::unique_ptr<AssetServer> server;
+  if (remote == Remote::Fetched) {
+    server = start_embedded_server(settings, folders, assets_dir, engine);
+  } else {
+    // Empty addresses: the screens fetch nothing.
+    settings.assets_url.clear();
+    settings.notification_url.clear();
+    settings.promotion_url.clear();
+  }
   std::function<double()> host_seconds = steady_seconds;
   if (mode == AppServices::Mode::Headless) {
     // The driver's clock: fixed steps that go on while the app is paused.

@@ -28,9 +28,13 @@ class App {
   // The window, the driver and the benchmarks all build their editor through here; it starts
   // on the loading screen, which loads the editor in the background (see reach_editor), or on
   // first (`make` starts on the editor: a loading screen could change its resolution).
+  // With Remote::None nothing is fetched: no server, no catalog, promotion or notification
+  // document (`make` of a logo without a catalog emblem).
+  enum class Remote { Fetched, None };
   static std::unique_ptr<AssetServer> set_up(Engine& engine, Settings& settings,
                                              const Folders& folders, const std::string& assets_dir,
-                                             AppServices::Mode mode, int first = kLoadingScreen);
+                                             AppServices::Mode mode, int first = kLoadingScreen,
+                                             Remote remote = Remote::Fetched);
   // The app's screens by build index: it starts on the loading screen, which loads the editor.
   static constexpr int kLoadingScreen = 0;
   static constexpr int kEditorScreen = LoadScenemANAGER::kEditorScreen;

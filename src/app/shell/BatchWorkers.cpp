@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <map>
 #include <optional>
 
+#include "app/shell/LogoMaker.hpp"
 #include "app/shell/MakerSession.hpp"
 
 namespace brenvale {
@@ -44,10 +46,14 @@ bool receive_all(int fd, void* data, std::size_t size) {
   return true;
 }
 
+bool needs_catalog(const std::vector<LogoOrder>& orders) {
+  return std::ranges::any_of(orders, &LogoMaker::needs_catalog);
+}
+
 // A worker: reads row indices until the batch closes its end, answers each with its fault.
 [[noreturn]] void serve(int fd, const LogoMaker& maker, const std::vector<LogoOrder>& orders) {
   {
-    MakerSession session(maker, orders.front().size);
+    MakerSession session(maker, orders.front().size, needs_catalog(orders));
     std::uint32_t index = 0;
     while (receive_all(fd, &index, sizeof index) && index < orders.size()) {
       const std::string fault = session.make(orders[index]);
@@ -201,7 +207,7 @@ void BatchWorkers::run(const LogoMaker& maker, const std::vector<LogoOrder>& ord
                        const Report& report) {
   if (orders.empty()) return;
   if (jobs <= 1 || orders.size() == 1) {
-    MakerSession session(maker, orders.front().size);
+    MakerSession session(maker, orders.front().size, needs_catalog(orders));
     for (std::size_t i = 0; i < orders.size(); ++i) report(i, session.make(orders[i]));
     return;
   }

@@ -109,6 +109,15 @@ std::string LogoMaker::check_size(int size) {
          " pixels, not " + std::to_string(size);
 }
 
+bool LogoMaker::needs_catalog(const LogoOrder& order) {
+  if (order.emblem.empty() || order.emblem_picture ||
+      LogoOrder::names_a_file(order.emblem, {".png", ".jpg", ".jpeg"}))
+    return false;
+  // A malformed name is refused by choose_emblem, with or without the catalog.
+  const std::string category = order.emblem.substr(0, order.emblem.rfind(':'));
+  return lower(category) != lower(EditorControls::kBuiltinCategory);
+}
+
 ScreenSize LogoMaker::screen_for(int size) {
   // The design is letterboxed: on a screen taller than the design's shape, its width sets the
   // scale, and the area's side is kBoxSide times width / kCanvasWidth, cut to whole pixels.
@@ -135,7 +144,7 @@ std::string LogoMaker::fit_screen(Engine& engine, int size) const {
 
 std::string LogoMaker::make(LogoOrder order) const {
   if (std::string fault = check_order(order); !fault.empty()) return fault;
-  MakerSession session(*this, order.size);
+  MakerSession session(*this, order.size, needs_catalog(order));
   return session.make(order);
 }
 

@@ -60,6 +60,9 @@ class LogoMaker {
   // The vector document an output's ending asks for (.svg, .pdf, any case), if it asks for one.
   static std::optional<VectorFormat> vector_format(const std::filesystem::path& output);
   static std::string check_size(int size);
+  // True when the order's emblem is a catalog category's, fetched from the asset server: only
+  // then is the catalog (its server, its documents) needed.
+  static bool needs_catalog(const LogoOrder& order);
   // The screen on which the editor's capture area is size pixels square.
   static ScreenSize screen_for(int size);
 

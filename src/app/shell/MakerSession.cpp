@@ -50,7 +50,8 @@ std::string write_picture(const Texture& picture, const fs::path& output,
 
 }  // namespace
 
-MakerSession::MakerSession(const LogoMaker& maker, int size) : maker_(maker), size_(size) {}
+MakerSession::MakerSession(const LogoMaker& maker, int size, bool catalog)
+    : maker_(maker), size_(size), catalog_(catalog) {}
 
 MakerSession::~MakerSession() = default;
 
@@ -62,10 +63,12 @@ std::string MakerSession::start() {
                                              .memory_mb = SystemInfo::memory_mb(),
                                              .data_dir = maker_.folders_.data_dir().string(),
                                              .cache_dir = maker_.folders_.cache_dir().string(),
-                                             .locale = maker_.locale_});
+                                             .locale = maker_.locale_,
+                                             .whole_frame_buffer = false});
   Settings settings = maker_.settings_;
   server_ = App::set_up(*engine_, settings, maker_.folders_, maker_.assets_dir_,
-                        AppServices::Mode::Headless, App::kEditorScreen);
+                        AppServices::Mode::Headless, App::kEditorScreen,
+                        catalog_ ? App::Remote::Fetched : App::Remote::None);
   // Every logo starts from the first design, and the window's design in progress stays as it is.
   if (auto* history = engine_->find_component<EditHistory>(true)) history->keeps_file = false;
   engine_->frame();  // every component starts
@@ -131,9 +134,14 @@ std::string MakerSession::document(VectorFormat format, const fs::path& output) 
 }
 
 TexturePtr MakerSession::screen_capture() {
+  Node* box = engine_->find("Editor/Box");
+  if (!box || !Uimanager::instance) return nullptr;
+  // Only what is saved is drawn, once, into a frame buffer of its size, released after it.
+  engine_->keep_only(Uimanager::RectTransformToScreenSpace(*box));
   TexturePtr picture;
   Uimanager::instance->capture([&](TexturePtr p) { picture = std::move(p); });
   engine_->frame();
+  engine_->keep_only({});
   return picture;
 }
 

@@ -1,6 +1,7 @@
 // One headless editor that `brenvale make` draws logos of one size in, made once and reused:
 // before each logo the design goes back to the one the screen first showed (the history's
 // reset) and the emblem to the first one, so each logo is what a fresh window makes of it.
+// Only the capture area is drawn, once a logo; the catalog is fetched only when asked for.
 #pragma once
 
 #include <filesystem>
@@ -20,8 +21,10 @@ struct LogoOrder;
 
 class MakerSession {
  public:
-  // The editor's screen is sized so that its capture area is size pixels square.
-  MakerSession(const LogoMaker& maker, int size);
+  // The editor's screen is sized so that its capture area is size pixels square. Without
+  // catalog its logos take no emblem of the catalog: no asset server is started and nothing
+  // is fetched.
+  MakerSession(const LogoMaker& maker, int size, bool catalog);
   ~MakerSession();
   MakerSession(const MakerSession&) = delete;
   MakerSession& operator=(const MakerSession&) = delete;
@@ -46,6 +49,7 @@ class MakerSession {
 
   const LogoMaker& maker_;
   int size_;
+  bool catalog_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<AssetServer> server_;
   std::unique_ptr<EditorControls> controls_;

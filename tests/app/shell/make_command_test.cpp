@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -859,6 +860,38 @@ TEST_F(MakeCommandTest, FetchesACatalogEmblemFromTheAssetServer) {
   EXPECT_EQ(missing.code, 1);
   EXPECT_THAT(missing.err, ::testing::HasSubstr("no emblem category \"Moon\"; the categories "
                                                 "are Builtin, "));
+}
+
+// Only a logo with a catalog emblem needs the asset server: others fetch nothing (no catalog,
+// promotion or notification document) and start no embedded server.
+TEST_F(MakeCommandTest, ALogoWithoutACatalogEmblemFetchesNothing) {
+  std::mutex mutex;
+  std::vector<std::string> requests;
+  AssetServer server(fs::path(BRENVALE_SOURCE_DIR) / "assets" / "server", "127.0.0.1", 0,
+                     [&](const std::string& line) {
+                       std::lock_guard lock(mutex);
+                       requests.push_back(line);
+                     });
+  ASSERT_EQ(server.start(), "");
+  const std::string host = " --size 64 --asset-host " + server.address();
+  const fs::path csv = dir_.write("rows.csv", "One\nTwo\n");
+  fs::create_directory(dir_ / "rows");
+  for (const std::string& args :
+       {"Blaze -o " + quoted(dir_ / "builtin.png") + " --emblem Builtin:2" + host,
+        "Blaze -o " + quoted(dir_ / "plain.jpg") + host,
+        "--batch " + quoted(csv) + " -o " + quoted(dir_ / "rows") + " --jobs 2" + host}) {
+    Outcome made = make(args);
+    ASSERT_EQ(made.code, 0) << args << ": " << made.err;
+  }
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(requests.empty()) << requests.front();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "asset-server.log"));  // nor the embedded one
+  Outcome fetched = make("Blaze -o " + quoted(dir_ / "wolf.png") + " --emblem Wolves:1" + host);
+  ASSERT_EQ(fetched.code, 0) << fetched.err;
+  std::lock_guard lock(mutex);
+  EXPECT_FALSE(requests.empty());
 }
 
 TEST_F(MakeCommandTest, AFontFileOpenedByPathDrawsTheText) {

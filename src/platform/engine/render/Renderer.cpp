@@ -94,10 +94,22 @@ DrawDigest box_inputs(const Mat4& m, Rect r, const BoxStyle& st) {
 }  // namespace
 
 void Renderer::resize(int width, int height) {
-  if (width == target_.width() && height == target_.height()) return;
-  target_ = Texture(std::max(1, width), std::max(1, height), PixelFormat::RGBA32);
+  resize(width, height, {0, 0, width, height});
+}
+
+void Renderer::resize(int width, int height, PixelBounds stored) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  stored = stored.intersection({0, 0, width, height});
+  if (stored.empty()) stored = {};
+  if (width == width_ && height == height_ && stored == stored_) return;
+  width_ = width;
+  height_ = height;
+  stored_ = stored;
+  target_ = Texture(std::max(1, stored.x1 - stored.x0), std::max(1, stored.y1 - stored.y0),
+                    PixelFormat::RGBA32);
   clips_.clear();
-  region_ = whole();
+  region_ = stored_;
 }
 
 void Renderer::clear() {
@@ -107,12 +119,13 @@ void Renderer::clear() {
   }
   Color32 c = to_color32(clear_color_);
   c.a = 255;
-  if (region_ == whole()) {
+  if (region_.empty()) return;
+  if (region_ == stored_) {
     fill_span(target_.data(), 0, static_cast<int>(target_.size_bytes() / 4), to_color(c));
     return;
   }
   for (int y = region_.y0; y < region_.y1; ++y)
-    fill_span(target_.data() + y * target_.stride(), region_.x0, region_.x1, to_color(c));
+    fill_span(pixel(region_.x0, y), 0, region_.x1 - region_.x0, to_color(c));
 }
 
 void Renderer::blend_over(std::uint8_t* p, Color c, float a) {
@@ -146,7 +159,7 @@ Renderer::Clip Renderer::clip() const {
 }
 
 void Renderer::set_region(PixelBounds region) {
-  region_ = region.intersection(whole());
+  region_ = region.intersection(stored_);
 }
 
 void Renderer::begin_record(std::uint64_t seed) {
@@ -299,7 +312,7 @@ void Renderer::draw_box(const Mat4& world, Rect r, const BoxStyle& st) {
   Clip cl = clip();
   const bool through_pixman = paints_inside(st, r, br.px_per_unit);
   inside_.clear();
-  if (st.texture) column_fx_.assign(target_.width(), std::numeric_limits<float>::quiet_NaN());
+  if (st.texture) column_fx_.assign(width(), std::numeric_limits<float>::quiet_NaN());
   int y0 = std::max(cl.y0, static_cast<int>(std::floor(min_y - 1)));
   int y1 = std::min(cl.y1, static_cast<int>(std::ceil(max_y + 1)));
   for (int y = y0; y < y1; ++y) {
@@ -329,12 +342,12 @@ void Renderer::draw_box(const Mat4& world, Rect r, const BoxStyle& st) {
   }
   if (!inside_.empty())
     textured_.draw(
-        target_, {st.texture, st.uv, r, st.top, st.tint, br.ia, br.ib, br.ic, br.id, br.tx, br.ty},
-        inside_);
+        target_, {stored_.x0, stored_.y0},
+        {st.texture, st.uv, r, st.top, st.tint, br.ia, br.ib, br.ic, br.id, br.tx, br.ty}, inside_);
 }
 
 void Renderer::fill_row(int y, int x0, int x1, Color c) {
-  if (!keeps_alpha_ || c.a >= 1) return fill_span(target_.data() + y * target_.stride(), x0, x1, c);
+  if (!keeps_alpha_ || c.a >= 1) return fill_span(pixel(x0, y), 0, x1 - x0, c);
   for (int x = x0; x < x1; ++x) blend(x, y, c);
 }
 
@@ -407,37 +420,42 @@ void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::Box
 }
 
 Renderer::Saved Renderer::save(PixelBounds area) const {
-  Saved out{area.intersection(whole()), {}};
+  Saved out{area.intersection(stored_), {}};
   if (out.area.empty()) return out;
   const std::size_t row_bytes = static_cast<std::size_t>(out.area.x1 - out.area.x0) * 4;
   out.pixels.resize(row_bytes * static_cast<std::size_t>(out.area.y1 - out.area.y0));
   std::uint8_t* to = out.pixels.data();
   for (int y = out.area.y0; y < out.area.y1; ++y, to += row_bytes)
-    std::memcpy(to, target_.data() + y * target_.stride() + out.area.x0 * 4, row_bytes);
+    std::memcpy(to, pixel(out.area.x0, y), row_bytes);
   return out;
 }
 
 void Renderer::restore(const Saved& saved) {
-  if (saved.area.empty() || !(saved.area.intersection(whole()) == saved.area)) return;
+  if (saved.area.empty() || !(saved.area.intersection(stored_) == saved.area)) return;
   const std::size_t row_bytes = static_cast<std::size_t>(saved.area.x1 - saved.area.x0) * 4;
   const std::uint8_t* from = saved.pixels.data();
   for (int y = saved.area.y0; y < saved.area.y1; ++y, from += row_bytes)
-    std::memcpy(target_.data() + y * target_.stride() + saved.area.x0 * 4, from, row_bytes);
+    std::memcpy(pixel(saved.area.x0, y), from, row_bytes);
+}
+
+PixelBounds Renderer::read_area(Rect rect, int screen_height) {
+  const int w = std::max(0, static_cast<int>(rect.width));
+  const int hgt = std::max(0, static_cast<int>(rect.height));
+  const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+  return {rx, screen_height - ry - hgt, rx + w, screen_height - ry};
 }
 
 TexturePtr Renderer::read_pixels(Rect rect) const {
-  int w = std::max(0, static_cast<int>(rect.width));
-  int hgt = std::max(0, static_cast<int>(rect.height));
-  auto out = std::make_shared<Texture>(w, hgt, PixelFormat::RGB24);
-  int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
-  for (int row = 0; row < hgt; ++row) {
-    int screen_y = ry + hgt - 1 - row;
-    int fb_row = height() - 1 - screen_y;
-    for (int x = 0; x < w; ++x) {
-      Color32 c = target_.pixel(rx + x, fb_row);
-      if (fb_row < 0 || fb_row >= height() || rx + x < 0 || rx + x >= width()) c = {0, 0, 0, 255};
-      out->set_pixel(x, row, c);
-    }
+  const PixelBounds area = read_area(rect, height());
+  // Starts black: only the stored pixels are copied in.
+  auto out = std::make_shared<Texture>(area.x1 - area.x0, area.y1 - area.y0, PixelFormat::RGB24);
+  const PixelBounds from = area.intersection(stored_);
+  if (from.empty()) return out;
+  for (int y = from.y0; y < from.y1; ++y) {
+    const std::uint8_t* p = pixel(from.x0, y);
+    std::uint8_t* to = out->data() + static_cast<std::size_t>(y - area.y0) * out->stride() +
+                       static_cast<std::size_t>(from.x0 - area.x0) * 3;
+    for (int x = from.x0; x < from.x1; ++x, p += 4, to += 3) std::memcpy(to, p, 3);
   }
   return out;
 }

@@ -3,9 +3,10 @@
 // world matrix (orthographic: only the matrix's x and y rows matter). Every edge is anti-aliased
 // from a distance field. The frame buffer's rows are stored top first; screen y counts from the
 // bottom. A pixel's value depends only on the geometry drawn over it, never on the clip, so a
-// region drawn again under a clip matches the same region of a whole redraw bit for bit. An
-// off-screen renderer may look at a part of the screen at a larger scale (its view) and keep
-// its background transparent.
+// region drawn again under a clip matches the same region of a whole redraw bit for bit; so
+// too a frame buffer that holds only a part of the screen (all drawing keeps the screen's
+// coordinates). An off-screen renderer may look at a part of the screen at a larger scale (its
+// view) and keep its background transparent.
 #pragma once
 
 #include <algorithm>
@@ -48,8 +49,15 @@ struct BoxStyle {
 class Renderer {
  public:
   void resize(int width, int height);
-  int width() const { return target_.width(); }
-  int height() const { return target_.height(); }
+  // A screen of width × height of which the frame buffer holds only the pixels of stored (none
+  // when it is empty); nothing is drawn outside it.
+  void resize(int width, int height, PixelBounds stored);
+  // The screen's size.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The pixels the frame buffer holds: the whole screen unless resized to hold a part.
+  PixelBounds stored() const { return stored_; }
+  // The frame buffer: the stored pixels.
   const Texture& target() const { return target_; }
   void set_clear_color(Color c) { clear_color_ = c; }
   Color clear_color() const { return clear_color_; }
@@ -72,7 +80,7 @@ class Renderer {
   // Blends a straight-alpha colour over the pixel at (x, row) where row counts from the top.
   void blend(int x, int row, Color c) {
     if (c.a <= 0) return;
-    std::uint8_t* p = target_.data() + row * target_.stride() + x * 4;
+    std::uint8_t* p = pixel(x, row);
     float a = std::min(c.a, 1.0f);
     if (keeps_alpha_) return blend_over(p, c, a);
     float k = 1 - a;
@@ -120,11 +128,22 @@ class Renderer {
   void restore(const Saved& saved);
 
   // Pixels of a screen rectangle (origin bottom-left) as 24-bit RGB, top row first; the
-  // size is truncated to whole pixels; pixels off the screen read black.
+  // size is truncated to whole pixels; pixels off the screen (or not stored) read black.
   TexturePtr read_pixels(Rect rect) const;
+  // The pixels read_pixels reads for rect on a screen of that height.
+  static PixelBounds read_area(Rect rect, int screen_height);
 
  private:
   using Clip = PixelBounds;
+  // The frame buffer's byte of a stored pixel, at (x, row) where row counts from the top.
+  std::uint8_t* pixel(int x, int row) {
+    return target_.data() + static_cast<std::size_t>(row - stored_.y0) * target_.stride() +
+           static_cast<std::size_t>(x - stored_.x0) * 4;
+  }
+  const std::uint8_t* pixel(int x, int row) const {
+    return target_.data() + static_cast<std::size_t>(row - stored_.y0) * target_.stride() +
+           static_cast<std::size_t>(x - stored_.x0) * 4;
+  }
   // Fills pixels [x0, x1) of row y (from the top) with one colour.
   void fill_row(int y, int x0, int x1, Color c);
   // Straight-alpha "over" onto a pixel that may itself be transparent.
@@ -141,6 +160,8 @@ class Renderer {
   bool paints_inside(const BoxStyle& st, Rect r, float px_per_unit) const;
 
   Texture target_{1, 1, PixelFormat::RGBA32};
+  int width_ = 1, height_ = 1;
+  PixelBounds stored_{0, 0, 1, 1};
   Color clear_color_{0.06f, 0.06f, 0.09f, 1};
   std::vector<Clip> clips_;
   Clip region_{0, 0, 1, 1};

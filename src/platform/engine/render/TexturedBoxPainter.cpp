@@ -101,7 +101,7 @@ const TexturedBoxPainter::Prepared& TexturedBoxPainter::prepared(const TexturedB
   return kept_.front();
 }
 
-void TexturedBoxPainter::draw(Texture& target, const TexturedBox& box,
+void TexturedBoxPainter::draw(Texture& target, Origin origin, const TexturedBox& box,
                               const std::vector<PixelBounds>& areas) {
   if (areas.empty() || box.texture->width() == 0 || box.texture->height() == 0) return;
   const Prepared& p = prepared(box);
@@ -128,7 +128,9 @@ void TexturedBoxPainter::draw(Texture& target, const TexturedBox& box,
 
   std::vector<pixman_box32_t> boxes;
   boxes.reserve(areas.size());
-  for (const PixelBounds& a : areas) boxes.push_back({a.x0, a.y0, a.x1, a.y1});
+  // In the target's pixels; the source is still sampled at the screen's.
+  for (const PixelBounds& a : areas)
+    boxes.push_back({a.x0 - origin.x, a.y0 - origin.y, a.x1 - origin.x, a.y1 - origin.y});
   pixman_region32_t region;
   pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
   ImagePtr dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, target.width(), target.height(),
@@ -136,8 +138,8 @@ void TexturedBoxPainter::draw(Texture& target, const TexturedBox& box,
                                         static_cast<int>(target.stride())));
   pixman_image_set_clip_region32(dst.get(), &region);
   const pixman_box32_t* e = pixman_region32_extents(&region);
-  pixman_image_composite32(PIXMAN_OP_OVER, p.image.get(), nullptr, dst.get(), e->x1, e->y1, 0, 0,
-                           e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1);
+  pixman_image_composite32(PIXMAN_OP_OVER, p.image.get(), nullptr, dst.get(), e->x1 + origin.x,
+                           e->y1 + origin.y, 0, 0, e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1);
   pixman_region32_fini(&region);
 }
 

@@ -35,9 +35,14 @@ class TexturedBoxPainter {
   TexturedBoxPainter(TexturedBoxPainter&&) noexcept;
   TexturedBoxPainter& operator=(TexturedBoxPainter&&) noexcept;
 
-  // Draws the box "over" the opaque RGBA target in the given pixel rectangles (each wholly
-  // inside the box), which may cut the box anywhere.
-  void draw(Texture& target, const TexturedBox& box, const std::vector<PixelBounds>& areas);
+  // The pixel of the screen a target's first pixel is (a target may hold a part of it).
+  struct Origin {
+    int x = 0, y = 0;
+  };
+  // Draws the box "over" the opaque RGBA target in the given pixel rectangles of the screen
+  // (each wholly inside the box and the target), which may cut the box anywhere.
+  void draw(Texture& target, Origin origin, const TexturedBox& box,
+            const std::vector<PixelBounds>& areas);
 
   // Prepared copies kept at most, in bytes; the least recently drawn go first.
   static constexpr std::size_t kKeptBytes = 48u << 20;

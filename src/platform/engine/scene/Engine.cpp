@@ -23,7 +23,11 @@ Engine::Engine(EngineOptions options)
   screen_root_ = make_root();
   kept_root_->engine_ = this;
   screen_root_->engine_ = this;
-  renderer_.resize(width_, height_);
+  if (!options_.whole_frame_buffer) {
+    kept_area_ = Rect{};
+    painter_.set_captures_only(true);
+  }
+  size_frame_buffer();
   layout_canvases();
 }
 
@@ -103,9 +107,22 @@ void Engine::set_screen_size(int width, int height) {
   if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
   width_ = width;
   height_ = height;
-  renderer_.resize(width, height);
+  size_frame_buffer();
   layout_canvases();
   mark_dirty();
+}
+
+void Engine::keep_only(Rect area) {
+  kept_area_ = area;
+  painter_.set_captures_only(true);
+  size_frame_buffer();
+  mark_dirty();
+}
+
+void Engine::size_frame_buffer() {
+  renderer_.resize(
+      width_, height_,
+      kept_area_ ? Renderer::read_area(*kept_area_, height_) : PixelBounds{0, 0, width_, height_});
 }
 
 void Engine::set_resolution(int width, int height, bool fullscreen, int refresh_hz) {

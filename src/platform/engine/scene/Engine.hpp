@@ -52,6 +52,9 @@ struct EngineOptions {
   std::optional<std::uint64_t> random_seed;
   // Off: every drawn frame is drawn whole (to check the partial redraws against).
   bool partial_redraw = true;
+  // Off (a headless job that keeps only a capture): the frame buffer holds no pixel until
+  // keep_only() names the part of the screen it holds.
+  bool whole_frame_buffer = true;
 };
 
 // How the screen is shown: its size in pixels, full screen or a window, frames a second.
@@ -172,6 +175,11 @@ class Engine {
   // pixels (that frame draws whole): for a headless job that keeps only a capture. On again,
   // the next frame draws whole.
   void set_drawing(bool on) { painter_.set_drawing(on); }
+  // The frame buffer holds only the pixels that read_pixels reads for area (screen pixels,
+  // origin bottom-left; an empty area holds none), and frames draw only there, each pixel as a
+  // whole redraw draws it: a headless job keeps just its capture. The kept layer, which no
+  // capture holds, is not drawn then. The next frame draws whole.
+  void keep_only(Rect area);
   // The rectangles the last drawn frame drew again (the whole screen for a full redraw).
   const std::vector<PixelBounds>& redrawn_last_frame() const {
     return painter_.redrawn_last_frame();
@@ -248,6 +256,8 @@ class Engine {
   void apply_removals();
   void replace_screen(int index);
   void layout_canvases();
+  // The renderer sized to the screen, holding what keep_only() asked for.
+  void size_frame_buffer();
   std::vector<Component*> live_components() const;
 
   EngineOptions options_;
@@ -264,6 +274,7 @@ class Engine {
 
   int width_;
   int height_;
+  std::optional<Rect> kept_area_;  // none: the frame buffer holds the whole screen
   bool fullscreen_ = false;
   int refresh_hz_ = 60;
 

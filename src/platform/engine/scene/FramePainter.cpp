@@ -79,7 +79,7 @@ void FramePainter::draw_screen(Node& root, const std::vector<Component*>& live, 
 void FramePainter::draw_kept_layer(Node& root) {
   // The kept layer stands for the system's own surfaces (adverts, the share chooser), which
   // sit over the app's picture and are never in what it captures.
-  if (!drew_last_frame_) return;
+  if (!drew_last_frame_ || captures_only_) return;
   const DrawList kept = measure(root);
   DirtyRegion covered(renderer_.whole());
   for (const DrawItem& item : kept.items()) covered.add(item.bounds);

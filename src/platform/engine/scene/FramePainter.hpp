@@ -28,6 +28,9 @@ class FramePainter {
   // Off, nothing is drawn unless an end-of-frame task is due to read the pixels (that frame
   // draws whole). On again, the next frame draws whole.
   void set_drawing(bool on);
+  // On, the frame buffer is kept for captures alone, which never hold the kept layer: it is
+  // not drawn.
+  void set_captures_only(bool on) { captures_only_ = on; }
   // True when the last frame drew.
   bool drew_last_frame() const { return drew_last_frame_; }
   // The rectangles the last drawn frame drew again (the whole screen for a full redraw).
@@ -68,6 +71,7 @@ class FramePainter {
   bool redraw_all_ = true;  // the frame buffer does not hold the last drawn frame
   bool drawing_ = true;
   bool drew_last_frame_ = false;
+  bool captures_only_ = false;
   DrawList drawn_;                           // the screen as last drawn
   std::vector<Renderer::Saved> under_kept_;  // the screen where the kept layer covers it
   std::vector<PixelBounds> redrawn_;

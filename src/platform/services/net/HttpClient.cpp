@@ -316,9 +316,7 @@ class HttpClient::Worker {
 HttpClient::HttpClient() : HttpClient(Limits{}) {}
 
 HttpClient::HttpClient(Limits limits) : limits_(limits), shared_(std::make_shared<Shared>()) {
-  init_curl_once();
   limits_.max_connections_per_host = std::max<std::size_t>(limits_.max_connections_per_host, 1);
-  worker_ = std::make_unique<Worker>(limits_, shared_);
 }
 
 HttpClient::~HttpClient() {
@@ -349,6 +347,11 @@ HttpRequestPtr HttpClient::start(std::string url, HttpRequest::Kind kind, Textur
   };
   auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, url, kind, std::move(abandon));
   live_.emplace(id, request);
+  // A client never asked costs nothing: curl and the worker start with the first request.
+  if (!worker_) {
+    init_curl_once();
+    worker_ = std::make_unique<Worker>(limits_, shared_);
+  }
   std::lock_guard lock(shared_->mutex);
   shared_->to_start.push_back({id, std::move(url), kind, std::move(picture)});
   shared_->wake();

@@ -1,7 +1,8 @@
 // HTTP GETs of text and pictures. Transfers run on the client's own worker thread (libcurl
-// multi); pictures are decoded there too. Results reach their requests only in poll(), which
-// the frame loop calls once per frame on the UI thread. Every other call is UI thread too.
-// TLS certificates are verified; only http and https are spoken, redirects included.
+// multi), started by the first request; pictures are decoded there too. Results reach their
+// requests only in poll(), which the frame loop calls once per frame on the UI thread. Every other
+// call is UI thread too. TLS certificates are verified; only http and https are spoken, redirects
+// included.
 #pragma once
 
 #include <cstddef>

@@ -243,5 +243,61 @@ TEST(PartialRedrawArea, AKeptPanelOverTheScreenIsDrawnOnceOverTheFreshPicture) {
   scene.frames(1);
 }
 
+// The rectangles (screen pixels, origin bottom-left) a frame buffer that keeps only a part of
+// the screen is tried with: through the emblems, the turned text and the clipping list, at
+// fractional corners, across the screen's edge, and none.
+const Rect kKeptAreas[] = {
+    {120.7f, 95.2f, 180.9f, 140.3f},
+    {250, 150, 120, 130},
+    {-30, 280, 100, 90},
+    {0, 0, 420, 320},
+    {200, 100, 0, 50},
+};
+
+TEST(KeptArea, HoldsWhatTheWholeScreenDrawsThereAndNothingElse) {
+  for (const Rect& area : kKeptAreas) {
+    SCOPED_TRACE(::testing::Message()
+                 << area.x << "," << area.y << " " << area.width << " x " << area.height);
+    TestScreen whole{build_scene, 420, 320};
+    TestScreen part{build_scene, 420, 320};
+    part.engine.keep_only(area);
+    const PixelBounds kept = Renderer::read_area(area, 320).intersection({0, 0, 420, 320});
+    // A banner kept across loads lies over it: the part, kept for a capture, goes without it.
+    Node& banner = part.engine.screen_root().create_child("Banner");
+    banner.rect().place({0, 0}, {200, 150}, {400, 300});
+    banner.add_component<ImageView>().set_color({0, 0, 0, 0.5f});
+    part.engine.keep_across_loads(banner);
+    for (int step = 0; step < 3; ++step) {
+      whole.frames(1);
+      part.frames(1);
+      ASSERT_TRUE(part.engine.drew_last_frame());
+      const TexturePtr a = whole.engine.read_pixels(area);
+      const TexturePtr b = part.engine.read_pixels(area);
+      ASSERT_EQ(a->size_bytes(), b->size_bytes());
+      EXPECT_EQ(std::memcmp(a->data(), b->data(), a->size_bytes()), 0) << "step " << step;
+      // The frame buffer is the kept part (a pixel when there is none).
+      EXPECT_EQ(part.engine.frame_buffer().size_bytes(),
+                static_cast<std::size_t>(std::max(kept.area(), 1LL)) * 4);
+      // Drawn again where it changed, still as the whole screen is.
+      auto edit = [step](TestScreen& s) {
+        s.node("Logo").get_component<RichTextLabel>()->set_text(step ? "Bren" : "Brenvale!");
+        s.node("Turned").rect().set_local_euler({0, 0, 17.0f + 9 * step});
+      };
+      edit(whole);
+      edit(part);
+    }
+  }
+}
+
+TEST(KeptArea, AnEngineWithoutAWholeFrameBufferHoldsNoPixelUntilToldWhich) {
+  Engine engine({.width = 640, .height = 480, .whole_frame_buffer = false});
+  EXPECT_EQ(engine.frame_buffer().size_bytes(), 4u);
+  engine.set_screen_size(800, 600);
+  EXPECT_EQ(engine.frame_buffer().size_bytes(), 4u);
+  engine.keep_only({10, 20, 30, 40});
+  EXPECT_EQ(engine.frame_buffer().width(), 30);
+  EXPECT_EQ(engine.frame_buffer().height(), 40);
+}
+
 }  // namespace
 }  // namespace brenvale

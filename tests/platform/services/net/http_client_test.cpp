@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -219,6 +220,26 @@ TEST_F(HttpClientTest, ResultArrivesOnlyThroughPoll) {
   std::this_thread::sleep_for(50ms);  // the transfer may well be over by now
   EXPECT_FALSE(request->is_done());
   finish(client, request);
+}
+
+// The threads of this process.
+std::size_t thread_count() {
+  std::size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+TEST(HttpClient, AClientNeverAskedStartsNoThreadAndTheFirstRequestStartsItsWorker) {
+  const std::size_t before = thread_count();
+  HttpClient client;
+  EXPECT_EQ(thread_count(), before);
+  auto request = client.get_text("http://127.0.0.1:1/");
+  EXPECT_GT(thread_count(), before);
+  HttpClientTest::finish(client, request);
+  EXPECT_FALSE(request->ok());
 }
 
 TEST(HttpClient, ConnectionRefusedGivesTheTransferError) {
