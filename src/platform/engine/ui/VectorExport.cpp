@@ -305,10 +305,12 @@ class Sketch {
   }
 
   // The effects under the glyphs, each pass over the whole text in the picture's order: the
-  // shadow, the glow, the extrusion, the second outline. Hard edges are shapes, the traced path
-  // grown by a round-joined stroke as wide as the picture's silhouette reaches; what fades (the
-  // glow, a shadow softened over more than a unit) is the picture's own pixels at the
-  // document's scale, as no shape fades by the distance from an outline.
+  // shadow, the glow, the extrusion, the second outline. Hard edges of one opaque colour are
+  // shapes, the traced path grown by a round-joined stroke as wide as the picture's silhouette
+  // reaches. What fades (the glow, a shadow softened over more than a unit) has no shape, nor
+  // has a translucent effect, whose fill and stroke would overlap (the SVG surface leaks the
+  // groups that would join them): those passes, and any between them to keep the order, are
+  // the picture's own pixels at the document's scale.
   void effects(const RichTextLabel& label, const std::vector<TracedGlyph>& glyphs,
                const GlyphStyle& style, const Mat4& world) {
     const TextEffects& fx = label.effects();
@@ -317,20 +319,29 @@ class Sketch {
     const float em = em_on_target(world, label.laid_out_size()) * scale_;
     const float ramp = edges.shadow_ramp(fx.shadow);
     const bool soft_shadow =
-        fx.shadow.on &&
         std::any_of(glyphs.begin(), glyphs.end(), [&](auto& g) { return ramp * g.per_texel > 1; });
     const Vec2 shadow = document_offset(fx.shadow.angle, fx.shadow.distance, em);
-    if (fx.shadow.on && !soft_shadow)
+    const Vec2 extrusion = document_offset(fx.extrusion.angle, fx.extrusion.depth, em);
+    // By pass: on, and drawn as shapes.
+    const bool on[4] = {fx.shadow.on, fx.glow.on && edges.glow_reach(fx.glow) > 0, fx.extrusion.on,
+                        fx.outline2.on};
+    const bool shapes[4] = {!soft_shadow && fx.shadow.colour.a >= 1, false,
+                            fx.extrusion.colour.a >= 1, fx.outline2.colour.a >= 1};
+    int first = 4, last = -1;
+    for (int i = 0; i < 4; ++i)
+      if (on[i] && !shapes[i]) first = std::min(first, i), last = i;
+    auto pictured = [&](int i) { return on[i] && i >= first && i <= last; };
+    if (on[0] && !pictured(0))
       for (const TracedGlyph& g : glyphs) grown(g, edges.outer, shadow, fx.shadow.colour);
-    const bool glow = fx.glow.on && edges.glow_reach(fx.glow) > 0;
-    if (soft_shadow || glow)
-      faded(label, {.shadow = soft_shadow, .glow = glow, .extrusion = false, .outline2 = false},
-            reach_of(glyphs, soft_shadow ? shadow : Vec2{0, 0}));
-    if (fx.extrusion.on) {
-      const Vec2 offset = document_offset(fx.extrusion.angle, fx.extrusion.depth, em);
-      for (const TracedGlyph& g : glyphs) extrude(g, edges.outer, offset, fx.extrusion.colour);
+    if (first <= last) {
+      const EffectPasses passes{pictured(0), pictured(1), pictured(2), pictured(3)};
+      faded(label, passes,
+            reach_of(glyphs,
+                     {pictured(0) ? shadow : Vec2{0, 0}, pictured(2) ? extrusion : Vec2{0, 0}}));
     }
-    if (fx.outline2.on)
+    if (on[2] && !pictured(2))
+      for (const TracedGlyph& g : glyphs) extrude(g, edges.outer, extrusion, fx.extrusion.colour);
+    if (on[3] && !pictured(3))
       for (const TracedGlyph& g : glyphs) grown(g, edges.outer, {0, 0}, fx.outline2.colour);
   }
 
@@ -340,39 +351,24 @@ class Sketch {
     return {o.x, -o.y};
   }
 
-  // The glyph's silhouette grown by edge texels, moved by offset, in one colour: a translucent
-  // one laid on once over fill and stroke, as the picture blends each glyph's silhouette once.
+  // The glyph's silhouette grown by edge texels, moved by offset, in one opaque colour.
   void grown(const TracedGlyph& g, float edge, Vec2 offset, Color colour) {
-    if (colour.a <= 0) return;
-    const bool group = colour.a < 1;
-    if (group) cairo_push_group(cr_);
     cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
     silhouette(g, edge, offset);
-    if (group) laid_on(colour.a);
   }
 
   // The extrusion's side face: the glyph's silhouette laid at steps along the sweep from its far
   // end to the glyph, each shaded as the picture shades the sweep there, nearer steps over
-  // farther ones.
+  // farther ones; of one opaque colour.
   void extrude(const TracedGlyph& g, float edge, Vec2 offset, Color colour) {
-    if (colour.a <= 0) return;
     const int steps = std::clamp(static_cast<int>(std::ceil(offset.length() / kExtrusionStep)), 1,
                                  kMostExtrusionSteps);
-    const bool group = colour.a < 1;
-    if (group) cairo_push_group(cr_);
     for (int i = steps; i >= 0; --i) {
       const float t = static_cast<float>(i) / static_cast<float>(steps);
       const float shade = 1 - (1 - TextExtrusion::kEndShade) * t;
       cairo_set_source_rgb(cr_, colour.r * shade, colour.g * shade, colour.b * shade);
       silhouette(g, edge, offset * t);
     }
-    if (group) laid_on(colour.a);
-  }
-
-  // Ends a group drawn opaque and lays it on at alpha.
-  void laid_on(float alpha) {
-    cairo_pop_group_to_source(cr_);
-    cairo_paint_with_alpha(cr_, alpha);
   }
 
   // Fills the glyph's outline moved by offset and, edge texels outside it, strokes it in the
@@ -392,12 +388,13 @@ class Sketch {
   }
 
   // The document units (whole ones, within the page) that the glyphs' quads cover where they
-  // stand and moved by offset: all an effect can reach, since the fields end with the quads.
-  PixelBounds reach_of(const std::vector<TracedGlyph>& glyphs, Vec2 offset) const {
+  // stand and moved by each offset: all an effect can reach, since the fields end with the
+  // quads (a sweep's box is the box of its two ends).
+  PixelBounds reach_of(const std::vector<TracedGlyph>& glyphs, std::pair<Vec2, Vec2> moves) const {
     float x0 = width_, y0 = height_, x1 = 0, y1 = 0;
     for (const TracedGlyph& g : glyphs)
       for (Vec2 p : g.k)
-        for (Vec2 q : {p, p + offset}) {
+        for (Vec2 q : {p, p + moves.first, p + moves.second}) {
           x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
           x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
         }

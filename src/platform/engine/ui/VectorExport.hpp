@@ -6,8 +6,8 @@
 // squeeze comes out as drawn; the fill takes the quad's colours, the outline band is a stroke.
 // No text is written as text: a reader finds shapes only. The text's effects lie under it,
 // drawn from the same traced paths where a shape has their edge (a second outline, a hard
-// shadow, the extrusion's steps); what fades (a glow, a soft shadow) is the picture's own
-// pixels at the document's scale.
+// shadow, the extrusion's steps); what fades (a glow, a soft shadow) or is translucent is the
+// picture's own pixels at the document's scale.
 #pragma once
 
 #include <string>
