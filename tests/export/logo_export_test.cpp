@@ -15,6 +15,7 @@
 #include "app/shell/App.hpp"
 #include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Animator.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/TextField.hpp"
@@ -352,6 +353,65 @@ TEST_F(LogoExportTest, AnSvgDrawsThePictureTheExportDrawsWithinASmallTolerance) 
   EXPECT_EQ(TempDir::read_text(album / "Logo.svg").find("<text"), std::string::npos);
 }
 
+// The effects in one design each: a hard and a softened shadow, a translucent one, the glow,
+// the second outline and the extrusion, then all of them at once with a tag line. The SVG of
+// each is the picture export within the tolerance above, and far from the same logo drawn
+// without them, so an effect left out, moved or of another size or colour is seen.
+TEST_F(LogoExportTest, AnSvgDrawsTheTextEffectsAndTheTagLineAsThePictureDoes) {
+  if (!VectorReaders::have({"rsvg-convert"}))
+    GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+  auto& text = *engine.find("Editor/Box/TextHolder/Text")->get_component<RichTextLabel>();
+  TexturePtr plain = exports().render(false);
+  ASSERT_TRUE(plain);
+  TextEffects hard, soft, faint, glow, outline2, extrusion, all;
+  hard.shadow = {
+      .on = true, .colour = {0.1f, 0.1f, 0.7f, 1}, .angle = 300, .distance = 0.1f, .softness = 0};
+  soft.shadow = {
+      .on = true, .colour = {0.6f, 1, 0.2f, 1}, .angle = 315, .distance = 0.08f, .softness = 0.6f};
+  faint.shadow = hard.shadow;
+  faint.shadow.colour = {0.9f, 0.1f, 0.9f, 0.5f};
+  glow.glow = {.on = true, .colour = {0.2f, 1, 0.9f, 1}, .size = 1, .strength = 1};
+  outline2.outline2 = {.on = true, .colour = {1, 0.2f, 0.1f, 1}, .width = 0.4f};
+  extrusion.extrusion = {.on = true, .colour = {0.2f, 0.9f, 0.2f, 1}, .depth = 0.2f, .angle = 250};
+  all = {soft.shadow, glow.glow, outline2.outline2, extrusion.extrusion};
+  struct Case {
+    const char* name;
+    TextEffects effects;
+    std::string tagline;
+  };
+  const std::vector<Case> cases = {
+      {"hard shadow", hard, ""},           {"soft shadow", soft, ""},
+      {"translucent shadow", faint, ""},   {"glow", glow, ""},
+      {"second outline", outline2, ""},    {"extrusion", extrusion, ""},
+      {"all, tag line", all, "SINCE 1999"}};
+  EditorControls controls(engine);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    text.set_effects(c.effects);
+    if (!c.tagline.empty()) {
+      ASSERT_EQ(controls.set_tagline(c.tagline), "");
+    }
+    frames(3);
+    exports().export_vector(VectorFormat::Svg);
+    finish_export();
+    const std::string name = i == 0 ? "Logo.svg" : "Logo " + std::to_string(i) + ".svg";
+    TexturePtr picture = exports().render(false);
+    TexturePtr drawn = VectorReaders::render_svg(album / name);
+    ASSERT_TRUE(picture && drawn) << c.name;
+    PictureDifference same = VectorReaders::difference(*drawn, *picture);
+    VectorReaders::Changes effect =
+        VectorReaders::difference_where_changed(*drawn, *picture, *plain);
+    std::cout << c.name << ": mean " << same.mean << ", far " << same.far_share << "; over the "
+              << effect.share << " of pixels the effects change: mean " << effect.difference.mean
+              << ", far " << effect.difference.far_share << "\n";
+    EXPECT_LE(same.mean, 4.0) << c.name;
+    EXPECT_LE(same.far_share, 0.03) << c.name;
+    EXPECT_GT(effect.share, 0.005) << c.name;
+    EXPECT_LE(effect.difference.far_share, 0.05) << c.name;
+    EXPECT_EQ(TempDir::read_text(album / name).find("<text"), std::string::npos) << c.name;
+  }
+}
+
 TEST_F(LogoExportTest, APdfIsOnePageOfShapesWhoseOnlyPictureIsTheEmblem) {
   if (!VectorReaders::have({"pdfinfo", "pdftotext", "pdfimages"}))
     GTEST_SKIP() << "poppler-utils is not installed";
@@ -371,6 +431,37 @@ TEST_F(LogoExportTest, APdfIsOnePageOfShapesWhoseOnlyPictureIsTheEmblem) {
   const Texture& emblem = *engine.find("Editor/Box/Logo")->get_component<RawImageView>()->texture();
   EXPECT_EQ(images[0][3], std::to_string(emblem.width()));
   EXPECT_EQ(images[0][4], std::to_string(emblem.height()));
+}
+
+// Shapes draw the shadow with a hard edge, the second outline and the extrusion, so the emblem
+// stays the page's one picture; what fades by the distance from the outline (a glow) is a
+// second picture, of what it covers at the page's scale.
+TEST_F(LogoExportTest, APdfOfTheEffectsHasAPictureOnlyOfWhatFades) {
+  if (!VectorReaders::have({"pdfinfo", "pdftotext", "pdfimages"}))
+    GTEST_SKIP() << "poppler-utils is not installed";
+  auto& text = *engine.find("Editor/Box/TextHolder/Text")->get_component<RichTextLabel>();
+  TextEffects hard;
+  hard.shadow = {.on = true, .softness = 0};
+  hard.outline2.on = hard.extrusion.on = true;
+  TextEffects glowing = hard;
+  glowing.glow.on = true;
+  const std::pair<TextEffects, int> cases[] = {{hard, 1}, {glowing, 2}};
+  int n = 0;
+  for (const auto& [effects, pictures] : cases) {
+    text.set_effects(effects);
+    frames(3);
+    exports().export_vector(VectorFormat::Pdf);
+    finish_export();
+    const auto pdf = album / (n++ == 0 ? "Logo.pdf" : "Logo 1.pdf");
+    EXPECT_EQ(VectorReaders::pdf_pages(pdf), 1);
+    std::string words = VectorReaders::output_of("pdftotext '" + pdf.string() + "' -");
+    std::erase_if(words, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    EXPECT_EQ(words, "");
+    std::vector<std::vector<std::string>> images = VectorReaders::pdf_images(pdf);
+    EXPECT_EQ(std::count_if(images.begin(), images.end(),
+                            [](const auto& row) { return row.size() > 4 && row[2] == "image"; }),
+              pictures);
+  }
 }
 
 TEST_F(LogoExportTest, TheFinishStepsNewButtonsExportSizesAndDocuments) {

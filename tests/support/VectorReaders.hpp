@@ -31,6 +31,13 @@ class VectorReaders {
   // The rows of `pdfimages -list` (after its two heading lines), as its words.
   static std::vector<std::vector<std::string>> pdf_images(const std::filesystem::path& pdf);
   static PictureDifference difference(const Texture& a, const Texture& b);
+  // How a differs from b over only the pixels where b is more than kFar from base (what b adds
+  // to base, an effect drawn into a design); and the share of the picture they are.
+  struct Changes {
+    PictureDifference difference;
+    double share = 0;
+  };
+  static Changes difference_where_changed(const Texture& a, const Texture& b, const Texture& base);
 };
 
 }  // namespace brenvale

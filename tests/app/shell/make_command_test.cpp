@@ -296,31 +296,46 @@ TEST_F(MakeCommandTest, SaveDesignAndDesignMakeTheSameLogoAgain) {
 // tolerance of the export's own test (mean difference at most 4 of 255, at most 3% of pixels
 // more than 64 apart), at a size where the thin strokes of the script font span several pixels;
 // the PDF is one page with no text in it. The emblem is tinted, as the documents draw it too.
+// The second design has a tag line and every effect: its glow is the PDF's second picture.
 TEST_F(MakeCommandTest, MakesTheLogoAsAnSvgAndAPdfOfOutlines) {
   constexpr int kVectorSide = 600;
-  if (!VectorReaders::have({"rsvg-convert", "pdfinfo", "pdftotext"}))
+  if (!VectorReaders::have({"rsvg-convert", "pdfinfo", "pdftotext", "pdfimages"}))
     GTEST_SKIP() << "rsvg-convert or poppler-utils is not installed";
-  const std::string design =
-      "'Night Wolves' --font Lobster --gradient '#FFD700,#FF3000' --outline '#FFFFFF' "
-      "--outline-width 0.4 --bend -14 --emblem Builtin:2 --emblem-tint '#30FF60' --size " +
-      std::to_string(kVectorSide);
-  for (const char* file : {"made.png", "made.svg", "made.pdf"}) {
-    Outcome o = make(design + " -o " + quoted(dir_ / file));
-    ASSERT_EQ(o.code, 0) << file << ": " << o.err;
-    EXPECT_EQ(o.out, "made " + (dir_ / file).string() + "\n");
+  const std::string size = " --size " + std::to_string(kVectorSide);
+  const std::pair<std::string, int> designs[] = {
+      {"'Night Wolves' --font Lobster --gradient '#FFD700,#FF3000' --outline '#FFFFFF' "
+       "--outline-width 0.4 --bend -14 --emblem Builtin:2 --emblem-tint '#30FF60'" +
+           size,
+       1},
+      {"Wolf --font 'Black Ops One' --colour '#FFD700' --outline '#000000' --outline-width 0.3 "
+       "--tagline 'Since 1999' --shadow '#000000,315,0.12,0' --glow '#00FFEE,1,1' "
+       "--outline2 '#FFFFFF,0.3' --extrude '#2060FF,0.2' --emblem Builtin:1" +
+           size,
+       2}};
+  for (const auto& [design, pictures] : designs) {
+    for (const char* file : {"made.png", "made.svg", "made.pdf"}) {
+      Outcome o = make(design + " -o " + quoted(dir_ / file));
+      ASSERT_EQ(o.code, 0) << file << ": " << o.err;
+      EXPECT_EQ(o.out, "made " + (dir_ / file).string() + "\n");
+    }
+    TexturePtr png = decode(dir_ / "made.png");
+    TexturePtr svg = VectorReaders::render_svg(dir_ / "made.svg");
+    ASSERT_TRUE(png && svg);
+    EXPECT_EQ(svg->width(), kVectorSide);
+    PictureDifference d = VectorReaders::difference(*svg, *png);
+    EXPECT_LE(d.mean, 4.0) << design;
+    EXPECT_LE(d.far_share, 0.03) << design;
+    std::cout << "svg against png: mean " << d.mean << ", far " << d.far_share << "\n";
+    EXPECT_EQ(VectorReaders::pdf_pages(dir_ / "made.pdf"), 1);
+    std::string text = VectorReaders::output_of("pdftotext " + quoted(dir_ / "made.pdf") + " -");
+    std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    EXPECT_EQ(text, "") << design;
+    const auto images = VectorReaders::pdf_images(dir_ / "made.pdf");
+    EXPECT_EQ(std::count_if(images.begin(), images.end(),
+                            [](const auto& row) { return row.size() > 4 && row[2] == "image"; }),
+              pictures)
+        << design;
   }
-  TexturePtr png = decode(dir_ / "made.png");
-  TexturePtr svg = VectorReaders::render_svg(dir_ / "made.svg");
-  ASSERT_TRUE(png && svg);
-  EXPECT_EQ(svg->width(), kVectorSide);
-  PictureDifference d = VectorReaders::difference(*svg, *png);
-  EXPECT_LE(d.mean, 4.0);
-  EXPECT_LE(d.far_share, 0.03);
-  std::cout << "svg against png: mean " << d.mean << ", far " << d.far_share << "\n";
-  EXPECT_EQ(VectorReaders::pdf_pages(dir_ / "made.pdf"), 1);
-  std::string text = VectorReaders::output_of("pdftotext " + quoted(dir_ / "made.pdf") + " -");
-  std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-  EXPECT_EQ(text, "");
 }
 
 TEST_F(MakeCommandTest, TheEmblemOptionsPlaceTintAndLayerTheEmblem) {

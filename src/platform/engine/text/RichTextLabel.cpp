@@ -10,7 +10,6 @@
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/GlyphPainter.hpp"
-#include "platform/engine/text/TextEffectsPainter.hpp"
 
 namespace brenvale {
 
@@ -233,11 +232,7 @@ void RichTextLabel::rebuild_for_drawing() {
   update_vertex_data();
 }
 
-void RichTextLabel::draw(Renderer& renderer) const {
-  MaterialPtr mat = material();
-  if (!mat) return;
-  const GlyphStyle style = GlyphStyle::of(*mat);
-  const Mat4 world = rect().world_matrix();
+std::vector<EffectGlyph> RichTextLabel::effect_glyphs() const {
   std::vector<EffectGlyph> glyphs;
   const std::size_t materials = std::min({quad_glyphs_.size(), drawn_.size(), info_.meshes.size()});
   for (std::size_t m = 0; m < materials; ++m) {
@@ -249,8 +244,24 @@ void RichTextLabel::draw(Renderer& renderer) const {
       glyphs.push_back(
           {{&drawn_[m][q * 4], &mesh.uvs[q * 4], &mesh.colors[q * 4]}, quads[q].get()});
   }
+  return glyphs;
+}
+
+void RichTextLabel::draw(Renderer& renderer) const {
+  MaterialPtr mat = material();
+  if (!mat) return;
+  const GlyphStyle style = GlyphStyle::of(*mat);
+  const Mat4 world = rect().world_matrix();
+  const std::vector<EffectGlyph> glyphs = effect_glyphs();
   paint_text_effects(renderer, world, laid_out_size_, glyphs, effects_, style);
   for (const EffectGlyph& g : glyphs) paint_glyph(renderer, world, g.quad, *g.glyph, style);
+}
+
+void RichTextLabel::paint_effects(Renderer& renderer, const EffectPasses& passes) const {
+  MaterialPtr mat = material();
+  if (!mat) return;
+  paint_text_effects(renderer, rect().world_matrix(), laid_out_size_, effect_glyphs(), effects_,
+                     GlyphStyle::of(*mat), passes);
 }
 
 std::vector<DrawnGlyph> RichTextLabel::drawn_glyphs() const {

@@ -26,6 +26,7 @@
 #include "platform/engine/text/ColorGradient.hpp"
 #include "platform/engine/text/FontAsset.hpp"
 #include "platform/engine/text/TextEffects.hpp"
+#include "platform/engine/text/TextEffectsPainter.hpp"
 #include "platform/engine/text/TextLayout.hpp"
 
 namespace brenvale {
@@ -107,6 +108,9 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   // The effects drawn under this label's glyphs (all off: none); its own, not the font's.
   const TextEffects& effects() const { return effects_; }
   void set_effects(const TextEffects& effects);
+  // Only the passes asked for of what draw() paints under the glyphs (an exporter's picture of
+  // the effects it cannot draw as shapes).
+  void paint_effects(Renderer& renderer, const EffectPasses& passes) const;
 
   bool properties_changed() const { return properties_changed_; }
   void set_properties_changed(bool changed);
@@ -133,6 +137,7 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
 
  private:
   FontAssetPtr font_in_use() const;
+  std::vector<EffectGlyph> effect_glyphs() const;
   void mark_changed();
   void fill_colors();
   bool colors_stale() const;

@@ -4,9 +4,10 @@
 // logo text's glyphs as their outlines from the font. Each outline point goes through the quad
 // its glyph is drawn with, by the two triangles the rasteriser draws it as, so a bend or a
 // squeeze comes out as drawn; the fill takes the quad's colours, the outline band is a stroke.
-// No text is written as text: a reader finds shapes only. Effects drawn with the glyphs
-// (shadows, glows, a second outline) belong in the painting of each glyph, around its fill and
-// stroke, from the same traced path.
+// No text is written as text: a reader finds shapes only. The text's effects lie under it,
+// drawn from the same traced paths where a shape has their edge (a second outline, a hard
+// shadow, the extrusion's steps); what fades (a glow, a soft shadow) or is translucent is the
+// picture's own pixels at the document's scale.
 #pragma once
 
 #include <string>
