@@ -204,16 +204,15 @@ void MyCreationManager::deletechosen() {
     log().error("gallery: no logo is chosen to delete, or no trash to move it to");
     return;
   }
-  Trashed trashed = trash->move(lastfilepath);
-  if (!trashed.ok()) {
-    log().error("gallery: " + trashed.error);
+  Result<Trashed> trashed = trash->move(lastfilepath);
+  if (!trashed) {
+    log().error("gallery: " + trashed.error());
     return;
   }
-  log().log("gallery: " + lastfilepath + " is in the trash as " + trashed.file.string());
+  log().log("gallery: " + lastfilepath + " is in the trash as " + trashed->file.string());
   if (KeptDesigns* kept = engine()->service<KeptDesigns>())
-    if (std::string error = kept->forget(fs::path(lastfilepath).filename().string());
-        !error.empty())
-      log().error("gallery: " + error);
+    if (Result<void> forgot = kept->forget(fs::path(lastfilepath).filename().string()); !forgot)
+      log().error("gallery: " + forgot.error());
   lastfilepath.clear();
   // Listed again from the folder as it is now: the panel comes back once tiles are made, and
   // stays closed when the album is empty.

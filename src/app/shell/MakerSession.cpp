@@ -32,9 +32,8 @@ std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& outp
   if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
   AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
   if (!file.ok()) return file.error();
-  if (std::string error = file.write_all(bytes); !error.empty()) return error;
-  StoredFile stored = file.commit_replacing(output.filename().string());
-  return stored.error;
+  if (Result<void> written = file.write_all(bytes); !written) return written.error();
+  return file.commit_replacing(output.filename().string()).error();
 }
 
 // A PNG carries its design (document), as the album's do.

@@ -131,8 +131,8 @@ struct FontAsset::Impl {
 FontLoad FontAsset::load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk,
                          std::shared_ptr<GlyphWorkers> workers) {
   // FreeType opens by path and would wait on a FIFO for ever: it gets regular files only.
-  if (std::string fault = RegularFile::check(path, kMaxFileBytes); !fault.empty())
-    return {nullptr, "font " + path + ": " + fault};
+  if (Result<void> usable = RegularFile::check(path, kMaxFileBytes); !usable)
+    return {nullptr, "font " + path + ": " + usable.error()};
   SdfFaceOpen opened = SdfFace::open(path, kSamplingSize, kSpread);
   if (!opened.face) return {nullptr, opened.error};
   auto impl = std::make_unique<Impl>();

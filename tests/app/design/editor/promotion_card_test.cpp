@@ -45,7 +45,7 @@ struct PromotionInEditor : ::testing::Test {
                          AppServices::Mode::Headless);
     engine.provide(std::make_shared<LinkOpener>(engine.log(), [this](const Lines& argv) {
       launched.push_back(argv);
-      return LaunchResult{true, {}};
+      return Result<void>{};
     }));
     ASSERT_TRUE(App::reach_editor(engine));
   }
