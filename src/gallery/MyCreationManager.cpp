@@ -241,10 +241,10 @@ std::string MyCreationManager::GetAndroidExternalStoragePath() {
   if (!bridge || !bridge->is_android()) return engine()->data_dir();
   auto dcim = bridge->public_dcim_path();
   if (!dcim.ok()) {
-    log().error("GetAndroidExternalStoragePath: " + dcim.error);
+    log().error("GetAndroidExternalStoragePath: " + dcim.error());
     return {};
   }
-  std::string path = dcim.value + "/" + kAlbum + "/" + file_name_of(saved_path());
+  std::string path = dcim.value() + "/" + kAlbum + "/" + file_name_of(saved_path());
   log().log(path);
   return path;
 }
