@@ -85,12 +85,12 @@ std::optional<Resolved> resolve(const std::string& text, const TextCulture& cult
     error = "unknown time zone \"" + clock.time_zone() + "\"";
     return std::nullopt;
   }
-  CultureText key = fire->text(culture);
+  Result<std::string> key = fire->text(culture);
   if (!key.ok()) {
-    error = key.error;
+    error = key.error();
     return std::nullopt;
   }
-  return Resolved{*fire, *moment, std::move(key.text)};
+  return Resolved{*fire, *moment, std::move(*key)};
 }
 
 }  // namespace

@@ -122,11 +122,11 @@ std::string MakerSession::document(VectorFormat format, const fs::path& output) 
   if (!box || !Uimanager::instance) return "the capture area could not be captured";
   Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
   engine_->frame();  // drawn as a capture is: the text's quads as the picture shows them
-  VectorDocument doc =
+  Result<std::string> doc =
       VectorExport::render(*box, Uimanager::RectTransformToScreenSpace(*box), 1, format);
-  if (!doc.ok()) return "cannot make the document: " + doc.error;
-  return write_file(
-      std::span(reinterpret_cast<const std::uint8_t*>(doc.bytes.data()), doc.bytes.size()), output);
+  if (!doc.ok()) return "cannot make the document: " + doc.error();
+  return write_file(std::span(reinterpret_cast<const std::uint8_t*>(doc->data()), doc->size()),
+                    output);
 }
 
 TexturePtr MakerSession::screen_capture() {

@@ -133,11 +133,11 @@ FontLoad FontAsset::load(const std::string& path, std::shared_ptr<GlyphDiskCache
   // FreeType opens by path and would wait on a FIFO for ever: it gets regular files only.
   if (Result<void> usable = RegularFile::check(path, kMaxFileBytes); !usable)
     return {nullptr, "font " + path + ": " + usable.error()};
-  SdfFaceOpen opened = SdfFace::open(path, kSamplingSize, kSpread);
-  if (!opened.face) return {nullptr, opened.error};
+  Result<std::unique_ptr<SdfFace>> opened = SdfFace::open(path, kSamplingSize, kSpread);
+  if (!opened) return {nullptr, opened.error()};
   auto impl = std::make_unique<Impl>();
   impl->path = path;
-  impl->sdf_face = std::move(opened.face);
+  impl->sdf_face = std::move(*opened);
   impl->face = impl->sdf_face->face();
   impl->glyphs = std::make_shared<GlyphTable>(path, kSamplingSize, kSpread, std::move(disk));
   impl->workers = std::move(workers);
