@@ -77,10 +77,10 @@ KeptRead KeptDesigns::from_text(std::string_view text) {
 }
 
 KeptRead KeptDesigns::from_png(std::span<const std::uint8_t> png) {
-  PngTextChunkRead chunk = PngTextChunks::read(png, kPngKeyword, kMaxBytes);
-  if (!chunk.error.empty()) return refused(chunk.error);
-  if (!chunk.found) return std::nullopt;
-  return from_text(chunk.text);
+  Result<std::optional<std::string>> chunk = PngTextChunks::read(png, kPngKeyword, kMaxBytes);
+  if (!chunk) return refused(chunk.error());
+  if (!chunk->has_value()) return std::nullopt;
+  return from_text(**chunk);
 }
 
 KeptRead KeptDesigns::from_file(const fs::path& path) {
