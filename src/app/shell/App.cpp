@@ -117,9 +117,8 @@ std::unique_ptr<AssetServer> start_embedded_server(Settings& s, const Folders& f
                                                 std::lock_guard lock(access->mutex);
                                                 access->out << line << "\n" << std::flush;
                                               });
-  std::string error = server->start();
-  if (!error.empty()) {
-    engine.log().error("asset server: " + error);
+  if (Result<void> started = server->start(); !started) {
+    engine.log().error("asset server: " + started.error());
     return nullptr;
   }
   s.fill_addresses(server->address());
