@@ -25,7 +25,7 @@ class BenchApp {
         settings_(std::move(settings)),
         engine_(in_folder(options, folder_.path / "data")) {
     Folders folders(folder_.path / "data", folder_.path / "pictures");
-    folders.create_data_dir();
+    (void)folders.create_data_dir();  // inside a fresh folder of the bench's own
     server_ = App::set_up(engine_, settings_, folders, BRENVALE_SOURCE_DIR "/assets",
                           AppServices::Mode::Headless);
   }

@@ -47,8 +47,8 @@ std::size_t row_size(Engine& engine) {
 void BM_FrameWhileAHugeCategoryRowGrows(benchmark::State& state) {
   HugeCatalog site;
   AssetServer server(site.dir, "127.0.0.1", 0, [](const std::string&) {});
-  if (std::string why = server.start(); !why.empty()) {
-    state.SkipWithError(why.c_str());
+  if (Result<void> started = server.start(); !started) {
+    state.SkipWithError(started.error().c_str());
     return;
   }
   Settings settings;

@@ -84,19 +84,19 @@ bool FolderClearing::delete_empty_folder(const std::string& path) const {
 
 void FolderClearing::request_scan(const std::vector<std::string>& files) const {
   if (!bridge_ || !bridge_->is_android()) return;
-  if (std::string error = scan_through_bridge(files); !error.empty()) {
-    fail("DeleteDirectory: media scan request failed: " + error);
+  if (Result<void> scanned = scan_through_bridge(files); !scanned) {
+    fail("DeleteDirectory: media scan request failed: " + scanned.error());
   }
 }
 
-std::string FolderClearing::scan_through_bridge(const std::vector<std::string>& files) const {
+Result<void> FolderClearing::scan_through_bridge(const std::vector<std::string>& files) const {
   auto activity = bridge_->current_activity();
-  if (!activity.ok()) return activity.error;
-  auto context = bridge_->get_application_context(activity.value);
-  if (!context.ok()) return context.error;
+  if (!activity.ok()) return Failure{activity.error()};
+  auto context = bridge_->get_application_context(activity.value());
+  if (!context.ok()) return Failure{context.error()};
   auto scanner = bridge_->find_class("android.media.MediaScannerConnection");
-  if (!scanner.ok()) return scanner.error;
-  return bridge_->scan_file(scanner.value, context.value, files, {}).error;
+  if (!scanner.ok()) return Failure{scanner.error()};
+  return bridge_->scan_file(scanner.value(), context.value(), files, {});
 }
 
 void FolderClearing::make_folder(const std::string& path) const {

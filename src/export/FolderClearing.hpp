@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.hpp"
+
 namespace brenvale {
 
 class AndroidBridge;
@@ -37,7 +39,7 @@ class FolderClearing {
   bool delete_empty_folder(const std::string& path) const;
   void request_scan(const std::vector<std::string>& files) const;
   // Every bridge object it obtains is released when it returns, whichever call failed.
-  std::string scan_through_bridge(const std::vector<std::string>& files) const;
+  Result<void> scan_through_bridge(const std::vector<std::string>& files) const;
   void make_folder(const std::string& path) const;
   void fail(const std::string& text) const;
 

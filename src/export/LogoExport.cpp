@@ -130,10 +130,10 @@ std::string LogoExport::store(const Order& order) {
   };
   SaveAnswer answer;
   if (order.vector) {
-    VectorDocument doc = render_vector(*order.vector);
+    Result<std::string> doc = render_vector(*order.vector);
     if (!doc.ok()) return "the document could not be made";
     if (!gallery) return no_gallery();
-    answer = gallery->save_document(std::move(doc.bytes), kAlbum, order.name, std::move(handler));
+    answer = gallery->save_document(std::move(*doc), kAlbum, order.name, std::move(handler));
   } else {
     TexturePtr picture =
         order.side ? render_side(order.side, order.transparent) : render(order.transparent);
@@ -177,14 +177,14 @@ TexturePtr LogoExport::render_at(float at, bool transparent) {
   return picture;
 }
 
-VectorDocument LogoExport::render_vector(VectorFormat format) {
+Result<std::string> LogoExport::render_vector(VectorFormat format) {
   Uimanager* u = workspace();
-  if (!u || !u->box) return {{}, "there is no capture area"};
-  VectorDocument doc = VectorExport::render(*u->box, Uimanager::RectTransformToScreenSpace(*u->box),
-                                            static_cast<float>(scale), format);
+  if (!u || !u->box) return Failure{"there is no capture area"};
+  Result<std::string> doc = VectorExport::render(
+      *u->box, Uimanager::RectTransformToScreenSpace(*u->box), static_cast<float>(scale), format);
   if (!doc.ok())
     log().error("export: the " + std::string(VectorExport::extension(format)) +
-                " document could not be made: " + doc.error);
+                " document could not be made: " + doc.error());
   return doc;
 }
 

@@ -79,7 +79,7 @@ class LogoExport : public Cloneable<LogoExport> {
   // The same, side pixels square (the capture area is square).
   TexturePtr render_side(int side, bool transparent);
   // The document export_vector stores, made now; its error says why when it has no bytes.
-  VectorDocument render_vector(VectorFormat format);
+  Result<std::string> render_vector(VectorFormat format);
 
   std::string type_name() const override { return "LogoExport"; }
   void dump(nlohmann::json& out) const override;

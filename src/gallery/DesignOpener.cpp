@@ -46,9 +46,9 @@ DesignKeepsake DesignOpener::keepsake() const {
 bool DesignOpener::open_saved(const fs::path& path) {
   if (KeptDesigns* kept = engine()->service<KeptDesigns>()) {
     KeptRead read = kept->read(path.filename().string());
-    if (read.keepsake && open_keepsake(*read.keepsake, path.string())) return true;
-    if (!read.error.empty())
-      log().error("open: the design kept for " + path.string() + " is refused (" + read.error +
+    if (read.ok() && read->has_value() && open_keepsake(read->value(), path.string())) return true;
+    if (!read.ok())
+      log().error("open: the design kept for " + path.string() + " is refused (" + read.error() +
                   "); the picture itself is read");
   }
   return open_file(path);
@@ -64,9 +64,9 @@ bool DesignOpener::open_file(const fs::path& path) {
                                       file.bytes.size());
   if (ImageCodec::is_png(bytes)) {
     KeptRead read = KeptDesigns::from_png(bytes);
-    if (read.keepsake && open_keepsake(*read.keepsake, path.string())) return true;
-    if (!read.error.empty())
-      log().error("open: the design in " + path.string() + " is refused (" + read.error +
+    if (read.ok() && read->has_value() && open_keepsake(read->value(), path.string())) return true;
+    if (!read.ok())
+      log().error("open: the design in " + path.string() + " is refused (" + read.error() +
                   "); the picture opens as the emblem");
   }
   return open_as_emblem(bytes, path.string());

@@ -281,16 +281,15 @@ void MyCreationManager::deletechosen() {
     log().error("gallery: no logo is chosen to delete, or no trash to move it to");
     return;
   }
-  Trashed trashed = trash->move(lastfilepath);
-  if (!trashed.ok()) {
-    log().error("gallery: " + trashed.error);
+  Result<Trashed> trashed = trash->move(lastfilepath);
+  if (!trashed) {
+    log().error("gallery: " + trashed.error());
     return;
   }
-  log().log("gallery: " + lastfilepath + " is in the trash as " + trashed.file.string());
+  log().log("gallery: " + lastfilepath + " is in the trash as " + trashed->file.string());
   if (KeptDesigns* kept = engine()->service<KeptDesigns>())
-    if (std::string error = kept->forget(fs::path(lastfilepath).filename().string());
-        !error.empty())
-      log().error("gallery: " + error);
+    if (Result<void> forgot = kept->forget(fs::path(lastfilepath).filename().string()); !forgot)
+      log().error("gallery: " + forgot.error());
   lastfilepath.clear();
   // Listed again from the folder as it is now: the panel comes back once tiles are made, and
   // stays closed when the album is empty.
@@ -320,10 +319,10 @@ std::string MyCreationManager::GetAndroidExternalStoragePath() {
   if (!bridge || !bridge->is_android()) return engine()->data_dir();
   auto dcim = bridge->public_dcim_path();
   if (!dcim.ok()) {
-    log().error("GetAndroidExternalStoragePath: " + dcim.error);
+    log().error("GetAndroidExternalStoragePath: " + dcim.error());
     return {};
   }
-  std::string path = dcim.value + "/" + kAlbum + "/" + file_name_of(saved_path());
+  std::string path = dcim.value() + "/" + kAlbum + "/" + file_name_of(saved_path());
   log().log(path);
   return path;
 }

@@ -50,11 +50,9 @@ void DesignFile::set_aside(const std::string& fault) {
 bool DesignFile::save(const DesignHistory& history) {
   const std::string text = history.to_json().dump();
   AtomicFile file = AtomicFile::create(path_.parent_path());
-  std::string error = file.ok()
-                          ? file.write_all(std::span(
-                                reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
-                          : file.error();
-  if (error.empty()) error = file.commit_replacing(path_.filename().string()).error;
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  std::string error = file.ok() ? file.write_all(bytes).error() : file.error();
+  if (error.empty()) error = file.commit_replacing(path_.filename().string()).error();
   if (!error.empty()) log_.error("design: could not write " + path_.string() + ": " + error);
   return error.empty();
 }

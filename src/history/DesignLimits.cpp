@@ -59,11 +59,11 @@ class Fitter {
 };
 
 bool font_fits(const std::string& font) {
-  return font.empty() || RegularFile::check(font, FontAsset::kMaxFileBytes).empty();
+  return font.empty() || RegularFile::check(font, FontAsset::kMaxFileBytes).ok();
 }
 
 std::string font_fault(const std::string& font) {
-  return font + " cannot be used: " + RegularFile::check(font, FontAsset::kMaxFileBytes);
+  return font + " cannot be used: " + RegularFile::check(font, FontAsset::kMaxFileBytes).error();
 }
 
 bool channels_fit(Color c) {

@@ -133,7 +133,7 @@ int FireTime::identifier() const {
   return static_cast<int>(time.hours().count() + time.minutes().count()) + day_of_year;
 }
 
-CultureText FireTime::text(const TextCulture& culture) const {
+Result<std::string> FireTime::text(const TextCulture& culture) const {
   auto wall_ms = duration_cast<milliseconds>(local_.time_since_epoch()).count();
   return culture.format_date_time(static_cast<double>(wall_ms), DateTimeStyle::Short,
                                   DateTimeStyle::Medium, "UTC");

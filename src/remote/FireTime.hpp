@@ -36,7 +36,7 @@ class FireTime {
   // The culture's general date-and-time form: the short date, then the time with seconds
   // (the long time of that form; ICU's long time form would add a zone name). It is written
   // from the wall-clock time itself, so it is the same text whatever the device's zone.
-  CultureText text(const TextCulture& culture) const;
+  Result<std::string> text(const TextCulture& culture) const;
   // The moment at which the clocks of time_zone (empty: the device's) show it; none for an
   // unknown zone. A time before the clock's start (1677) gives its start, a time past its end
   // its end.

@@ -47,8 +47,8 @@ FrameTask NotificationManager::schedule_notifications(std::string url) {
   HttpRequestPtr request = client->get_text(url);
   co_await request->wait();
   if (!RemoteDocument::arrived(*request, log())) co_return;
-  if (NotifyResult registered = service->register_channel(channel()); !registered.ok()) {
-    log().error("notification channel " + std::string(kChannelId) + ": " + registered.error);
+  if (Result<void> registered = service->register_channel(channel()); !registered.ok()) {
+    log().error("notification channel " + std::string(kChannelId) + ": " + registered.error());
     co_return;
   }
   std::optional<NOTIFcollection> document =
@@ -85,12 +85,12 @@ std::optional<Resolved> resolve(const std::string& text, const TextCulture& cult
     error = "unknown time zone \"" + clock.time_zone() + "\"";
     return std::nullopt;
   }
-  CultureText key = fire->text(culture);
+  Result<std::string> key = fire->text(culture);
   if (!key.ok()) {
-    error = key.error;
+    error = key.error();
     return std::nullopt;
   }
-  return Resolved{*fire, *moment, std::move(key.text)};
+  return Resolved{*fire, *moment, std::move(*key)};
 }
 
 }  // namespace
@@ -113,8 +113,8 @@ bool NotificationManager::schedule(const NOTIF& entry, const Walk& w) {
   identifier = fire->fire.identifier();
   log().log(fire->key);
   if (w.service.status(identifier) == NotificationStatus::Delivered) {
-    if (NotifyResult cancelled = w.service.cancel(identifier); !cancelled.ok())
-      log().error(cancelled.error);
+    if (Result<void> cancelled = w.service.cancel(identifier); !cancelled.ok())
+      log().error(cancelled.error());
     return true;
   }
   if (w.service.status(identifier) != NotificationStatus::Absent) return true;
@@ -128,9 +128,9 @@ bool NotificationManager::schedule(const NOTIF& entry, const Walk& w) {
 
 void NotificationManager::send(const Notification& notification, const std::string& key,
                                const Walk& w) {
-  SendResult sent = w.service.send(notification, kChannelId);
+  Result<int> sent = w.service.send(notification, kChannelId);
   if (!sent.ok()) {
-    log().error("notification at " + key + " not scheduled: " + sent.error);
+    log().error("notification at " + key + " not scheduled: " + sent.error());
     return;
   }
   if (!w.preferences.set_string(key, key)) log().error(w.preferences.error());

@@ -43,11 +43,11 @@ void Backevent::set_soft_input_mode() {
   AndroidBridge* bridge = engine()->service<AndroidBridge>();
   if (!bridge || !bridge->is_android()) return;
   auto activity = bridge->current_activity();
-  if (!activity.ok()) return log().error("Backevent: " + activity.error);
-  auto window = bridge->get_window(activity.value);
-  if (!window.ok()) return log().error("Backevent: " + window.error);
-  BridgeStatus set = bridge->set_soft_input_mode(window.value, kSoftInputAdjustPan);
-  if (!set.ok()) log().error("Backevent: " + set.error);
+  if (!activity.ok()) return log().error("Backevent: " + activity.error());
+  auto window = bridge->get_window(activity.value());
+  if (!window.ok()) return log().error("Backevent: " + window.error());
+  Result<void> set = bridge->set_soft_input_mode(window.value(), kSoftInputAdjustPan);
+  if (!set.ok()) log().error("Backevent: " + set.error());
 }
 
 void Backevent::on_update() {

@@ -11,12 +11,12 @@ void NotScreenResizeAndroid::NotScreenResizeAndroidSetting() {
   std::string error;
   // Popped when it goes, whatever failed after it was pushed.
   LocalFrame frame;
-  if (BridgeStatus attached = bridge->attach_current_thread(); !attached.ok()) {
-    error = attached.error;
+  if (Result<void> attached = bridge->attach_current_thread(); !attached.ok()) {
+    error = attached.error();
   } else if (auto pushed = bridge->push_local_frame(0); !pushed.ok()) {
-    error = pushed.error;
+    error = pushed.error();
   } else {
-    frame = std::move(pushed.value);
+    frame = std::move(pushed.value());
     error = post_to_android_thread(*bridge);
   }
   if (!error.empty()) log().error(error);
@@ -24,22 +24,22 @@ void NotScreenResizeAndroid::NotScreenResizeAndroidSetting() {
 
 std::string NotScreenResizeAndroid::post_to_android_thread(AndroidBridge& bridge) {
   auto activity = bridge.current_activity();
-  if (!activity.ok()) return activity.error;
+  if (!activity.ok()) return activity.error();
   // The bridge runs the body and outlives it; the engine's log outlives the bridge, and is
   // safe from any thread.
   DebugLog* log_lines = &log();
-  BridgeStatus posted = bridge.run_on_ui_thread(activity.value, [&bridge, log_lines] {
-    if (BridgeStatus set = RunOnUiThread(bridge); !set.ok()) log_lines->error(set.error);
+  Result<void> posted = bridge.run_on_ui_thread(activity.value(), [&bridge, log_lines] {
+    if (Result<void> set = RunOnUiThread(bridge); !set.ok()) log_lines->error(set.error());
   });
-  return posted.error;
+  return posted.error();
 }
 
-BridgeStatus NotScreenResizeAndroid::RunOnUiThread(AndroidBridge& bridge) {
+Result<void> NotScreenResizeAndroid::RunOnUiThread(AndroidBridge& bridge) {
   auto activity = bridge.current_activity();
-  if (!activity.ok()) return {activity.error};
-  auto window = bridge.get_window(activity.value);
-  if (!window.ok()) return {window.error};
-  return bridge.set_soft_input_mode(window.value, kSoftInputAdjustNothing);
+  if (!activity.ok()) return Failure{activity.error()};
+  auto window = bridge.get_window(activity.value());
+  if (!window.ok()) return Failure{window.error()};
+  return bridge.set_soft_input_mode(window.value(), kSoftInputAdjustNothing);
 }
 
 }  // namespace brenvale

@@ -17,7 +17,7 @@ class NotScreenResizeAndroid : public Cloneable<NotScreenResizeAndroid> {
   void NotScreenResizeAndroidSetting();
   // The Android UI thread: the current activity's window takes adjust-nothing. Touches only
   // the Android window, through the bridge that runs it.
-  static BridgeStatus RunOnUiThread(AndroidBridge& bridge);
+  static Result<void> RunOnUiThread(AndroidBridge& bridge);
 
   void on_start() override { NotScreenResizeAndroidSetting(); }
   std::string type_name() const override { return "NotScreenResizeAndroid"; }

@@ -68,26 +68,27 @@ AssetServer::~AssetServer() {
   stop();
 }
 
-std::string AssetServer::start() {
-  if (loop_) return "the asset server was started already";
+Result<void> AssetServer::start() {
+  if (loop_) return Failure{"the asset server was started already"};
   std::error_code ec;
   root_ = fs::canonical(dir_, ec);
-  if (ec) return "cannot serve " + dir_.string() + ": " + ec.message();
-  if (!fs::is_directory(root_)) return "cannot serve " + dir_.string() + ": not a folder";
+  if (ec) return Failure{"cannot serve " + dir_.string() + ": " + ec.message()};
+  if (!fs::is_directory(root_)) return Failure{"cannot serve " + dir_.string() + ": not a folder"};
   AssetFolder folder(root_);
-  if (!folder.is_open()) return "cannot serve " + dir_.string() + ": " + std::strerror(errno);
-  ListeningSocket listening = ListeningSocket::open(host_, requested_port_);
-  if (!listening.error.empty())
-    return "cannot listen on " + host_ + ":" + std::to_string(requested_port_) + ": " +
-           listening.error;
-  loop_ = std::make_unique<ServeLoop>(std::move(listening.fd), std::move(folder), limits_,
+  if (!folder.is_open())
+    return Failure{"cannot serve " + dir_.string() + ": " + std::strerror(errno)};
+  Result<ListeningSocket> listening = ListeningSocket::open(host_, requested_port_);
+  if (!listening)
+    return Failure{"cannot listen on " + host_ + ":" + std::to_string(requested_port_) + ": " +
+                   listening.error()};
+  loop_ = std::make_unique<ServeLoop>(std::move(listening->fd), std::move(folder), limits_,
                                       access_log_, hold_);
   if (!loop_->error().empty()) {
     std::string error = loop_->error();
     loop_.reset();
-    return error;
+    return Failure{std::move(error)};
   }
-  port_ = listening.port;
+  port_ = listening->port;
   thread_ = std::thread([loop = loop_.get()] { loop->run(); });
   return {};
 }
@@ -110,8 +111,8 @@ std::string AssetServer::address() const {
 int AssetServer::run_command(const ServeOptions& options) {
   BlockedStopSignals signals;
   AssetServer server(options.dir, options.host, options.port);
-  if (auto error = server.start(); !error.empty()) {
-    std::cerr << "serve: " << error << "\n";
+  if (Result<void> started = server.start(); !started) {
+    std::cerr << "serve: " << started.error() << "\n";
     return 1;
   }
   print_line("serving " + options.dir + " at http://" + server.address() + "/");

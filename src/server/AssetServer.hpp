@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/Result.hpp"
 #include "server/ServerLimits.hpp"
 
 namespace brenvale {
@@ -42,10 +43,9 @@ class AssetServer {
   // Asks the hold again about every answer it keeps back, from any thread: call it after
   // the hold has let a path go.
   void recheck_held();
-  // Binds and serves in the background; returns at once. Empty on success, otherwise why
-  // not (no such folder, not an address, address in use). The port is listening when this
-  // returns.
-  std::string start();
+  // Binds and serves in the background; returns at once. A failure says why not (no such
+  // folder, not an address, address in use). The port is listening when this returns.
+  Result<void> start();
   // Stops accepting and closes every connection, answers in flight included (their access
   // lines are written, with the bytes sent), then joins the server's thread. Returns
   // promptly whatever the clients do. Safe to repeat.

@@ -26,7 +26,7 @@ int port_of(int fd) {
 
 }  // namespace
 
-ListeningSocket ListeningSocket::open(const std::string& host, int port) {
+Result<ListeningSocket> ListeningSocket::open(const std::string& host, int port) {
   ListeningSocket out;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -34,26 +34,18 @@ ListeningSocket ListeningSocket::open(const std::string& host, int port) {
   hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
   addrinfo* found = nullptr;
   const std::string numeric = host == "localhost" ? "127.0.0.1" : host;
-  if (::getaddrinfo(numeric.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
-    out.error = "not a valid IP address (give one such as 127.0.0.1, 0.0.0.0 or ::1)";
-    return out;
-  }
+  if (::getaddrinfo(numeric.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+    return Failure{"not a valid IP address (give one such as 127.0.0.1, 0.0.0.0 or ::1)"};
   std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> owned(found, ::freeaddrinfo);
   out.fd = UniqueFd(::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (!out.fd) {
-    out.error = std::string("no socket: ") + std::strerror(errno);
-    return out;
-  }
+  if (!out.fd) return Failure{std::string("no socket: ") + std::strerror(errno)};
   // SO_REUSEADDR allows a quick restart; SO_REUSEPORT is left off, as it would let a
   // second server share a taken port unnoticed.
   int yes = 1;
   ::setsockopt(out.fd.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   if (::bind(out.fd.get(), found->ai_addr, found->ai_addrlen) != 0 ||
-      ::listen(out.fd.get(), kBacklog) != 0) {
-    out.error = std::strerror(errno);
-    out.fd.reset();
-    return out;
-  }
+      ::listen(out.fd.get(), kBacklog) != 0)
+    return Failure{std::strerror(errno)};
   out.port = port_of(out.fd.get());
   return out;
 }

@@ -4,18 +4,18 @@
 
 #include <string>
 
+#include "platform/core/Result.hpp"
 #include "server/UniqueFd.hpp"
 
 namespace brenvale {
 
 struct ListeningSocket {
   UniqueFd fd;
-  int port = 0;       // the bound one, when port 0 asked for any
-  std::string error;  // empty when listening
+  int port = 0;  // the bound one, when port 0 asked for any
 
   // host is an IPv4 or IPv6 address, or "localhost"; names are not looked up, so a typo
   // fails at once instead of waiting on a resolver.
-  static ListeningSocket open(const std::string& host, int port);
+  static Result<ListeningSocket> open(const std::string& host, int port);
 };
 
 }  // namespace brenvale

@@ -427,8 +427,8 @@ std::string Uimanager::GetAndroidExternalStoragePath() const {
   AndroidBridge* bridge = e->service<AndroidBridge>();
   if (!bridge || !bridge->is_android()) return e->data_dir();
   auto path = bridge->public_dcim_path();
-  if (path.ok()) return path.value;
-  log().error("GetAndroidExternalStoragePath: " + path.error);
+  if (path.ok()) return path.value();
+  log().error("GetAndroidExternalStoragePath: " + path.error());
   return e->data_dir();
 }
 

@@ -36,7 +36,7 @@ T parse_file(const fs::path& path) {
 // The sample folder served on a free loopback port, and a client to ask it.
 class SampleContentTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(server_.start(), ""); }
+  void SetUp() override { ASSERT_EQ(server_.start().error(), ""); }
 
   std::string url(const std::string& path) const { return "http://" + server_.address() + path; }
 

@@ -60,7 +60,7 @@ struct Promotion : ::testing::Test {
     engine->add_poller<HttpClient>(http, [](HttpClient& h) { h.poll(); });
     engine->provide(std::make_shared<LinkOpener>(engine->log(), [this](const Lines& argv) {
       launched.push_back(argv);
-      return LaunchResult{true, {}};
+      return Result<void>{};
     }));
     engine->set_clear_color({0, 0, 0, 1});
     engine->register_screen(0, "promotion", [this](Node& root) {

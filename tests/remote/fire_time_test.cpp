@@ -110,8 +110,8 @@ TEST(FireTime, TextIsTheGeneralFormOfTheCultureWhateverTheZone) {
   std::string error;
   auto fire = FireTime::parse("2027-01-15 06:30 PM", TextCulture("en_US"), error);
   ASSERT_TRUE(fire) << error;
-  EXPECT_EQ(fire->text(TextCulture("en_US")).text, "1/15/27, 6:30:00\u202FPM");
-  EXPECT_EQ(fire->text(TextCulture("de_DE")).text, "15.01.27, 18:30:00");
+  EXPECT_EQ(fire->text(TextCulture("en_US")).value(), "1/15/27, 6:30:00\u202FPM");
+  EXPECT_EQ(fire->text(TextCulture("de_DE")).value(), "15.01.27, 18:30:00");
 }
 
 TEST(FireTime, MomentIsWhenTheZonesClocksShowIt) {

@@ -51,7 +51,7 @@ struct LocaleKey {
 // One start of the app's screen after another on the same data folder.
 class NotificationRun : public ::testing::Test {
  protected:
-  NotificationRun() { EXPECT_EQ(server_.start(), ""); }
+  NotificationRun() { EXPECT_EQ(server_.start().error(), ""); }
   ~NotificationRun() override { stop(); }
 
   // Serves text as the document and runs the screen once, to the end of its task.

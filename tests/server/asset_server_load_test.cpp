@@ -146,7 +146,7 @@ class AssetServerLoadTest : public ::testing::Test {
     server_ = std::make_unique<AssetServer>(scratch_.path() / "root", "127.0.0.1", 0,
                                             [](const std::string&) {});
     server_->set_limits(limits);
-    ASSERT_EQ(server_->start(), "");
+    ASSERT_EQ(server_->start().error(), "");
   }
 
   // A normal client's request, as the app makes it; true when the catalog arrived.

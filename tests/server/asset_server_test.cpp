@@ -47,7 +47,7 @@ class AssetServerTest : public ::testing::Test {
     fs::create_symlink(secret_, root_ / "outside-link.txt");
     fs::create_symlink(secret_.parent_path(), root_ / "outside-dir");
     server_ = std::make_unique<AssetServer>(root_, "127.0.0.1", 0, record());
-    ASSERT_EQ(server_->start(), "");
+    ASSERT_EQ(server_->start().error(), "");
   }
 
   // Keeps a server's access lines for lines().
@@ -234,8 +234,8 @@ TEST_F(AssetServerTest, ManyPicturesAtOnceAllArrive) {
 TEST_F(AssetServerTest, ATakenPortIsReportedAndStopEndsServing) {
   EXPECT_NE(server_->port(), 0);
   AssetServer second(root_, "127.0.0.1", server_->port(), [](const std::string&) {});
-  EXPECT_THAT(second.start(), ::testing::HasSubstr("cannot listen on 127.0.0.1:" +
-                                                   std::to_string(server_->port())));
+  EXPECT_THAT(second.start().error(), ::testing::HasSubstr("cannot listen on 127.0.0.1:" +
+                                                           std::to_string(server_->port())));
   server_->stop();
   server_->stop();
   EXPECT_FALSE(client().Get("/catalog.json"));
@@ -320,7 +320,7 @@ TEST_F(AssetServerTest, AHeldAnswerWaitsForItsReleaseWhileOthersAreAnswered) {
   auto held = std::make_unique<AssetServer>(root_, "127.0.0.1", 0, record());
   test_support::AnswerGate gate(*held);
   gate.hold("/digits.txt");
-  ASSERT_EQ(held->start(), "");
+  ASSERT_EQ(held->start().error(), "");
   RawConnection waiting(held->port());
   ASSERT_TRUE(
       waiting.send("GET /digits.txt HTTP/1.1\r\nHost: x\r\n\r\n"
@@ -441,7 +441,7 @@ TEST_F(AssetServerTest, ALargeFileAndAPartOfItArriveByteExact) {
 TEST(AssetServer, AMissingFolderIsReported) {
   TempDir scratch;
   AssetServer server(scratch.path() / "none", "127.0.0.1", 0, [](const std::string&) {});
-  EXPECT_THAT(server.start(),
+  EXPECT_THAT(server.start().error(),
               ::testing::HasSubstr("cannot serve " + (scratch.path() / "none").string()));
 }
 

@@ -93,85 +93,88 @@ void FakeAndroid::pop_local_frame() {
   --frames_;
 }
 
-BridgeStatus FakeAndroid::attach_current_thread() {
-  return {enter("attach_current_thread", "")};
+Result<void> FakeAndroid::attach_current_thread() {
+  if (auto error = enter("attach_current_thread", ""); !error.empty()) return Failure{error};
+  return {};
 }
 
-BridgeResult<LocalFrame> FakeAndroid::push_local_frame(int capacity) {
+Result<LocalFrame> FakeAndroid::push_local_frame(int capacity) {
   if (auto error = enter("push_local_frame", std::to_string(capacity)); !error.empty()) {
-    return {{}, error};
+    return Failure{error};
   }
   std::lock_guard lock(mutex_);
   ++frames_;
-  return {LocalFrame(*this), {}};
+  return LocalFrame(*this);
 }
 
-BridgeResult<JavaObject> FakeAndroid::find_class(const std::string& java_name) {
-  if (auto error = enter("find_class", java_name); !error.empty()) return {{}, error};
-  return {hand_out("class " + java_name), {}};
+Result<JavaObject> FakeAndroid::find_class(const std::string& java_name) {
+  if (auto error = enter("find_class", java_name); !error.empty()) return Failure{error};
+  return hand_out("class " + java_name);
 }
 
-BridgeResult<std::string> FakeAndroid::get_static_string_field(const JavaObject& java_class,
-                                                               const std::string& field) {
+Result<std::string> FakeAndroid::get_static_string_field(const JavaObject& java_class,
+                                                         const std::string& field) {
   auto error = enter("get_static_string_field", label_of(java_class) + " " + field, {&java_class});
-  if (!error.empty()) return {{}, error};
+  if (!error.empty()) return Failure{error};
   if (label_of(java_class) != "class android.os.Environment" || field != "DIRECTORY_DCIM") {
-    return {{}, "java.lang.NoSuchFieldError: " + field};
+    return Failure{"java.lang.NoSuchFieldError: " + field};
   }
-  return {directory_dcim, {}};
+  return directory_dcim;
 }
 
-BridgeResult<JavaObject> FakeAndroid::get_external_storage_public_directory(
-    const JavaObject& environment, const std::string& type) {
+Result<JavaObject> FakeAndroid::get_external_storage_public_directory(const JavaObject& environment,
+                                                                      const std::string& type) {
   auto error = enter("get_external_storage_public_directory", type, {&environment});
-  if (!error.empty()) return {{}, error};
-  return {hand_out("File " + external_storage + "/" + type), {}};
+  if (!error.empty()) return Failure{error};
+  return hand_out("File " + external_storage + "/" + type);
 }
 
-BridgeResult<std::string> FakeAndroid::get_absolute_path(const JavaObject& file) {
+Result<std::string> FakeAndroid::get_absolute_path(const JavaObject& file) {
   std::string label = label_of(file);
-  if (auto error = enter("get_absolute_path", label, {&file}); !error.empty()) return {{}, error};
-  if (label.rfind("File ", 0) != 0) return {{}, "java.lang.NoSuchMethodError: getAbsolutePath"};
-  return {label.substr(5), {}};
+  if (auto error = enter("get_absolute_path", label, {&file}); !error.empty())
+    return Failure{error};
+  if (label.rfind("File ", 0) != 0) return Failure{"java.lang.NoSuchMethodError: getAbsolutePath"};
+  return label.substr(5);
 }
 
-BridgeResult<JavaObject> FakeAndroid::current_activity() {
-  if (auto error = enter("current_activity", ""); !error.empty()) return {{}, error};
-  return {hand_out("activity"), {}};
+Result<JavaObject> FakeAndroid::current_activity() {
+  if (auto error = enter("current_activity", ""); !error.empty()) return Failure{error};
+  return hand_out("activity");
 }
 
-BridgeResult<JavaObject> FakeAndroid::get_application_context(const JavaObject& activity) {
+Result<JavaObject> FakeAndroid::get_application_context(const JavaObject& activity) {
   auto error = enter("get_application_context", "", {&activity});
-  if (!error.empty()) return {{}, error};
-  return {hand_out("context"), {}};
+  if (!error.empty()) return Failure{error};
+  return hand_out("context");
 }
 
-BridgeResult<JavaObject> FakeAndroid::get_window(const JavaObject& activity) {
-  if (auto error = enter("get_window", "", {&activity}); !error.empty()) return {{}, error};
-  return {hand_out("window"), {}};
+Result<JavaObject> FakeAndroid::get_window(const JavaObject& activity) {
+  if (auto error = enter("get_window", "", {&activity}); !error.empty()) return Failure{error};
+  return hand_out("window");
 }
 
-BridgeStatus FakeAndroid::set_soft_input_mode(const JavaObject& window, int mode) {
+Result<void> FakeAndroid::set_soft_input_mode(const JavaObject& window, int mode) {
   auto error = enter("set_soft_input_mode", std::to_string(mode), {&window});
-  if (!error.empty()) return {error};
+  if (!error.empty()) return Failure{error};
   std::lock_guard lock(mutex_);
   soft_input_mode_ = mode;
   return {};
 }
 
-BridgeStatus FakeAndroid::run_on_ui_thread(const JavaObject& activity, std::function<void()> body) {
-  if (auto error = enter("run_on_ui_thread", "", {&activity}); !error.empty()) return {error};
+Result<void> FakeAndroid::run_on_ui_thread(const JavaObject& activity, std::function<void()> body) {
+  if (auto error = enter("run_on_ui_thread", "", {&activity}); !error.empty())
+    return Failure{error};
   std::lock_guard lock(mutex_);
   ui_thread_.push_back(std::move(body));
   return {};
 }
 
-BridgeStatus FakeAndroid::scan_file(const JavaObject& scanner_class, const JavaObject& context,
+Result<void> FakeAndroid::scan_file(const JavaObject& scanner_class, const JavaObject& context,
                                     const std::vector<std::string>& paths,
                                     const std::vector<std::string>& mime_types) {
   auto error =
       enter("scan_file", joined(paths) + " " + joined(mime_types), {&scanner_class, &context});
-  if (!error.empty()) return {error};
+  if (!error.empty()) return Failure{error};
   std::lock_guard lock(mutex_);
   scans_.push_back(paths);
   return {};

@@ -39,20 +39,20 @@ class FakeAndroid final : public AndroidBridge {
   void run_android_ui_thread();
 
   bool is_android() const override { return android; }
-  BridgeStatus attach_current_thread() override;
-  BridgeResult<LocalFrame> push_local_frame(int capacity) override;
-  BridgeResult<JavaObject> find_class(const std::string& java_name) override;
-  BridgeResult<std::string> get_static_string_field(const JavaObject& java_class,
-                                                    const std::string& field) override;
-  BridgeResult<JavaObject> get_external_storage_public_directory(const JavaObject& environment,
-                                                                 const std::string& type) override;
-  BridgeResult<std::string> get_absolute_path(const JavaObject& file) override;
-  BridgeResult<JavaObject> current_activity() override;
-  BridgeResult<JavaObject> get_application_context(const JavaObject& activity) override;
-  BridgeResult<JavaObject> get_window(const JavaObject& activity) override;
-  BridgeStatus set_soft_input_mode(const JavaObject& window, int mode) override;
-  BridgeStatus run_on_ui_thread(const JavaObject& activity, std::function<void()> body) override;
-  BridgeStatus scan_file(const JavaObject& scanner_class, const JavaObject& context,
+  Result<void> attach_current_thread() override;
+  Result<LocalFrame> push_local_frame(int capacity) override;
+  Result<JavaObject> find_class(const std::string& java_name) override;
+  Result<std::string> get_static_string_field(const JavaObject& java_class,
+                                              const std::string& field) override;
+  Result<JavaObject> get_external_storage_public_directory(const JavaObject& environment,
+                                                           const std::string& type) override;
+  Result<std::string> get_absolute_path(const JavaObject& file) override;
+  Result<JavaObject> current_activity() override;
+  Result<JavaObject> get_application_context(const JavaObject& activity) override;
+  Result<JavaObject> get_window(const JavaObject& activity) override;
+  Result<void> set_soft_input_mode(const JavaObject& window, int mode) override;
+  Result<void> run_on_ui_thread(const JavaObject& activity, std::function<void()> body) override;
+  Result<void> scan_file(const JavaObject& scanner_class, const JavaObject& context,
                          const std::vector<std::string>& paths,
                          const std::vector<std::string>& mime_types) override;
 

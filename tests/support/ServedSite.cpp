@@ -20,7 +20,7 @@ ServedSite::ServedSite(const std::filesystem::path& contents) {
         access_.push_back(l);
       });
   gate_ = std::make_unique<AnswerGate>(*server_);
-  EXPECT_EQ(server_->start(), "");
+  EXPECT_EQ(server_->start().error(), "");
 }
 
 ServedSite::~ServedSite() {

@@ -10,10 +10,7 @@ namespace brenvale::test_support {
 
 inline ShareSheet::Targets working_share_targets(std::filesystem::path handoff_dir = {}) {
   return {.clipboard = [](ClipboardContent, std::function<void(bool)> done) { done(true); },
-          .launch =
-              [](const std::vector<std::string>&) {
-                return LaunchResult{true, ""};
-              },
+          .launch = [](const std::vector<std::string>&) { return Result<void>{}; },
           .handoff_dir = std::move(handoff_dir)};
 }
 

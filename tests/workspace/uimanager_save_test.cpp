@@ -76,7 +76,7 @@ struct SaveWorld {
     ShareSheet::Targets targets = test_support::working_share_targets(handoff);
     targets.launch = [this](const std::vector<std::string>& argv) {
       launched.push_back(argv);
-      return LaunchResult{true, ""};
+      return Result<void>{};
     };
     auto sheet = std::make_shared<ShareSheet>(engine.ui_queue(), engine.log(), std::move(targets));
     engine.provide(sheet);

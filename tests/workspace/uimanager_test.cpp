@@ -261,7 +261,7 @@ TEST_F(UimanagerTest, OpenurlGoesThroughTheLinkServiceOrTheLog) {
   s().engine.provide(
       std::make_shared<LinkOpener>(s().engine.log(), [&](const std::vector<std::string>& argv) {
         launched.push_back(argv);
-        return LaunchResult{true, {}};
+        return Result<void>{};
       }));
   s().ui->openurl("https://example.com/app");
   ASSERT_EQ(launched.size(), 1u);

@@ -117,9 +117,8 @@ std::unique_ptr<AssetServer> start_embedded_server(Settings& s, const Folders& f
                                                 std::lock_guard lock(access->mutex);
                                                 access->out << line << "\n" << std::flush;
                                               });
-  std::string error = server->start();
-  if (!error.empty()) {
-    engine.log().error("asset server: " + error);
+  if (Result<void> started = server->start(); !started) {
+    engine.log().error("asset server: " + started.error());
     return nullptr;
   }
   s.fill_addresses(server->address());
@@ -196,17 +195,17 @@ int window(const std::vector<std::string>& args) {
 
 std::string App::find_folders(const Settings& settings, const Environment& env, Folders& folders,
                               std::string& assets_dir) {
-  auto found = Folders::resolve(env, {settings.data_dir, settings.pictures_dir});
-  if (found.error.empty()) found.error = found.folders.create_data_dir();
-  if (!found.error.empty()) return found.error;
-  folders = found.folders;
+  FoldersResult found = Folders::resolve(env, {settings.data_dir, settings.pictures_dir});
+  if (!found) return found.error();
+  if (Result<void> made = found->create_data_dir(); !made) return made.error();
+  folders = *found;
   if (!assets_dir.empty()) {
     if (AssetLocator::holds_assets(assets_dir)) return {};
     return "no assets in " + assets_dir + " (--assets-dir): it needs builtin/, server/ and fonts/";
   }
   PathResult located = AssetLocator::find(AssetLocator::running_executable(), env);
-  assets_dir = located.path.string();
-  return located.error;
+  assets_dir = located ? located->string() : std::string();
+  return located.error();
 }
 
 std::unique_ptr<AssetServer> App::set_up(Engine& engine, Settings& settings, const Folders& folders,

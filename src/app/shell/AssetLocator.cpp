@@ -32,13 +32,13 @@ std::vector<fs::path> AssetLocator::candidates(const fs::path& executable, const
 PathResult AssetLocator::find(const fs::path& executable, const Environment& env) {
   std::string looked;
   for (const fs::path& dir : candidates(executable, env)) {
-    if (holds_assets(dir)) return {dir, {}};
+    if (holds_assets(dir)) return dir;
     looked += (looked.empty() ? "" : ", ") + dir.string();
   }
   if (looked.empty()) looked = "no folder: XDG_DATA_DIRS names none";
-  return {{},
-          "no assets found (looked in " + looked +
-              "); install the app with cmake --install, or name the folder with --assets-dir DIR"};
+  return Failure{
+      "no assets found (looked in " + looked +
+      "); install the app with cmake --install, or name the folder with --assets-dir DIR"};
 }
 
 bool AssetLocator::holds_assets(const fs::path& dir) {

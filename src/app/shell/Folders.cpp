@@ -16,8 +16,8 @@ namespace {
 
 PathResult home_dir(const Environment& env) {
   auto home = env.get_non_empty("HOME");
-  if (!home) return {{}, "HOME is not set"};
-  return {fs::path(*home), {}};
+  if (!home) return Failure{"HOME is not set"};
+  return fs::path(*home);
 }
 
 // An XDG base folder: the variable when it holds an absolute path (relative ones are
@@ -25,10 +25,10 @@ PathResult home_dir(const Environment& env) {
 PathResult xdg_base(const Environment& env, const std::string& variable,
                     const fs::path& below_home) {
   auto value = env.get_non_empty(variable);
-  if (value && fs::path(*value).is_absolute()) return {fs::path(*value), {}};
+  if (value && fs::path(*value).is_absolute()) return fs::path(*value);
   auto home = home_dir(env);
-  if (!home.error.empty()) return {{}, home.error + " (needed because " + variable + " is not)"};
-  return {home.path / below_home, {}};
+  if (!home) return Failure{home.error() + " (needed because " + variable + " is not)"};
+  return *home / below_home;
 }
 
 // The quoted value of a user-dirs.dirs line `KEY="$HOME/x"` or `KEY="/x"`, with backslash
@@ -73,13 +73,12 @@ std::optional<fs::path> pictures_from_user_dirs(const fs::path& file, const fs::
 
 PathResult default_pictures_dir(const Environment& env) {
   auto home = home_dir(env);
-  if (!home.error.empty()) return {{}, home.error + " (needed for the pictures folder)"};
+  if (!home) return Failure{home.error() + " (needed for the pictures folder)"};
   auto config = Folders::config_home(env);
-  if (config.error.empty()) {
-    if (auto found = pictures_from_user_dirs(config.path / "user-dirs.dirs", home.path))
-      return {*found, {}};
+  if (config) {
+    if (auto found = pictures_from_user_dirs(*config / "user-dirs.dirs", *home)) return *found;
   }
-  return {home.path / "Pictures", {}};
+  return *home / "Pictures";
 }
 
 PathResult overridden_or(const fs::path& override_path, PathResult (*fallback)(const Environment&),
@@ -87,24 +86,24 @@ PathResult overridden_or(const fs::path& override_path, PathResult (*fallback)(c
   if (override_path.empty()) return fallback(env);
   std::error_code ec;
   fs::path absolute = fs::absolute(override_path, ec);
-  if (ec) return {{}, "cannot resolve " + override_path.string() + ": " + ec.message()};
-  return {absolute, {}};
+  if (ec) return Failure{"cannot resolve " + override_path.string() + ": " + ec.message()};
+  return absolute;
 }
 
 PathResult default_data_dir(const Environment& env) {
   auto base = xdg_base(env, "XDG_DATA_HOME", fs::path(".local") / "share");
-  if (!base.error.empty()) return base;
-  return {base.path / Folders::kAppFolder, {}};
+  if (!base) return base;
+  return *base / Folders::kAppFolder;
 }
 
 fs::path default_trash_dir(const Environment& env) {
   auto base = xdg_base(env, "XDG_DATA_HOME", fs::path(".local") / "share");
-  return base.error.empty() ? base.path / "Trash" : fs::path();
+  return base ? *base / "Trash" : fs::path();
 }
 
 fs::path default_cache_dir(const Environment& env) {
   auto base = xdg_base(env, "XDG_CACHE_HOME", ".cache");
-  return base.error.empty() ? base.path / Folders::kAppFolder : fs::path();
+  return base ? *base / Folders::kAppFolder : fs::path();
 }
 
 }  // namespace
@@ -121,25 +120,25 @@ PathResult Folders::config_home(const Environment& env) {
 
 PathResult Folders::settings_file(const Environment& env) {
   auto config = config_home(env);
-  if (!config.error.empty()) return config;
-  return {config.path / kAppFolder / "settings.json", {}};
+  if (!config) return config;
+  return *config / kAppFolder / "settings.json";
 }
 
 FoldersResult Folders::resolve(const Environment& env, const FolderOverrides& overrides) {
   auto data = overridden_or(overrides.data_dir, default_data_dir, env);
-  if (!data.error.empty()) return {{}, "data folder: " + data.error};
+  if (!data) return Failure{"data folder: " + data.error()};
   auto pictures = overridden_or(overrides.pictures_dir, default_pictures_dir, env);
-  if (!pictures.error.empty()) return {{}, "pictures folder: " + pictures.error};
-  return {Folders(data.path, pictures.path, default_cache_dir(env), default_trash_dir(env)), {}};
+  if (!pictures) return Failure{"pictures folder: " + pictures.error()};
+  return Folders(*data, *pictures, default_cache_dir(env), default_trash_dir(env));
 }
 
-std::string Folders::create_data_dir() const {
+Result<void> Folders::create_data_dir() const {
   const std::string name = "the data folder " + data_dir_.string();
   std::error_code ec;
   fs::create_directories(data_dir_, ec);
-  if (ec) return "cannot create " + name + ": " + ec.message();
-  if (!fs::is_directory(data_dir_, ec)) return name + " exists but is not a folder";
-  if (::access(data_dir_.c_str(), W_OK | X_OK) != 0) return name + " is not writable";
+  if (ec) return Failure{"cannot create " + name + ": " + ec.message()};
+  if (!fs::is_directory(data_dir_, ec)) return Failure{name + " exists but is not a folder"};
+  if (::access(data_dir_.c_str(), W_OK | X_OK) != 0) return Failure{name + " is not writable"};
   return {};
 }
 

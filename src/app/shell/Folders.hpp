@@ -8,14 +8,12 @@
 #include <string>
 
 #include "app/shell/Environment.hpp"
+#include "platform/core/Result.hpp"
 
 namespace brenvale {
 
 // A path, or why there is none.
-struct PathResult {
-  std::filesystem::path path;
-  std::string error;  // empty on success
-};
+using PathResult = Result<std::filesystem::path>;
 
 // Folders named on the command line or in the settings; an empty one follows the XDG rules.
 struct FolderOverrides {
@@ -23,7 +21,8 @@ struct FolderOverrides {
   std::filesystem::path pictures_dir;
 };
 
-struct FoldersResult;
+class Folders;
+using FoldersResult = Result<Folders>;
 
 class Folders {
  public:
@@ -59,20 +58,15 @@ class Folders {
   // The debug log's file, in the data folder.
   std::filesystem::path log_file() const { return data_dir_ / kLogFileName; }
 
-  // Creates the data folder and its parents when missing. Empty on success, otherwise one
-  // line naming the folder and the cause (cannot be made, not a folder, not writable).
-  std::string create_data_dir() const;
+  // Creates the data folder and its parents when missing. A failure is one line naming the
+  // folder and the cause (cannot be made, not a folder, not writable).
+  Result<void> create_data_dir() const;
 
  private:
   std::filesystem::path data_dir_;
   std::filesystem::path pictures_dir_;
   std::filesystem::path cache_dir_;
   std::filesystem::path trash_dir_;
-};
-
-struct FoldersResult {
-  Folders folders;
-  std::string error;  // empty on success
 };
 
 }  // namespace brenvale

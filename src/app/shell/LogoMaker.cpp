@@ -78,10 +78,10 @@ std::string LogoMaker::read_emblem(LogoOrder& order) {
 std::string LogoMaker::read_design(LogoOrder& order) {
   if (order.design || order.design_file.empty()) return {};
   KeptRead read = KeptDesigns::from_file(order.design_file);
-  std::string error = read.error;
-  if (read.keepsake) DesignState::from_json(read.keepsake->design, error);
+  std::string error = read.error();
+  if (read.ok() && read->has_value()) DesignState::from_json(read.value()->design, error);
   if (!error.empty()) return "cannot read the design " + order.design_file.string() + ": " + error;
-  order.design = std::move(read.keepsake);
+  order.design = std::move(read.value());
   return {};
 }
 

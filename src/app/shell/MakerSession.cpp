@@ -32,9 +32,8 @@ std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& outp
   if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
   AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
   if (!file.ok()) return file.error();
-  if (std::string error = file.write_all(bytes); !error.empty()) return error;
-  StoredFile stored = file.commit_replacing(output.filename().string());
-  return stored.error;
+  if (Result<void> written = file.write_all(bytes); !written) return written.error();
+  return file.commit_replacing(output.filename().string()).error();
 }
 
 // A PNG carries its design (document), as the album's do.
@@ -126,11 +125,11 @@ std::string MakerSession::document(VectorFormat format, const fs::path& output) 
   if (!box || !Uimanager::instance) return "the capture area could not be captured";
   Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
   engine_->frame();  // drawn as a capture is: the text's quads as the picture shows them
-  VectorDocument doc =
+  Result<std::string> doc =
       VectorExport::render(*box, Uimanager::RectTransformToScreenSpace(*box), 1, format);
-  if (!doc.ok()) return "cannot make the document: " + doc.error;
-  return write_file(
-      std::span(reinterpret_cast<const std::uint8_t*>(doc.bytes.data()), doc.bytes.size()), output);
+  if (!doc.ok()) return "cannot make the document: " + doc.error();
+  return write_file(std::span(reinterpret_cast<const std::uint8_t*>(doc->data()), doc->size()),
+                    output);
 }
 
 TexturePtr MakerSession::screen_capture() {

@@ -103,13 +103,13 @@ SettingsLoad SettingsFile::read(const std::optional<std::string>& named, const E
     load.file = *named;
   } else {
     auto file = Folders::settings_file(env);
-    if (!file.error.empty()) {
+    if (!file) {
       // The default file is optional: with nowhere to look for it, the defaults hold.
-      load.warnings.push_back("settings: no settings file read: " + file.error +
+      load.warnings.push_back("settings: no settings file read: " + file.error() +
                               "; name one with --settings FILE");
       return load;
     }
-    load.file = file.path;
+    load.file = *file;
   }
   const std::string prefix = "settings: " + load.file.string() + ": ";
   FileText file = read_bounded(load.file, named.has_value());

@@ -97,8 +97,10 @@ FileBytes RegularFile::read(const std::filesystem::path& path, std::uintmax_t ma
   return {std::move(bytes), FileFault::None, {}};
 }
 
-std::string RegularFile::check(const std::filesystem::path& path, std::uintmax_t max_bytes) {
-  return stat_path(path, max_bytes).error;
+Result<void> RegularFile::check(const std::filesystem::path& path, std::uintmax_t max_bytes) {
+  FileBytes fault = stat_path(path, max_bytes);
+  if (!fault.ok()) return Failure{std::move(fault.error)};
+  return {};
 }
 
 }  // namespace brenvale

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Result.hpp"
+
 namespace brenvale {
 
 enum class FileFault { None, Missing, Folder, NotRegular, TooLarge, Unreadable };
@@ -28,9 +30,9 @@ class RegularFile {
   // The whole file at path, when it is a regular file of at most max_bytes.
   static FileBytes read(const std::filesystem::path& path, std::uintmax_t max_bytes);
   // For files another library opens by path (FreeType): why the file cannot be used (the
-  // error read would give; nothing is opened), empty when it is a regular file of at most
+  // error read would give; nothing is opened), or success when it is a regular file of at most
   // max_bytes.
-  static std::string check(const std::filesystem::path& path, std::uintmax_t max_bytes);
+  static Result<void> check(const std::filesystem::path& path, std::uintmax_t max_bytes);
 };
 
 }  // namespace brenvale

@@ -229,7 +229,7 @@ TEST(App, EachCommandsHelpListsEveryOption) {
 // The app set up headless as main() sets it up, on a temporary data folder.
 class AppSetUp : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(folders.create_data_dir(), ""); }
+  void SetUp() override { ASSERT_EQ(folders.create_data_dir().error(), ""); }
   // App::set_up with the settings as the test left them; the embedded server, if it started one.
   std::unique_ptr<AssetServer> set_up() {
     return App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",

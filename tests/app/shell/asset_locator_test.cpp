@@ -60,8 +60,8 @@ struct AssetLocatorFind : ::testing::Test {
   }
   fs::path found() {
     PathResult r = AssetLocator::find(executable, env);
-    EXPECT_EQ(r.error, "");
-    return r.path;
+    EXPECT_EQ(r.error(), "");
+    return r ? *r : fs::path();
   }
 };
 
@@ -86,12 +86,12 @@ TEST_F(AssetLocatorFind, AFolderMissingPartOfTheAssetsIsPassedOver) {
 
 TEST_F(AssetLocatorFind, NoAssetsGiveOneLineNamingEveryFolderLookedAt) {
   PathResult r = AssetLocator::find(executable, env);
-  EXPECT_TRUE(r.path.empty());
+  EXPECT_FALSE(r.ok());
   EXPECT_THAT(
-      r.error,
+      r.error(),
       HasSubstr("no assets found (looked in " + (dir / "prefix/share/brenvale").string() + ", " +
                 dir.file("first/brenvale") + ", " + dir.file("second/brenvale") + ")"));
-  EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  EXPECT_EQ(r.error().find('\n'), std::string::npos);
 }
 
 }  // namespace

@@ -66,11 +66,11 @@ TEST(Folders, ResolveFollowsTheXdgRulesAndUserDirs) {
     vars["XDG_CONFIG_HOME"] = (scratch.path() / "config").string();
     if (one.user_dirs) scratch.write("config/user-dirs.dirs", *one.user_dirs);
     auto resolved = Folders::resolve(Environment(vars));
-    ASSERT_EQ(resolved.error, "") << one.name;
+    ASSERT_EQ(resolved.error(), "") << one.name;
     if (!one.data_dir.empty()) {
-      EXPECT_EQ(resolved.folders.data_dir(), expand(one.data_dir)) << one.name;
+      EXPECT_EQ(resolved->data_dir(), expand(one.data_dir)) << one.name;
     }
-    EXPECT_EQ(resolved.folders.pictures_dir(), expand(one.pictures_dir)) << one.name;
+    EXPECT_EQ(resolved->pictures_dir(), expand(one.pictures_dir)) << one.name;
   }
 }
 
@@ -78,10 +78,10 @@ TEST(Folders, UserDirsAreReadFromTheDefaultConfigHome) {
   TempDir scratch;
   scratch.write(".config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
   auto resolved = Folders::resolve(Environment({{"HOME", scratch.path().string()}}));
-  ASSERT_EQ(resolved.error, "");
-  EXPECT_EQ(resolved.folders.pictures_dir(), scratch.path() / "Bilder");
-  EXPECT_EQ(resolved.folders.album_dir(), scratch.path() / "Bilder" / "A Brenvale");
-  EXPECT_EQ(resolved.folders.log_file(), scratch.path() / ".local/share/brenvale/brenvale.log");
+  ASSERT_EQ(resolved.error(), "");
+  EXPECT_EQ(resolved->pictures_dir(), scratch.path() / "Bilder");
+  EXPECT_EQ(resolved->album_dir(), scratch.path() / "Bilder" / "A Brenvale");
+  EXPECT_EQ(resolved->log_file(), scratch.path() / ".local/share/brenvale/brenvale.log");
 }
 
 TEST(Folders, TheCacheFollowsXdgCacheHomeAndIsLeftOutWithoutHome) {
@@ -97,43 +97,44 @@ TEST(Folders, TheCacheFollowsXdgCacheHomeAndIsLeftOutWithoutHome) {
   };
   for (const auto& one : cases) {
     auto resolved = Folders::resolve(Environment(one.env), {"/d", "/p"});
-    ASSERT_EQ(resolved.error, "");
-    EXPECT_EQ(resolved.folders.cache_dir(), one.cache_dir);
+    ASSERT_EQ(resolved.error(), "");
+    EXPECT_EQ(resolved->cache_dir(), one.cache_dir);
   }
 }
 
 TEST(Folders, OverridesWinAndRelativeOnesBecomeAbsolute) {
   Environment env({{"HOME", "/home/u"}});
   auto resolved = Folders::resolve(env, {"rel/data", "/pics"});
-  ASSERT_EQ(resolved.error, "");
-  EXPECT_EQ(resolved.folders.data_dir(), fs::current_path() / "rel/data");
-  EXPECT_EQ(resolved.folders.pictures_dir(), "/pics");
-  EXPECT_EQ(resolved.folders.album_dir(), "/pics/A Brenvale");
+  ASSERT_EQ(resolved.error(), "");
+  EXPECT_EQ(resolved->data_dir(), fs::current_path() / "rel/data");
+  EXPECT_EQ(resolved->pictures_dir(), "/pics");
+  EXPECT_EQ(resolved->album_dir(), "/pics/A Brenvale");
 }
 
 TEST(Folders, WithoutHomeOnlyWhatNeedsItFails) {
-  EXPECT_THAT(Folders::resolve(Environment()).error,
+  EXPECT_THAT(Folders::resolve(Environment()).error(),
               ::testing::StartsWith("data folder: HOME is not set"));
-  EXPECT_THAT(Folders::resolve(Environment({{"XDG_DATA_HOME", "/d"}})).error,
+  EXPECT_THAT(Folders::resolve(Environment({{"XDG_DATA_HOME", "/d"}})).error(),
               ::testing::StartsWith("pictures folder: HOME is not set"));
   auto resolved = Folders::resolve(Environment(), {"/d", "/p"});
-  EXPECT_EQ(resolved.error, "");
-  EXPECT_THAT(Folders::settings_file(Environment()).error, ::testing::HasSubstr("HOME is not set"));
-  EXPECT_EQ(Folders::settings_file(Environment({{"XDG_CONFIG_HOME", "/c"}})).path,
+  EXPECT_EQ(resolved.error(), "");
+  EXPECT_THAT(Folders::settings_file(Environment()).error(),
+              ::testing::HasSubstr("HOME is not set"));
+  EXPECT_EQ(Folders::settings_file(Environment({{"XDG_CONFIG_HOME", "/c"}})).value(),
             "/c/brenvale/settings.json");
 }
 
 TEST(Folders, CreateDataDirMakesItOrSaysWhyNot) {
   TempDir scratch;
   Folders nested(scratch.path() / "a/b/brenvale", "/p");
-  EXPECT_EQ(nested.create_data_dir(), "");
+  EXPECT_EQ(nested.create_data_dir().error(), "");
   EXPECT_TRUE(fs::is_directory(nested.data_dir()));
-  EXPECT_EQ(nested.create_data_dir(), "");  // existing is fine
+  EXPECT_EQ(nested.create_data_dir().error(), "");  // existing is fine
 
   auto file = scratch.write("plain-file", "x");
-  EXPECT_THAT(Folders(file, "/p").create_data_dir(),
+  EXPECT_THAT(Folders(file, "/p").create_data_dir().error(),
               ::testing::HasSubstr("the data folder " + file.string()));
-  EXPECT_THAT(Folders(file / "below", "/p").create_data_dir(),
+  EXPECT_THAT(Folders(file / "below", "/p").create_data_dir().error(),
               ::testing::StartsWith("cannot create the data folder " + (file / "below").string()));
 }
 
@@ -142,9 +143,9 @@ TEST(Folders, AnUnwritableDataDirIsReported) {
   TempDir scratch;
   fs::create_directories(scratch.path() / "locked");
   fs::permissions(scratch.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_THAT(Folders(scratch.path() / "locked", "/p").create_data_dir(),
+  EXPECT_THAT(Folders(scratch.path() / "locked", "/p").create_data_dir().error(),
               ::testing::EndsWith("is not writable"));
-  EXPECT_THAT(Folders(scratch.path() / "locked/inner", "/p").create_data_dir(),
+  EXPECT_THAT(Folders(scratch.path() / "locked/inner", "/p").create_data_dir().error(),
               ::testing::HasSubstr("Permission denied"));
   fs::permissions(scratch.path() / "locked", fs::perms::owner_all);
 }

@@ -850,7 +850,7 @@ TEST_F(MakeCommandTest, AnEmblemFileThatIsNoPictureFileIsRefusedAtOnceWithOneLin
 TEST_F(MakeCommandTest, FetchesACatalogEmblemFromTheAssetServer) {
   AssetServer server(fs::path(BRENVALE_SOURCE_DIR) / "assets" / "server", "127.0.0.1", 0,
                      [](const std::string&) {});
-  ASSERT_EQ(server.start(), "");
+  ASSERT_EQ(server.start().error(), "");
   const fs::path picture =
       fs::path(BRENVALE_SOURCE_DIR) / "assets/server/quenmar/Wolves/Wolves2.png";
   Outcome fetched = make("Blaze -o " + quoted(dir_ / "fetched.png") +

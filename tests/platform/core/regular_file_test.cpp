@@ -17,7 +17,7 @@ TEST(RegularFile, ReadsARegularFileWithinItsSizeWhole) {
   FileBytes read = RegularFile::read(file, bytes.size());
   ASSERT_TRUE(read.ok()) << read.error;
   EXPECT_EQ(read.bytes, bytes);
-  EXPECT_EQ(RegularFile::check(file, bytes.size()), "");
+  EXPECT_TRUE(RegularFile::check(file, bytes.size()).ok());
   const auto empty = dir.write("empty", "");
   EXPECT_TRUE(RegularFile::read(empty, 0).ok());
 }
@@ -44,7 +44,7 @@ TEST(RegularFile, RefusesEverythingElseAtOnceWithWhatIsWrong) {
     EXPECT_EQ(read.fault, c.fault) << c.path;
     EXPECT_EQ(read.error, c.error) << c.path;
     EXPECT_TRUE(read.bytes.empty()) << c.path;
-    EXPECT_EQ(RegularFile::check(c.path, 1024), c.error) << c.path;
+    EXPECT_EQ(RegularFile::check(c.path, 1024).error(), c.error) << c.path;
   }
 }
 

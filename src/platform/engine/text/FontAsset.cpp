@@ -131,13 +131,13 @@ struct FontAsset::Impl {
 FontLoad FontAsset::load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk,
                          std::shared_ptr<GlyphWorkers> workers) {
   // FreeType opens by path and would wait on a FIFO for ever: it gets regular files only.
-  if (std::string fault = RegularFile::check(path, kMaxFileBytes); !fault.empty())
-    return {nullptr, "font " + path + ": " + fault};
-  SdfFaceOpen opened = SdfFace::open(path, kSamplingSize, kSpread);
-  if (!opened.face) return {nullptr, opened.error};
+  if (Result<void> usable = RegularFile::check(path, kMaxFileBytes); !usable)
+    return {nullptr, "font " + path + ": " + usable.error()};
+  Result<std::unique_ptr<SdfFace>> opened = SdfFace::open(path, kSamplingSize, kSpread);
+  if (!opened) return {nullptr, opened.error()};
   auto impl = std::make_unique<Impl>();
   impl->path = path;
-  impl->sdf_face = std::move(opened.face);
+  impl->sdf_face = std::move(*opened);
   impl->face = impl->sdf_face->face();
   impl->glyphs = std::make_shared<GlyphTable>(path, kSamplingSize, kSpread, std::move(disk));
   impl->workers = std::move(workers);

@@ -137,7 +137,8 @@ std::unique_ptr<SdfFace> GlyphTable::borrow_face() {
   const FontStamp now = FontStamp::of(path_);
   if (now.path.empty() || now.size != stamp_.size || now.modified != stamp_.modified)
     return nullptr;
-  return SdfFace::open(path_, pixel_size_, spread_).face;
+  Result<std::unique_ptr<SdfFace>> opened = SdfFace::open(path_, pixel_size_, spread_);
+  return opened ? std::move(*opened) : nullptr;
 }
 
 void GlyphTable::return_face(std::unique_ptr<SdfFace> face) {

@@ -106,18 +106,19 @@ class OutlineFlattener {
 
 }  // namespace
 
-SdfFaceOpen SdfFace::open(const std::string& path, int pixel_size, int spread) {
+Result<std::unique_ptr<SdfFace>> SdfFace::open(const std::string& path, int pixel_size,
+                                               int spread) {
   auto f = std::make_unique<SdfFace>(Key{});
-  if (FT_Error e = FT_Init_FreeType(&f->library_)) return {nullptr, error_text(path, e)};
+  if (FT_Error e = FT_Init_FreeType(&f->library_)) return Failure{error_text(path, e)};
   FT_UInt spread_value = static_cast<FT_UInt>(spread);
   FT_Property_Set(f->library_, "sdf", "spread", &spread_value);
   FT_Property_Set(f->library_, "bsdf", "spread", &spread_value);
   if (FT_Error e = FT_New_Face(f->library_, path.c_str(), 0, &f->face_))
-    return {nullptr, error_text(path, e)};
-  if (!FT_IS_SCALABLE(f->face_)) return {nullptr, "font \"" + path + "\" has no outlines"};
+    return Failure{error_text(path, e)};
+  if (!FT_IS_SCALABLE(f->face_)) return Failure{"font \"" + path + "\" has no outlines"};
   if (FT_Error e = FT_Set_Pixel_Sizes(f->face_, 0, static_cast<FT_UInt>(pixel_size)))
-    return {nullptr, error_text(path, e)};
-  return {std::move(f), {}};
+    return Failure{error_text(path, e)};
+  return f;
 }
 
 SdfFace::~SdfFace() {

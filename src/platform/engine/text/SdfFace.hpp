@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Result.hpp"
 #include "platform/engine/text/GlyphOutline.hpp"
 #include "platform/engine/text/SdfGlyph.hpp"
 
@@ -15,18 +16,10 @@ struct FT_FaceRec_;
 
 namespace brenvale {
 
-class SdfFace;
-
-// The outcome of opening a face: the face, or an error text.
-struct SdfFaceOpen {
-  std::unique_ptr<SdfFace> face;
-  std::string error;
-};
-
 class SdfFace {
  public:
   // Opens the scalable font file at path, sized to pixel_size texels an em.
-  static SdfFaceOpen open(const std::string& path, int pixel_size, int spread);
+  static Result<std::unique_ptr<SdfFace>> open(const std::string& path, int pixel_size, int spread);
   // Made by open() only (the key is private).
   class Key {
     friend class SdfFace;

@@ -73,21 +73,22 @@ std::string TextCulture::to_lower(std::string_view utf8) const {
   return to_utf8(s);
 }
 
-CultureText TextCulture::format_date_time(double epoch_ms, DateTimeStyle date, DateTimeStyle time,
-                                          std::string_view time_zone) const {
+Result<std::string> TextCulture::format_date_time(double epoch_ms, DateTimeStyle date,
+                                                  DateTimeStyle time,
+                                                  std::string_view time_zone) const {
   if (date == DateTimeStyle::None && time == DateTimeStyle::None)
-    return {{}, "a date form needs a date or a time"};
+    return Failure{"a date form needs a date or a time"};
   std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
       icu_style(date), icu_style(time), icu::Locale(locale_.c_str())));
-  if (!format) return {{}, "no date form for locale " + locale_};
+  if (!format) return Failure{"no date form for locale " + locale_};
   if (!time_zone.empty()) {
     std::unique_ptr<icu::TimeZone> zone = zone_named(time_zone);
-    if (!zone) return {{}, "unknown time zone \"" + std::string(time_zone) + "\""};
+    if (!zone) return Failure{"unknown time zone \"" + std::string(time_zone) + "\""};
     format->adoptTimeZone(zone.release());
   }
   icu::UnicodeString out;
   format->format(static_cast<UDate>(epoch_ms), out);
-  return {to_utf8(out), {}};
+  return to_utf8(out);
 }
 
 std::string TextCulture::am_designator() const {

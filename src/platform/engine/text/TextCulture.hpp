@@ -7,17 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.hpp"
+
 namespace brenvale {
 
 // How much of a date or a time a form shows (None leaves that half out).
 enum class DateTimeStyle { None, Short, Medium, Long, Full };
-
-// A formatted text, or an error text.
-struct CultureText {
-  std::string text;
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
 
 class TextCulture {
  public:
@@ -32,8 +27,8 @@ class TextCulture {
 
   // A moment (milliseconds since 1970 UTC) as the locale writes it, in a time zone such as
   // "UTC" or "Europe/Istanbul" (empty: the device's zone). An unknown zone is an error.
-  CultureText format_date_time(double epoch_ms, DateTimeStyle date, DateTimeStyle time,
-                               std::string_view time_zone = {}) const;
+  Result<std::string> format_date_time(double epoch_ms, DateTimeStyle date, DateTimeStyle time,
+                                       std::string_view time_zone = {}) const;
 
   std::string am_designator() const;
   std::string pm_designator() const;

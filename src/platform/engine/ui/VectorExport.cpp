@@ -503,15 +503,15 @@ const char* VectorExport::extension(VectorFormat format) {
   return format == VectorFormat::Pdf ? "pdf" : "svg";
 }
 
-VectorDocument VectorExport::render(Node& node, Rect area, float scale, VectorFormat format) {
+Result<std::string> VectorExport::render(Node& node, Rect area, float scale, VectorFormat format) {
   // Whole units, as the off-screen picture of the same area has whole pixels.
   const float w = std::floor(area.width * scale), h = std::floor(area.height * scale);
   // Written so that NaN fails too.
   if (!(w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide))
-    return {{}, "the area is " + std::to_string(w) + " x " + std::to_string(h) + " units"};
-  VectorDocument doc;
+    return Failure{"the area is " + std::to_string(w) + " x " + std::to_string(h) + " units"};
+  std::string bytes;
   {
-    SurfacePtr surface = document_surface(format, doc.bytes, w, h);
+    SurfacePtr surface = document_surface(format, bytes, w, h);
     CairoPtr cr(cairo_create(surface.get()));
     Sketch(cr.get(), area, scale).node(node);
     cairo_status_t drawn = cairo_status(cr.get());
@@ -519,10 +519,9 @@ VectorDocument VectorExport::render(Node& node, Rect area, float scale, VectorFo
     cairo_surface_finish(surface.get());
     cairo_status_t status = cairo_surface_status(surface.get());
     if (drawn != CAIRO_STATUS_SUCCESS) status = drawn;
-    if (status != CAIRO_STATUS_SUCCESS) doc.error = cairo_status_to_string(status);
+    if (status != CAIRO_STATUS_SUCCESS) return Failure{cairo_status_to_string(status)};
   }
-  if (!doc.ok()) doc.bytes.clear();
-  return doc;
+  return bytes;
 }
 
 }  // namespace brenvale

@@ -13,19 +13,13 @@
 #include <string>
 
 #include "platform/core/Math.hpp"
+#include "platform/core/Result.hpp"
 
 namespace brenvale {
 
 class Node;
 
 enum class VectorFormat { Svg, Pdf };
-
-// The document's bytes, or why there are none.
-struct VectorDocument {
-  std::string bytes;
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
 
 class VectorExport {
  public:
@@ -34,8 +28,9 @@ class VectorExport {
 
   // node (its own components too) and its active descendants, area (screen pixels, origin
   // bottom-left) at scale document units a screen pixel: pixels in an SVG, points in a PDF
-  // of one page. Call it after the frame's drawing, as an off-screen render.
-  static VectorDocument render(Node& node, Rect area, float scale, VectorFormat format);
+  // of one page: the document's bytes. Call it after the frame's drawing, as an off-screen
+  // render.
+  static Result<std::string> render(Node& node, Rect area, float scale, VectorFormat format);
   // "svg" or "pdf".
   static const char* extension(VectorFormat format);
 };

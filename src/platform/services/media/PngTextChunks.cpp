@@ -142,25 +142,18 @@ std::vector<std::uint8_t> PngTextChunks::with_text(std::span<const std::uint8_t>
   return out;
 }
 
-PngTextChunkRead PngTextChunks::read(std::span<const std::uint8_t> png, std::string_view keyword,
-                                     std::size_t max_bytes) {
-  PngTextChunkRead result;
+Result<std::optional<std::string>> PngTextChunks::read(std::span<const std::uint8_t> png,
+                                                       std::string_view keyword,
+                                                       std::size_t max_bytes) {
   if (png.size() < kSignature.size() ||
-      !std::equal(kSignature.begin(), kSignature.end(), png.begin())) {
-    result.error = "not a PNG file";
-    return result;
-  }
+      !std::equal(kSignature.begin(), kSignature.end(), png.begin()))
+    return Failure{"not a PNG file"};
   std::size_t at = kSignature.size();
   while (at < png.size()) {
-    if (png.size() - at < kChunkOverhead) {
-      result.error = "a chunk is cut short";
-      return result;
-    }
+    if (png.size() - at < kChunkOverhead) return Failure{"a chunk is cut short"};
     const std::uint32_t length = read_u32(&png[at]);
-    if (length > kMaxChunk || length > png.size() - at - kChunkOverhead) {
-      result.error = "a chunk is longer than the file";
-      return result;
-    }
+    if (length > kMaxChunk || length > png.size() - at - kChunkOverhead)
+      return Failure{"a chunk is longer than the file"};
     const std::string_view type(reinterpret_cast<const char*>(&png[at + 4]), 4);
     std::span<const std::uint8_t> data = png.subspan(at + 8, length);
     if (type == "IEND") break;
@@ -169,19 +162,17 @@ PngTextChunkRead PngTextChunks::read(std::span<const std::uint8_t> png, std::str
       const std::string_view name(reinterpret_cast<const char*>(data.data()),
                                   static_cast<std::size_t>(nul - data.begin()));
       if (nul != data.end() && name == keyword) {
-        if (crc_of(png.subspan(at + 4, length + 4)) != read_u32(&png[at + 8 + length])) {
-          result.error = "the text chunk is damaged (its CRC does not match)";
-          return result;
-        }
-        result.found = true;
-        result.text = chunk_text(type, data.subspan(name.size() + 1), max_bytes, result.error);
-        if (!result.error.empty()) result.text.clear();
-        return result;
+        if (crc_of(png.subspan(at + 4, length + 4)) != read_u32(&png[at + 8 + length]))
+          return Failure{"the text chunk is damaged (its CRC does not match)"};
+        std::string error;
+        std::string text = chunk_text(type, data.subspan(name.size() + 1), max_bytes, error);
+        if (!error.empty()) return Failure{std::move(error)};
+        return std::optional(std::move(text));
       }
     }
     at += kChunkOverhead + length;
   }
-  return result;
+  return std::nullopt;
 }
 
 }  // namespace brenvale

@@ -7,18 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace brenvale {
+#include "platform/core/Result.hpp"
 
-struct PngTextChunkRead {
-  std::string text;   // the chunk's text
-  std::string error;  // why a chunk of the keyword was refused; empty when there was none
-  bool found = false;
-};
+namespace brenvale {
 
 class PngTextChunks {
  public:
@@ -29,11 +26,11 @@ class PngTextChunks {
   // when png is not a PNG file that ends in IEND, or the keyword is not one.
   static std::vector<std::uint8_t> with_text(std::span<const std::uint8_t> png,
                                              std::string_view keyword, std::string_view text);
-  // The text of the first tEXt, zTXt or iTXt chunk of keyword. Not found (and no error) when
-  // there is none; an error when the file is not a PNG, a chunk is cut short or damaged, or
-  // the text is larger than max_bytes.
-  static PngTextChunkRead read(std::span<const std::uint8_t> png, std::string_view keyword,
-                               std::size_t max_bytes);
+  // The text of the first tEXt, zTXt or iTXt chunk of keyword. None when there is none; a
+  // failure when the file is not a PNG, a chunk is cut short or damaged, or the text is larger
+  // than max_bytes.
+  static Result<std::optional<std::string>> read(std::span<const std::uint8_t> png,
+                                                 std::string_view keyword, std::size_t max_bytes);
 };
 
 }  // namespace brenvale

@@ -50,7 +50,7 @@ std::uint8_t urgency(Importance importance) {
 }
 
 // One Notify call: no actions, the urgency as the only hint, the service's own expiry.
-std::string call_notify(SessionBus& bus, const DeliveredNotification& d) {
+Result<void> call_notify(SessionBus& bus, const DeliveredNotification& d) {
   const std::string icon = valid_utf8(d.notification.small_icon);
   const std::string summary = valid_utf8(d.notification.title);
   const std::string body = escape_markup(valid_utf8(d.notification.text));
@@ -60,15 +60,15 @@ std::string call_notify(SessionBus& bus, const DeliveredNotification& d) {
                          "urgency", "y", int{urgency(d.channel.importance)}, std::int32_t{-1});
 }
 
-// Shows d, connecting first when there is no connection; "" or why it was not shown. A
-// connection that failed or broke is dropped, to be made again for the next notification.
-std::string show(std::unique_ptr<SessionBus>& bus, const std::string& address, int timeout_ms,
-                 const DeliveredNotification& d) {
-  if (address.empty()) return "no session bus";
+// Shows d, connecting first when there is no connection; a failure says why it was not shown.
+// A connection that failed or broke is dropped, to be made again for the next notification.
+Result<void> show(std::unique_ptr<SessionBus>& bus, const std::string& address, int timeout_ms,
+                  const DeliveredNotification& d) {
+  if (address.empty()) return Failure{"no session bus"};
   if (!bus) bus = std::make_unique<SessionBus>(address, timeout_ms);
-  std::string error = bus->is_open() ? call_notify(*bus, d) : bus->error();
+  Result<void> shown = bus->is_open() ? call_notify(*bus, d) : Failure{bus->error()};
   if (!bus->is_open()) bus.reset();
-  return error;
+  return shown;
 }
 
 }  // namespace
@@ -115,7 +115,9 @@ void FreedesktopNotifier::run(std::stop_token stop) {
       queue_.pop_front();
       busy_ = true;
     }
-    if (auto error = show(bus, bus_address_, timeout_ms_, next); !error.empty()) warn_once(error);
+    // A connection that broke since it was last used fails without words, and is not warned of.
+    if (Result<void> shown = show(bus, bus_address_, timeout_ms_, next); !shown.error().empty())
+      warn_once(shown.error());
     {
       std::lock_guard lock(mutex_);
       busy_ = false;

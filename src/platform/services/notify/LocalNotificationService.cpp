@@ -15,12 +15,12 @@ LocalNotificationService::LocalNotificationService(const std::string& store_path
   if (!store_.is_open()) log_.error("notifications unavailable: " + store_.open_error());
 }
 
-NotifyResult LocalNotificationService::register_channel(const NotificationChannel& channel) {
+Result<void> LocalNotificationService::register_channel(const NotificationChannel& channel) {
   return store_.put_channel(channel);
 }
 
-SendResult LocalNotificationService::send(const Notification& notification,
-                                          const std::string& channel_id) {
+Result<int> LocalNotificationService::send(const Notification& notification,
+                                           const std::string& channel_id) {
   auto sent = store_.add(notification, channel_id);
   if (sent.ok()) wake_at_.reset();
   return sent;
@@ -35,7 +35,7 @@ NotificationStatus LocalNotificationService::status(std::chrono::system_clock::t
   return store_.status(fire_time, title);
 }
 
-NotifyResult LocalNotificationService::cancel(int id) {
+Result<void> LocalNotificationService::cancel(int id) {
   wake_at_.reset();
   return store_.remove(id);
 }
@@ -53,7 +53,7 @@ void LocalNotificationService::poll(std::chrono::system_clock::time_point now) {
   for (const auto& d : due) {
     auto marked = store_.mark_delivered(d.id);
     if (!marked.ok()) {
-      log_.error(marked.error);  // tried again next frame
+      log_.error(marked.error());  // tried again next frame
       continue;
     }
     if (sink_) sink_(d);

@@ -30,12 +30,12 @@ class LocalNotificationService final : public NotificationService {
   // line; a store that cannot be opened is logged once, and every status is then Unavailable.
   LocalNotificationService(const std::string& store_path, DebugLog& log, NotificationSink sink);
 
-  NotifyResult register_channel(const NotificationChannel& channel) override;
-  SendResult send(const Notification& notification, const std::string& channel_id) override;
+  Result<void> register_channel(const NotificationChannel& channel) override;
+  Result<int> send(const Notification& notification, const std::string& channel_id) override;
   NotificationStatus status(int id) override;
   NotificationStatus status(std::chrono::system_clock::time_point fire_time,
                             const std::string& title) override;
-  NotifyResult cancel(int id) override;
+  Result<void> cancel(int id) override;
 
   // UI thread, once a frame: delivers what is due at now. Each notification is marked
   // delivered before it is handed over, so it is shown at most once.

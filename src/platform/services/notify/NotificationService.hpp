@@ -14,9 +14,9 @@ class NotificationService {
   virtual ~NotificationService() = default;
 
   // Creates the channel, or updates the one with the same id.
-  virtual NotifyResult register_channel(const NotificationChannel& channel) = 0;
-  // Schedules notification on a registered channel.
-  virtual SendResult send(const Notification& notification, const std::string& channel_id) = 0;
+  virtual Result<void> register_channel(const NotificationChannel& channel) = 0;
+  // Schedules notification on a registered channel; the id the service gave it.
+  virtual Result<int> send(const Notification& notification, const std::string& channel_id) = 0;
   // Unavailable when the service cannot work; Absent for ids it never issued or cancelled.
   virtual NotificationStatus status(int id) = 0;
   // The status of the notification kept for this fire time and title (the newest, when there
@@ -24,7 +24,7 @@ class NotificationService {
   virtual NotificationStatus status(std::chrono::system_clock::time_point fire_time,
                                     const std::string& title) = 0;
   // Forgets the notification; cancelling an absent id does nothing.
-  virtual NotifyResult cancel(int id) = 0;
+  virtual Result<void> cancel(int id) = 0;
 };
 
 }  // namespace brenvale

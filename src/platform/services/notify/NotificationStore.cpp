@@ -196,9 +196,9 @@ std::string NotificationStore::error_text(const char* what) const {
   return std::string(what) + ": " + db_.error_message();
 }
 
-NotifyResult NotificationStore::put_channel(const NotificationChannel& c) {
-  if (!db_.is_open()) return {open_error_};
-  if (c.id.empty()) return {"a channel needs an id"};
+Result<void> NotificationStore::put_channel(const NotificationChannel& c) {
+  if (!db_.is_open()) return Failure{open_error_};
+  if (c.id.empty()) return Failure{"a channel needs an id"};
   Query s = query(put_channel_);
   s.bind(1, c.id).bind(2, c.name).bind(3, c.description);
   s.bind(4, std::int64_t{static_cast<int>(c.importance)});
@@ -206,12 +206,12 @@ NotifyResult NotificationStore::put_channel(const NotificationChannel& c) {
   s.bind(7, std::int64_t{c.enable_lights}).bind(8, std::int64_t{c.enable_vibration});
   s.bind(9, join_pattern(c.vibration_pattern));
   s.bind(10, std::int64_t{static_cast<int>(c.lock_screen_visibility)});
-  if (s.step() != Step::Done) return {error_text("cannot store the channel")};
+  if (s.step() != Step::Done) return Failure{error_text("cannot store the channel")};
   return {};
 }
 
-SendResult NotificationStore::add(const Notification& n, const std::string& channel_id) {
-  if (!db_.is_open()) return {-1, open_error_};
+Result<int> NotificationStore::add(const Notification& n, const std::string& channel_id) {
+  if (!db_.is_open()) return Failure{open_error_};
   Query s = query(add_);
   s.bind(1, channel_id).bind(2, n.title).bind(3, n.text).bind(4, n.small_icon);
   s.bind(5, n.large_icon);
@@ -221,9 +221,9 @@ SendResult NotificationStore::add(const Notification& n, const std::string& chan
     s.bind_null(6);
   }
   s.bind(7, std::int64_t{n.should_auto_cancel}).bind(8, to_ms(n.fire_time)).bind(9, kScheduled);
-  if (s.step() != Step::Done) return {-1, error_text("cannot store the notification")};
-  if (db_.changes() == 0) return {-1, "no channel \"" + channel_id + "\""};
-  return {static_cast<int>(db_.last_insert_rowid()), ""};
+  if (s.step() != Step::Done) return Failure{error_text("cannot store the notification")};
+  if (db_.changes() == 0) return Failure{"no channel \"" + channel_id + "\""};
+  return static_cast<int>(db_.last_insert_rowid());
 }
 
 NotificationStatus NotificationStore::status(int id) {
@@ -241,11 +241,11 @@ NotificationStatus NotificationStore::status(std::chrono::system_clock::time_poi
   return read_status(s);
 }
 
-NotifyResult NotificationStore::remove(int id) {
-  if (!db_.is_open()) return {open_error_};
+Result<void> NotificationStore::remove(int id) {
+  if (!db_.is_open()) return Failure{open_error_};
   Query s = query(remove_);
   s.bind(1, std::int64_t{id});
-  if (s.step() != Step::Done) return {error_text("cannot cancel the notification")};
+  if (s.step() != Step::Done) return Failure{error_text("cannot cancel the notification")};
   return {};
 }
 
@@ -281,11 +281,11 @@ std::optional<std::int64_t> NotificationStore::next_due(std::string& error) {
   return s.integer(0);
 }
 
-NotifyResult NotificationStore::mark_delivered(int id) {
-  if (!db_.is_open()) return {open_error_};
+Result<void> NotificationStore::mark_delivered(int id) {
+  if (!db_.is_open()) return Failure{open_error_};
   Query s = query(mark_delivered_);
   s.bind(1, kDelivered).bind(2, std::int64_t{id});
-  if (s.step() != Step::Done) return {error_text("cannot mark the notification delivered")};
+  if (s.step() != Step::Done) return Failure{error_text("cannot mark the notification delivered")};
   return {};
 }
 

@@ -34,10 +34,10 @@ class NotificationStore {
   const std::string& recovery() const { return recovery_; }
 
   // Inserts or updates the channel with the same id.
-  NotifyResult put_channel(const NotificationChannel& channel);
+  Result<void> put_channel(const NotificationChannel& channel);
   // Fails when channel_id names no channel.
   // Stores a scheduled notification under a fresh id.
-  SendResult add(const Notification& notification, const std::string& channel_id);
+  Result<int> add(const Notification& notification, const std::string& channel_id);
   // Unavailable when the store is not open or cannot be read.
   NotificationStatus status(int id);
   // The same for the newest notification kept with this fire time (to the millisecond) and
@@ -45,11 +45,11 @@ class NotificationStore {
   NotificationStatus status(std::chrono::system_clock::time_point fire_time,
                             const std::string& title);
   // Forgets the notification; an absent id is no error.
-  NotifyResult remove(int id);
+  Result<void> remove(int id);
   // Scheduled notifications due at now_ms (milliseconds since the epoch), oldest first.
   std::vector<DeliveredNotification> due(std::int64_t now_ms, int limit, std::string& error);
   // Delivered notifications are never handed out by due() again.
-  NotifyResult mark_delivered(int id);
+  Result<void> mark_delivered(int id);
   // The fire time (ms since the epoch) of the earliest scheduled notification that due()
   // would hand out; none when nothing is scheduled or on error (then error is set).
   std::optional<std::int64_t> next_due(std::string& error);

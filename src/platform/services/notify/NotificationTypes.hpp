@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
+#include "platform/core/Result.hpp"
 
 namespace brenvale {
 
@@ -49,17 +50,6 @@ struct DeliveredNotification {
   int id = 0;
   Notification notification;
   NotificationChannel channel;
-};
-
-struct NotifyResult {
-  std::string error;  // empty on success
-  bool ok() const { return error.empty(); }
-};
-
-struct SendResult {
-  int id = -1;  // assigned by the service; -1 on failure
-  std::string error;
-  bool ok() const { return error.empty(); }
 };
 
 }  // namespace brenvale

@@ -25,14 +25,14 @@ LocalFrame& LocalFrame::operator=(LocalFrame&& other) noexcept {
   return *this;
 }
 
-BridgeResult<std::string> AndroidBridge::public_dcim_path() {
+Result<std::string> AndroidBridge::public_dcim_path() {
   auto environment = find_class("android.os.Environment");
-  if (!environment.ok()) return {{}, environment.error};
-  auto dcim = get_static_string_field(environment.value, "DIRECTORY_DCIM");
-  if (!dcim.ok()) return {{}, dcim.error};
-  auto folder = get_external_storage_public_directory(environment.value, dcim.value);
-  if (!folder.ok()) return {{}, folder.error};
-  return get_absolute_path(folder.value);
+  if (!environment.ok()) return Failure{environment.error()};
+  auto dcim = get_static_string_field(environment.value(), "DIRECTORY_DCIM");
+  if (!dcim.ok()) return Failure{dcim.error()};
+  auto folder = get_external_storage_public_directory(environment.value(), dcim.value());
+  if (!folder.ok()) return Failure{folder.error()};
+  return get_absolute_path(folder.value());
 }
 
 void LocalFrame::reset() {

@@ -1,7 +1,7 @@
 // The calls the app makes into the Android platform (through JNI on a phone), and nothing
 // more. Every Java object comes back as a JavaObject handle that releases its reference
 // when it goes, so each object is released when the calling code is done with it. A failed
-// call carries an error text, as a Java exception's message. A bridge outlives its handles.
+// call fails with the Java exception's message. A bridge outlives its handles.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Result.hpp"
 
 namespace brenvale {
 
@@ -54,20 +56,6 @@ class LocalFrame {
   AndroidBridge* bridge_ = nullptr;
 };
 
-// A value, or the error text of the Java exception that the call raised.
-template <class T>
-struct BridgeResult {
-  T value{};
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
-
-// Success, or an error text.
-struct BridgeStatus {
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
-
 class AndroidBridge {
  public:
   virtual ~AndroidBridge() = default;
@@ -76,39 +64,39 @@ class AndroidBridge {
   virtual bool is_android() const = 0;
 
   // JNI: attach the calling thread to the Java VM.
-  virtual BridgeStatus attach_current_thread() = 0;
+  virtual Result<void> attach_current_thread() = 0;
   // JNI: push a local reference frame of capacity; the handle pops it.
-  virtual BridgeResult<LocalFrame> push_local_frame(int capacity) = 0;
+  virtual Result<LocalFrame> push_local_frame(int capacity) = 0;
 
   // A class by its Java name: "android.os.Environment", "android.media.MediaScannerConnection".
-  virtual BridgeResult<JavaObject> find_class(const std::string& java_name) = 0;
+  virtual Result<JavaObject> find_class(const std::string& java_name) = 0;
   // A static String field of a class: Environment.DIRECTORY_DCIM.
-  virtual BridgeResult<std::string> get_static_string_field(const JavaObject& java_class,
-                                                            const std::string& field) = 0;
+  virtual Result<std::string> get_static_string_field(const JavaObject& java_class,
+                                                      const std::string& field) = 0;
   // Environment.getExternalStoragePublicDirectory(type): a java.io.File.
-  virtual BridgeResult<JavaObject> get_external_storage_public_directory(
-      const JavaObject& environment, const std::string& type) = 0;
+  virtual Result<JavaObject> get_external_storage_public_directory(const JavaObject& environment,
+                                                                   const std::string& type) = 0;
   // File.getAbsolutePath().
-  virtual BridgeResult<std::string> get_absolute_path(const JavaObject& file) = 0;
+  virtual Result<std::string> get_absolute_path(const JavaObject& file) = 0;
 
   // The current activity (UnityPlayer.currentActivity on the phone).
-  virtual BridgeResult<JavaObject> current_activity() = 0;
+  virtual Result<JavaObject> current_activity() = 0;
   // Activity.getApplicationContext().
-  virtual BridgeResult<JavaObject> get_application_context(const JavaObject& activity) = 0;
+  virtual Result<JavaObject> get_application_context(const JavaObject& activity) = 0;
   // Activity.getWindow().
-  virtual BridgeResult<JavaObject> get_window(const JavaObject& activity) = 0;
+  virtual Result<JavaObject> get_window(const JavaObject& activity) = 0;
   // Window.setSoftInputMode(mode): 32 adjust-pan, 48 adjust-nothing.
-  virtual BridgeStatus set_soft_input_mode(const JavaObject& window, int mode) = 0;
+  virtual Result<void> set_soft_input_mode(const JavaObject& window, int mode) = 0;
   // Activity.runOnUiThread(runnable): body runs later on the Android UI thread.
-  virtual BridgeStatus run_on_ui_thread(const JavaObject& activity, std::function<void()> body) = 0;
+  virtual Result<void> run_on_ui_thread(const JavaObject& activity, std::function<void()> body) = 0;
   // MediaScannerConnection.scanFile(context, paths, mime_types, no callback).
-  virtual BridgeStatus scan_file(const JavaObject& scanner_class, const JavaObject& context,
+  virtual Result<void> scan_file(const JavaObject& scanner_class, const JavaObject& context,
                                  const std::vector<std::string>& paths,
                                  const std::vector<std::string>& mime_types) = 0;
 
   // The public DCIM folder: Environment.getExternalStoragePublicDirectory(
   // Environment.DIRECTORY_DCIM).getAbsolutePath(), its objects released when it returns.
-  BridgeResult<std::string> public_dcim_path();
+  Result<std::string> public_dcim_path();
 
  protected:
   friend class JavaObject;

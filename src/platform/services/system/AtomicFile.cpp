@@ -139,8 +139,8 @@ void AtomicFile::discard() {
   committed_ = true;
 }
 
-std::string AtomicFile::write_all(std::span<const std::uint8_t> bytes) {
-  if (fd_ < 0) return error_.empty() ? "file is closed" : error_;
+Result<void> AtomicFile::write_all(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0) return Failure{error_.empty() ? "file is closed" : error_};
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     // A write that takes nothing without an error is a full disk.
@@ -156,24 +156,24 @@ std::string AtomicFile::write_all(std::span<const std::uint8_t> bytes) {
   return {};
 }
 
-std::string AtomicFile::failed(const std::string& what, int err) {
+Failure AtomicFile::failed(const std::string& what, int err) {
   failure_ = code_of(err);
-  return what + ": " + failure_.message();
+  return {what + ": " + failure_.message()};
 }
 
 std::string AtomicFile::shown_name() const {
   return temp_.empty() ? "a new file in " + folder_.string() : temp_.string();
 }
 
-StoredFile AtomicFile::finish(const std::filesystem::path& target) {
+std::filesystem::path AtomicFile::finish(const std::filesystem::path& target) {
   committed_ = true;
   close_fd();
   sync_folder(folder_);
-  return {target, {}};
+  return target;
 }
 
-StoredFile AtomicFile::commit_replacing(const std::string& name) {
-  if (fd_ < 0) return {{}, "file is closed"};
+Result<std::filesystem::path> AtomicFile::commit_replacing(const std::string& name) {
+  if (fd_ < 0) return Failure{"file is closed"};
   auto target = folder_ / name;
   if (temp_.empty()) {
     // A name of its own first, then over the old file in one step. A crash between the
@@ -182,26 +182,26 @@ StoredFile AtomicFile::commit_replacing(const std::string& name) {
     ::unlink(temp_.c_str());
     if (int err = link_nameless(fd_, temp_); err != 0) {
       temp_.clear();
-      return {{}, failed("cannot store " + target.string(), err)};
+      return failed("cannot store " + target.string(), err);
     }
   }
   if (::rename(temp_.c_str(), target.c_str()) != 0) {
     int err = errno;
-    return {{}, failed("cannot store " + target.string(), err)};
+    return failed("cannot store " + target.string(), err);
   }
   return finish(target);
 }
 
-StoredFile AtomicFile::commit_fresh(const std::string& name) {
-  if (fd_ < 0) return {{}, "file is closed"};
+Result<std::filesystem::path> AtomicFile::commit_fresh(const std::string& name) {
+  if (fd_ < 0) return Failure{"file is closed"};
   for (int n = 0; n < kMaxFreshNames; ++n) {
     auto target = folder_ / numbered(name, n);
     int err = temp_.empty() ? link_nameless(fd_, target) : rename_no_replace(temp_, target);
     if (err == 0) return finish(target);
-    if (err != EEXIST) return {{}, failed("cannot store " + target.string(), err)};
+    if (err != EEXIST) return failed("cannot store " + target.string(), err);
   }
   failure_ = code_of(EEXIST);
-  return {{}, "no free file name for " + (folder_ / name).string()};
+  return Failure{"no free file name for " + (folder_ / name).string()};
 }
 
 }  // namespace brenvale

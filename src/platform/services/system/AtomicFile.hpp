@@ -12,13 +12,9 @@
 #include <string>
 #include <system_error>
 
-namespace brenvale {
+#include "platform/core/Result.hpp"
 
-struct StoredFile {
-  std::filesystem::path path;  // absolute final path; empty on failure
-  std::string error;           // why it failed
-  bool ok() const { return error.empty(); }
-};
+namespace brenvale {
 
 class AtomicFile {
  public:
@@ -44,23 +40,23 @@ class AtomicFile {
   // when no fresh name was left); empty while none failed.
   std::error_code failure() const { return failure_; }
 
-  // Writes all of bytes and flushes them to disk; returns the error text, empty on success.
-  std::string write_all(std::span<const std::uint8_t> bytes);
-  // Gives the file name in its folder, replacing a file of that name.
-  StoredFile commit_replacing(const std::string& name);
+  // Writes all of bytes and flushes them to disk.
+  Result<void> write_all(std::span<const std::uint8_t> bytes);
+  // Gives the file name in its folder, replacing a file of that name; the absolute final path.
+  Result<std::filesystem::path> commit_replacing(const std::string& name);
   // Gives the file the first free name of "stem.ext", "stem 1.ext", "stem 2.ext", ...;
   // never replaces a file, even one that another process creates meanwhile.
-  StoredFile commit_fresh(const std::string& name);
+  Result<std::filesystem::path> commit_fresh(const std::string& name);
 
  private:
   AtomicFile() = default;
   void close_fd();
   void discard();
-  StoredFile finish(const std::filesystem::path& target);
+  std::filesystem::path finish(const std::filesystem::path& target);
   // The file as messages name it.
   std::string shown_name() const;
-  // Records err as the failure; returns "what: the system's words for err".
-  std::string failed(const std::string& what, int err);
+  // Records err as the failure; fails with "what: the system's words for err".
+  Failure failed(const std::string& what, int err);
 
   int fd_ = -1;
   bool committed_ = false;

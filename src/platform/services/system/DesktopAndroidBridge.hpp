@@ -11,32 +11,29 @@ class DesktopAndroidBridge final : public AndroidBridge {
   static constexpr const char* kNotAndroid = "not running on Android";
 
   bool is_android() const override { return false; }
-  BridgeStatus attach_current_thread() override { return {kNotAndroid}; }
-  BridgeResult<LocalFrame> push_local_frame(int) override { return {{}, kNotAndroid}; }
-  BridgeResult<JavaObject> find_class(const std::string&) override { return {{}, kNotAndroid}; }
-  BridgeResult<std::string> get_static_string_field(const JavaObject&,
-                                                    const std::string&) override {
-    return {{}, kNotAndroid};
+  Result<void> attach_current_thread() override { return Failure{kNotAndroid}; }
+  Result<LocalFrame> push_local_frame(int) override { return Failure{kNotAndroid}; }
+  Result<JavaObject> find_class(const std::string&) override { return Failure{kNotAndroid}; }
+  Result<std::string> get_static_string_field(const JavaObject&, const std::string&) override {
+    return Failure{kNotAndroid};
   }
-  BridgeResult<JavaObject> get_external_storage_public_directory(const JavaObject&,
-                                                                 const std::string&) override {
-    return {{}, kNotAndroid};
+  Result<JavaObject> get_external_storage_public_directory(const JavaObject&,
+                                                           const std::string&) override {
+    return Failure{kNotAndroid};
   }
-  BridgeResult<std::string> get_absolute_path(const JavaObject&) override {
-    return {{}, kNotAndroid};
+  Result<std::string> get_absolute_path(const JavaObject&) override { return Failure{kNotAndroid}; }
+  Result<JavaObject> current_activity() override { return Failure{kNotAndroid}; }
+  Result<JavaObject> get_application_context(const JavaObject&) override {
+    return Failure{kNotAndroid};
   }
-  BridgeResult<JavaObject> current_activity() override { return {{}, kNotAndroid}; }
-  BridgeResult<JavaObject> get_application_context(const JavaObject&) override {
-    return {{}, kNotAndroid};
+  Result<JavaObject> get_window(const JavaObject&) override { return Failure{kNotAndroid}; }
+  Result<void> set_soft_input_mode(const JavaObject&, int) override { return Failure{kNotAndroid}; }
+  Result<void> run_on_ui_thread(const JavaObject&, std::function<void()>) override {
+    return Failure{kNotAndroid};
   }
-  BridgeResult<JavaObject> get_window(const JavaObject&) override { return {{}, kNotAndroid}; }
-  BridgeStatus set_soft_input_mode(const JavaObject&, int) override { return {kNotAndroid}; }
-  BridgeStatus run_on_ui_thread(const JavaObject&, std::function<void()>) override {
-    return {kNotAndroid};
-  }
-  BridgeStatus scan_file(const JavaObject&, const JavaObject&, const std::vector<std::string>&,
+  Result<void> scan_file(const JavaObject&, const JavaObject&, const std::vector<std::string>&,
                          const std::vector<std::string>&) override {
-    return {kNotAndroid};
+    return Failure{kNotAndroid};
   }
 
  protected:

@@ -66,8 +66,8 @@ void DesktopClipboard::copy(ClipboardContent content, std::function<void(bool co
     }
     fail(log, helper + " ended with status " + std::to_string(status), done);
   };
-  LaunchResult started = launcher_.launch(command, std::move(options));
-  if (!started.ok) fail(log_, started.error + " (is " + helper + " installed?)", done);
+  Result<void> started = launcher_.launch(command, std::move(options));
+  if (!started) fail(log_, started.error() + " (is " + helper + " installed?)", done);
 }
 
 }  // namespace brenvale

@@ -19,11 +19,11 @@ struct MessageUnref {
 };
 using Message = std::unique_ptr<sd_bus_message, MessageUnref>;
 
-// Empty when the file manager took the files, otherwise why not.
-std::string call_show_items(const std::string& address, int timeout_ms,
-                            const std::vector<std::string>& uris) {
+// Succeeds when the file manager took the files.
+Result<void> call_show_items(const std::string& address, int timeout_ms,
+                             const std::vector<std::string>& uris) {
   SessionBus bus(address, timeout_ms);
-  if (!bus.is_open()) return bus.error();
+  if (!bus.is_open()) return Failure{bus.error()};
   sd_bus_message* raw = nullptr;
   int r = sd_bus_message_new_method_call(bus.get(), &raw, "org.freedesktop.FileManager1",
                                          "/org/freedesktop/FileManager1",
@@ -34,7 +34,7 @@ std::string call_show_items(const std::string& address, int timeout_ms,
   list.push_back(nullptr);
   if (r >= 0) r = sd_bus_message_append_strv(call.get(), const_cast<char**>(list.data()));
   if (r >= 0) r = sd_bus_message_append(call.get(), "s", "");  // no start-up notification
-  if (r < 0) return "cannot build the ShowItems call: " + SessionBus::errno_text(r);
+  if (r < 0) return Failure{"cannot build the ShowItems call: " + SessionBus::errno_text(r)};
   return bus.call(call.get());
 }
 
@@ -73,7 +73,7 @@ void DesktopFileManager::show_items(std::vector<std::string> paths,
   std::vector<std::string> uris;
   for (const auto& path : paths) uris.push_back(file_uri(path));
   worker_.post([this, uris = std::move(uris), done = std::move(done), alive = alive_] {
-    std::string error = call_show_items(bus_address_, timeout_ms_, uris);
+    const std::string error = call_show_items(bus_address_, timeout_ms_, uris).error();
     ui_.post([alive, error, done, &log = log_] {
       if (!*alive) return;
       if (!error.empty()) log.log("share: no file manager showed the file (" + error + ")");

@@ -66,45 +66,37 @@ std::string DesktopTrash::info_text(const fs::path& absolute, std::time_t now) {
   return "[Trash Info]\nPath=" + encoded_path(absolute) + "\nDeletionDate=" + date + "\n";
 }
 
-Trashed DesktopTrash::move(const fs::path& path) const {
-  Trashed result;
+Result<Trashed> DesktopTrash::move(const fs::path& path) const {
   std::error_code ec;
   const fs::path absolute = fs::absolute(path, ec).lexically_normal();
   const fs::file_status status = fs::symlink_status(absolute, ec);
-  if (ec || !fs::exists(status)) {
-    result.error = "there is no file " + path.string();
-    return result;
-  }
-  if (fs::is_directory(status)) {
-    result.error = path.string() + " is a folder";
-    return result;
-  }
+  if (ec || !fs::exists(status)) return Failure{"there is no file " + path.string()};
+  if (fs::is_directory(status)) return Failure{path.string() + " is a folder"};
   // A trash made here is the person's alone.
   if (fs::create_directories(folder_, ec)) fs::permissions(folder_, fs::perms::owner_all, ec);
   for (const char* part : {"files", "info"}) {
     if (!ec) fs::create_directories(folder_ / part, ec);
-    if (ec) {
-      result.error = "cannot make the trash " + (folder_ / part).string() + ": " + ec.message();
-      return result;
-    }
+    if (ec)
+      return Failure{"cannot make the trash " + (folder_ / part).string() + ": " + ec.message()};
   }
   const std::string text = info_text(absolute, std::time(nullptr));
   for (int n = 1; n <= kMaxNames; ++n) {
     const std::string name = slot_name(absolute.filename(), n);
     // A file left in files/ without its .trashinfo holds its name too.
     if (fs::exists(fs::symlink_status(folder_ / "files" / name, ec))) continue;
-    if (!reserve(name, text, result.error)) {
-      if (!result.error.empty()) return result;
+    std::string error;
+    if (!reserve(name, text, error)) {
+      if (!error.empty()) return Failure{std::move(error)};
       continue;
     }
-    result.file = folder_ / "files" / name;
-    result.info = folder_ / "info" / (name + kInfoEnding);
-    result.error = put(absolute, result.file);
-    if (!result.ok()) fs::remove(result.info, ec);
-    return result;
+    Trashed trashed{folder_ / "files" / name, folder_ / "info" / (name + kInfoEnding)};
+    if (Result<void> moved = put(absolute, trashed.file); !moved) {
+      fs::remove(trashed.info, ec);
+      return Failure{moved.error()};
+    }
+    return trashed;
   }
-  result.error = "no free name is left in the trash for " + path.string();
-  return result;
+  return Failure{"no free name is left in the trash for " + path.string()};
 }
 
 bool DesktopTrash::reserve(const std::string& name, const std::string& text,
@@ -124,18 +116,18 @@ bool DesktopTrash::reserve(const std::string& name, const std::string& text,
   return false;
 }
 
-std::string DesktopTrash::put(const fs::path& from, const fs::path& to) const {
+Result<void> DesktopTrash::put(const fs::path& from, const fs::path& to) const {
   std::error_code ec;
   fs::rename(from, to, ec);
   if (!ec) return {};
   if (ec != std::errc::cross_device_link)
-    return "cannot move " + from.string() + " to the trash: " + ec.message();
+    return Failure{"cannot move " + from.string() + " to the trash: " + ec.message()};
   fs::copy(from, to, fs::copy_options::copy_symlinks, ec);
   if (!ec) fs::remove(from, ec);
   if (!ec) return {};
   std::error_code ignored;
   fs::remove(to, ignored);
-  return "cannot move " + from.string() + " to the trash: " + ec.message();
+  return Failure{"cannot move " + from.string() + " to the trash: " + ec.message()};
 }
 
 }  // namespace brenvale

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Result.hpp"
+
 namespace brenvale {
 
 struct Trashed {
   std::filesystem::path file;  // where it lies in the trash
   std::filesystem::path info;  // its .trashinfo
-  std::string error;           // why it was not trashed; empty on success
-  bool ok() const { return error.empty(); }
 };
 
 class DesktopTrash {
@@ -28,7 +28,7 @@ class DesktopTrash {
 
   const std::filesystem::path& folder() const { return folder_; }
   // Moves the file at path (a regular file or a link, not a folder) into the trash.
-  Trashed move(const std::filesystem::path& path) const;
+  Result<Trashed> move(const std::filesystem::path& path) const;
   // The Path= value: the absolute path, each byte outside the URI's unreserved characters and
   // '/' percent-encoded ("A Brenvale/Logo.jpg" is "A%20Brenvale/Logo.jpg").
   static std::string encoded_path(const std::filesystem::path& absolute);
@@ -39,7 +39,7 @@ class DesktopTrash {
   // Makes info/<name>.trashinfo exclusively; false when that name is taken.
   bool reserve(const std::string& name, const std::string& text, std::string& error) const;
   // Puts the file in files/name: a rename, or a copy across file systems.
-  std::string put(const std::filesystem::path& from, const std::filesystem::path& to) const;
+  Result<void> put(const std::filesystem::path& from, const std::filesystem::path& to) const;
 
   std::filesystem::path folder_;
 };

@@ -142,23 +142,24 @@ void GallerySaver::store(Job& job) {
   if (job.picture && encoded.error.empty() && !is_jpeg_name(job.intended.filename().string()))
     encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), design);
   std::string error = encoded.error;
-  StoredFile stored;
-  if (error.empty())
-    error =
-        job.picture
-            ? job.file->write_all(encoded.bytes)
-            : job.file->write_all(std::span(
-                  reinterpret_cast<const std::uint8_t*>(job.document.data()), job.document.size()));
+  std::filesystem::path stored;
+  const std::span<const std::uint8_t> bytes =
+      job.picture ? std::span<const std::uint8_t>(encoded.bytes)
+                  : std::span(reinterpret_cast<const std::uint8_t*>(job.document.data()),
+                              job.document.size());
+  if (error.empty()) error = job.file->write_all(bytes).error();
   if (error.empty()) {
-    stored = job.file->commit_fresh(job.intended.filename().string());
-    error = stored.error;
+    Result<std::filesystem::path> committed =
+        job.file->commit_fresh(job.intended.filename().string());
+    error = committed.error();
+    if (committed) stored = std::move(*committed);
   }
   bool ok = error.empty();
   if (!ok) log_.error("gallery: could not store " + job.intended.string() + ": " + error);
-  if (ok) keep(job, design, stored.path);
+  if (ok) keep(job, design, stored);
   std::string why = ok ? "" : store_failure(encoded, *job.file);
   if (!job.handler) return;
-  std::string path = ok ? stored.path.string() : job.intended.string();
+  std::string path = ok ? stored.string() : job.intended.string();
   ui_.post([alive = alive_, handler = std::move(job.handler), ok, path = std::move(path),
             why = std::move(why)] {
     if (*alive) handler(ok, path, why);
@@ -169,7 +170,7 @@ void GallerySaver::keep(const Job& job, const std::string& document,
                         const std::filesystem::path& stored) {
   if (!keeper_ || !job.design) return;
   std::string error = document.empty() ? "its emblem could not be encoded" : "";
-  if (error.empty()) error = keeper_->keep(stored.filename().string(), document);
+  if (error.empty()) error = keeper_->keep(stored.filename().string(), document).error();
   if (!error.empty())
     log_.error("gallery: the design of " + stored.string() + " is not kept: " + error);
 }

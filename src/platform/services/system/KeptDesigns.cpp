@@ -24,7 +24,7 @@ std::span<const std::uint8_t> bytes_of(std::string_view s) {
 }
 
 KeptRead refused(std::string why) {
-  return {std::nullopt, std::move(why)};
+  return Failure{std::move(why)};
 }
 
 // The emblem's field: null or absent is none; otherwise a base64 PNG or JPEG.
@@ -73,14 +73,14 @@ KeptRead KeptDesigns::from_text(std::string_view text) {
   DesignKeepsake k;
   if (std::optional<std::string> fault = read_emblem(j, k.emblem)) return refused(*fault);
   k.design = std::move(j.at("design"));
-  return {std::move(k), {}};
+  return std::optional(std::move(k));
 }
 
 KeptRead KeptDesigns::from_png(std::span<const std::uint8_t> png) {
-  PngTextChunkRead chunk = PngTextChunks::read(png, kPngKeyword, kMaxBytes);
-  if (!chunk.error.empty()) return refused(chunk.error);
-  if (!chunk.found) return {};
-  return from_text(chunk.text);
+  Result<std::optional<std::string>> chunk = PngTextChunks::read(png, kPngKeyword, kMaxBytes);
+  if (!chunk) return refused(chunk.error());
+  if (!chunk->has_value()) return std::nullopt;
+  return from_text(**chunk);
 }
 
 KeptRead KeptDesigns::from_file(const fs::path& path) {
@@ -89,7 +89,7 @@ KeptRead KeptDesigns::from_file(const fs::path& path) {
   std::span<const std::uint8_t> bytes = bytes_of(file.bytes);
   if (ImageCodec::is_png(bytes)) {
     KeptRead read = from_png(bytes);
-    if (!read.keepsake && read.error.empty()) read.error = "the picture holds no design";
+    if (read.ok() && !read->has_value()) return refused("the picture holds no design");
     return read;
   }
   return from_text(file.bytes);
@@ -106,30 +106,35 @@ fs::path KeptDesigns::file_of(const std::string& picture_name) const {
   return folder_ / (picture_name + kEnding);
 }
 
-std::string KeptDesigns::keep(const std::string& picture_name, const std::string& text) const {
-  if (!is_plain_name(picture_name)) return "\"" + picture_name + "\" is not a plain file name";
+Result<void> KeptDesigns::keep(const std::string& picture_name, const std::string& text) const {
+  if (!is_plain_name(picture_name))
+    return Failure{"\"" + picture_name + "\" is not a plain file name"};
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  if (ec) return "cannot make " + folder_.string() + ": " + ec.message();
+  if (ec) return Failure{"cannot make " + folder_.string() + ": " + ec.message()};
   AtomicFile file = AtomicFile::create(folder_);
-  if (!file.ok()) return file.error();
-  if (std::string error = file.write_all(bytes_of(text)); !error.empty()) return error;
-  return file.commit_replacing(file_of(picture_name).filename().string()).error;
+  if (!file.ok()) return Failure{file.error()};
+  if (Result<void> written = file.write_all(bytes_of(text)); !written) return written;
+  if (Result<fs::path> stored = file.commit_replacing(file_of(picture_name).filename().string());
+      !stored)
+    return Failure{stored.error()};
+  return {};
 }
 
 KeptRead KeptDesigns::read(const std::string& picture_name) const {
-  if (!is_plain_name(picture_name)) return {};
+  if (!is_plain_name(picture_name)) return std::nullopt;
   FileBytes file = RegularFile::read(file_of(picture_name), kMaxBytes);
-  if (file.fault == FileFault::Missing) return {};
+  if (file.fault == FileFault::Missing) return std::nullopt;
   if (!file.ok()) return refused(file_of(picture_name).string() + " " + file.error);
   return from_text(file.bytes);
 }
 
-std::string KeptDesigns::forget(const std::string& picture_name) const {
+Result<void> KeptDesigns::forget(const std::string& picture_name) const {
   if (!is_plain_name(picture_name)) return {};
   std::error_code ec;
   fs::remove(file_of(picture_name), ec);
-  return ec ? "cannot remove " + file_of(picture_name).string() + ": " + ec.message() : "";
+  if (ec) return Failure{"cannot remove " + file_of(picture_name).string() + ": " + ec.message()};
+  return {};
 }
 
 }  // namespace brenvale

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Json.hpp"
+#include "platform/core/Result.hpp"
 #include "platform/core/Texture.hpp"
 
 namespace brenvale {
@@ -28,12 +29,9 @@ struct DesignKeepsake {
   TexturePtr emblem;
 };
 
-// A kept design read back: none and no error when there is none; an error when one was
-// there and was refused.
-struct KeptRead {
-  std::optional<DesignKeepsake> keepsake;
-  std::string error;
-};
+// A kept design read back: none when there is none; a failure when one was there and was
+// refused.
+using KeptRead = Result<std::optional<DesignKeepsake>>;
 
 class KeptDesigns {
  public:
@@ -68,12 +66,12 @@ class KeptDesigns {
                                                const std::string& text);
 
   // Any thread. Keeps text for the album's picture_name (a plain name), replacing what was
-  // kept for it; the fault, empty on success.
-  std::string keep(const std::string& picture_name, const std::string& text) const;
+  // kept for it.
+  Result<void> keep(const std::string& picture_name, const std::string& text) const;
   // What is kept for picture_name.
   KeptRead read(const std::string& picture_name) const;
-  // Forgets what is kept for picture_name; the fault, empty when there is nothing left.
-  std::string forget(const std::string& picture_name) const;
+  // Forgets what is kept for picture_name; succeeds when there is nothing left.
+  Result<void> forget(const std::string& picture_name) const;
   std::filesystem::path file_of(const std::string& picture_name) const;
 
  private:

@@ -52,9 +52,9 @@ bool LinkOpener::open(const std::string& url) {
     log_.error("link not opened, not an absolute http, https or mailto link: " + url);
     return false;
   }
-  LaunchResult result = launch_({"xdg-open", url});
-  if (!result.ok) log_.error("could not open link " + url + ": " + result.error);
-  return result.ok;
+  Result<void> result = launch_({"xdg-open", url});
+  if (!result) log_.error("could not open link " + url + ": " + result.error());
+  return result.ok();
 }
 
 }  // namespace brenvale

@@ -53,13 +53,13 @@ struct Descriptor {
   }
 };
 
-std::string system_error(const std::string& what, int code) {
-  return what + ": " + std::generic_category().message(code);
+Failure system_error(const std::string& what, int code) {
+  return {what + ": " + std::generic_category().message(code)};
 }
 
 // An anonymous in-memory file holding bytes, read from its start. The child gets its own
 // descriptor of it, so the bytes stay readable for the child after this process lets go.
-std::string memory_file(const std::string& bytes, Descriptor& out) {
+Result<void> memory_file(const std::string& bytes, Descriptor& out) {
   out.fd = ::memfd_create("brenvale-input", MFD_CLOEXEC);
   if (out.fd < 0) return system_error("cannot hold the program's input", errno);
   for (std::size_t done = 0; done < bytes.size();) {
@@ -74,9 +74,9 @@ std::string memory_file(const std::string& bytes, Descriptor& out) {
 }
 
 // The child's standard streams as the options ask.
-std::string redirect(const LaunchOptions& options, FileActions& fa, Descriptor& input) {
+Result<void> redirect(const LaunchOptions& options, FileActions& fa, Descriptor& input) {
   if (!options.input.empty()) {
-    if (std::string error = memory_file(options.input, input); !error.empty()) return error;
+    if (Result<void> held = memory_file(options.input, input); !held) return held;
     posix_spawn_file_actions_adddup2(&fa.actions, input.fd, STDIN_FILENO);
   }
   if (options.quiet) {
@@ -104,21 +104,21 @@ ProcessLauncher::~ProcessLauncher() {
   reap_children(false, false);
 }
 
-LaunchResult ProcessLauncher::launch(const std::vector<std::string>& argv, LaunchOptions options) {
-  if (argv.empty() || argv.front().empty()) return {false, "no program to start"};
+Result<void> ProcessLauncher::launch(const std::vector<std::string>& argv, LaunchOptions options) {
+  if (argv.empty() || argv.front().empty()) return Failure{"no program to start"};
   std::vector<char*> args;
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   FileActions fa;
   Descriptor input;
-  if (std::string error = redirect(options, fa, input); !error.empty())
-    return {false, "could not start " + argv.front() + ": " + error};
+  if (Result<void> streams = redirect(options, fa, input); !streams)
+    return Failure{"could not start " + argv.front() + ": " + streams.error()};
   SpawnAttributes attributes;
   pid_t pid = 0;
   int rc = ::posix_spawnp(&pid, args[0], &fa.actions, &attributes.attr, args.data(), environ);
-  if (rc != 0) return {false, system_error("could not start " + argv.front(), rc)};
+  if (rc != 0) return system_error("could not start " + argv.front(), rc);
   children_.push_back({pid, std::move(options.on_exit)});
-  return {true, {}};
+  return {};
 }
 
 void ProcessLauncher::poll() {

@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.hpp"
+
 namespace brenvale {
 
-struct LaunchResult {
-  bool ok = false;
-  std::string error;  // why the program could not be started
-};
-
-// What the services that start programs take, so tests can record instead of starting.
-using LaunchFn = std::function<LaunchResult(const std::vector<std::string>& argv)>;
+// What the services that start programs take, so tests can record instead of starting; a
+// failure says why the program could not be started.
+using LaunchFn = std::function<Result<void>(const std::vector<std::string>& argv)>;
 
 // How a program is started, beyond its arguments.
 struct LaunchOptions {
@@ -42,7 +40,7 @@ class ProcessLauncher {
   ProcessLauncher& operator=(const ProcessLauncher&) = delete;
 
   // Starts argv[0] with argv[1..] as its arguments; does not wait for it.
-  LaunchResult launch(const std::vector<std::string>& argv, LaunchOptions options = {});
+  Result<void> launch(const std::vector<std::string>& argv, LaunchOptions options = {});
   // Reaps children that have ended; the frame loop calls it once per frame.
   void poll();
   // Blocks until every child has ended and is reaped (tests, shutdown).

@@ -98,10 +98,10 @@ std::string ScreenCapture::write(const Shot& shot) {
         KeptDesigns::with_design(std::move(encoded.bytes), KeptDesigns::to_text(*shot.design));
   AtomicFile file = AtomicFile::create(shot.folder);
   if (!file.ok()) return fail(file.error());
-  if (auto error = file.write_all(encoded.bytes); !error.empty()) return fail(error);
-  StoredFile stored = file.commit_replacing(shot.file_name);
-  if (!stored.ok()) return fail(stored.error);
-  return stored.path.string();
+  if (Result<void> written = file.write_all(encoded.bytes); !written) return fail(written.error());
+  Result<std::filesystem::path> stored = file.commit_replacing(shot.file_name);
+  if (!stored) return fail(stored.error());
+  return stored->string();
 }
 
 void ScreenCapture::announce(std::string path) {

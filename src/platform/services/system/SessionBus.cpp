@@ -15,11 +15,12 @@ struct BusError {
   ~BusError() { sd_bus_error_free(&error); }
 };
 
-// Empty when the call was answered; the peer's error name and message, else errno's text.
-std::string answer_text(int r, const BusError& failure) {
+// Success when the call was answered; the peer's error name and message, else errno's text.
+Result<void> answer(int r, const BusError& failure) {
   if (r >= 0) return {};
-  if (failure.error.name) return std::string(failure.error.name) + ": " + failure.error.message;
-  return SessionBus::errno_text(r);
+  if (failure.error.name)
+    return Failure{std::string(failure.error.name) + ": " + failure.error.message};
+  return Failure{SessionBus::errno_text(r)};
 }
 
 // The bus at address, or the user's own when address is empty; null with r < 0.
@@ -60,22 +61,22 @@ bool SessionBus::is_open() const {
   return bus_ && sd_bus_is_open(bus_.get()) > 0;
 }
 
-std::string SessionBus::call_method(const char* destination, const char* path,
-                                    const char* interface, const char* member, const char* types,
-                                    ...) {
+Result<void> SessionBus::call_method(const char* destination, const char* path,
+                                     const char* interface, const char* member, const char* types,
+                                     ...) {
   BusError failure;
   va_list args;
   va_start(args, types);
   int r = sd_bus_call_methodv(bus_.get(), destination, path, interface, member, &failure.error,
                               nullptr, types, args);
   va_end(args);
-  return answer_text(r, failure);
+  return answer(r, failure);
 }
 
-std::string SessionBus::call(sd_bus_message* message) {
+Result<void> SessionBus::call(sd_bus_message* message) {
   BusError failure;
   int r = sd_bus_call(bus_.get(), message, 0, &failure.error, nullptr);
-  return answer_text(r, failure);
+  return answer(r, failure);
 }
 
 std::string SessionBus::errno_text(int negative_errno) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Result.hpp"
+
 struct sd_bus;
 struct sd_bus_message;
 
@@ -29,11 +31,11 @@ class SessionBus {
   sd_bus* get() const { return bus_.get(); }
 
   // Calls member with arguments of the D-Bus signature types, given as sd_bus_call_method
-  // takes them, and waits for the reply; "" when it answered, else why not.
-  std::string call_method(const char* destination, const char* path, const char* interface,
-                          const char* member, const char* types, ...);
+  // takes them, and waits for the reply; a failure says why it did not answer.
+  Result<void> call_method(const char* destination, const char* path, const char* interface,
+                           const char* member, const char* types, ...);
   // Sends a call built on get() and waits for its reply the same way.
-  std::string call(sd_bus_message* message);
+  Result<void> call(sd_bus_message* message);
 
   // The text of a negative errno as sd-bus returns it.
   static std::string errno_text(int negative_errno);

@@ -33,16 +33,16 @@ ShareHandoff::ShareHandoff(fs::path root) : root_(std::move(root)) {
   remove_expired();
 }
 
-HandoffResult ShareHandoff::hand_off(const std::vector<std::string>& files) {
-  if (root_.empty()) return {{}, "no folder to hand shared files over in"};
+Result<std::vector<std::string>> ShareHandoff::hand_off(const std::vector<std::string>& files) {
+  if (root_.empty()) return Failure{"no folder to hand shared files over in"};
   remove_expired();
   std::error_code ec;
   fs::create_directories(root_, ec);
-  if (!is_real_folder(root_)) return {{}, "cannot use " + root_.string() + " as a folder"};
+  if (!is_real_folder(root_)) return Failure{"cannot use " + root_.string() + " as a folder"};
   std::string pattern = (root_ / (std::string(kPrefix) + "XXXXXX")).string();
-  if (!::mkdtemp(pattern.data())) return {{}, "cannot make a folder in " + root_.string()};
+  if (!::mkdtemp(pattern.data())) return Failure{"cannot make a folder in " + root_.string()};
   const fs::path folder = pattern;
-  HandoffResult result;
+  std::vector<std::string> copies;
   std::map<std::string, std::string> copy_of;  // source -> copy
   std::vector<std::string> taken;
   for (const auto& file : files) {
@@ -51,11 +51,11 @@ HandoffResult ShareHandoff::hand_off(const std::vector<std::string>& files) {
       taken.push_back(free_name(file, taken));
       it->second = (folder / taken.back()).string();
       if (!fs::copy_file(file, it->second, ec))
-        return {{}, "cannot copy " + file + " for the share: " + ec.message()};
+        return Failure{"cannot copy " + file + " for the share: " + ec.message()};
     }
-    result.files.push_back(it->second);
+    copies.push_back(it->second);
   }
-  return result;
+  return copies;
 }
 
 void ShareHandoff::remove_expired(fs::file_time_type now) {

@@ -11,12 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace brenvale {
+#include "platform/core/Result.hpp"
 
-struct HandoffResult {
-  std::vector<std::string> files;  // the copies, in the order of the files given
-  std::string error;               // empty on success
-};
+namespace brenvale {
 
 class ShareHandoff {
  public:
@@ -27,8 +24,8 @@ class ShareHandoff {
 
   // Copies files (absolute paths of regular files) into a fresh folder under the root, each
   // under its own name (a repeated name gets " (2)", " (3)" … before its extension; the same
-  // file twice is copied once).
-  HandoffResult hand_off(const std::vector<std::string>& files);
+  // file twice is copied once). The copies, in the order of the files given.
+  Result<std::vector<std::string>> hand_off(const std::vector<std::string>& files);
 
   // Removes the hand-off folders last changed before now - kLifetime.
   void remove_expired(

@@ -78,9 +78,9 @@ void ShareSheet::share(ShareRequest request) {
 
 std::vector<std::string> ShareSheet::hand_over(const std::vector<std::string>& files) {
   if (files.empty()) return {};
-  HandoffResult copies = handoff_.hand_off(files);
-  if (copies.error.empty()) return copies.files;
-  log_.error("share: " + copies.error + "; sharing the files themselves");
+  Result<std::vector<std::string>> copies = handoff_.hand_off(files);
+  if (copies) return std::move(*copies);
+  log_.error("share: " + copies.error() + "; sharing the files themselves");
   return files;
 }
 
@@ -177,10 +177,10 @@ void ShareSheet::show_in_folder(const std::vector<std::string>& paths, Finish fi
 ShareResult ShareSheet::open_each(const std::vector<std::string>& paths) {
   bool any = false;
   for (const auto& path : paths) {
-    LaunchResult result = targets_.launch ? targets_.launch({"xdg-open", path})
-                                          : LaunchResult{false, "no program launcher"};
-    if (!result.ok) log_.error("share: could not open " + path + ": " + result.error);
-    any = any || result.ok;
+    Result<void> result =
+        targets_.launch ? targets_.launch({"xdg-open", path}) : Failure{"no program launcher"};
+    if (!result) log_.error("share: could not open " + path + ": " + result.error());
+    any = any || result.ok();
   }
   return any ? ShareResult::Unknown : ShareResult::NotShared;
 }

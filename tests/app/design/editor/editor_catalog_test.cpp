@@ -41,7 +41,7 @@ struct EditorWithServices : ::testing::Test {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<AssetServer> server;
 
-  EditorWithServices() { EXPECT_EQ(folders.create_data_dir(), ""); }
+  EditorWithServices() { EXPECT_EQ(folders.create_data_dir().error(), ""); }
   ~EditorWithServices() override { stop(); }
 
   // Starts the app, again after a stop as a restart: the same folders, a fresh engine.

@@ -40,12 +40,12 @@ struct PromotionInEditor : ::testing::Test {
 
   void SetUp() override {
     Folders folders(dir / "data", dir / "pictures");
-    ASSERT_EQ(folders.create_data_dir(), "");
+    ASSERT_EQ(folders.create_data_dir().error(), "");
     server = App::set_up(engine, settings, folders, BRENVALE_SOURCE_DIR "/assets",
                          AppServices::Mode::Headless);
     engine.provide(std::make_shared<LinkOpener>(engine.log(), [this](const Lines& argv) {
       launched.push_back(argv);
-      return LaunchResult{true, {}};
+      return Result<void>{};
     }));
     ASSERT_TRUE(App::reach_editor(engine));
   }

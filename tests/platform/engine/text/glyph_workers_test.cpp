@@ -51,7 +51,9 @@ void expect_same_glyph(const SdfGlyph& a, const SdfGlyph& b, std::uint32_t index
 }
 
 std::unique_ptr<SdfFace> ui_face(const std::string& path) {
-  return SdfFace::open(path, FontAsset::kSamplingSize, FontAsset::kSpread).face;
+  Result<std::unique_ptr<SdfFace>> opened =
+      SdfFace::open(path, FontAsset::kSamplingSize, FontAsset::kSpread);
+  return opened ? std::move(*opened) : nullptr;
 }
 
 // A glyph made on a worker's own face (run on this thread, so the test knows which path made

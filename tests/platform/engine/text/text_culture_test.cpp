@@ -55,20 +55,20 @@ TEST(TextCulture, DesignatorsOfTheLocale) {
 
 TEST(TextCulture, ShortDateWithMediumTime) {
   const double moment = 1709647629000.0;  // 2024-03-05 14:07:09 UTC
-  CultureText us = TextCulture("en_US").format_date_time(moment, DateTimeStyle::Short,
-                                                         DateTimeStyle::Medium, "UTC");
-  ASSERT_TRUE(us.ok()) << us.error;
-  EXPECT_EQ(us.text, "3/5/24, 2:07:09\xE2\x80\xAFPM");  // a narrow no-break space before PM
-  CultureText de = TextCulture("de_DE").format_date_time(moment, DateTimeStyle::Short,
-                                                         DateTimeStyle::Medium, "UTC");
-  EXPECT_EQ(de.text, "05.03.24, 14:07:09");
+  Result<std::string> us = TextCulture("en_US").format_date_time(moment, DateTimeStyle::Short,
+                                                                 DateTimeStyle::Medium, "UTC");
+  ASSERT_TRUE(us.ok()) << us.error();
+  EXPECT_EQ(*us, "3/5/24, 2:07:09\xE2\x80\xAFPM");  // a narrow no-break space before PM
+  Result<std::string> de = TextCulture("de_DE").format_date_time(moment, DateTimeStyle::Short,
+                                                                 DateTimeStyle::Medium, "UTC");
+  EXPECT_EQ(de.value(), "05.03.24, 14:07:09");
 }
 
 TEST(TextCulture, UnknownTimeZoneIsAnError) {
-  CultureText out = TextCulture("en_US").format_date_time(0, DateTimeStyle::Short,
-                                                          DateTimeStyle::Short, "Mars/Olympus");
+  Result<std::string> out = TextCulture("en_US").format_date_time(
+      0, DateTimeStyle::Short, DateTimeStyle::Short, "Mars/Olympus");
   EXPECT_FALSE(out.ok());
-  EXPECT_NE(out.error.find("Mars/Olympus"), std::string::npos);
+  EXPECT_NE(out.error().find("Mars/Olympus"), std::string::npos);
 }
 
 }  // namespace

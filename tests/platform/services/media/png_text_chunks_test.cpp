@@ -18,15 +18,14 @@ TEST(PngTextChunks, AChunkWrittenIsReadBackAndThePictureStillDecodes) {
   const std::string text = "{\"naïve\": \"ünïcode\", \"n\": 1}";
   std::vector<std::uint8_t> png = PngTextChunks::with_text(small_png(), "brenvale:design", text);
   ASSERT_FALSE(png.empty());
-  PngTextChunkRead read = PngTextChunks::read(png, "brenvale:design", 1024);
-  EXPECT_TRUE(read.found);
-  EXPECT_EQ(read.error, "");
-  EXPECT_EQ(read.text, text);
+  Result<std::optional<std::string>> read = PngTextChunks::read(png, "brenvale:design", 1024);
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ(*read, text);
   DecodedImage decoded = ImageCodec::decode(png);
   ASSERT_TRUE(decoded.texture) << decoded.error;
   EXPECT_EQ(decoded.texture->pixel(1, 1).b, 30);
-  EXPECT_FALSE(PngTextChunks::read(png, "other", 1024).found);
-  EXPECT_FALSE(PngTextChunks::read(small_png(), "brenvale:design", 1024).found);
+  EXPECT_EQ(PngTextChunks::read(png, "other", 1024).value(), std::nullopt);
+  EXPECT_EQ(PngTextChunks::read(small_png(), "brenvale:design", 1024).value(), std::nullopt);
 }
 
 TEST(PngTextChunks, RefusesDamagedChunksAndTextBeyondItsBound) {
@@ -52,9 +51,9 @@ TEST(PngTextChunks, RefusesDamagedChunksAndTextBeyondItsBound) {
       {"not a PNG", {'G', 'I', 'F', '8'}, 1 << 20, "not a PNG"},
   };
   for (const auto& c : cases) {
-    PngTextChunkRead read = PngTextChunks::read(c.png, "k", c.max);
-    EXPECT_NE(read.error.find(c.why), std::string::npos) << c.what << ": " << read.error;
-    EXPECT_EQ(read.text, "") << c.what;
+    Result<std::optional<std::string>> read = PngTextChunks::read(c.png, "k", c.max);
+    EXPECT_FALSE(read.ok()) << c.what;
+    EXPECT_NE(read.error().find(c.why), std::string::npos) << c.what << ": " << read.error();
   }
   EXPECT_TRUE(PngTextChunks::with_text({}, "k", "x").empty());
   EXPECT_TRUE(PngTextChunks::with_text(small_png(), "", "x").empty());

@@ -78,8 +78,8 @@ struct LocalNotificationServiceTest : ::testing::Test {
   }
   int send(system_clock::time_point fire, std::string title = "Title") {
     auto sent = service->send(at(fire, std::move(title)), "Dallowen");
-    EXPECT_TRUE(sent.ok()) << sent.error;
-    return sent.id;
+    EXPECT_TRUE(sent.ok()) << sent.error();
+    return sent.ok() ? *sent : -1;
   }
 };
 
@@ -113,7 +113,7 @@ TEST_F(LocalNotificationServiceTest, FindsTheNotificationKeptForAFireTimeAndTitl
   const auto soon = kNoon + minutes(1);
   int id = send(soon, "Weekend");
   send(kNoon + minutes(2), "Cancelled");
-  service->cancel(id + 1);
+  EXPECT_TRUE(service->cancel(id + 1).ok());
   restart();
   struct Case {
     system_clock::time_point fire;
@@ -161,7 +161,7 @@ TEST_F(LocalNotificationServiceTest, ASendOrCancelBetweenFramesMovesTheWakeTime)
   EXPECT_EQ(delivered[0].notification.title, "sooner");
   int early = send(kNoon + minutes(2), "cancelled");
   service->poll(kNoon + minutes(1));
-  service->cancel(early);
+  EXPECT_TRUE(service->cancel(early).ok());
   service->poll(kNoon + minutes(2));
   EXPECT_EQ(delivered.size(), 1u);
   service->poll(kNoon + minutes(30));
@@ -194,7 +194,7 @@ TEST_F(LocalNotificationServiceTest, CancelledNotificationIsAbsentAndNeverDelive
 
 TEST_F(LocalNotificationServiceTest, IdsAreNotReusedAfterCancelAndRestart) {
   int id = send(kNoon);
-  service->cancel(id);
+  EXPECT_TRUE(service->cancel(id).ok());
   restart();
   int next = send(kNoon);
   EXPECT_GT(next, id);
@@ -262,9 +262,9 @@ TEST_F(LocalNotificationServiceTest, BadRequestsFailWithAReasonAndStoreNothing) 
     channel.id = c.channel_to_register;
     auto registered = service->register_channel(channel);
     auto sent = service->send(at(kNoon), c.channel_to_send_on);
-    std::string error = registered.ok() ? sent.error : registered.error;
+    std::string error = registered.ok() ? sent.error() : registered.error();
     EXPECT_EQ(error, c.expected_error) << c.name;
-    EXPECT_EQ(sent.id, -1) << c.name;
+    EXPECT_FALSE(sent.ok()) << c.name;
   }
   service->poll(kNoon + minutes(1));
   EXPECT_TRUE(delivered.empty());
@@ -276,8 +276,8 @@ TEST_F(LocalNotificationServiceTest, SecondConnectionOnTheSameFileSeesTheSameSch
   EXPECT_EQ(other.status(id), NotificationStatus::Scheduled);
   auto sent = other.send(at(kNoon), "Dallowen");
   ASSERT_TRUE(sent.ok());
-  EXPECT_NE(sent.id, id);
-  EXPECT_EQ(service->status(sent.id), NotificationStatus::Scheduled);
+  EXPECT_NE(*sent, id);
+  EXPECT_EQ(service->status(*sent), NotificationStatus::Scheduled);
 }
 
 // Paths where no store can be opened.
@@ -305,7 +305,6 @@ TEST_P(LocalNotificationServiceBroken, EveryStatusIsUnavailableAndNothingIsLost)
     EXPECT_FALSE(service.register_channel(dallowen()).ok());
     auto sent = service.send(at(kNoon), "Dallowen");
     EXPECT_FALSE(sent.ok());
-    EXPECT_EQ(sent.id, -1);
     EXPECT_FALSE(service.cancel(1000).ok());
     service.poll(kNoon);
   }
@@ -338,7 +337,8 @@ void real_store(const fs::path& path) {
   DebugLog log;
   LocalNotificationService service(path.string(), log, {});
   EXPECT_TRUE(service.register_channel(dallowen()).ok());
-  for (int i = 0; i < 300; ++i) service.send(at(kNoon, std::string(200, 'a' + i % 26)), "Dallowen");
+  for (int i = 0; i < 300; ++i)
+    (void)service.send(at(kNoon, std::string(200, 'a' + i % 26)), "Dallowen");
 }
 
 // The write-ahead log of one more notification sent to the store at path, as it was before
@@ -398,8 +398,8 @@ TEST(LocalNotificationServiceRecovery, ADamagedStoreIsKeptAsideAndAFreshOneStart
       EXPECT_EQ(service.status(NotificationStore::kFirstId), NotificationStatus::Absent);
       ASSERT_TRUE(service.register_channel(dallowen()).ok());
       auto sent = service.send(at(kNoon), "Dallowen");
-      ASSERT_TRUE(sent.ok()) << sent.error;
-      EXPECT_EQ(sent.id, NotificationStore::kFirstId);
+      ASSERT_TRUE(sent.ok()) << sent.error();
+      EXPECT_EQ(*sent, NotificationStore::kFirstId);
     }
     std::vector<std::string> names = TempDir::entries(folder.path());
     // With a journal: its "-wal" and "-shm" (the log's index) lie beside the file set aside.

@@ -10,36 +10,36 @@ namespace brenvale {
 namespace {
 
 // The DCIM lookup, written as the app makes it.
-BridgeResult<std::string> dcim_path(AndroidBridge& bridge) {
+Result<std::string> dcim_path(AndroidBridge& bridge) {
   auto environment = bridge.find_class("android.os.Environment");
-  if (!environment.ok()) return {{}, environment.error};
-  auto type = bridge.get_static_string_field(environment.value, "DIRECTORY_DCIM");
-  if (!type.ok()) return {{}, type.error};
-  auto folder = bridge.get_external_storage_public_directory(environment.value, type.value);
-  if (!folder.ok()) return {{}, folder.error};
-  return bridge.get_absolute_path(folder.value);
+  if (!environment.ok()) return Failure{environment.error()};
+  auto type = bridge.get_static_string_field(environment.value(), "DIRECTORY_DCIM");
+  if (!type.ok()) return Failure{type.error()};
+  auto folder = bridge.get_external_storage_public_directory(environment.value(), type.value());
+  if (!folder.ok()) return Failure{folder.error()};
+  return bridge.get_absolute_path(folder.value());
 }
 
 // The soft-input setting made on the Android UI thread, as the app makes it.
-BridgeStatus set_mode_on_android_ui_thread(AndroidBridge& bridge, int mode) {
+Result<void> set_mode_on_android_ui_thread(AndroidBridge& bridge, int mode) {
   if (auto attached = bridge.attach_current_thread(); !attached.ok()) return attached;
   auto frame = bridge.push_local_frame(0);
-  if (!frame.ok()) return {frame.error};
+  if (!frame.ok()) return Failure{frame.error()};
   auto activity = bridge.current_activity();
-  if (!activity.ok()) return {activity.error};
-  return bridge.run_on_ui_thread(activity.value, [&bridge, mode] {
+  if (!activity.ok()) return Failure{activity.error()};
+  return bridge.run_on_ui_thread(activity.value(), [&bridge, mode] {
     auto ui_activity = bridge.current_activity();
     if (!ui_activity.ok()) return;
-    auto window = bridge.get_window(ui_activity.value);
-    if (window.ok()) bridge.set_soft_input_mode(window.value, mode);
+    auto window = bridge.get_window(ui_activity.value());
+    if (window.ok()) (void)bridge.set_soft_input_mode(window.value(), mode);
   });
 }
 
 TEST(AndroidBridge, DcimLookupRecordsEachCallAndReleasesEveryObject) {
   FakeAndroid android;
   auto path = dcim_path(android);
-  ASSERT_TRUE(path.ok()) << path.error;
-  EXPECT_EQ(path.value, "/storage/emulated/0/DCIM");
+  ASSERT_TRUE(path.ok()) << path.error();
+  EXPECT_EQ(path.value(), "/storage/emulated/0/DCIM");
   EXPECT_EQ(android.calls(), (std::vector<std::string>{
                                  "find_class android.os.Environment",
                                  "get_static_string_field class android.os.Environment "
@@ -87,8 +87,8 @@ TEST(AndroidBridge, AFailedCallReportsItsMessageAndStillReleasesEverything) {
     FakeAndroid android;
     const std::string message = std::string("java.lang.RuntimeException: ") + c.call;
     android.fail(c.call, message);
-    std::string error = c.in_dcim_lookup ? dcim_path(android).error
-                                         : set_mode_on_android_ui_thread(android, 48).error;
+    std::string error = c.in_dcim_lookup ? dcim_path(android).error()
+                                         : set_mode_on_android_ui_thread(android, 48).error();
     EXPECT_EQ(error, message);
     EXPECT_EQ(android.live_objects(), 0) << c.call;
     EXPECT_EQ(android.open_frames(), 0) << c.call;
@@ -115,9 +115,10 @@ TEST(AndroidBridge, ScanFileRecordsThePathsOfTheRequest) {
   {
     auto scanner = android.find_class("android.media.MediaScannerConnection");
     auto activity = android.current_activity();
-    auto context = android.get_application_context(activity.value);
-    ASSERT_TRUE(android.scan_file(scanner.value, context.value, {"/d/a.png", "/d/b.png"}, {}).ok());
-    ASSERT_TRUE(android.scan_file(scanner.value, context.value, {}, {}).ok());
+    auto context = android.get_application_context(activity.value());
+    ASSERT_TRUE(
+        android.scan_file(scanner.value(), context.value(), {"/d/a.png", "/d/b.png"}, {}).ok());
+    ASSERT_TRUE(android.scan_file(scanner.value(), context.value(), {}, {}).ok());
   }
   EXPECT_EQ(android.scans(), (std::vector<std::vector<std::string>>{{"/d/a.png", "/d/b.png"}, {}}));
   EXPECT_EQ(android.live_objects(), 0);
@@ -126,10 +127,10 @@ TEST(AndroidBridge, ScanFileRecordsThePathsOfTheRequest) {
 TEST(AndroidBridge, AReleasedOrEmptyObjectIsANullPointerException) {
   FakeAndroid android;
   auto activity = android.current_activity();
-  JavaObject moved = std::move(activity.value);
-  EXPECT_EQ(android.get_window(activity.value).error, "java.lang.NullPointerException");
+  JavaObject moved = std::move(activity.value());
+  EXPECT_EQ(android.get_window(activity.value()).error(), "java.lang.NullPointerException");
   moved.reset();
-  EXPECT_EQ(android.get_window(moved).error, "java.lang.NullPointerException");
+  EXPECT_EQ(android.get_window(moved).error(), "java.lang.NullPointerException");
   EXPECT_EQ(android.live_objects(), 0);
 }
 

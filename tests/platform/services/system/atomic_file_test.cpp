@@ -29,10 +29,10 @@ TEST(AtomicFile, APrivateFileIsTheOwnersAloneAndASharedOneFollowsTheUmask) {
     AtomicFile file = AtomicFile::create(dir.path(), c.access);
     ASSERT_TRUE(file.ok()) << file.error();
     const std::uint8_t bytes[] = {1, 2, 3};
-    ASSERT_EQ(file.write_all(bytes), "");
-    StoredFile stored = file.commit_fresh("file");
-    ASSERT_TRUE(stored.ok()) << stored.error;
-    EXPECT_EQ(test_support::permission_bits(stored.path.c_str()), c.mode);
+    ASSERT_TRUE(file.write_all(bytes).ok());
+    Result<std::filesystem::path> stored = file.commit_fresh("file");
+    ASSERT_TRUE(stored.ok()) << stored.error();
+    EXPECT_EQ(test_support::permission_bits(stored->c_str()), c.mode);
   }
 }
 

@@ -19,15 +19,15 @@ TEST(DesktopTrash, TwoFilesOfOneNameTakeTwoSlotsEachWithItsInfo) {
   fs::create_directories(dir / "a b" / "c");
   for (const fs::path& folder : {dir / "a b", dir / "a b" / "c"})
     std::ofstream(folder / "Logo 1.jpg") << folder.string();
-  Trashed first = trash.move(dir / "a b" / "Logo 1.jpg");
-  Trashed second = trash.move(dir / "a b" / "c" / "Logo 1.jpg");
-  ASSERT_TRUE(first.ok()) << first.error;
-  ASSERT_TRUE(second.ok()) << second.error;
-  EXPECT_EQ(first.file, dir / "Trash" / "files" / "Logo 1.jpg");
-  EXPECT_EQ(second.file, dir / "Trash" / "files" / "Logo 1.2.jpg");
-  EXPECT_EQ(second.info, dir / "Trash" / "info" / "Logo 1.2.jpg.trashinfo");
-  EXPECT_EQ(TempDir::read_text(second.file), (dir / "a b" / "c").string());
-  const std::string info = TempDir::read_text(second.info);
+  Result<Trashed> first = trash.move(dir / "a b" / "Logo 1.jpg");
+  Result<Trashed> second = trash.move(dir / "a b" / "c" / "Logo 1.jpg");
+  ASSERT_TRUE(first.ok()) << first.error();
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_EQ(first->file, dir / "Trash" / "files" / "Logo 1.jpg");
+  EXPECT_EQ(second->file, dir / "Trash" / "files" / "Logo 1.2.jpg");
+  EXPECT_EQ(second->info, dir / "Trash" / "info" / "Logo 1.2.jpg.trashinfo");
+  EXPECT_EQ(TempDir::read_text(second->file), (dir / "a b" / "c").string());
+  const std::string info = TempDir::read_text(second->info);
   EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + DesktopTrash::encoded_path(dir / "a b" / "c") +
                            "/Logo%201.jpg\nDeletionDate=",
                        0),

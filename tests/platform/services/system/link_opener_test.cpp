@@ -10,7 +10,7 @@ namespace {
 struct LinkOpenerFixture : ::testing::Test {
   DebugLog log;
   std::vector<std::vector<std::string>> launched;
-  LaunchResult answer{true, {}};
+  Result<void> answer;
   LinkOpener opener{log, [this](const std::vector<std::string>& argv) {
                       launched.push_back(argv);
                       return answer;
@@ -66,7 +66,7 @@ TEST_F(LinkOpenerFixture, OpensAbsoluteLinksAsOneArgumentOfXdgOpen) {
 }
 
 TEST_F(LinkOpenerFixture, AFailedStartIsLogged) {
-  answer = {false, "could not start xdg-open: No such file or directory"};
+  answer = Failure{"could not start xdg-open: No such file or directory"};
   EXPECT_FALSE(opener.open("https://example.com"));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log.lines()[0].text.find("No such file"), std::string::npos);

@@ -9,8 +9,8 @@ namespace {
 
 TEST(ProcessLauncher, StartsAProgramFromPathAndReapsIt) {
   ProcessLauncher launcher;
-  LaunchResult result = launcher.launch({"true"});
-  ASSERT_TRUE(result.ok) << result.error;
+  Result<void> result = launcher.launch({"true"});
+  ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(launcher.running(), 1u);
   launcher.wait_all();
   EXPECT_EQ(launcher.running(), 0u);
@@ -20,7 +20,7 @@ TEST(ProcessLauncher, EachArgumentReachesTheProgramWholeWithNoShell) {
   TempDir dir;
   auto odd = dir / "a b; touch injected $(touch injected2)";
   ProcessLauncher launcher;
-  ASSERT_TRUE(launcher.as_function()({"touch", odd.string()}).ok);
+  ASSERT_TRUE(launcher.as_function()({"touch", odd.string()}).ok());
   launcher.wait_all();
   EXPECT_EQ(TempDir::entries(dir.path()), std::vector<std::string>{odd.filename().string()});
 }
@@ -29,11 +29,11 @@ TEST(ProcessLauncher, AProgramThatCannotStartIsAnErrorNamingIt) {
   ProcessLauncher launcher;
   for (const auto& argv : std::vector<std::vector<std::string>>{
            {}, {""}, {"brenvale-no-such-program"}, {"/nonexistent/xdg-open", "x"}}) {
-    LaunchResult result = launcher.launch(argv);
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.error.empty());
+    Result<void> result = launcher.launch(argv);
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.error().empty());
     if (!argv.empty() && !argv[0].empty()) {
-      EXPECT_NE(result.error.find(argv[0]), std::string::npos) << result.error;
+      EXPECT_NE(result.error().find(argv[0]), std::string::npos) << result.error();
     }
   }
   EXPECT_EQ(launcher.running(), 0u);
@@ -47,7 +47,7 @@ TEST(ProcessLauncher, TheInputFromMemoryReachesTheProgramWholeAndItsEndIsReporte
   std::vector<int> ends;
   LaunchOptions options{.input = input, .quiet = true};
   options.on_exit = [&](int status) { ends.push_back(status); };
-  ASSERT_TRUE(launcher.launch({"tee", dir.file("copy")}, std::move(options)).ok);
+  ASSERT_TRUE(launcher.launch({"tee", dir.file("copy")}, std::move(options)).ok());
   launcher.wait_all();
   EXPECT_EQ(ends, std::vector<int>{0});
   EXPECT_TRUE(TempDir::read_text(dir / "copy") == input);
@@ -56,7 +56,7 @@ TEST(ProcessLauncher, TheInputFromMemoryReachesTheProgramWholeAndItsEndIsReporte
 TEST(ProcessLauncher, AnExitStatusIsReportedOnceFromPoll) {
   ProcessLauncher launcher;
   std::vector<int> ends;
-  ASSERT_TRUE(launcher.launch({"false"}, {.on_exit = [&](int s) { ends.push_back(s); }}).ok);
+  ASSERT_TRUE(launcher.launch({"false"}, {.on_exit = [&](int s) { ends.push_back(s); }}).ok());
   while (launcher.running() > 0) launcher.poll();
   launcher.poll();
   EXPECT_EQ(ends, std::vector<int>{1});

@@ -92,11 +92,11 @@ TEST_F(ScreenCaptureFixture, APngForSharingCarriesTheDesignInForce) {
   FileBytes png = RegularFile::read(data / "TempCashe" / "logo_02-05-09_03-02-24.png", 1 << 20);
   KeptRead read = KeptDesigns::from_png(
       {reinterpret_cast<const std::uint8_t*>(png.bytes.data()), png.bytes.size()});
-  ASSERT_TRUE(read.keepsake) << read.error;
-  EXPECT_EQ(read.keepsake->design["text"], "WOLVES");
-  EXPECT_FALSE(read.keepsake->emblem);
+  ASSERT_TRUE(read.ok() && read->has_value()) << read.error();
+  EXPECT_EQ(read.value()->design["text"], "WOLVES");
+  EXPECT_FALSE(read.value()->emblem);
   KeptRead jpeg = KeptDesigns::from_file(data / "TempCashe" / "shot_02-05-09_03-02-24.jpg");
-  EXPECT_FALSE(jpeg.keepsake);
+  EXPECT_FALSE(jpeg.ok() && jpeg->has_value());
 }
 
 TEST_F(ScreenCaptureFixture, CapturesAtTheEndOfTheFrameThenTellsThePathOnTheUiThread) {

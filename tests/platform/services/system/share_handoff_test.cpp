@@ -15,17 +15,17 @@ TEST(ShareHandoff, EachFileIsCopiedOnceUnderItsOwnNameInAFreshFolder) {
   std::string a = dir.write("one/logo.png", "first").string();
   std::string b = dir.write("two/logo.png", "second").string();
   ShareHandoff handoff(dir / "Shared");
-  HandoffResult made = handoff.hand_off({a, b, a});
-  ASSERT_EQ(made.error, "");
-  ASSERT_EQ(made.files.size(), 3u);
-  fs::path folder = fs::path(made.files[0]).parent_path();
+  Result<std::vector<std::string>> made = handoff.hand_off({a, b, a});
+  ASSERT_TRUE(made.ok()) << made.error();
+  ASSERT_EQ(made.value().size(), 3u);
+  fs::path folder = fs::path(made.value()[0]).parent_path();
   EXPECT_EQ(folder.parent_path(), dir / "Shared");
   EXPECT_EQ(TempDir::entries(folder), (std::vector<std::string>{"logo (2).png", "logo.png"}));
-  EXPECT_EQ(TempDir::read_text(made.files[0]), "first");
-  EXPECT_EQ(TempDir::read_text(made.files[1]), "second");
-  EXPECT_EQ(made.files[2], made.files[0]);
-  HandoffResult again = handoff.hand_off({a});
-  EXPECT_NE(fs::path(again.files[0]).parent_path(), folder) << "one folder a share";
+  EXPECT_EQ(TempDir::read_text(made.value()[0]), "first");
+  EXPECT_EQ(TempDir::read_text(made.value()[1]), "second");
+  EXPECT_EQ(made.value()[2], made.value()[0]);
+  Result<std::vector<std::string>> again = handoff.hand_off({a});
+  EXPECT_NE(fs::path(again.value()[0]).parent_path(), folder) << "one folder a share";
 }
 
 // Expired hand-offs go at the next start; what is fresh, what is not a hand-off, and what a
@@ -50,10 +50,10 @@ TEST(ShareHandoff, ARootThatIsALinkOrMissingIsRefused) {
   dir.write("elsewhere/canary", "keep");
   fs::create_directory_symlink(dir / "elsewhere", dir / "Shared");
   std::string a = dir.write("logo.png", "x").string();
-  HandoffResult through_link = ShareHandoff(dir / "Shared").hand_off({a});
-  EXPECT_NE(through_link.error, "");
+  Result<std::vector<std::string>> through_link = ShareHandoff(dir / "Shared").hand_off({a});
+  EXPECT_NE(through_link.error(), "");
   EXPECT_EQ(TempDir::entries(dir / "elsewhere"), std::vector<std::string>{"canary"});
-  EXPECT_NE(ShareHandoff({}).hand_off({a}).error, "");
+  EXPECT_NE(ShareHandoff({}).hand_off({a}).error(), "");
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ struct ShareSheetFixture : ::testing::Test {
         .launch =
             [this](const std::vector<std::string>& argv) {
               launched.push_back(argv);
-              return launch_works ? LaunchResult{true, {}}
-                                  : LaunchResult{false, "could not start xdg-open"};
+              return launch_works ? Result<void>{}
+                                  : Result<void>{Failure{"could not start xdg-open"}};
             },
         .handoff_dir = dir / "Shared"};
     if (with_file_manager)
