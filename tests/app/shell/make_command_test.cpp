@@ -887,7 +887,7 @@ TEST_F(MakeCommandTest, ALogoWithoutACatalogEmblemFetchesNothing) {
                        std::lock_guard lock(mutex);
                        requests.push_back(line);
                      });
-  ASSERT_EQ(server.start(), "");
+  ASSERT_EQ(server.start().error(), "");
   const std::string host = " --size 64 --asset-host " + server.address();
   const fs::path csv = dir_.write("rows.csv", "One\nTwo\n");
   fs::create_directory(dir_ / "rows");
