@@ -26,7 +26,7 @@
 #include "screens/AnimationManager.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Tagline.hpp"
 #include "workspace/options.hpp"
 #include "workspace/switchcolor.hpp"
@@ -469,43 +469,43 @@ void Uimanager::on_focus(bool focused) {
 }
 
 void Uimanager::dump(nlohmann::json& out) const {
-  using namespace dump_json;
   const GestureHost* host = TextGestures::host(*this);
-  out["ops"] = paths(ops);
-  out["mainLogo"] = path(mainLogo);
-  out["editext"] = path(editext);
-  out["maintext"] = path(maintext);
-  out["textpanel"] = path(textpanel);
-  out["box"] = path(box);
-  out["textrect"] = path(textrect);
-  out["canvas"] = path(canvas);
-  out["rewardedKey"] = rewardedKey;
-  out["savedpath"] = savedpath;
-  out["ok"] = path(ok);
-  out["locked"] = path(locked);
-  out["rewardpanel"] = path(rewardpanel);
-  out["scrolrect"] = path(scrolrect);
-  out["packs"] = paths(packs);
-  out["saved"] = saved;
-  out["Rateuspanel"] = path(Rateuspanel);
-  out["gesturtuto"] = path(gesturtuto);
-  out["scaleGesture"] = gesture_json(scaleGesture.get(), host);
-  out["rotateGesture"] = gesture_json(rotateGesture.get(), host);
-  out["longPressGesture"] = gesture_json(longPressGesture.get(), host);
-  out["fingergestue_gameobject"] = path(fingergestue_gameobject);
-  out["an"] = path(an);
-  out["offset"] = vec(offset);
-  out["temporarylogo"] = temporarylogo;
-  out["textWraper"] = path(textWraper);
-  out["slidcontroller"] = path(slidcontroller);
-  out["g"] = gradient(g);
-  out["canvasScaler"] = path(canvasScaler);
-  out["wanted_scale"] = vec(wanted_scale_);
-  out["gesture_host_enabled"] = host ? nlohmann::json(host->enabled()) : nullptr;
-  out["layer_marker"] = path(layer_marker);
-  out["emblem_controls"] = path(emblem_controls);
-  out["chosen_layer"] = logo_layer_name(chosen_layer());
-  out["emblem"] = emblem_placement().to_json();
+  DumpFields(out)
+      .field("ops", ops)
+      .field("mainLogo", mainLogo)
+      .field("editext", editext)
+      .field("maintext", maintext)
+      .field("textpanel", textpanel)
+      .field("box", box)
+      .field("textrect", textrect)
+      .field("canvas", canvas)
+      .field("rewardedKey", rewardedKey)
+      .field("savedpath", savedpath)
+      .field("ok", ok)
+      .field("locked", locked)
+      .field("rewardpanel", rewardpanel)
+      .field("scrolrect", scrolrect)
+      .field("packs", packs)
+      .field("saved", saved)
+      .field("Rateuspanel", Rateuspanel)
+      .field("gesturtuto", gesturtuto)
+      .field("scaleGesture", gesture_json(scaleGesture.get(), host))
+      .field("rotateGesture", gesture_json(rotateGesture.get(), host))
+      .field("longPressGesture", gesture_json(longPressGesture.get(), host))
+      .field("fingergestue_gameobject", fingergestue_gameobject)
+      .field("an", an)
+      .field("offset", offset)
+      .field("temporarylogo", temporarylogo)
+      .field("textWraper", textWraper)
+      .field("slidcontroller", slidcontroller)
+      .field("g", g)
+      .field("canvasScaler", canvasScaler)
+      .field("wanted_scale", wanted_scale_)
+      .field("gesture_host_enabled", host ? nlohmann::json(host->enabled()) : nullptr)
+      .field("layer_marker", layer_marker)
+      .field("emblem_controls", emblem_controls)
+      .field("chosen_layer", logo_layer_name(chosen_layer()))
+      .field("emblem", emblem_placement().to_json());
 }
 
 }  // namespace brenvale

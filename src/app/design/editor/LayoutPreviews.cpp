@@ -12,6 +12,7 @@
 #include "workspace/TaglineLayout.hpp"
 #include "workspace/TextFit.hpp"
 #include "workspace/Uimanager.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/options.hpp"
 
 namespace brenvale {
@@ -128,8 +129,7 @@ void LayoutPreviews::lay_out(Node& c, Node& tile) {
 }
 
 void LayoutPreviews::dump(nlohmann::json& out) const {
-  out["tiles"] = tiles.size();
-  out["fresh_tiles"] = fresh_tiles();
+  DumpFields(out).field("tiles", tiles.size()).field("fresh_tiles", fresh_tiles());
 }
 
 }  // namespace brenvale
