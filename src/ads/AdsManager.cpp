@@ -9,7 +9,7 @@
 #include "platform/engine/scene/Node.hpp"
 #include "platform/services/adsdk/AppOpenAdService.hpp"
 #include "platform/services/data/Preferences.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -202,17 +202,18 @@ AppOpenAdService* AdsManager::app_open() const {
 }
 
 void AdsManager::dump(nlohmann::json& out) const {
-  out["bannerView"] = bannerView != nullptr;
-  out["bannerViewbuttom"] = bannerViewbuttom != nullptr;
-  out["interstitial"] = advert_json(interstitial);
-  out["rewardedAd"] = advert_json(rewardedAd);
-  out["isrewarded"] = isrewarded.load();
+  DumpFields(out)
+      .field("bannerView", bannerView != nullptr)
+      .field("bannerViewbuttom", bannerViewbuttom != nullptr)
+      .field("interstitial", advert_json(interstitial))
+      .field("rewardedAd", advert_json(rewardedAd))
+      .field("isrewarded", isrewarded.load())
+      .field("temp", temp ? nlohmann::json(temp->Name) : nullptr)
+      .field("TMPLOCK", TMPLOCK);
   out["units"] = {{"centre_banner", units.centre_banner},
                   {"bottom_banner", units.bottom_banner},
                   {"interstitial", units.interstitial},
                   {"rewarded", units.rewarded}};
-  out["temp"] = temp ? nlohmann::json(temp->Name) : nullptr;
-  out["TMPLOCK"] = dump_json::path(TMPLOCK);
 }
 
 }  // namespace brenvale

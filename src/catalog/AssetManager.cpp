@@ -19,7 +19,7 @@
 #include "remote/RemoteDocument.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -404,35 +404,35 @@ std::string AssetManager::picture_address(const Asset& a, int index,
 }
 
 void AssetManager::dump(nlohmann::json& out) const {
-  using namespace dump_json;
   if (colec) {
     auto& entries = out["colec"]["assets"] = nlohmann::json::array();
     for (const auto& a : colec->assets) entries.push_back(entry_json(a));
   } else {
     out["colec"] = nullptr;
   }
-  out["Randomicon"] = sprite_json(Randomicon);
-  out["loadingText"] = path(loadingText);
+  DumpFields(out)
+      .field("Randomicon", sprite_json(Randomicon))
+      .field("loadingText", loadingText)
+      .field("categorybutton", categorybutton)
+      .field("assetbutton", assetbutton)
+      .field("REWARDWATCHBTN", REWARDWATCHBTN)
+      .field("categorytransform", categorytransform)
+      .field("assettransform", assettransform)
+      .field("AssetsUrl", AssetsUrl)
+      .field("asset_host", asset_host)
+      .field("http", http)
+      .field("https", https)
+      .field("tempassetcash", cache_json(tempassetcash))
+      .field("currentindex", currentindex)
+      .field("ssl", ssl)
+      .field("TMPCAT", TMPCAT)
+      .field("picture_side", picture_side)
+      .field("picture_budget", picture_budget)
+      .field("picture_bytes", picture_bytes());
   auto& pictures = out["randoms"] = nlohmann::json::array();
   for (const auto& s : randoms) pictures.push_back(sprite_json(s));
-  out["categorybutton"] = path(categorybutton);
-  out["assetbutton"] = path(assetbutton);
-  out["REWARDWATCHBTN"] = path(REWARDWATCHBTN);
-  out["categorytransform"] = path(categorytransform);
-  out["assettransform"] = path(assettransform);
-  out["AssetsUrl"] = AssetsUrl;
-  out["asset_host"] = asset_host;
-  out["http"] = http;
-  out["https"] = https;
   auto& cache = out["assetscash"] = nlohmann::json::array();
   for (const auto& c : assetscash) cache.push_back(cache_json(c));
-  out["tempassetcash"] = cache_json(tempassetcash);
-  out["currentindex"] = currentindex;
-  out["ssl"] = ssl;
-  out["TMPCAT"] = path(TMPCAT);
-  out["picture_side"] = picture_side;
-  out["picture_budget"] = picture_budget;
-  out["picture_bytes"] = picture_bytes();
 }
 
 }  // namespace brenvale

@@ -7,7 +7,7 @@
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/services/data/Preferences.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -55,10 +55,11 @@ void Rezewardcontroler::showreward() {
 }
 
 void Rezewardcontroler::dump(nlohmann::json& out) const {
-  out["locked"] = locked;
-  out["currentkey"] = currentkey;
-  out["lockedbutton"] = dump_json::path(lockedbutton);
-  out["ui"] = dump_json::path(ui);
+  DumpFields(out)
+      .field("locked", locked)
+      .field("currentkey", currentkey)
+      .field("lockedbutton", lockedbutton)
+      .field("ui", ui);
 }
 
 }  // namespace brenvale

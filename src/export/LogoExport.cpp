@@ -8,7 +8,7 @@
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/services/system/GallerySaver.hpp"
 #include "screens/AnimationManager.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -203,9 +203,7 @@ void LogoExport::not_saved(const std::string& why) {
 }
 
 void LogoExport::dump(nlohmann::json& out) const {
-  out["ui"] = dump_json::path(ui);
-  out["scale"] = scale;
-  out["large_name"] = large_name();
+  DumpFields(out).field("ui", ui).field("scale", scale).field("large_name", large_name());
 }
 
 }  // namespace brenvale

@@ -7,7 +7,7 @@
 #include "platform/engine/ui/RawImageView.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -104,8 +104,7 @@ bool DesignOpener::open_as_emblem(std::span<const std::uint8_t> bytes, const std
 }
 
 void DesignOpener::dump(nlohmann::json& out) const {
-  out["ui"] = dump_json::path(ui);
-  out["history"] = dump_json::path(history);
+  DumpFields(out).field("ui", ui).field("history", history);
   out["last_opened"] =
       last_opened_.empty() ? nlohmann::json(nullptr) : nlohmann::json(last_opened_);
 }

@@ -19,7 +19,7 @@
 #include "platform/services/system/KeptDesigns.hpp"
 #include "platform/services/system/ShareSheet.hpp"
 #include "screens/Backevent.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -340,18 +340,18 @@ std::string MyCreationManager::album_path() {
 }
 
 void MyCreationManager::dump(nlohmann::json& out) const {
-  using namespace dump_json;
-  out["img"] = path(img);
-  out["mycreationpanel"] = path(mycreationpanel);
-  out["loadingpanel"] = path(loadingpanel);
-  out["imagcontenttransform"] = path(imagcontenttransform);
-  out["showim"] = path(showim);
-  out["labeltext"] = path(labeltext);
+  DumpFields(out)
+      .field("img", img)
+      .field("mycreationpanel", mycreationpanel)
+      .field("loadingpanel", loadingpanel)
+      .field("imagcontenttransform", imagcontenttransform)
+      .field("showim", showim)
+      .field("labeltext", labeltext)
+      .field("tiles", imagcontenttransform ? imagcontenttransform->child_count() : 0)
+      .field("deleteconfirm", deleteconfirm)
+      .field("opener", opener);
   out["lastfilepath"] =
       lastfilepath.empty() ? nlohmann::json(nullptr) : nlohmann::json(lastfilepath);
-  out["tiles"] = imagcontenttransform ? imagcontenttransform->child_count() : 0;
-  out["deleteconfirm"] = path(deleteconfirm);
-  out["opener"] = path(opener);
 }
 
 }  // namespace brenvale

@@ -5,7 +5,7 @@
 #include "platform/core/Json.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/ImageView.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 
 namespace brenvale {
 
@@ -16,8 +16,7 @@ void setcreation::settexture() {
 }
 
 void setcreation::dump(nlohmann::json& out) const {
-  out["showimg"] = dump_json::path(showimg);
-  out["PATH"] = PATH;
+  DumpFields(out).field("showimg", showimg).field("PATH", PATH);
 }
 
 }  // namespace brenvale

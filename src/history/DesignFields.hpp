@@ -1,54 +1,72 @@
-// Reading the fields of a stored design from JSON, for the structs of the design: each reader
-// throws std::invalid_argument naming the field when it is missing or not of its type, so a
-// struct's reader is a list of fields and its caller turns the first fault into an error.
+// The fields of a stored design, for the design's records read through JsonReader: every
+// field must be there and of its type, and the first that is not refuses the record in the
+// words the design file has always used ("no \"font\"", "\"bend\" is not a finite number").
+// Numbers are read as they are, one past a float's range as infinite, for the limits to refuse.
 #pragma once
 
 #include <array>
-#include <exception>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Json.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/services/data/JsonReader.hpp"
 
 namespace brenvale {
 
 class DesignFields {
  public:
-  static const nlohmann::json& field(const nlohmann::json& j, const char* name);
-  // Any finite number is read; one a float cannot hold becomes infinite, for the limits to
-  // refuse.
-  static float number(const nlohmann::json& v, const char* name);
-  static float number_field(const nlohmann::json& j, const char* name) {
-    return number(field(j, name), name);
+  // Reads key into out; a missing key refuses the record as "no \"key\"", a value of another
+  // type as "\"key\" is not ...".
+  template <class T>
+  static void need(JsonReader& r, const char* key, T& out) {
+    if (r.refused()) return;
+    if (std::optional<JsonMiss> miss = r.need(key, out))
+      r.refuse(miss->kind == JsonMiss::Kind::Missing ? std::string("no \"") + key + "\""
+                                                     : quoted(key) + not_a(out, *miss));
   }
-  static std::string text(const nlohmann::json& j, const char* name);
-  static bool flag(const nlohmann::json& j, const char* name);
-  static Color colour(const nlohmann::json& j, const char* name);
+  // Reads key into out; any miss, a missing key too, refuses the record as "\"name\" is not ...".
+  template <class T>
+  static void need_named(JsonReader& r, const std::string& name, const char* key, T& out) {
+    if (r.refused()) return;
+    if (std::optional<JsonMiss> miss = r.need(key, out)) r.refuse(quoted(name) + not_a(out, *miss));
+  }
+  // Colours as [r, g, b, a], vectors as arrays.
+  static void need(JsonReader& r, const char* key, Color& out);
+  static void need(JsonReader& r, const char* key, Vec2& out);
+  static void need(JsonReader& r, const char* key, Vec3& out);
+  static void need(JsonReader& r, const char* key, Quaternion& out);
+
+  // The refusal of a record under key that is not one (an object): its own, or not_object.
+  static std::string record_refusal(const JsonMiss& miss, const std::string& not_object) {
+    return miss.kind == JsonMiss::Kind::Refused ? miss.why : not_object;
+  }
+
+  // The record j holds, or empty with error why: not_object when j is not an object.
+  template <class T>
+  static std::optional<T> read(const nlohmann::json& j, const char* not_object,
+                               std::string& error) {
+    T record;
+    std::vector<std::string> warnings;
+    error = j.is_object() ? JsonReader::read_record(j, "", record, warnings) : not_object;
+    if (!error.empty()) return std::nullopt;
+    return record;
+  }
+
   static nlohmann::json colour_json(Color c) { return {c.r, c.g, c.b, c.a}; }
 
-  // read(j), or empty with error the fault it threw: how a struct's reader becomes its from_json.
-  template <typename T, typename Read>
-  static std::optional<T> parse(const nlohmann::json& j, std::string& error, Read read) {
-    try {
-      return read(j);
-    } catch (const std::exception& e) {
-      error = e.what();
-      return std::nullopt;
-    }
-  }
-
-  template <std::size_t N>
-  static std::array<float, N> numbers(const nlohmann::json& j, const char* name) {
-    const nlohmann::json& v = field(j, name);
-    if (!v.is_array() || v.size() != N) not_numbers(name, N);
-    std::array<float, N> out{};
-    for (std::size_t i = 0; i < N; ++i) out[i] = number(v[i], name);
-    return out;
-  }
-
  private:
-  [[noreturn]] static void not_numbers(const char* name, std::size_t n);
+  static std::string quoted(const std::string& name) { return "\"" + name + "\" "; }
+  static std::string not_a(const std::string&, const JsonMiss&) { return "is not a string"; }
+  static std::string not_a(const bool&, const JsonMiss&) { return "is not true or false"; }
+  static std::string not_a(const float&, const JsonMiss&) { return "is not a finite number"; }
+  template <std::size_t N>
+  static std::string not_a(const std::array<float, N>&, const JsonMiss& miss) {
+    return miss.inside ? "is not a finite number"
+                       : "is not an array of " + std::to_string(N) + " numbers";
+  }
 };
 
 }  // namespace brenvale

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "history/DesignFields.hpp"
+
 namespace brenvale {
 
 namespace {
@@ -15,21 +17,21 @@ nlohmann::json states_json(const std::vector<DesignState>& states) {
   return out;
 }
 
-bool read_states(const nlohmann::json& j, const char* name, std::vector<DesignState>& out,
-                 std::string& error) {
-  if (!j.contains(name) || !j.at(name).is_array()) {
-    error = std::string("\"") + name + "\" is not an array";
-    return false;
-  }
-  for (const nlohmann::json& item : j.at(name)) {
-    std::optional<DesignState> s = DesignState::from_json(item, error);
-    if (!s) {
-      error = std::string("in \"") + name + "\": " + error;
-      return false;
-    }
-    out.push_back(std::move(*s));
-  }
-  return true;
+// What a design under key that did not read says.
+std::string design_refusal(const char* key, const JsonMiss& miss) {
+  return std::string("in \"") + key +
+         "\": " + DesignFields::record_refusal(miss, DesignState::kNotObject);
+}
+
+// The lists of steps, refused with the first fault.
+void read_states(JsonReader& r, const char* key, std::vector<DesignState>& out) {
+  if (r.refused()) return;
+  std::optional<JsonMiss> miss = r.need(key, out);
+  if (!miss) return;
+  if (miss->kind == JsonMiss::Kind::Missing ||
+      (miss->kind == JsonMiss::Kind::Mismatch && !miss->inside))
+    return r.refuse(std::string("\"") + key + "\" is not an array");
+  r.refuse(design_refusal(key, *miss));
 }
 
 }  // namespace
@@ -80,24 +82,23 @@ nlohmann::json DesignHistory::to_json() const {
           {"future", states_json(future_)}};
 }
 
+void DesignHistory::read_json(JsonReader& r) {
+  double version = 0;
+  if (r.need("version", version) || version != kVersion)
+    return r.refuse("not a design history of version " + std::to_string(kVersion));
+  if (!r.has("present")) return r.refuse("no \"present\"");
+  if (std::optional<JsonMiss> miss = r.need("present", present_))
+    return r.refuse(design_refusal("present", *miss));
+  read_states(r, "past", past_);
+  read_states(r, "future", future_);
+}
+
 std::optional<DesignHistory> DesignHistory::from_json(const nlohmann::json& j, std::string& error) {
-  if (!j.is_object() || !j.contains("version") || j.at("version") != kVersion) {
-    error = "not a design history of version " + std::to_string(kVersion);
-    return std::nullopt;
-  }
   DesignHistory h;
-  if (!j.contains("present")) {
-    error = "no \"present\"";
-    return std::nullopt;
-  }
-  std::optional<DesignState> present = DesignState::from_json(j.at("present"), error);
-  if (!present) {
-    error = "in \"present\": " + error;
-    return std::nullopt;
-  }
-  h.present_ = std::move(*present);
-  if (!read_states(j, "past", h.past_, error) || !read_states(j, "future", h.future_, error))
-    return std::nullopt;
+  std::vector<std::string> warnings;
+  error = j.is_object() ? JsonReader::read_record(j, "", h, warnings)
+                        : "not a design history of version " + std::to_string(kVersion);
+  if (!error.empty()) return std::nullopt;
   // A file cannot make the history longer than one the app would keep.
   if (h.past_.size() > kMaxSteps)
     h.past_.erase(h.past_.begin(), h.past_.end() - static_cast<std::ptrdiff_t>(kMaxSteps));

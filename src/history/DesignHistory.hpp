@@ -12,6 +12,8 @@
 
 namespace brenvale {
 
+class JsonReader;
+
 class DesignHistory {
  public:
   // Steps kept behind the present (and so the most an undo can go back).
@@ -36,6 +38,8 @@ class DesignHistory {
   nlohmann::json to_json() const;
   // Empty, with the reason in error, unless j is such a history throughout.
   static std::optional<DesignHistory> from_json(const nlohmann::json& j, std::string& error);
+  // Reads the steps as from_json does (before it trims them), refusing r's record with its error.
+  void read_json(JsonReader& r);
   // Puts every state, the undo and redo steps too, within limits (DesignLimits::fit), fields
   // that do not fit taking first's value: one line per change, naming the state ("present",
   // "undo step 1" the state an undo brings, "redo step 1" the one a redo brings).

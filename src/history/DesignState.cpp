@@ -1,7 +1,6 @@
 // The design state as JSON: colours as [r, g, b, a], vectors as arrays, strings as they are.
 #include "history/DesignState.hpp"
 
-#include <stdexcept>
 #include <tuple>
 
 #include "history/DesignFields.hpp"
@@ -19,52 +18,14 @@ auto compared(const DesignState& s) {
 
 using F = DesignFields;
 
-Vec3 vec3(const nlohmann::json& j, const char* name) {
-  auto [x, y, z] = F::numbers<3>(j, name);
-  return {x, y, z};
-}
-
-// Designs stored before there were tag lines have none.
-TaglineState tagline(const nlohmann::json& j) {
-  if (!j.contains("tagline")) return {};
-  std::string error;
-  std::optional<TaglineState> t = TaglineState::from_json(j.at("tagline"), error);
-  if (!t) throw std::invalid_argument("\"tagline\": " + error);
-  return *t;
-}
-
-DesignState read(const nlohmann::json& j) {
-  if (!j.is_object()) throw std::invalid_argument("a design is not an object");
-  DesignState s;
-  s.text = F::text(j, "text");
-  s.typed = F::text(j, "typed");
-  s.font = F::text(j, "font");
-  s.preset = F::text(j, "preset");
-  s.colours = {F::colour(j, "top_left"), F::colour(j, "top_right"), F::colour(j, "bottom_left"),
-               F::colour(j, "bottom_right")};
-  s.outline = F::colour(j, "outline");
-  s.outline_width = F::number(F::field(j, "outline_width"), "outline_width");
-  s.wrap = F::flag(j, "wrap");
-  s.bend = F::number(F::field(j, "bend"), "bend");
-  s.width = F::number(F::field(j, "width"), "width");
-  s.height = F::number(F::field(j, "height"), "height");
-  auto [px, py] = F::numbers<2>(j, "position");
-  s.position = {px, py};
-  auto [qx, qy, qz, qw] = F::numbers<4>(j, "rotation");
-  s.rotation = {qx, qy, qz, qw};
-  s.scale = vec3(j, "scale");
-  s.wanted_scale = vec3(j, "wanted_scale");
-  s.tagline = tagline(j);
-  if (j.contains("emblem")) {
-    std::string error;
-    auto emblem = EmblemPlacement::from_json(j.at("emblem"), error);
-    if (!emblem) throw std::invalid_argument(error);
-    s.emblem = *emblem;
-  }
-  // Designs stored before the effects had none.
-  if (j.contains("effects")) s.effects = EffectsJson::read(j.at("effects"));
-  s.shape = TextShape::read(j, s.wrap);
-  return s;
+// A part stored under a key of its own, which designs stored before it lack; a refusal is
+// told after named.
+template <class Part>
+void part(JsonReader& r, const char* key, Part& out, const std::string& named,
+          const std::string& not_object) {
+  if (r.refused() || !r.has(key)) return;
+  if (std::optional<JsonMiss> miss = r.need(key, out))
+    r.refuse(named + F::record_refusal(*miss, not_object));
 }
 
 }  // namespace
@@ -99,8 +60,33 @@ nlohmann::json DesignState::to_json() const {
   return j;
 }
 
+void DesignState::read_json(JsonReader& r) {
+  F::need(r, "text", text);
+  F::need(r, "typed", typed);
+  F::need(r, "font", font);
+  F::need(r, "preset", preset);
+  F::need(r, "top_left", colours.top_left);
+  F::need(r, "top_right", colours.top_right);
+  F::need(r, "bottom_left", colours.bottom_left);
+  F::need(r, "bottom_right", colours.bottom_right);
+  F::need(r, "outline", outline);
+  F::need(r, "outline_width", outline_width);
+  F::need(r, "wrap", wrap);
+  F::need(r, "bend", bend);
+  F::need(r, "width", width);
+  F::need(r, "height", height);
+  F::need(r, "position", position);
+  F::need(r, "rotation", rotation);
+  F::need(r, "scale", scale);
+  F::need(r, "wanted_scale", wanted_scale);
+  part(r, "tagline", tagline, "\"tagline\": ", "not an object");
+  part(r, "emblem", emblem, "", "\"emblem\" is not an object");
+  EffectsJson::read(r, "effects", effects);
+  TextShape::read(r, wrap, shape);
+}
+
 std::optional<DesignState> DesignState::from_json(const nlohmann::json& j, std::string& error) {
-  return F::parse<DesignState>(j, error, read);
+  return DesignFields::read<DesignState>(j, kNotObject, error);
 }
 
 }  // namespace brenvale

@@ -18,6 +18,8 @@
 
 namespace brenvale {
 
+class JsonReader;
+
 struct DesignState {
   std::string text;    // the logo text as drawn
   std::string typed;   // the entry field's text; typing alone is no edit, so never compared
@@ -49,6 +51,10 @@ struct DesignState {
   // they are, even those no control gives (DesignLimits puts them right); one past a float's range
   // is read as infinite.
   static std::optional<DesignState> from_json(const nlohmann::json& j, std::string& error);
+  // Reads as from_json does, refusing r's record with its error.
+  void read_json(JsonReader& r);
+  // The error of a design that is not an object.
+  static constexpr const char* kNotObject = "a design is not an object";
 };
 
 }  // namespace brenvale

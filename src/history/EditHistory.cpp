@@ -11,6 +11,7 @@
 #include "warp/ShapeController.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Tagline.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/options.hpp"
@@ -233,10 +234,11 @@ void EditHistory::apply_spacing(RichTextLabel& label, float spacing) {
 }
 
 void EditHistory::dump(nlohmann::json& out) const {
-  out["undo_steps"] = history_.undo_count();
-  out["redo_steps"] = history_.redo_count();
-  out["present"] = history_.present().to_json();
-  out["file"] = file_ ? nlohmann::json(file_->path().string()) : nullptr;
+  DumpFields(out)
+      .field("undo_steps", history_.undo_count())
+      .field("redo_steps", history_.redo_count())
+      .field("present", history_.present().to_json())
+      .field("file", file_ ? nlohmann::json(file_->path().string()) : nullptr);
 }
 
 }  // namespace brenvale

@@ -1,8 +1,6 @@
 // Writing and reading the effects, field by field.
 #include "history/EffectsJson.hpp"
 
-#include <stdexcept>
-
 #include "history/DesignFields.hpp"
 
 namespace brenvale {
@@ -11,14 +9,47 @@ namespace {
 
 using F = DesignFields;
 
-// The object of one effect, or null when the design leaves it out.
-const nlohmann::json* effect(const nlohmann::json& j, const char* name) {
-  if (!j.contains(name)) return nullptr;
-  const nlohmann::json& e = j.at(name);
-  if (!e.is_object())
-    throw std::invalid_argument(std::string("the effect \"") + name + "\" is not an object");
-  return &e;
+// An effect's fields, read in place: whether it is on, its colour and the rest's.
+template <class Effect, class Rest>
+struct EffectFields {
+  Effect& e;
+  Rest rest;
+  void read_json(JsonReader& r) {
+    F::need(r, "on", e.on);
+    F::need(r, "colour", e.colour);
+    rest(r, e);
+  }
+};
+
+// The effect under name, if the design gives it.
+template <class Effect, class Rest>
+void effect(JsonReader& r, const char* name, Effect& e, Rest rest) {
+  if (r.refused() || !r.has(name)) return;
+  EffectFields<Effect, Rest> fields{e, rest};
+  if (std::optional<JsonMiss> miss = r.need(name, fields))
+    r.refuse(F::record_refusal(*miss, std::string("the effect \"") + name + "\" is not an object"));
 }
+
+struct EffectsFields {
+  TextEffects& e;
+  void read_json(JsonReader& r) {
+    effect(r, "shadow", e.shadow, [](JsonReader& in, TextShadow& s) {
+      F::need(in, "angle", s.angle);
+      F::need(in, "distance", s.distance);
+      F::need(in, "softness", s.softness);
+    });
+    effect(r, "glow", e.glow, [](JsonReader& in, TextGlow& g) {
+      F::need(in, "size", g.size);
+      F::need(in, "strength", g.strength);
+    });
+    effect(r, "outline2", e.outline2,
+           [](JsonReader& in, TextOutline2& o) { F::need(in, "width", o.width); });
+    effect(r, "extrusion", e.extrusion, [](JsonReader& in, TextExtrusion& x) {
+      F::need(in, "depth", x.depth);
+      F::need(in, "angle", x.angle);
+    });
+  }
+};
 
 std::string named(const char* effect, const std::string& fault) {
   return fault.empty() ? fault : std::string(effect) + " " + fault;
@@ -50,24 +81,11 @@ nlohmann::json EffectsJson::write(const TextEffects& e) {
             {"angle", x.angle}}}};
 }
 
-TextEffects EffectsJson::read(const nlohmann::json& j) {
-  if (!j.is_object()) throw std::invalid_argument("\"effects\" is not an object");
-  TextEffects e;
-  if (const nlohmann::json* sh = effect(j, "shadow")) {
-    e.shadow = {F::flag(*sh, "on"), F::colour(*sh, "colour"), F::number_field(*sh, "angle"),
-                F::number_field(*sh, "distance"), F::number_field(*sh, "softness")};
-  }
-  if (const nlohmann::json* g = effect(j, "glow")) {
-    e.glow = {F::flag(*g, "on"), F::colour(*g, "colour"), F::number_field(*g, "size"),
-              F::number_field(*g, "strength")};
-  }
-  if (const nlohmann::json* o = effect(j, "outline2"))
-    e.outline2 = {F::flag(*o, "on"), F::colour(*o, "colour"), F::number_field(*o, "width")};
-  if (const nlohmann::json* x = effect(j, "extrusion")) {
-    e.extrusion = {F::flag(*x, "on"), F::colour(*x, "colour"), F::number_field(*x, "depth"),
-                   F::number_field(*x, "angle")};
-  }
-  return e;
+void EffectsJson::read(JsonReader& r, const char* key, TextEffects& out) {
+  if (r.refused() || !r.has(key)) return;
+  EffectsFields fields{out};
+  if (std::optional<JsonMiss> miss = r.need(key, fields))
+    r.refuse(F::record_refusal(*miss, std::string("\"") + key + "\" is not an object"));
 }
 
 std::string EffectsJson::fault(const TextEffects& e) {

@@ -13,12 +13,15 @@
 
 namespace brenvale {
 
+class JsonReader;
+
 class EffectsJson {
  public:
   static nlohmann::json write(const TextEffects& effects);
-  // Throws std::invalid_argument naming the field that is missing or of the wrong type; the
-  // numbers are read as they are (DesignLimits puts them right).
-  static TextEffects read(const nlohmann::json& j);
+  // Reads the effects under key into out, when r's object has key (a design stored before
+  // the effects has none); refuses r's record, naming the field, when one is missing or of
+  // the wrong type. The numbers are read as they are (DesignLimits puts them right).
+  static void read(JsonReader& r, const char* key, TextEffects& out);
   // Empty when every effect's numbers lie in their ranges; else the first fault, naming the
   // effect ("glow size 3 is outside 0.1 to 1").
   static std::string fault(const TextEffects& effects);

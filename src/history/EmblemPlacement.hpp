@@ -13,6 +13,8 @@
 
 namespace brenvale {
 
+class JsonReader;
+
 struct EmblemPlacement {
   // The ranges the controls, the gestures and `brenvale make` keep to.
   static constexpr float kSmallestScale = 0.2f;
@@ -34,9 +36,11 @@ struct EmblemPlacement {
   // {"offset": [x, y], "scale": s, "turn": d, "tint": [r, g, b], "in_front": b}; no "tint"
   // when there is none.
   nlohmann::json to_json() const;
-  // Every key but "tint" must be there, each with its type, numbers finite; otherwise empty,
-  // error says why.
-  // Values are read as they are (DesignLimits puts them within the ranges).
+  // Every key but "tint" must be there, each with its type, numbers finite; otherwise r's
+  // record is refused, saying why. Values are read as they are (DesignLimits puts them within
+  // the ranges).
+  void read_json(JsonReader& r);
+  // The placement j holds (read as read_json does); otherwise empty, error says why.
   static std::optional<EmblemPlacement> from_json(const nlohmann::json& j, std::string& error);
 };
 

@@ -1,7 +1,6 @@
 // The tag line as JSON, under the design's key "tagline".
 #include "history/TaglineState.hpp"
 
-#include <stdexcept>
 #include <tuple>
 
 #include "history/DesignFields.hpp"
@@ -14,21 +13,6 @@ using F = DesignFields;
 
 auto compared(const TaglineState& t) {
   return std::tie(t.text, t.font, t.colour, t.spacing, t.position, t.size, t.bend);
-}
-
-TaglineState read(const nlohmann::json& j) {
-  if (!j.is_object()) throw std::invalid_argument("not an object");
-  TaglineState t;
-  t.text = F::text(j, "text");
-  t.typed = F::text(j, "typed");
-  t.font = F::text(j, "font");
-  t.colour = F::colour(j, "colour");
-  t.spacing = F::number(F::field(j, "spacing"), "spacing");
-  auto [x, y] = F::numbers<2>(j, "position");
-  t.position = {x, y};
-  t.size = F::number(F::field(j, "size"), "size");
-  t.bend = F::number(F::field(j, "bend"), "bend");
-  return t;
 }
 
 }  // namespace
@@ -44,8 +28,15 @@ nlohmann::json TaglineState::to_json() const {
           {"size", size},       {"bend", bend}};
 }
 
-std::optional<TaglineState> TaglineState::from_json(const nlohmann::json& j, std::string& error) {
-  return F::parse<TaglineState>(j, error, read);
+void TaglineState::read_json(JsonReader& r) {
+  F::need(r, "text", text);
+  F::need(r, "typed", typed);
+  F::need(r, "font", font);
+  F::need(r, "colour", colour);
+  F::need(r, "spacing", spacing);
+  F::need(r, "position", position);
+  F::need(r, "size", size);
+  F::need(r, "bend", bend);
 }
 
 }  // namespace brenvale

@@ -3,13 +3,14 @@
 // where the layout last put it in the text's rectangle. An empty text is no tag line.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "platform/core/Json.hpp"
 #include "platform/core/Math.hpp"
 
 namespace brenvale {
+
+class JsonReader;
 
 struct TaglineState {
   std::string text;   // as drawn (capitals); empty: no tag line
@@ -33,8 +34,9 @@ struct TaglineState {
   bool same_design(const TaglineState& other) const;
 
   nlohmann::json to_json() const;
-  // Every field must be there with its type, numbers finite; otherwise empty, error says why.
-  static std::optional<TaglineState> from_json(const nlohmann::json& j, std::string& error);
+  // Every field must be there with its type, numbers finite; otherwise r's record is refused,
+  // saying why.
+  void read_json(JsonReader& r);
 };
 
 }  // namespace brenvale

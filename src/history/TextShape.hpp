@@ -11,6 +11,8 @@
 
 namespace brenvale {
 
+class JsonReader;
+
 struct TextShape {
   // The shape in force. The arc and the squeeze always agree with the design's "wrap"; the
   // circle and the wave are shapes of wrap mode.
@@ -22,10 +24,17 @@ struct TextShape {
 
   // {"warp": "circle", "spacing": 0.25}
   nlohmann::json to_json() const;
-  // The shape stored under "shape" in design, or, when there is none, the one a design of
-  // that "wrap" drew. Throws std::invalid_argument naming the field when "shape" is not such
-  // an object (a warp no shape is named, a spacing that is not a finite number).
-  static TextShape read(const nlohmann::json& design, bool wrap);
+  // Both fields must be there: a warp a shape is named and a finite spacing.
+  void read_json(JsonReader& r);
+  // Reads the shape stored under "shape" in r's design into out, or, when there is none, the
+  // one a design of that "wrap" drew. Refuses r's record, naming the field, when "shape" is
+  // not such an object.
+  static void read(JsonReader& r, bool wrap, TextShape& out);
+
+ private:
+  static constexpr const char* kKey = "shape";
+  static constexpr const char* kNoShape =
+      "\"shape\" has a \"warp\" that is none of arc, squeeze, circle, wave";
 };
 
 }  // namespace brenvale

@@ -11,7 +11,7 @@
 #include "platform/services/net/Url.hpp"
 #include "platform/services/system/LinkOpener.hpp"
 #include "remote/RemoteDocument.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 
 namespace brenvale {
 
@@ -84,11 +84,12 @@ void Adsfetsher::openurl() {
 }
 
 void Adsfetsher::dump(nlohmann::json& out) const {
-  out["jsonurl"] = jsonurl;
-  out["imgsprite"] = dump_json::path(imgsprite);
+  DumpFields(out)
+      .field("jsonurl", jsonurl)
+      .field("imgsprite", imgsprite)
+      .field("adslink", adslink ? nlohmann::json(*adslink) : nlohmann::json(nullptr));
   auto& entries = out["colec"]["ads"] = nlohmann::json::array();
   for (const ads& a : colec.ads) entries.push_back({{"imgurl", a.imgurl}, {"adsurl", a.adsurl}});
-  out["adslink"] = adslink ? nlohmann::json(*adslink) : nlohmann::json(nullptr);
 }
 
 }  // namespace brenvale

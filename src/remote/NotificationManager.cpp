@@ -14,6 +14,7 @@
 #include "platform/services/notify/NotificationService.hpp"
 #include "remote/FireTime.hpp"
 #include "remote/RemoteDocument.hpp"
+#include "workspace/DumpFields.hpp"
 
 namespace brenvale {
 
@@ -137,7 +138,7 @@ void NotificationManager::send(const Notification& notification, const std::stri
 }
 
 void NotificationManager::dump(nlohmann::json& out) const {
-  out["NotifCenterUrl"] = NotifCenterUrl;
+  DumpFields(out).field("NotifCenterUrl", NotifCenterUrl).field("identifier", identifier);
   auto& entries = out["colec"]["NOTIFS"] = nlohmann::json::array();
   for (const NOTIF& n : colec.NOTIFS) {
     entries.push_back({{"Title", n.Title},
@@ -146,7 +147,6 @@ void NotificationManager::dump(nlohmann::json& out) const {
                        {"LargeIcon", n.LargeIcon},
                        {"FireTime", n.FireTime}});
   }
-  out["identifier"] = identifier;
 }
 
 }  // namespace brenvale

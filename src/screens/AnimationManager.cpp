@@ -10,7 +10,7 @@
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/data/Preferences.hpp"
 #include "screens/Backevent.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -194,17 +194,17 @@ void AnimationManager::logopaneldown() {
 }
 
 void AnimationManager::dump(nlohmann::json& out) const {
-  using namespace dump_json;
-  out["state"] = state;
-  out["colorstate"] = colorstate;
-  out["wrapstate"] = wrapstate;
-  out["panel_state"] = Backevent::STATUS;
-  out["ui"] = path(ui);
-  out["ad"] = path(ad);
-  out["saveanim"] = path(saveanim);
-  out["not_saved_notice"] = path(not_saved_notice);
-  out["not_saved_why"] = path(not_saved_why);
-  out["working_folder"] = working_folder();
+  DumpFields(out)
+      .field("state", state)
+      .field("colorstate", colorstate)
+      .field("wrapstate", wrapstate)
+      .field("panel_state", Backevent::STATUS)
+      .field("ui", ui)
+      .field("ad", ad)
+      .field("saveanim", saveanim)
+      .field("not_saved_notice", not_saved_notice)
+      .field("not_saved_why", not_saved_why)
+      .field("working_folder", working_folder());
 }
 
 }  // namespace brenvale

@@ -4,7 +4,7 @@
 #include "ads/AdsManager.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/engine/scene/Node.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 
 namespace brenvale {
 
@@ -26,8 +26,7 @@ void AsyncStartscript::showintercetial() {
 }
 
 void AsyncStartscript::dump(nlohmann::json& out) const {
-  out["pool"] = dump_json::paths(pool);
-  out["warmed_up"] = warmed_up_;
+  DumpFields(out).field("pool", pool).field("warmed_up", warmed_up_);
 }
 
 }  // namespace brenvale

@@ -9,7 +9,7 @@
 #include "platform/services/system/AndroidBridge.hpp"
 #include "platform/services/system/SystemBar.hpp"
 #include "screens/AnimationManager.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 
 namespace brenvale {
 
@@ -93,12 +93,12 @@ void Backevent::unmark_chosen_category() {
 }
 
 void Backevent::dump(nlohmann::json& out) const {
-  using namespace dump_json;
-  out["STATUS"] = STATUS;
-  out["an"] = path(an);
-  out["mycreation"] = path(mycreation);
-  out["btn"] = path(btn);
-  out["close_front"] = static_cast<bool>(close_front);
+  DumpFields(out)
+      .field("STATUS", STATUS)
+      .field("an", an)
+      .field("mycreation", mycreation)
+      .field("btn", btn)
+      .field("close_front", static_cast<bool>(close_front));
 }
 
 }  // namespace brenvale

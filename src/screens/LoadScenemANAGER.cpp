@@ -4,6 +4,7 @@
 #include "platform/core/Json.hpp"
 
 #include "platform/engine/scene/Engine.hpp"
+#include "workspace/DumpFields.hpp"
 
 namespace brenvale {
 
@@ -26,7 +27,7 @@ FrameTask LoadScenemANAGER::Loadsceneasync() {
 }
 
 void LoadScenemANAGER::dump(nlohmann::json& out) const {
-  out["progress"] = progress();
+  DumpFields(out).field("progress", progress());
 }
 
 }  // namespace brenvale

@@ -12,6 +12,7 @@
 #include "platform/engine/ui/TextView.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
+#include "workspace/DumpFields.hpp"
 
 namespace brenvale {
 
@@ -62,10 +63,7 @@ void ShapeController::on_update() {
 }
 
 void ShapeController::dump(nlohmann::json& out) const {
-  auto path = [](const auto& h) { return h ? nlohmann::json(h->node().path()) : nullptr; };
-  out["controls"] = path(controls);
-  out["text"] = path(text);
-  out["spacing"] = path(spacing);
+  DumpFields(out).field("controls", controls).field("text", text).field("spacing", spacing);
 }
 
 }  // namespace brenvale

@@ -11,6 +11,7 @@
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "warp/WarpTextExample.hpp"
+#include "workspace/DumpFields.hpp"
 
 namespace brenvale {
 
@@ -104,13 +105,13 @@ void SliderController::finish_mode_change() {
 }
 
 void SliderController::dump(nlohmann::json& out) const {
-  auto path = [](const auto& h) { return h ? nlohmann::json(h->node().path()) : nullptr; };
-  out["state"] = state;
-  out["Mainslider"] = path(Mainslider);
-  out["Xslider"] = path(Xslider);
-  out["Yslider"] = path(Yslider);
-  out["maintext"] = maintext ? nlohmann::json(maintext->path()) : nullptr;
-  out["textWraper"] = path(textWraper);
+  DumpFields(out)
+      .field("state", state)
+      .field("Mainslider", Mainslider)
+      .field("Xslider", Xslider)
+      .field("Yslider", Yslider)
+      .field("maintext", maintext ? nlohmann::json(maintext->path()) : nullptr)
+      .field("textWraper", textWraper);
 }
 
 }  // namespace brenvale

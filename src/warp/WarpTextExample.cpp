@@ -9,6 +9,7 @@
 
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
+#include "workspace/DumpFields.hpp"
 
 namespace brenvale {
 
@@ -137,15 +138,16 @@ void WarpTextExample::bend_character(RichTextLabel& label, int i, const Warp& wa
 }
 
 void WarpTextExample::dump(nlohmann::json& out) const {
-  out["CurveScale"] = CurveScale;
-  out["wraptype"] = wraptype;
-  out["wrap_shape"] = warp_shape_name(wrap_shape);
-  out["VertexCurve"] = curve_json(VertexCurve);
-  out["wrapcurv"] = curve_json(wrapcurv);
-  out["deform"] = curve_json(deform);
+  DumpFields(out)
+      .field("CurveScale", CurveScale)
+      .field("wraptype", wraptype)
+      .field("wrap_shape", warp_shape_name(wrap_shape))
+      .field("VertexCurve", curve_json(VertexCurve))
+      .field("wrapcurv", curve_json(wrapcurv))
+      .field("deform", curve_json(deform))
+      .field("tasks", task_count());
   out["m_TextComponent"] =
       m_TextComponent ? nlohmann::json(m_TextComponent->node().path()) : nullptr;
-  out["tasks"] = task_count();
 }
 
 }  // namespace brenvale

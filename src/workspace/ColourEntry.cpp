@@ -11,7 +11,7 @@
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextField.hpp"
 #include "platform/engine/ui/TextView.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/HexColour.hpp"
 #include "workspace/HsvPicker.hpp"
 #include "workspace/Uimanager.hpp"
@@ -197,15 +197,15 @@ void ColourEntry::follow_width() {
 }
 
 void ColourEntry::dump(nlohmann::json& out) const {
-  using namespace dump_json;
-  out["target"] = kTargetNames[index(target_)];
-  out["current"] = color(current(target_));
-  out["hex"] = HexColour::format(current(target_));
-  out["swatch"] = path(swatch);
-  out["picker"] = path(picker);
-  out["hexfield"] = path(hexfield);
-  out["outlinewidth"] = path(outlinewidth);
-  out["ui"] = path(ui);
+  DumpFields(out)
+      .field("target", kTargetNames[index(target_)])
+      .field("current", current(target_))
+      .field("hex", HexColour::format(current(target_)))
+      .field("swatch", swatch)
+      .field("picker", picker)
+      .field("hexfield", hexfield)
+      .field("outlinewidth", outlinewidth)
+      .field("ui", ui);
 }
 
 }  // namespace brenvale

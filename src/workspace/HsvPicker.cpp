@@ -2,11 +2,12 @@
 #include "workspace/HsvPicker.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Json.hpp"
 #include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/scene/Node.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 
 namespace brenvale {
 
@@ -138,8 +139,7 @@ void HsvPicker::draw_cursors(Renderer& renderer, const Mat4& world) const {
 }
 
 void HsvPicker::dump(nlohmann::json& out) const {
-  out["hsv"] = {hsv_.h, hsv_.s, hsv_.v};
-  out["rgb"] = dump_json::color(hsv_.to_rgb());
+  DumpFields(out).field("hsv", std::array{hsv_.h, hsv_.s, hsv_.v}).field("rgb", hsv_.to_rgb());
 }
 
 }  // namespace brenvale

@@ -8,6 +8,7 @@
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/EmblemLayer.hpp"
 #include "workspace/LayerChoice.hpp"
 #include "workspace/Uimanager.hpp"
@@ -48,8 +49,9 @@ void LayerMarker::draw(Renderer& renderer) const {
 }
 
 void LayerMarker::dump(nlohmann::json& out) const {
-  out["shown"] = shown();
-  out["chosen"] = ui ? nlohmann::json(logo_layer_name(ui->chosen_layer())) : nlohmann::json();
+  DumpFields(out)
+      .field("shown", shown())
+      .field("chosen", ui ? nlohmann::json(logo_layer_name(ui->chosen_layer())) : nlohmann::json());
 }
 
 }  // namespace brenvale

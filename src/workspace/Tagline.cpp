@@ -9,6 +9,7 @@
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/text/TextCulture.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/TaglineLayout.hpp"
 
 namespace brenvale {
@@ -148,8 +149,10 @@ void Tagline::shape(RichTextLabel& l) const {
 }
 
 void Tagline::dump(nlohmann::json& out) const {
-  out["state"] = state_.to_json();
-  out["font_in_use"] = label && label->font() ? nlohmann::json(label->font()->path()) : nullptr;
+  DumpFields(out)
+      .field("state", state_.to_json())
+      .field("font_in_use",
+             label && label->font() ? nlohmann::json(label->font()->path()) : nullptr);
 }
 
 }  // namespace brenvale

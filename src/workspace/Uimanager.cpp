@@ -1,6 +1,7 @@
-// The workspace's operations: presets and the text fit, the logo picture and text, pages,
-// links, the rate prompt and the clearing of working folders are done here; gestures, the
-// fade, capture, save and share forward to the helpers. Then the capture geometry and the dump.
+// The workspace's operations: presets, the logo picture and text, pages, links, the rate
+// prompt and the clearing of working folders are done here; the text's fit and placement,
+// gestures, the fade, capture, save and share forward to the helpers. Then the capture
+// geometry and the dump.
 #include "workspace/Uimanager.hpp"
 
 #include <cassert>
@@ -26,8 +27,9 @@
 #include "screens/AnimationManager.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Tagline.hpp"
+#include "workspace/TextPlacement.hpp"
 #include "workspace/options.hpp"
 #include "workspace/switchcolor.hpp"
 
@@ -133,73 +135,19 @@ void Uimanager::fit_text() {
   if (SliderController* controls = warp_controls()) controls->follow_sliders();
   // Bends at once, so the vertices measured are the ones drawn.
   if (WarpTextExample* warp = warp_engine()) warp->startcurving();
-  RectTransform& holder = textrect->rect();
-  holder.set_local_scale(wanted_scale_);
-  keep_centre_inside();
-  const Mat4 to_box = box->rect().world_matrix().inverse();
-  const Vec3 centre = centre_in_box();
-  const float fit =
-      TextFit(box->rect().rect(), keep_clear).scale(drawn_in_box(to_box), centre.xy());
-  if (fit < 1) holder.set_local_scale(wanted_scale_ * fit);
+  TextPlacement(*box, *textrect).fit(wanted_scale_, *maintext, keep_clear);
 }
 
 Tagline* Uimanager::tagline() const {
-  Tagline* found = nullptr;
-  if (textrect)
-    textrect->for_each_child([&](const Node& c) {
-      if (!found) found = c.get_component<Tagline>();
-    });
-  return found;
-}
-
-void Uimanager::add_drawn(const RichTextLabel& label, const Mat4& to_box, TextFit::Bounds& drawn) {
-  const Mat4 text_to_box = to_box * label.rect().world_matrix();
-  for (const TextMesh& mesh : label.text_info().meshes)
-    for (const Vec3& v : mesh.vertices) drawn.add(text_to_box.multiply_point(v).xy());
-}
-
-TextFit::Bounds Uimanager::drawn_in_box(const Mat4& to_box) const {
-  TextFit::Bounds drawn;
-  add_drawn(*maintext, to_box, drawn);
-  if (Tagline* t = tagline(); t && t->label) {
-    t->refresh();
-    add_drawn(*t->label, to_box, drawn);
-  }
-  return drawn;
-}
-
-Vec3 Uimanager::centre_in_box() const {
-  return box->rect().world_matrix().inverse().multiply_point(textrect->rect().world_position());
-}
-
-Mat4 Uimanager::box_to_holder_parent() const {
-  Mat4 box_to_parent = box->rect().world_matrix();
-  if (Node* parent = textrect->parent())
-    box_to_parent = parent->rect().world_matrix().inverse() * box_to_parent;
-  return box_to_parent;
+  return textrect ? TextPlacement::tagline_of(*textrect) : nullptr;
 }
 
 void Uimanager::keep_centre_inside() {
-  if (!textrect || !box) return;
-  RectTransform& holder = textrect->rect();
-  const Vec3 c = centre_in_box();
-  const Vec2 kept = TextFit(box->rect().rect()).keep_inside(c.xy());
-  if (kept.x == c.x && kept.y == c.y) return;
-  // The move, from the box's units into those of the holder's parent.
-  Vec3 move = box_to_holder_parent().multiply_vector(Vec3{kept.x, kept.y, c.z} - c);
-  holder.set_anchored_position(holder.anchored_position() + move.xy());
+  if (textrect && box) TextPlacement(*box, *textrect).keep_centre_inside();
 }
 
 Rect Uimanager::centre_positions() const {
-  if (!textrect || !box) return {};
-  const Vec3 c = centre_in_box();
-  const Rect area = TextFit(box->rect().rect()).inner();
-  const Mat4 to_parent = box_to_holder_parent();
-  const Vec2 low = to_parent.multiply_vector({area.x - c.x, area.y - c.y, 0}).xy();
-  const Vec2 high = to_parent.multiply_vector({area.x_max() - c.x, area.y_max() - c.y, 0}).xy();
-  const Vec2 p = textrect->rect().anchored_position();
-  return {p.x + std::min(low.x, high.x), p.y + std::min(low.y, high.y), std::abs(high.x - low.x),
-          std::abs(high.y - low.y)};
+  return textrect && box ? TextPlacement(*box, *textrect).centre_positions() : Rect{};
 }
 
 bool Uimanager::accepts(const options& op, const char* field, bool finite) const {
@@ -469,43 +417,43 @@ void Uimanager::on_focus(bool focused) {
 }
 
 void Uimanager::dump(nlohmann::json& out) const {
-  using namespace dump_json;
   const GestureHost* host = TextGestures::host(*this);
-  out["ops"] = paths(ops);
-  out["mainLogo"] = path(mainLogo);
-  out["editext"] = path(editext);
-  out["maintext"] = path(maintext);
-  out["textpanel"] = path(textpanel);
-  out["box"] = path(box);
-  out["textrect"] = path(textrect);
-  out["canvas"] = path(canvas);
-  out["rewardedKey"] = rewardedKey;
-  out["savedpath"] = savedpath;
-  out["ok"] = path(ok);
-  out["locked"] = path(locked);
-  out["rewardpanel"] = path(rewardpanel);
-  out["scrolrect"] = path(scrolrect);
-  out["packs"] = paths(packs);
-  out["saved"] = saved;
-  out["Rateuspanel"] = path(Rateuspanel);
-  out["gesturtuto"] = path(gesturtuto);
-  out["scaleGesture"] = gesture_json(scaleGesture.get(), host);
-  out["rotateGesture"] = gesture_json(rotateGesture.get(), host);
-  out["longPressGesture"] = gesture_json(longPressGesture.get(), host);
-  out["fingergestue_gameobject"] = path(fingergestue_gameobject);
-  out["an"] = path(an);
-  out["offset"] = vec(offset);
-  out["temporarylogo"] = temporarylogo;
-  out["textWraper"] = path(textWraper);
-  out["slidcontroller"] = path(slidcontroller);
-  out["g"] = gradient(g);
-  out["canvasScaler"] = path(canvasScaler);
-  out["wanted_scale"] = vec(wanted_scale_);
-  out["gesture_host_enabled"] = host ? nlohmann::json(host->enabled()) : nullptr;
-  out["layer_marker"] = path(layer_marker);
-  out["emblem_controls"] = path(emblem_controls);
-  out["chosen_layer"] = logo_layer_name(chosen_layer());
-  out["emblem"] = emblem_placement().to_json();
+  DumpFields(out)
+      .field("ops", ops)
+      .field("mainLogo", mainLogo)
+      .field("editext", editext)
+      .field("maintext", maintext)
+      .field("textpanel", textpanel)
+      .field("box", box)
+      .field("textrect", textrect)
+      .field("canvas", canvas)
+      .field("rewardedKey", rewardedKey)
+      .field("savedpath", savedpath)
+      .field("ok", ok)
+      .field("locked", locked)
+      .field("rewardpanel", rewardpanel)
+      .field("scrolrect", scrolrect)
+      .field("packs", packs)
+      .field("saved", saved)
+      .field("Rateuspanel", Rateuspanel)
+      .field("gesturtuto", gesturtuto)
+      .field("scaleGesture", gesture_json(scaleGesture.get(), host))
+      .field("rotateGesture", gesture_json(rotateGesture.get(), host))
+      .field("longPressGesture", gesture_json(longPressGesture.get(), host))
+      .field("fingergestue_gameobject", fingergestue_gameobject)
+      .field("an", an)
+      .field("offset", offset)
+      .field("temporarylogo", temporarylogo)
+      .field("textWraper", textWraper)
+      .field("slidcontroller", slidcontroller)
+      .field("g", g)
+      .field("canvasScaler", canvasScaler)
+      .field("wanted_scale", wanted_scale_)
+      .field("gesture_host_enabled", host ? nlohmann::json(host->enabled()) : nullptr)
+      .field("layer_marker", layer_marker)
+      .field("emblem_controls", emblem_controls)
+      .field("chosen_layer", logo_layer_name(chosen_layer()))
+      .field("emblem", emblem_placement().to_json());
 }
 
 }  // namespace brenvale

@@ -1,10 +1,11 @@
 // The editor workspace: owns the composition (logo picture, logo text, panels), applies
 // layout presets, recolours and fades the text, swaps preset pages, opens links, and moves,
 // scales and turns the text with gestures; it captures, saves and shares the capture area.
-// Its operations are the product's; the work is done by the helpers it owns: TextFit (the
-// geometry of keeping the text inside the capture area), TextGestures and GestureFade (the
-// recognisers and the fade), CaptureFlow (capture, save and share), LayerChoice and
-// EmblemLayer (which layer the gestures move; the emblem's placement as a layer).
+// Its operations are the product's; the work is done by the helpers it owns: TextPlacement
+// (the text's rectangle kept inside the capture area, measured on the nodes) with TextFit (the
+// geometry of it), TextGestures and GestureFade (the recognisers and the fade), CaptureFlow
+// (capture, save and share), LayerChoice and EmblemLayer (which layer the gestures move; the
+// emblem's placement as a layer).
 #pragma once
 
 #include <functional>
@@ -125,8 +126,6 @@ class Uimanager : public Cloneable<Uimanager> {
   void fit_text();
   // The tag line that the text's rectangle carries (a child of it); null when it has none.
   Tagline* tagline() const;
-  // Adds where label's vertices are drawn to drawn, in the units that to_box maps into.
-  static void add_drawn(const RichTextLabel& label, const Mat4& to_box, TextFit::Bounds& drawn);
   // The logo text takes color as its preset; g := color.
   void ChangeColor(ColorGradientPtr color);
   // Fades the text's preset (in place) to alpha 0.2 on every corner; g := that preset.
@@ -267,13 +266,7 @@ class Uimanager : public Cloneable<Uimanager> {
   void dump(nlohmann::json& out) const override;
 
  private:
-  // Where the logo text's vertices (and its tag line's) are drawn, in the capture area's units.
-  TextFit::Bounds drawn_in_box(const Mat4& to_box) const;
   void keep_centre_inside();
-  // The text rectangle's centre in the capture area's units; the map from those units into
-  // the units of the rectangle's parent.
-  Vec3 centre_in_box() const;
-  Mat4 box_to_holder_parent() const;
   // True when finite; otherwise logs that the preset's field is refused.
   bool accepts(const options& op, const char* field, bool finite) const;
   SliderController* warp_controls();

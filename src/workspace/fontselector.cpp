@@ -6,7 +6,7 @@
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "warp/WarpTextExample.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -36,9 +36,11 @@ void fontselector::carry_outline(const MaterialPtr& from, const MaterialPtr& to)
 }
 
 void fontselector::dump(nlohmann::json& out) const {
-  out["font"] = font ? nlohmann::json{{"path", font->path()}, {"name", font->name()}} : nullptr;
-  out["maintext"] = dump_json::path(maintext);
-  out["textWraper"] = dump_json::path(textWraper);
+  DumpFields(out)
+      .field("font",
+             font ? nlohmann::json{{"path", font->path()}, {"name", font->name()}} : nullptr)
+      .field("maintext", maintext)
+      .field("textWraper", textWraper);
 }
 
 }  // namespace brenvale

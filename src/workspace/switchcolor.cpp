@@ -6,7 +6,7 @@
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/ImageView.hpp"
-#include "workspace/DumpJson.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -87,16 +87,16 @@ void switchcolor::defaultcolor() {
 }
 
 void switchcolor::dump(nlohmann::json& out) const {
-  using namespace dump_json;
-  out["ui"] = path(ui);
-  out["color"] = gradient(color);
-  out["colorindice"] = path(colorindice);
-  out["swatch_color"] = dump_json::color(swatch_color());
-  out["DEFAULT"] = gradient(DEFAULT);
-  out["gradiant"] = gradiant;
-  out["selectednumber"] = selectednumber;
-  out["color1g"] = path(color1g);
-  out["color2g"] = path(color2g);
+  DumpFields(out)
+      .field("ui", ui)
+      .field("color", color)
+      .field("colorindice", colorindice)
+      .field("swatch_color", swatch_color())
+      .field("DEFAULT", DEFAULT)
+      .field("gradiant", gradiant)
+      .field("selectednumber", selectednumber)
+      .field("color1g", color1g)
+      .field("color2g", color2g);
 }
 
 }  // namespace brenvale

@@ -22,17 +22,6 @@ namespace brenvale {
 
 namespace {
 
-constexpr const char* kStepKinds[] = {"frames", "seconds", "tap",    "type",       "key",   "slide",
-                                      "drag",   "pinch",   "twist",  "focus",      "pause", "dump",
-                                      "log",    "wait",    "settle", "screenshot", "drop"};
-
-std::string step_kind(const nlohmann::json& step) {
-  if (!step.is_object()) return {};
-  for (const char* k : kStepKinds)
-    if (step.contains(k)) return k;
-  return {};
-}
-
 using nlohmann::json;
 
 std::string shown(double value) {
@@ -41,50 +30,56 @@ std::string shown(double value) {
   return out.str();
 }
 
-// A number from min to max, or the refusal naming what it is for.
-double bounded(const json& j, const std::string& what, double min, double max) {
-  if (!j.is_number() || !std::isfinite(j.get<double>()) || j.get<double>() < min ||
-      j.get<double>() > max)
-    throw std::invalid_argument(what + " must be a number from " + shown(min) + " to " +
-                                shown(max));
-  return j.get<double>();
-}
+// The checks of a step's fields, each keeping the first refusal in the words the driver has
+// always used; a value that is refused reads as its fallback.
+class Checks {
+ public:
+  // A number from min to max, or the refusal naming what it is for.
+  double number(const ScriptStep::Given<double>& v, const std::string& what, double min,
+                double max) {
+    if (v.fits && v.value >= min && v.value <= max) return v.value;
+    refuse(what + " must be a number from " + shown(min) + " to " + shown(max));
+    return min;
+  }
+  // A whole number from 0 to max.
+  int whole_number(const ScriptStep::Given<std::uint64_t>& v, const std::string& what, int max) {
+    if (v.fits && v.value <= static_cast<std::uint64_t>(max)) return static_cast<int>(v.value);
+    refuse(what + " must be a whole number from 0 to " + std::to_string(max));
+    return 0;
+  }
+  Vec2 point(const ScriptStep::Point& p, const char* key) {
+    const std::string what = std::string("\"") + key + "\"";
+    if (!p.fits) {
+      refuse(what + " must be [x, y]");
+      return {};
+    }
+    const double limit = HeadlessDriver::kMaxCoordinate;
+    const auto coordinate = [&](double v, const char* axis) {
+      return static_cast<float>(number({v, true, true}, what + " " + axis, -limit, limit));
+    };
+    const float x = coordinate(p.value[0], "x");
+    return {x, coordinate(p.value[1], "y")};
+  }
+  // The frames a gesture's "seconds" (default half a second) cover.
+  int gesture_frames(const ScriptStep::Gesture& g) {
+    const double seconds =
+        g.seconds.given ? number(g.seconds, "\"seconds\"", 0, HeadlessDriver::kMaxSeconds) : 0.5;
+    return GestureScript::frames_for(seconds);
+  }
+  // A file name: not empty, without NUL bytes.
+  const std::string& file_name(const ScriptStep::Given<std::string>& v, const std::string& kind) {
+    if (!v.fits || v.value.empty() || v.value.find('\0') != std::string::npos)
+      refuse("\"" + kind + "\" must be a file name, without NUL bytes");
+    return v.value;
+  }
+  void refuse(std::string why) {
+    if (refusal_.empty()) refusal_ = std::move(why);
+  }
+  const std::string& refusal() const { return refusal_; }
 
-double number(const json& step, const char* key, double min, double max) {
-  return bounded(step.contains(key) ? step[key] : json(), std::string("\"") + key + "\"", min, max);
-}
-
-// A whole number from 0 to max; unsigned, as JSON reads 0 and above, so no cast can wrap.
-int whole_number(const json& j, const std::string& what, int max) {
-  if (!j.is_number_unsigned() || j.get<std::uint64_t>() > static_cast<std::uint64_t>(max))
-    throw std::invalid_argument(what + " must be a whole number from 0 to " + std::to_string(max));
-  return static_cast<int>(j.get<std::uint64_t>());
-}
-
-Vec2 point(const json& gesture, const char* key) {
-  const std::string what = std::string("\"") + key + "\"";
-  const json& j = gesture.contains(key) ? gesture[key] : json();
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-    throw std::invalid_argument(what + " must be [x, y]");
-  const double limit = HeadlessDriver::kMaxCoordinate;
-  return {static_cast<float>(bounded(j[0], what + " x", -limit, limit)),
-          static_cast<float>(bounded(j[1], what + " y", -limit, limit))};
-}
-
-// A gesture's object, checked before any of its fields is read.
-const json& gesture_of(const json& step, const std::string& kind) {
-  if (!step[kind].is_object())
-    throw std::invalid_argument("\"" + kind + "\" must be an object of the gesture's fields");
-  return step[kind];
-}
-
-// The frames a gesture's "seconds" (default half a second) cover.
-int gesture_frames(const json& gesture) {
-  double seconds = gesture.contains("seconds")
-                       ? number(gesture, "seconds", 0, HeadlessDriver::kMaxSeconds)
-                       : 0.5;
-  return GestureScript::frames_for(seconds);
-}
+ private:
+  std::string refusal_;
+};
 
 // The deepest nesting of arrays and objects in JSON text, read without parsing it, so a
 // hostile script cannot exhaust the stack of anything that walks the parsed tree.
@@ -161,10 +156,9 @@ std::string quote(const json& step) {
 
 HeadlessDriver::HeadlessDriver(nlohmann::json script, std::ostream& out, std::ostream& err,
                                double wait_seconds)
-    : script_(std::move(script)),
-      out_(out),
-      err_(err),
-      wait_seconds_(std::clamp(wait_seconds, 0.0, kMaxWaitSeconds)) {}
+    : out_(out), err_(err), wait_seconds_(std::clamp(wait_seconds, 0.0, kMaxWaitSeconds)) {
+  for (const nlohmann::json& step : script) steps_.push_back(ScriptStep::read(step));
+}
 
 bool HeadlessDriver::parse(const std::string& text, nlohmann::json& script, std::string& error) {
   if (nesting_depth(text) > kMaxNesting) {
@@ -181,7 +175,7 @@ bool HeadlessDriver::parse(const std::string& text, nlohmann::json& script, std:
     return false;
   }
   for (std::size_t i = 0; i < script.size(); ++i) {
-    if (step_kind(script[i]).empty()) {
+    if (ScriptStep::kind_of(script[i]).empty()) {
       error = "step " + std::to_string(i + 1) + ": not a known step: " + quote(script[i]);
       return false;
     }
@@ -191,12 +185,16 @@ bool HeadlessDriver::parse(const std::string& text, nlohmann::json& script, std:
 
 int HeadlessDriver::run(Engine& engine) {
   log_mark_ = engine.log().size();
-  for (std::size_t i = 0; i < script_.size(); ++i) {
-    const auto& step = script_[i];
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    Refusal refused;
+    // The driver refuses steps by its own return; a fault the engine throws ends the run too.
     try {
-      run_step(engine, step);
+      refused = run_step(engine, steps_[i]);
     } catch (const std::exception& e) {
-      err_ << "brenvale drive: step " << (i + 1) << " (" << step_kind(step) << "): " << e.what()
+      refused = e.what();
+    }
+    if (!refused.empty()) {
+      err_ << "brenvale drive: step " << (i + 1) << " (" << steps_[i].kind << "): " << refused
            << "\n";
       return 2;
     }
@@ -205,11 +203,14 @@ int HeadlessDriver::run(Engine& engine) {
   return 0;
 }
 
-Node& HeadlessDriver::node_at(Engine& engine, const nlohmann::json& path) const {
-  if (!path.is_string()) throw std::invalid_argument("the node path must be a string");
-  Node* n = engine.find(path.get<std::string>());
-  if (!n) throw std::invalid_argument("no node at path \"" + path.get<std::string>() + "\"");
-  return *n;
+Node* HeadlessDriver::node_at(Engine& engine, const Path& path, Refusal& refused) const {
+  if (!path.fits) {
+    refused = "the node path must be a string";
+    return nullptr;
+  }
+  Node* n = engine.find(path.value);
+  if (!n) refused = "no node at path \"" + path.value + "\"";
+  return n;
 }
 
 void HeadlessDriver::frames(Engine& engine, int n) {
@@ -228,10 +229,10 @@ bool HeadlessDriver::frames_until(Engine& engine, const std::function<bool()>& d
   return true;
 }
 
-void HeadlessDriver::wait_for(Engine& engine, const nlohmann::json& path, bool must_show,
-                              const std::string* text) {
-  if (!path.is_string()) throw std::invalid_argument("the node path must be a string");
-  const std::string where = path.get<std::string>();
+HeadlessDriver::Refusal HeadlessDriver::wait_for(Engine& engine, const Path& path, bool must_show,
+                                                 const std::string* text) {
+  if (!path.fits) return "the node path must be a string";
+  const std::string& where = path.value;
   auto ready = [&] {
     const Node* n = engine.find(where);
     if (!n || (must_show && !n->live())) return false;
@@ -239,20 +240,18 @@ void HeadlessDriver::wait_for(Engine& engine, const nlohmann::json& path, bool m
     const auto texts = texts_of(*n);
     return std::find(texts.begin(), texts.end(), *text) != texts.end();
   };
-  if (frames_until(engine, ready)) return;
+  if (frames_until(engine, ready)) return {};
   const std::string waited = " after waiting " + shown(wait_seconds_) + " s";
   const Node* n = engine.find(where);
-  if (!n) throw std::invalid_argument("no node at path \"" + where + "\"" + waited);
+  if (!n) return "no node at path \"" + where + "\"" + waited;
   if (must_show && !n->live())
-    throw std::invalid_argument("the node at \"" + where +
-                                "\" is still hidden (it or a parent is inactive)" + waited);
+    return "the node at \"" + where + "\" is still hidden (it or a parent is inactive)" + waited;
   const auto texts = texts_of(*n);
-  throw std::invalid_argument(
-      "the node at \"" + where + "\" does not read \"" + *text + "\"" + waited + " (" +
-      (texts.empty() ? "it has no text" : "it reads " + quoted_list(texts)) + ")");
+  return "the node at \"" + where + "\" does not read \"" + *text + "\"" + waited + " (" +
+         (texts.empty() ? "it has no text" : "it reads " + quoted_list(texts)) + ")";
 }
 
-void HeadlessDriver::settle(Engine& engine) {
+HeadlessDriver::Refusal HeadlessDriver::settle(Engine& engine) {
   int quiet = 0;
   std::vector<Engine::PendingWork> last_seen;  // the work last found under way
   const bool settled = frames_until(engine, [&] {
@@ -262,166 +261,184 @@ void HeadlessDriver::settle(Engine& engine) {
     return quiet > kSettleQuietFrames;
   });
   // Time that ran out before any work was seen leaves nothing to wait for.
-  if (settled || last_seen.empty()) return;
+  if (settled || last_seen.empty()) return {};
   std::string what;
   for (const auto& w : last_seen)
     what += (what.empty() ? "" : ", ") + w.what + ": " + std::to_string(w.count);
-  throw std::invalid_argument("background work still under way after waiting " +
-                              shown(wait_seconds_) + " s: " + what);
+  return "background work still under way after waiting " + shown(wait_seconds_) + " s: " + what;
 }
 
 void HeadlessDriver::play(Engine& engine, const std::vector<std::vector<InputEvent>>& frames) {
   GestureScript::play(engine, frames);
 }
 
-void HeadlessDriver::run_step(Engine& engine, const nlohmann::json& step) {
-  const std::string kind = step_kind(step);
-  const auto& arg = step[kind];
+HeadlessDriver::Refusal HeadlessDriver::run_step(Engine& engine, const ScriptStep& step) {
+  const std::string& kind = step.kind;
+  Checks checks;
   if (kind == "frames") {
-    frames(engine, whole_number(arg, "\"frames\"", kMaxFramesPerStep));
+    const int n = checks.whole_number(step.whole, "\"frames\"", kMaxFramesPerStep);
+    if (checks.refusal().empty()) frames(engine, n);
   } else if (kind == "seconds") {
-    frames(engine, GestureScript::frames_for(number(step, "seconds", 0, kMaxSeconds)));
+    const double seconds = checks.number(step.number, "\"seconds\"", 0, kMaxSeconds);
+    if (checks.refusal().empty()) frames(engine, GestureScript::frames_for(seconds));
   } else if (kind == "wait") {
-    if (step.contains("text") && !step["text"].is_string())
-      throw std::invalid_argument("\"text\" must be a string");
-    const std::string* text =
-        step.contains("text") ? step["text"].get_ptr<const std::string*>() : nullptr;
-    wait_for(engine, arg, true, text);
+    if (step.wait_text.given && !step.wait_text.fits) return "\"text\" must be a string";
+    return wait_for(engine, step.text, true,
+                    step.wait_text.given ? &step.wait_text.value : nullptr);
   } else if (kind == "settle") {
-    if (arg != true) throw std::invalid_argument("\"settle\" must be true");
-    settle(engine);
+    if (!step.flag.fits || !step.flag.value) return "\"settle\" must be true";
+    return settle(engine);
   } else if (kind == "tap") {
-    tap(engine, arg);
+    return tap(engine, step.text);
   } else if (kind == "type") {
-    if (!arg.is_string()) throw std::invalid_argument("\"type\" must be a string");
-    play(engine, {{{InputEvent::Kind::Text, 0, {}, arg.get<std::string>()}}});
+    if (!step.text.fits) return "\"type\" must be a string";
+    play(engine, {{{InputEvent::Kind::Text, 0, {}, step.text.value}}});
   } else if (kind == "key") {
-    if (arg == "back") {
+    const std::string& key = step.text.fits ? step.text.value : std::string();
+    if (key == "back") {
       play(engine, {{{InputEvent::Kind::Back}}});
-    } else if (arg == "enter" || arg == "backspace") {
-      auto k = arg == "enter" ? InputEvent::Kind::Enter : InputEvent::Kind::Backspace;
+    } else if (key == "enter" || key == "backspace") {
+      auto k = key == "enter" ? InputEvent::Kind::Enter : InputEvent::Kind::Backspace;
       play(engine, {{{k}}});
-    } else if (arg == "undo" || arg == "redo" || arg == "select_all") {
-      play(engine, {{{InputEvent::Kind::Command, 0, {}, arg.get<std::string>()}}});
+    } else if (key == "undo" || key == "redo" || key == "select_all") {
+      play(engine, {{{InputEvent::Kind::Command, 0, {}, key}}});
     } else {
-      throw std::invalid_argument(
-          "\"key\" must be \"back\", \"enter\", \"backspace\", \"undo\", \"redo\" or "
-          "\"select_all\"");
+      return "\"key\" must be \"back\", \"enter\", \"backspace\", \"undo\", \"redo\" or "
+             "\"select_all\"";
     }
   } else if (kind == "slide") {
-    slide(engine, step);
-  } else if (kind == "drag") {
-    drag(engine, gesture_of(step, kind));
-  } else if (kind == "pinch") {
-    pinch(engine, gesture_of(step, kind));
-  } else if (kind == "twist") {
-    twist(engine, gesture_of(step, kind));
+    return slide(engine, step);
+  } else if (kind == "drag" || kind == "pinch" || kind == "twist") {
+    return gesture(engine, step);
   } else if (kind == "focus" || kind == "pause") {
-    if (!arg.is_boolean()) throw std::invalid_argument("\"" + kind + "\" must be true or false");
-    kind == "focus" ? engine.post_focus(arg.get<bool>()) : engine.post_pause(arg.get<bool>());
+    if (!step.flag.fits) return "\"" + kind + "\" must be true or false";
+    kind == "focus" ? engine.post_focus(step.flag.value) : engine.post_pause(step.flag.value);
     frames(engine, 1);
   } else if (kind == "dump") {
-    int depth = step.contains("depth") ? whole_number(step["depth"], "\"depth\"", kMaxNesting) : 0;
-    out_ << nlohmann::json{{"dump", SceneDump::node(node_at(engine, arg), depth)}}.dump() << "\n";
+    const int depth =
+        step.depth.given ? checks.whole_number(step.depth, "\"depth\"", kMaxNesting) : 0;
+    if (!checks.refusal().empty()) return checks.refusal();
+    Refusal refused;
+    Node* n = node_at(engine, step.text, refused);
+    if (!n) return refused;
+    out_ << nlohmann::json{{"dump", SceneDump::node(*n, depth)}}.dump() << "\n";
   } else if (kind == "log") {
-    auto lines = nlohmann::json::array();
-    for (const auto& l : engine.log().lines_since(log_mark_))
-      lines.push_back({{"text", l.text}, {"error", l.error}});
-    nlohmann::json report{{"log", lines}};
-    // Lines the log no longer keeps are counted, so a script knows some went unseen.
-    if (std::size_t dropped = engine.log().dropped_since(log_mark_)) report["dropped"] = dropped;
-    log_mark_ = engine.log().size();
-    out_ << report.dump() << "\n";
+    return log_step(engine);
   } else if (kind == "drop") {
-    if (!arg.is_string() || arg.get<std::string>().empty() ||
-        arg.get<std::string>().find('\0') != std::string::npos)
-      throw std::invalid_argument("\"drop\" must be a file name, without NUL bytes");
-    play(engine, {{{InputEvent::Kind::Drop, 0, {}, arg.get<std::string>()}}});
+    const std::string& file = checks.file_name(step.text, kind);
+    if (checks.refusal().empty()) play(engine, {{{InputEvent::Kind::Drop, 0, {}, file}}});
   } else if (kind == "screenshot") {
-    if (!arg.is_string() || arg.get<std::string>().empty() ||
-        arg.get<std::string>().find('\0') != std::string::npos)
-      throw std::invalid_argument("\"screenshot\" must be a file name, without NUL bytes");
-    screenshot(engine, arg.get<std::string>());
+    const std::string& file = checks.file_name(step.text, kind);
+    if (checks.refusal().empty()) return screenshot(engine, file);
   }
+  return checks.refusal();
 }
 
-Node& HeadlessDriver::reachable_node_at(Engine& engine, const nlohmann::json& path) const {
-  Node& n = node_at(engine, path);
-  if (!n.live())
-    throw std::invalid_argument("the node at \"" + path.get<std::string>() +
-                                "\" is hidden (it or a parent is inactive)");
-  const Rect on_screen = n.rect().screen_rect();
-  if (!(on_screen.width > 0 && on_screen.height > 0) ||
-      !n.rect().contains_screen_point(on_screen.center()))
-    throw std::invalid_argument("the node at \"" + path.get<std::string>() +
-                                "\" has no area on screen (zero size or scale)");
-  return n;
+HeadlessDriver::Refusal HeadlessDriver::log_step(Engine& engine) {
+  auto lines = nlohmann::json::array();
+  for (const auto& l : engine.log().lines_since(log_mark_))
+    lines.push_back({{"text", l.text}, {"error", l.error}});
+  nlohmann::json report{{"log", lines}};
+  // Lines the log no longer keeps are counted, so a script knows some went unseen.
+  if (std::size_t dropped = engine.log().dropped_since(log_mark_)) report["dropped"] = dropped;
+  log_mark_ = engine.log().size();
+  out_ << report.dump() << "\n";
+  return {};
 }
 
-void HeadlessDriver::tap(Engine& engine, const nlohmann::json& path) {
+Node* HeadlessDriver::reachable_node_at(Engine& engine, const Path& path, Refusal& refused) const {
+  Node* n = node_at(engine, path, refused);
+  if (!n) return nullptr;
+  const Rect on_screen = n->rect().screen_rect();
+  if (!n->live()) {
+    refused = "the node at \"" + path.value + "\" is hidden (it or a parent is inactive)";
+  } else if (!(on_screen.width > 0 && on_screen.height > 0) ||
+             !n->rect().contains_screen_point(on_screen.center())) {
+    refused = "the node at \"" + path.value + "\" has no area on screen (zero size or scale)";
+  }
+  return refused.empty() ? n : nullptr;
+}
+
+HeadlessDriver::Refusal HeadlessDriver::tap(Engine& engine, const Path& path) {
   // A node still to come (a catalog button) is waited for; one there but hidden is refused.
-  wait_for(engine, path, false, nullptr);
-  Node& n = reachable_node_at(engine, path);
-  bring_into_view(engine, n, path.get<std::string>());
-  Vec2 c = n.rect().screen_rect().center();
+  Refusal refused = wait_for(engine, path, false, nullptr);
+  Node* n = refused.empty() ? reachable_node_at(engine, path, refused) : nullptr;
+  if (!n) return refused;
+  refused = bring_into_view(engine, *n, path.value);
+  if (!refused.empty()) return refused;
+  Vec2 c = n->rect().screen_rect().center();
   play(engine, {{{InputEvent::Kind::TouchDown, 0, c}}, {{InputEvent::Kind::TouchUp, 0, c}}});
+  return {};
 }
 
-void HeadlessDriver::bring_into_view(Engine& engine, Node& n, const std::string& path) {
+HeadlessDriver::Refusal HeadlessDriver::bring_into_view(Engine& engine, Node& n,
+                                                        const std::string& path) {
   for (int drag = 0; drag < kMaxScrollDrags; ++drag) {
     Node* clip = clipping_ancestor(n, n.rect().screen_rect().center());
-    if (!clip) return;
+    if (!clip) return {};
     auto* scroll = clip->get_component<ScrollView>();
     if (!scroll)
-      throw std::invalid_argument("the node at \"" + path + "\" lies outside \"" + clip->path() +
-                                  "\", which hides it and does not scroll");
+      return "the node at \"" + path + "\" lies outside \"" + clip->path() +
+             "\", which hides it and does not scroll";
     const Vec2 before = scroll->content_offset();
     play(engine, scroll_drag(*scroll, n));
     if (scroll->content_offset() == before)
-      throw std::invalid_argument("the node at \"" + path + "\" lies outside the view of \"" +
-                                  clip->path() + "\", and dragging it does not bring the node in");
+      return "the node at \"" + path + "\" lies outside the view of \"" + clip->path() +
+             "\", and dragging it does not bring the node in";
   }
-  throw std::invalid_argument("the node at \"" + path + "\" is still out of view after " +
-                              std::to_string(kMaxScrollDrags) + " drags");
+  return "the node at \"" + path + "\" is still out of view after " +
+         std::to_string(kMaxScrollDrags) + " drags";
 }
 
-void HeadlessDriver::slide(Engine& engine, const nlohmann::json& step) {
-  Node& n = reachable_node_at(engine, step["slide"]);
-  auto* slider = n.get_component<Slider>();
-  if (!slider) throw std::invalid_argument("the node has no slider");
-  double v = number(step, "value", slider->min_value(), slider->max_value());
+HeadlessDriver::Refusal HeadlessDriver::slide(Engine& engine, const ScriptStep& step) {
+  Refusal refused;
+  Node* n = reachable_node_at(engine, step.text, refused);
+  if (!n) return refused;
+  auto* slider = n->get_component<Slider>();
+  if (!slider) return "the node has no slider";
+  Checks checks;
+  double v = checks.number(step.value, "\"value\"", slider->min_value(), slider->max_value());
+  if (!checks.refusal().empty()) return checks.refusal();
   float span = slider->max_value() - slider->min_value();
   float t = span != 0 ? static_cast<float>((v - double(slider->min_value())) / double(span)) : 0;
-  Rect r = n.rect().rect();
-  Vec3 p = n.rect().world_matrix().multiply_point({r.x + r.width * t, r.y + r.height * 0.5f, 0});
+  Rect r = n->rect().rect();
+  Vec3 p = n->rect().world_matrix().multiply_point({r.x + r.width * t, r.y + r.height * 0.5f, 0});
   Vec2 at{p.x, p.y};
   play(engine, {{{InputEvent::Kind::TouchDown, 0, at}}, {{InputEvent::Kind::TouchUp, 0, at}}});
+  return {};
 }
 
-void HeadlessDriver::drag(Engine& engine, const nlohmann::json& gesture) {
-  Vec2 from = point(gesture, "from");
-  Vec2 to = point(gesture, "to");
-  play(engine, GestureScript::drag(from, to, gesture_frames(gesture)));
+// A gesture's object is checked before any of its fields is read.
+HeadlessDriver::Refusal HeadlessDriver::gesture(Engine& engine, const ScriptStep& step) {
+  const std::string& kind = step.kind;
+  if (!step.gesture.fits) return "\"" + kind + "\" must be an object of the gesture's fields";
+  const ScriptStep::Gesture& g = step.gesture.value;
+  Checks checks;
+  GestureScript::Frames played;
+  if (kind == "drag") {
+    const Vec2 from = checks.point(g.from, "from");
+    const Vec2 to = checks.point(g.to, "to");
+    played = GestureScript::drag(from, to, checks.gesture_frames(g));
+  } else {
+    const Vec2 c = checks.point(g.at, "at");
+    const double amount = kind == "pinch"
+                              ? checks.number(g.scale, "\"scale\"", kMinScale, kMaxScale)
+                              : checks.number(g.degrees, "\"degrees\"", -kMaxDegrees, kMaxDegrees);
+    const int n = checks.gesture_frames(g);
+    played = kind == "pinch" ? GestureScript::pinch(c, static_cast<float>(amount), n)
+                             : GestureScript::twist(c, static_cast<float>(amount), n);
+  }
+  if (checks.refusal().empty()) play(engine, played);
+  return checks.refusal();
 }
 
-void HeadlessDriver::pinch(Engine& engine, const nlohmann::json& gesture) {
-  Vec2 c = point(gesture, "at");
-  double k = number(gesture, "scale", kMinScale, kMaxScale);
-  play(engine, GestureScript::pinch(c, static_cast<float>(k), gesture_frames(gesture)));
-}
-
-void HeadlessDriver::twist(Engine& engine, const nlohmann::json& gesture) {
-  Vec2 c = point(gesture, "at");
-  double degrees = number(gesture, "degrees", -kMaxDegrees, kMaxDegrees);
-  play(engine, GestureScript::twist(c, static_cast<float>(degrees), gesture_frames(gesture)));
-}
-
-void HeadlessDriver::screenshot(Engine& engine, const std::string& file) {
+HeadlessDriver::Refusal HeadlessDriver::screenshot(Engine& engine, const std::string& file) {
   auto png = ImageCodec::encode_png(engine.frame_buffer());
   std::ofstream f(file, std::ios::binary);
   if (!png.error.empty() || !f.write(reinterpret_cast<const char*>(png.bytes.data()),
                                      static_cast<std::streamsize>(png.bytes.size())))
-    throw std::runtime_error("could not write the screenshot to " + file);
+    return "could not write the screenshot to " + file;
+  return {};
 }
 
 }  // namespace brenvale

@@ -15,6 +15,7 @@
 #include "platform/core/Math.hpp"
 #include "platform/engine/input/Touch.hpp"
 #include "platform/host/Host.hpp"
+#include "platform/host/ScriptStep.hpp"
 
 namespace brenvale {
 
@@ -54,36 +55,36 @@ class HeadlessDriver : public Host {
   int run(Engine& engine) override;
 
  private:
-  struct StepError {
-    std::string message;
-  };
-  void run_step(Engine& engine, const nlohmann::json& step);
-  Node& node_at(Engine& engine, const nlohmann::json& path) const;
+  // Each returns empty when the step (or its part) ran, else why it was refused.
+  using Refusal = std::string;
+  using Path = ScriptStep::Given<std::string>;
+
+  Refusal run_step(Engine& engine, const ScriptStep& step);
+  // The node at path, or null with refused saying why.
+  Node* node_at(Engine& engine, const Path& path, Refusal& refused) const;
   void frames(Engine& engine, int n);
   // Runs paced frames until done holds (checked first, and after each frame); false when
   // the wait's real time ran out first.
   bool frames_until(Engine& engine, const std::function<bool()>& done);
   // Waits for the node at path to exist; with must_show, to be live too, and with text, to read
   // it. Refused, naming the node and what it lacks, when the wait's time runs out.
-  void wait_for(Engine& engine, const nlohmann::json& path, bool must_show,
-                const std::string* text);
+  Refusal wait_for(Engine& engine, const Path& path, bool must_show, const std::string* text);
   // Runs frames until no background work has been under way for kSettleQuietFrames frames.
-  void settle(Engine& engine);
+  Refusal settle(Engine& engine);
   // Posts each frame's events in turn, one frame each.
   void play(Engine& engine, const std::vector<std::vector<InputEvent>>& frames);
   // The node at path, refused when no finger could touch it (hidden, or of no area).
-  Node& reachable_node_at(Engine& engine, const nlohmann::json& path) const;
+  Node* reachable_node_at(Engine& engine, const Path& path, Refusal& refused) const;
   // Presses and releases at the node's centre, first dragging the scroll view that hides it
   // until it shows; refused when nothing a finger can scroll brings it into view.
-  void tap(Engine& engine, const nlohmann::json& path);
-  void bring_into_view(Engine& engine, Node& node, const std::string& path);
-  void slide(Engine& engine, const nlohmann::json& step);
-  void drag(Engine& engine, const nlohmann::json& gesture);
-  void pinch(Engine& engine, const nlohmann::json& gesture);
-  void twist(Engine& engine, const nlohmann::json& gesture);
-  void screenshot(Engine& engine, const std::string& file);
+  Refusal tap(Engine& engine, const Path& path);
+  Refusal bring_into_view(Engine& engine, Node& node, const std::string& path);
+  Refusal slide(Engine& engine, const ScriptStep& step);
+  Refusal gesture(Engine& engine, const ScriptStep& step);
+  Refusal screenshot(Engine& engine, const std::string& file);
+  Refusal log_step(Engine& engine);
 
-  nlohmann::json script_;
+  std::vector<ScriptStep> steps_;
   std::ostream& out_;
   std::ostream& err_;
   std::size_t log_mark_ = 0;

@@ -8,9 +8,11 @@
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
 #include "warp/WarpTextExample.hpp"
+#include "workspace/DumpFields.hpp"
 #include "workspace/Tagline.hpp"
 #include "workspace/TaglineLayout.hpp"
 #include "workspace/TextFit.hpp"
+#include "workspace/TextPlacement.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/options.hpp"
 
@@ -112,7 +114,7 @@ void LayoutPreviews::lay_out(Node& c, Node& tile) {
   }
   TextFit::Bounds drawn;
   const Mat4 to_box = c.rect().world_matrix().inverse();
-  Uimanager::add_drawn(label, to_box, drawn);
+  TextPlacement::add_drawn(label, to_box, drawn);
   if (auto* tag = c.find("TextHolder/Tagline"); tag && tagline && place) {
     auto* t = tag->get_component<Tagline>();
     t->label = tag->get_component<RichTextLabel>();
@@ -120,7 +122,7 @@ void LayoutPreviews::lay_out(Node& c, Node& tile) {
     t->apply(tagline->state());
     t->place(*place);
     t->refresh();
-    Uimanager::add_drawn(*t->label, to_box, drawn);
+    TextPlacement::add_drawn(*t->label, to_box, drawn);
   }
   const Vec2 centre = to_box.multiply_point(holder->rect().world_position()).xy();
   const float fit = TextFit(c.rect().rect(), keep_clear).scale(drawn, centre);
@@ -128,8 +130,7 @@ void LayoutPreviews::lay_out(Node& c, Node& tile) {
 }
 
 void LayoutPreviews::dump(nlohmann::json& out) const {
-  out["tiles"] = tiles.size();
-  out["fresh_tiles"] = fresh_tiles();
+  DumpFields(out).field("tiles", tiles.size()).field("fresh_tiles", fresh_tiles());
 }
 
 }  // namespace brenvale

@@ -79,16 +79,16 @@ int JsonReader::line_of(std::string_view key) const {
   return it == lines_->end() ? 0 : it->second;
 }
 
-std::string JsonReader::mismatch(const std::string& path, std::string_view expected,
-                                 const nlohmann::json& value) {
+JsonReader::Miss JsonReader::mismatch(const std::string& path, std::string_view expected,
+                                      const nlohmann::json& value) {
   std::string where = path.empty() ? "document" : path;
-  return where + ": expected " + std::string(expected) + ", got " + value.type_name();
+  return {path, where + ": expected " + std::string(expected) + ", got " + value.type_name()};
 }
 
-std::string JsonReader::kept_default(const std::string& path, const std::string& failure) {
+std::string JsonReader::kept_default(const std::string& path, const Miss& miss) {
   // A failure deeper down (an element of a list) says which field went back to its default.
-  if (failure.starts_with(path + ":")) return failure + "; default kept";
-  return failure + "; " + path + " keeps its default";
+  if (miss.why.starts_with(path + ":")) return miss.why + "; default kept";
+  return miss.why + "; " + path + " keeps its default";
 }
 
 // An exact match wins over one that differs only in letter case.
@@ -107,18 +107,19 @@ std::string JsonReader::child_path(std::string_view key) const {
   return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
 }
 
-std::string JsonReader::read_value(const nlohmann::json& value, const std::string& path, bool& out,
-                                   Notes&) {
+std::optional<JsonReader::Miss> JsonReader::read_value(const nlohmann::json& value,
+                                                       const std::string& path, bool& out, Notes&) {
   if (!value.is_boolean()) return mismatch(path, "a boolean", value);
   out = value.get<bool>();
-  return {};
+  return std::nullopt;
 }
 
-std::string JsonReader::read_value(const nlohmann::json& value, const std::string& path,
-                                   std::string& out, Notes&) {
+std::optional<JsonReader::Miss> JsonReader::read_value(const nlohmann::json& value,
+                                                       const std::string& path, std::string& out,
+                                                       Notes&) {
   if (!value.is_string()) return mismatch(path, "a string", value);
   out = value.get<std::string>();
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace brenvale

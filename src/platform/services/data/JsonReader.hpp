@@ -14,15 +14,22 @@
 //     void read_json(JsonReader& r) { r.field("Name", Name).field("Number", Number); }
 //   };
 //   JsonParsed<Entry> parsed = JsonReader::parse<Entry>(text);
-// Fields may be bool, integers (range-checked), floating point, std::string, records,
-// std::shared_ptr of a record (each read makes a new object, for records shared by reference)
-// and std::vector of any of these. A list is read whole or not at all.
+// Fields may be bool, integers (range-checked), floating point (finite; one past a float's
+// range reads as infinite), std::string, records, std::shared_ptr of a record (each read makes
+// a new object, for records shared by reference), std::vector of any of these and std::array
+// of any of these (a list of exactly its size). A list is read whole or not at all.
 //
 // A document a person writes by hand (a settings file) may want every value to fit instead:
 // its record walks keys() and take()s each one, naming a value that does not fit in its own
 // words, and line_of() says where a top-level key stands in the text.
+//
+// A document whose every field must be there (a stored file the app wrote itself) reads each
+// with need(), which says why a value does not fit (JsonMiss), and refuses the whole record
+// with refuse(): its words become the error of read_record() and parse().
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -51,6 +58,16 @@ struct JsonParsed {
   std::string error;
   std::vector<std::string> warnings;
   explicit operator bool() const { return value.has_value(); }
+};
+
+// Why need() found no value under a key that its field can hold.
+struct JsonMiss {
+  enum class Kind { Missing, Mismatch, Refused };
+  Kind kind = Kind::Missing;
+  // The value at fault lies inside the key's (an element of a list, a record's field).
+  bool inside = false;
+  // The reader's words ("colour[3]: expected a number, got string"), or a record's refusal.
+  std::string why;
 };
 
 class JsonReader;
@@ -83,11 +100,11 @@ class JsonReader {
     if (!value || value->is_null()) return *this;
     const std::string path = child_path(key);
     std::vector<std::string> inner;
-    std::string failure = read_value(*value, path, out, inner);
-    if (failure.empty()) {
+    std::optional<Miss> miss = read_value(*value, path, out, inner);
+    if (!miss) {
       warnings_.insert(warnings_.end(), inner.begin(), inner.end());
     } else {
-      warnings_.push_back(kept_default(path, failure));
+      warnings_.push_back(kept_default(path, *miss));
     }
     return *this;
   }
@@ -99,10 +116,35 @@ class JsonReader {
     const nlohmann::json* value = find(key);
     if (!value) return false;
     Notes inner;
-    if (!read_value(*value, child_path(key), out, inner).empty()) return false;
+    if (read_value(*value, child_path(key), out, inner)) return false;
     warnings_.insert(warnings_.end(), inner.begin(), inner.end());
     return true;
   }
+
+  // Reads the value under key into out; when there is none, or out cannot hold it, returns
+  // why, with out possibly part read. A null value is a mismatch.
+  template <class T>
+  std::optional<JsonMiss> need(std::string_view key, T& out) {
+    const nlohmann::json* value = find(key);
+    if (!value) return JsonMiss{JsonMiss::Kind::Missing, false, child_path(key) + ": missing"};
+    const std::string path = child_path(key);
+    Notes inner;
+    std::optional<Miss> miss = read_value(*value, path, out, inner);
+    if (!miss) {
+      warnings_.insert(warnings_.end(), inner.begin(), inner.end());
+      return std::nullopt;
+    }
+    return JsonMiss{miss->refused ? JsonMiss::Kind::Refused : JsonMiss::Kind::Mismatch,
+                    miss->path != path, std::move(miss->why)};
+  }
+
+  // Whether the object has key (with any value, null too).
+  bool has(std::string_view key) const { return find(key) != nullptr; }
+  // Refuses the record being read: the read fails with why (the first refusal's).
+  void refuse(std::string why) {
+    if (!refused_) refused_ = std::move(why);
+  }
+  bool refused() const { return refused_.has_value(); }
 
   // The keys of the object, ordered by name.
   std::vector<std::string> keys() const;
@@ -129,14 +171,29 @@ class JsonReader {
   static std::string read_record(const nlohmann::json& object, const std::string& path, T& record,
                                  std::vector<std::string>& warnings,
                                  const KeyLines* lines = nullptr) {
-    if (!object.is_object()) return mismatch(path, "an object", object);
-    JsonReader reader(object, path, keys_of<T>(), warnings, lines);
-    record.read_json(reader);
-    return {};
+    std::optional<Miss> miss = read_object(object, path, record, warnings, lines);
+    return miss ? miss->why : std::string();
   }
 
  private:
   using Notes = std::vector<std::string>;
+  // Why a value does not fit: path names the value at fault.
+  struct Miss {
+    std::string path;
+    std::string why;
+    bool refused = false;
+  };
+
+  template <JsonRecord T>
+  static std::optional<Miss> read_object(const nlohmann::json& object, const std::string& path,
+                                         T& record, Notes& warnings,
+                                         const KeyLines* lines = nullptr) {
+    if (!object.is_object()) return mismatch(path, "an object", object);
+    JsonReader reader(object, path, keys_of<T>(), warnings, lines);
+    record.read_json(reader);
+    if (reader.refused_) return Miss{path, std::move(*reader.refused_), true};
+    return std::nullopt;
+  }
 
   template <class T>
   static constexpr JsonKeys keys_of() {
@@ -149,77 +206,101 @@ class JsonReader {
 
   static std::optional<nlohmann::json> parse_document(std::string_view text, std::string& error,
                                                       KeyLines& lines);
-  static std::string mismatch(const std::string& path, std::string_view expected,
-                              const nlohmann::json& value);
-  // The warning of a field at path that kept its default because of failure.
-  static std::string kept_default(const std::string& path, const std::string& failure);
+  static Miss mismatch(const std::string& path, std::string_view expected,
+                       const nlohmann::json& value);
+  // The warning of a field at path that kept its default because of miss.
+  static std::string kept_default(const std::string& path, const Miss& miss);
 
   const nlohmann::json* find(std::string_view key) const;
   std::string child_path(std::string_view key) const;
 
-  // Each read_value reads value into out and returns empty, or returns why it cannot and
+  // Each read_value reads value into out and returns nothing, or returns why it cannot and
   // leaves out as it was; warnings of records read inside go to notes.
-  static std::string read_value(const nlohmann::json& value, const std::string& path, bool& out,
-                                Notes& notes);
-  static std::string read_value(const nlohmann::json& value, const std::string& path,
-                                std::string& out, Notes& notes);
+  static std::optional<Miss> read_value(const nlohmann::json& value, const std::string& path,
+                                        bool& out, Notes& notes);
+  static std::optional<Miss> read_value(const nlohmann::json& value, const std::string& path,
+                                        std::string& out, Notes& notes);
 
   template <std::integral I>
-  requires(!std::same_as<I, bool>) static std::string
-      read_value(const nlohmann::json& value, const std::string& path, I& out, Notes&) {
+  requires(!std::same_as<I, bool>) static std::optional<Miss> read_value(
+      const nlohmann::json& value, const std::string& path, I& out, Notes&) {
     if (!value.is_number_integer()) return mismatch(path, "an integer", value);
     if (value.is_number_unsigned()) {
       auto v = value.get<std::uint64_t>();
-      if (!std::in_range<I>(v)) return path + ": integer out of range";
+      if (!std::in_range<I>(v)) return Miss{path, path + ": integer out of range"};
       out = static_cast<I>(v);
     } else {
       auto v = value.get<std::int64_t>();
-      if (!std::in_range<I>(v)) return path + ": integer out of range";
+      if (!std::in_range<I>(v)) return Miss{path, path + ": integer out of range"};
       out = static_cast<I>(v);
     }
-    return {};
+    return std::nullopt;
   }
 
   template <std::floating_point F>
-  static std::string read_value(const nlohmann::json& value, const std::string& path, F& out,
-                                Notes&) {
+  static std::optional<Miss> read_value(const nlohmann::json& value, const std::string& path,
+                                        F& out, Notes&) {
     if (!value.is_number()) return mismatch(path, "a number", value);
-    out = value.get<F>();
-    return {};
+    const double d = value.get<double>();
+    if (!std::isfinite(d)) return Miss{path, path + ": not a finite number"};
+    constexpr double largest = std::numeric_limits<F>::max();
+    out = std::abs(d) > largest
+              ? std::copysign(std::numeric_limits<F>::infinity(), static_cast<F>(d))
+              : static_cast<F>(d);
+    return std::nullopt;
   }
 
   template <JsonRecord R>
-  static std::string read_value(const nlohmann::json& value, const std::string& path, R& out,
-                                Notes& notes) {
-    return read_record(value, path, out, notes);
+  static std::optional<Miss> read_value(const nlohmann::json& value, const std::string& path,
+                                        R& out, Notes& notes) {
+    return read_object(value, path, out, notes);
   }
 
   // The pointer is replaced only when the new record reads.
   template <JsonRecord R>
-  static std::string read_value(const nlohmann::json& value, const std::string& path,
-                                std::shared_ptr<R>& out, Notes& notes) {
+  static std::optional<Miss> read_value(const nlohmann::json& value, const std::string& path,
+                                        std::shared_ptr<R>& out, Notes& notes) {
     auto record = std::make_shared<R>();
-    std::string failure = read_record(value, path, *record, notes);
-    if (failure.empty()) out = std::move(record);
-    return failure;
+    std::optional<Miss> miss = read_object(value, path, *record, notes);
+    if (!miss) out = std::move(record);
+    return miss;
   }
 
   // The list is replaced only when every element reads; the notes of a list that does not
   // read are dropped with it.
   template <class U>
-  static std::string read_value(const nlohmann::json& value, const std::string& path,
-                                std::vector<U>& out, Notes& notes) {
+  static std::optional<Miss> read_value(const nlohmann::json& value, const std::string& path,
+                                        std::vector<U>& out, Notes& notes) {
     if (!value.is_array()) return mismatch(path, "an array", value);
     std::vector<U> items(value.size());
+    if (std::optional<Miss> miss = read_items(value, path, items, notes)) return miss;
+    out = std::move(items);
+    return std::nullopt;
+  }
+
+  template <class U, std::size_t N>
+  static std::optional<Miss> read_value(const nlohmann::json& value, const std::string& path,
+                                        std::array<U, N>& out, Notes& notes) {
+    if (!value.is_array() || value.size() != N)
+      return mismatch(path, "an array of " + std::to_string(N), value);
+    std::array<U, N> items = out;
+    if (std::optional<Miss> miss = read_items(value, path, items, notes)) return miss;
+    out = std::move(items);
+    return std::nullopt;
+  }
+
+  // Reads each element of the array value into items, of its size.
+  template <class Items>
+  static std::optional<Miss> read_items(const nlohmann::json& value, const std::string& path,
+                                        Items& items, Notes& notes) {
     Notes inner;
     for (std::size_t i = 0; i < items.size(); ++i) {
-      std::string failure =
+      std::optional<Miss> miss =
           read_value(value[i], path + "[" + std::to_string(i) + "]", items[i], inner);
-      if (!failure.empty()) return failure;
+      if (miss) return miss;
     }
-    out = std::move(items);
     notes.insert(notes.end(), inner.begin(), inner.end());
-    return {};
+    return std::nullopt;
   }
 
   const nlohmann::json& object_;
@@ -227,6 +308,7 @@ class JsonReader {
   JsonKeys keys_;
   std::vector<std::string>& warnings_;
   const KeyLines* lines_;
+  std::optional<std::string> refused_;
 };
 
 }  // namespace brenvale

@@ -7,7 +7,11 @@
 
 #include "support/SampleDocuments.hpp"
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -287,6 +291,100 @@ TEST(JsonReader, NotificationDocumentReadsWithExactKeys) {
   EXPECT_EQ(wrong.warnings,
             std::vector<std::string>{"NOTIFS[0].FireTime: expected a string, got number; default "
                                      "kept"});
+}
+
+// A record whose every field must be there, refusing the read with the first miss as it was
+// told, as a stored file the app wrote itself reads.
+struct NeededRecord {
+  std::array<float, 2> at{};
+  Entry entry;
+  std::vector<Entry> list;
+  std::vector<std::string> misses;  // "key: kind inside why" per miss
+  void read_json(JsonReader& r) {
+    for (const char* key : {"at", "entry", "list"}) {
+      std::optional<JsonMiss> miss = key == std::string("at")      ? r.need(key, at)
+                                     : key == std::string("entry") ? r.need(key, entry)
+                                                                   : r.need(key, list);
+      if (!miss) continue;
+      const char* kinds[] = {"missing", "mismatch", "refused"};
+      misses.push_back(std::string(key) + ": " + kinds[static_cast<int>(miss->kind)] +
+                       (miss->inside ? " inside " : " ") + miss->why);
+    }
+    if (!misses.empty()) r.refuse(misses.front());
+  }
+};
+
+// Refuses any entry named "no".
+struct PickyEntry {
+  std::string Name;
+  void read_json(JsonReader& r) {
+    r.field("Name", Name);
+    if (Name == "no") r.refuse("\"no\" is no name");
+  }
+};
+
+TEST(JsonReader, NeedSaysWhyAFieldMissesAndRefuseFailsTheRead) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {R"({"at":[1,2],"entry":{},"list":[]})", {}},
+      {R"({"entry":{},"list":[]})", {"at: missing at: missing"}},
+      {R"({"at":[1],"entry":{},"list":[]})",
+       {"at: mismatch at: expected an array of 2, got array"}},
+      {R"({"at":[1,"x"],"entry":null,"list":[{},3]})",
+       {"at: mismatch inside at[1]: expected a number, got string",
+        "entry: mismatch entry: expected an object, got null",
+        "list: mismatch inside list[1]: expected an object, got number"}},
+  };
+  for (const auto& [text, misses] : cases) {
+    auto parsed = JsonReader::parse<NeededRecord>(text);
+    if (misses.empty()) {
+      ASSERT_TRUE(parsed) << text << ": " << parsed.error;
+      EXPECT_EQ(parsed.value->at, (std::array<float, 2>{1, 2}));
+      continue;
+    }
+    EXPECT_FALSE(parsed) << text;
+    EXPECT_EQ(parsed.error, misses.front()) << text;
+    std::vector<std::string> warnings;
+    NeededRecord record;
+    JsonReader::read_record(nlohmann::json::parse(text), "", record, warnings);
+    EXPECT_EQ(record.misses, misses) << text;
+  }
+}
+
+TEST(JsonReader, ARefusedRecordIsAMissInsideAndAFieldKeepsItsDefault) {
+  struct Picky {
+    std::vector<PickyEntry> list;
+    PickyEntry one;
+    std::optional<JsonMiss> miss;
+    void read_json(JsonReader& r) {
+      r.field("one", one);
+      miss = r.need("list", list);
+    }
+  };
+  auto parsed =
+      JsonReader::parse<Picky>(R"({"one":{"Name":"no"},"list":[{"Name":"a"},{"Name":"no"}]})");
+  ASSERT_TRUE(parsed) << parsed.error;
+  EXPECT_EQ(parsed.value->one.Name, "no") << "a record is read in place";
+  EXPECT_EQ(parsed.warnings, std::vector<std::string>{"\"no\" is no name; one keeps its default"});
+  ASSERT_TRUE(parsed.value->miss);
+  EXPECT_EQ(parsed.value->miss->kind, JsonMiss::Kind::Refused);
+  EXPECT_TRUE(parsed.value->miss->inside);
+  EXPECT_EQ(parsed.value->miss->why, "\"no\" is no name");
+  EXPECT_TRUE(parsed.value->list.empty());
+}
+
+TEST(JsonReader, AFloatPastItsRangeReadsAsInfiniteAndANaNDoesNotFit) {
+  struct Floats {
+    float big = 0, small = 0, nan = 7;
+    void read_json(JsonReader& r) { r.field("big", big).field("small", small).field("nan", nan); }
+  };
+  nlohmann::json j = {{"big", 1e300}, {"small", -1e300}, {"nan", std::nan("")}};
+  Floats f;
+  std::vector<std::string> warnings;
+  ASSERT_EQ(JsonReader::read_record(j, "", f, warnings), "");
+  EXPECT_EQ(f.big, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(f.small, -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(f.nan, 7);
+  EXPECT_EQ(warnings, std::vector<std::string>{"nan: not a finite number; default kept"});
 }
 
 }  // namespace
