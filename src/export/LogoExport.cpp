@@ -54,10 +54,11 @@ FrameTask LogoExport::export_picture(bool transparent) {
     co_return;
   }
   const std::string name = transparent ? kTransparentName : large_name();
-  PermissionState state = gallery->save(
-      picture, kAlbum, name, [self = Handle<LogoExport>(this)](bool success, std::string path) {
-        if (self) self->stored(success, path);
-      });
+  PermissionState state =
+      gallery->save(picture, kAlbum, name,
+                    [self = Handle<LogoExport>(this)](bool success, const std::string& path) {
+                      if (self) self->stored(success, path);
+                    });
   log().log(std::string("export: ") + name + ", permission " + permission_state_name(state));
   if (state != PermissionState::Granted) end_feedback();
 }

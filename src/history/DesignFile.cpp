@@ -10,8 +10,8 @@
 
 namespace brenvale {
 
-DesignFile::DesignFile(std::filesystem::path folder, DebugLog& log)
-    : path_(std::move(folder) / kFileName), log_(log) {}
+DesignFile::DesignFile(const std::filesystem::path& folder, DebugLog& log)
+    : path_(folder / kFileName), log_(log) {}
 
 std::optional<DesignHistory> DesignFile::load() {
   std::error_code ec;

@@ -17,10 +17,10 @@ class DesignFile {
  public:
   static constexpr const char* kFileName = "design.json";
   // Larger files are not read: no history the app writes comes near it.
-  static constexpr std::uintmax_t kMaxBytes = 4 * 1024 * 1024;
+  static constexpr std::uintmax_t kMaxBytes = std::uintmax_t{4} * 1024 * 1024;
 
   // The file kFileName in folder; the log must outlive this object.
-  DesignFile(std::filesystem::path folder, DebugLog& log);
+  DesignFile(const std::filesystem::path& folder, DebugLog& log);
 
   const std::filesystem::path& path() const { return path_; }
   // The stored history; empty when there is none, or when it was damaged (then renamed aside

@@ -114,8 +114,7 @@ std::string AssetServer::start() {
   if (ec) return "cannot serve " + dir_.string() + ": " + ec.message();
   if (!fs::is_directory(root_)) return "cannot serve " + dir_.string() + ": not a folder";
   AssetFolder folder(root_);
-  if (!folder.is_open())
-    return "cannot serve " + dir_.string() + ": " + std::strerror(errno);
+  if (!folder.is_open()) return "cannot serve " + dir_.string() + ": " + std::strerror(errno);
   ListeningSocket listening = ListeningSocket::open(host_, requested_port_);
   if (!listening.error.empty())
     return "cannot listen on " + host_ + ":" + std::to_string(requested_port_) + ": " +
@@ -154,7 +153,7 @@ std::string AssetServer::usage() {
          "  --port P   port to bind; 0, the default, takes a free port\n";
 }
 
-int AssetServer::run_command(std::vector<std::string> args) {
+int AssetServer::run_command(const std::vector<std::string>& args) {
   ServeArgs parsed = parse_serve_args(args);
   if (parsed.help) {
     std::cout << usage();

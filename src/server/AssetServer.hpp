@@ -60,7 +60,7 @@ class AssetServer {
   // at http://H:P/" and the access lines on standard output, blocks until SIGINT or SIGTERM,
   // then stops cleanly. Returns 0 after a clean stop, 1 when it cannot serve, 2 on bad
   // arguments. Call it before other threads exist: they must not take those signals.
-  static int run_command(std::vector<std::string> args);
+  static int run_command(const std::vector<std::string>& args);
   // The usage text of the serve command.
   static std::string usage();
 

@@ -490,7 +490,7 @@ FrameTask Uimanager::capture_to_album(std::function<void(Uimanager&, const std::
   TexturePtr picture = capture_box();
   opaque.release();
   if (!picture) co_return;
-  store_in_album(picture, [self = Handle<Uimanager>(this), stored](std::string path) {
+  store_in_album(picture, [self = Handle<Uimanager>(this), stored](const std::string& path) {
     if (self) stored(*self, path);
   });
   if (keep_seconds > 0) co_await Seconds{keep_seconds};
@@ -528,8 +528,9 @@ void Uimanager::store_in_album(const TexturePtr& picture,
   GallerySaver* gallery = engine()->service<GallerySaver>();
   PermissionState state = PermissionState::Denied;
   if (gallery)
-    state = gallery->save(picture, kAlbum, kLogoFile,
-                          [stored = std::move(stored)](bool, std::string path) { stored(path); });
+    state = gallery->save(
+        picture, kAlbum, kLogoFile,
+        [stored = std::move(stored)](bool, std::string path) { stored(std::move(path)); });
   else
     log().error("save: no gallery service");
   log().log(std::string("Permission result: ") + permission_state_name(state));
@@ -640,7 +641,7 @@ void Uimanager::share_request(const std::string& path, bool with_text, bool clea
   }
   ShareRequest request{with_text ? share_text() : std::string(), {path}, nullptr, clear_after};
   if (clear_after)
-    request.on_complete = [self = Handle<Uimanager>(this)](ShareResult, std::string) {
+    request.on_complete = [self = Handle<Uimanager>(this)](ShareResult, const std::string&) {
       if (self) self->deletefile();
     };
   sheet->share(std::move(request));

@@ -332,6 +332,7 @@ bool App::reach_editor(Engine& engine) {
   return engine.screen_index() == kEditorScreen;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): one left uncaught is a bug; terminate shows it
 int App::main(const std::vector<std::string>& args) {
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << usage();

@@ -392,7 +392,7 @@ FrontPanels::LayoutDrop EditorScreen::bind_layout_drop(const EditorParts& parts,
     if (drop) engine->tweens().scale_y(*drop, to ? 1.0f : 0.0f, AnimationManager::kDropSeconds);
     return true;
   };
-  f.layout_header->get_component<Button>()->bind("openlayout", [a, set, open] {
+  f.layout_header->get_component<Button>()->bind("openlayout", [a = std::move(a), set, open] {
     if (a && a->colorstate) a->openpanel();
     if (a && a->wrapstate) a->openWrapPanel();
     set(!*open);

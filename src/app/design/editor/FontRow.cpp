@@ -106,6 +106,7 @@ void FontRow::place_swatches(Node& row) {
   const float left = -step * static_cast<float>(columns - 1) / 2;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const float x = left + static_cast<float>(i % columns) * step;
+    // NOLINTNEXTLINE(bugprone-integer-division): i / columns is the row, truncated on purpose
     const float y = 18 - static_cast<float>(i / columns) * kRowStep;
     all[i]->rect().place({0.5f, 0.5f}, {x, y}, {step - kGap, 54});
     auto* sample = all[i]->find("Sample")->get_component<TextView>();

@@ -1,6 +1,7 @@
 // Closing what lies in front of the editor's panels.
 #include "app/design/editor/FrontPanels.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "app/design/editor/EditorParts.hpp"
@@ -13,7 +14,7 @@ std::function<bool()> FrontPanels::closer(const EditorParts& parts, Handle<Anima
                                           LayoutDrop layout) {
   // The reward offer is drawn over the rate prompt.
   std::vector<Handle<Node>> prompts = {parts.rewardpanel, parts.Rateuspanel};
-  return [prompts, flow, layout] {
+  return [prompts, flow = std::move(flow), layout = std::move(layout)] {
     for (const Handle<Node>& prompt : prompts) {
       if (prompt && prompt->live()) {
         prompt->set_active(false);

@@ -66,11 +66,13 @@ class Renderer {
   // Blends a straight-alpha colour over the pixel at (x, row) where row counts from the top.
   void blend(int x, int row, Color c) {
     if (c.a <= 0) return;
-    std::uint8_t* p = target_.data() + row * target_.stride() + x * 4;
+    std::uint8_t* p = target_.data() + static_cast<std::ptrdiff_t>(row) * target_.stride() +
+                      static_cast<std::ptrdiff_t>(x) * 4;
     float a = std::min(c.a, 1.0f);
     if (keeps_alpha_) return blend_over(p, c, a);
     float k = 1 - a;
     auto mix = [a, k](float src, std::uint8_t dst) {
+      // NOLINTNEXTLINE(bugprone-incorrect-roundings): a mix of non-negative channels rounds half up
       return static_cast<std::uint8_t>(std::clamp(src, 0.0f, 1.0f) * 255 * a + dst * k + 0.5f);
     };
     p[0] = mix(c.r, p[0]);

@@ -98,6 +98,8 @@ class Decoder {
     } else {
       for (int l = kFastBits + 1; l <= 16 && symbol < 0; ++l) {
         if (const int code = static_cast<int>(r.peek(l)); code <= max_code_[l]) {
+          // The offset may be negative; the sum is an index and the cast only drops the sign.
+          // NOLINTNEXTLINE(bugprone-misplaced-widening-cast): nothing is widened here
           symbol = (*values_)[static_cast<std::size_t>(code + offset_[l])];
           length = l;
         }

@@ -142,7 +142,7 @@ FreedesktopNotifier::FreedesktopNotifier(DebugLog& log, std::string bus_address,
     : log_(log),
       bus_address_(std::move(bus_address)),
       timeout_ms_(timeout_ms),
-      worker_([this](std::stop_token stop) { run(std::move(stop)); }) {}
+      worker_([this](const std::stop_token& stop) { run(stop); }) {}
 
 FreedesktopNotifier::~FreedesktopNotifier() = default;
 
@@ -159,7 +159,7 @@ void FreedesktopNotifier::wait_idle() {
   changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
-void FreedesktopNotifier::run(std::stop_token stop) {
+void FreedesktopNotifier::run(const std::stop_token& stop) {
   Connection bus;
   bool warned = false;
   auto warn_once = [&](const std::string& why) {

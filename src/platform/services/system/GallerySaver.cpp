@@ -40,7 +40,7 @@ struct GallerySaver::Job {
   Handler handler;
 };
 
-GallerySaver::GallerySaver(std::filesystem::path pictures_dir, UiQueue& ui, DebugLog& log)
+GallerySaver::GallerySaver(const std::filesystem::path& pictures_dir, UiQueue& ui, DebugLog& log)
     : pictures_dir_(std::filesystem::absolute(pictures_dir)), ui_(ui), log_(log) {}
 
 GallerySaver::~GallerySaver() {
