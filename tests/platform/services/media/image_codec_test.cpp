@@ -80,7 +80,8 @@ TEST(ImageCodec, JpegHuffmanTablesAreFittedToThePicture) {
 TEST(ImageCodec, BadInputFailsWithText) {
   Texture src = gradient(PixelFormat::RGBA32);
   auto png = ImageCodec::encode_png(src).bytes;
-  std::vector<std::uint8_t> truncated(png.begin(), png.begin() + png.size() / 2);
+  std::vector<std::uint8_t> truncated(png.begin(),
+                                      png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
   std::vector<std::uint8_t> garbage(100, 0x42);
   std::vector<std::uint8_t> header_only(png.begin(), png.begin() + 8);
   for (const auto& bytes : {truncated, garbage, header_only, std::vector<std::uint8_t>{}}) {
@@ -99,9 +100,9 @@ TEST(ImageCodec, PictureOverPixelCapIsRefused) {
 
 // How a CMYK JPEG stores its ink, as print work makes them.
 enum class CmykStore {
-  plain,          // no Adobe marker: 0 is no ink
-  adobe_cmyk,     // Adobe marker, values inverted: 255 is no ink
-  adobe_ycck,     // Adobe marker, inverted CMYK coded as YCCK
+  plain,       // no Adobe marker: 0 is no ink
+  adobe_cmyk,  // Adobe marker, values inverted: 255 is no ink
+  adobe_ycck,  // Adobe marker, inverted CMYK coded as YCCK
 };
 
 // A picture of one ink colour, coded by libjpeg as store says.
@@ -143,18 +144,15 @@ TEST(ImageCodec, CmykAndYcckJpegsDecodeToTheirColours) {
     std::array<std::uint8_t, 4> ink;  // c, m, y, k
     Color32 rgb;
   } cases[] = {
-      {{0, 0, 0, 0}, {255, 255, 255, 255}},
-      {{255, 0, 0, 0}, {0, 255, 255, 255}},
-      {{0, 255, 255, 0}, {255, 0, 0, 255}},
-      {{0, 0, 0, 255}, {0, 0, 0, 255}},
+      {{0, 0, 0, 0}, {255, 255, 255, 255}},   {{255, 0, 0, 0}, {0, 255, 255, 255}},
+      {{0, 255, 255, 0}, {255, 0, 0, 255}},   {{0, 0, 0, 255}, {0, 0, 0, 255}},
       {{0, 128, 255, 64}, {191, 95, 0, 255}},
   };
   for (CmykStore store : {CmykStore::plain, CmykStore::adobe_cmyk, CmykStore::adobe_ycck})
     for (const Case& one : cases) {
       const auto name = ::testing::Message()
-                        << "store " << static_cast<int>(store) << ", ink " << int(one.ink[0])
-                        << " " << int(one.ink[1]) << " " << int(one.ink[2]) << " "
-                        << int(one.ink[3]);
+                        << "store " << static_cast<int>(store) << ", ink " << int(one.ink[0]) << " "
+                        << int(one.ink[1]) << " " << int(one.ink[2]) << " " << int(one.ink[3]);
       auto back = ImageCodec::decode(cmyk_jpeg(store, one.ink));
       ASSERT_TRUE(back.texture) << name << ": " << back.error;
       EXPECT_EQ(back.texture->format(), PixelFormat::RGB24) << name;
