@@ -63,8 +63,10 @@ lint:
 	  | sed -e '/^clang-tidy.* -quiet /d' -e '/warnings\? generated\.$$/d'
 	@echo "lint: no warnings"
 
-# Redraws the sample content (catalog, pictures, documents) into assets/.
+# Redraws the sample content (catalog, pictures, documents) into assets/; the mascots come
+# from the game-icons.net set, fetched once through npm into tools/packages/ (git ignores it).
 assets: configure
+	@./tools/fetch-game-icons
 	@cmake --build $(BUILD) -j $(JOBS) --target brenvale_assets
 	@$(BUILD)/brenvale_assets assets
 
@@ -74,7 +76,7 @@ format:
 	@$(SOURCES) | xargs clang-format -i
 
 # Fails, naming the lines, when a file is not as clang-format would write it.
-format-check:
+format-check: deps
 	@$(SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:

@@ -9,8 +9,7 @@
 #include <string>
 #include <thread>
 
-#include <unistd.h>
-
+#include "BenchFolder.hpp"
 #include "app/shell/App.hpp"
 #include "app/shell/Folders.hpp"
 #include "app/shell/Settings.hpp"
@@ -21,8 +20,10 @@ namespace brenvale {
 
 class BenchApp {
  public:
-  explicit BenchApp(EngineOptions options = {})
-      : folder_(), engine_(in_folder(options, folder_.path / "data")) {
+  explicit BenchApp(EngineOptions options = {}, Settings settings = {})
+      : folder_(),
+        settings_(std::move(settings)),
+        engine_(in_folder(options, folder_.path / "data")) {
     Folders folders(folder_.path / "data", folder_.path / "pictures");
     folders.create_data_dir();
     server_ = App::set_up(engine_, settings_, folders, BRENVALE_SOURCE_DIR "/assets",
@@ -45,19 +46,12 @@ class BenchApp {
   }
 
  private:
-  struct Folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("brenvale-bench-" + std::to_string(::getpid()));
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder() { std::filesystem::remove_all(path); }
-  };
-
   static EngineOptions in_folder(EngineOptions options, const std::filesystem::path& data) {
     options.data_dir = data.string();
     return options;
   }
 
-  Folder folder_;  // first in, last out: everything below writes into it
+  BenchFolder folder_;  // first in, last out: everything below writes into it
   Settings settings_;
   Engine engine_;
   std::unique_ptr<AssetServer> server_;

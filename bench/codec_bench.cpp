@@ -1,7 +1,8 @@
 // Saving and screenshotting the editor's picture (1080 x 1920) against a bare TurboJPEG
 // encode of the same pixels, and against ImageMagick's convert writing the same picture
-// (a whole process, as a user would run it; skipped when it is not installed). The save
-// runs on the machine's cores, on two, and on one (libjpeg's own pass for fitted tables).
+// (a whole process, as a user would run it; skipped when it is not installed). The save's
+// fitted Huffman tables cost libjpeg a second pass over the picture; it runs on the saver's
+// worker, so what counts is that it stays a small multiple of the one pass, for a smaller file.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -13,7 +14,6 @@
 #include "BenchApp.hpp"
 #include "Ratio.hpp"
 #include "platform/services/media/ImageCodec.hpp"
-#include "platform/services/media/JpegEncoder.hpp"
 
 namespace brenvale {
 
@@ -31,8 +31,8 @@ const Texture& editor_picture() {
   return picture;
 }
 
-// TurboJPEG as it comes: quality 100, 4:4:4, no extra pass.
-void bare_turbojpeg(const Texture& t) {
+// TurboJPEG as it comes: quality 100, 4:4:4, no extra pass; the file's size.
+std::size_t bare_turbojpeg(const Texture& t) {
   tjhandle tj = tjInitCompress();
   unsigned char* out = nullptr;
   unsigned long size = 0;
@@ -41,6 +41,7 @@ void bare_turbojpeg(const Texture& t) {
   benchmark::DoNotOptimize(out);
   tjFree(out);
   tjDestroy(tj);
+  return size;
 }
 
 // convert reading the raw pixels from a file and writing the given file.
@@ -61,21 +62,20 @@ struct ConvertRun {
 
 }  // namespace
 
-// threads 0 takes the machine's cores; one_pass codes the picture as a single strip.
-static void BM_SaveJpeg(benchmark::State& state, int threads, bool one_pass) {
+// TurboJPEG's one pass with the standard tables is the reference; size_ratio is our file's
+// size over its.
+static void BM_SaveJpeg(benchmark::State& state) {
   const Texture& picture = editor_picture();
-  const JpegStrips strips{.rows = one_pass ? picture.height() : 0, .threads = threads};
   Timings t;
+  std::size_t size = 0;
   for (auto _ : state) {
-    t.time(
-        [&] { benchmark::DoNotOptimize(JpegEncoder::encode(picture, 100, strips).bytes.data()); });
+    t.time([&] { size = ImageCodec::encode_jpeg(picture, 100).bytes.size(); });
   }
-  report_against(state, t.median(), median_ms([&] { bare_turbojpeg(picture); }), 1.2);
+  report_against(state, t.median(), median_ms([&] { bare_turbojpeg(picture); }), 3.5);
+  state.counters["size_ratio"] =
+      static_cast<double>(size) / static_cast<double>(bare_turbojpeg(picture));
 }
-BENCHMARK_CAPTURE(BM_SaveJpeg, machine_cores, 0, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SaveJpeg, two_threads, 2, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SaveJpeg, one_thread, 1, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SaveJpeg, one_pass, 1, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveJpeg)->Unit(benchmark::kMillisecond);
 
 static void BM_ScreenshotPng(benchmark::State& state) {
   const Texture& picture = editor_picture();

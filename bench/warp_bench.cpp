@@ -1,5 +1,5 @@
-// The bend of a 32-character label in each mode (rebuild, bend, push, as a new warp task
-// does), and an idle frame of the editor screen.
+// The bend of a 32-character label in each mode and shape (rebuild, bend, push, as a new warp
+// task does), and an idle frame of the editor screen.
 #include <benchmark/benchmark.h>
 
 #include "BenchApp.hpp"
@@ -8,6 +8,8 @@
 #include "warp/WarpTextExample.hpp"
 
 namespace brenvale {
+
+constexpr WarpShape kWrapShapes[] = {WarpShape::Arc, WarpShape::Circle, WarpShape::Wave};
 
 static void BM_Bend32(benchmark::State& state) {
   Engine engine;
@@ -18,15 +20,18 @@ static void BM_Bend32(benchmark::State& state) {
     n.add_component<RichTextLabel>().set_text("BRENVALE LOGO STUDIO GAMING 2024");
     warp = &n.add_component<WarpTextExample>();
     warp->wrapcurv = WarpTextExample::default_curve();
-    warp->wraptype = state.range(0) == 1;
+    warp->wraptype = state.range(0) != 0;
+    warp->wrap_shape = kWrapShapes[state.range(0) == 0 ? 0 : state.range(0) - 1];
     warp->CurveScale = 20;
   });
   engine.load_screen(0);
   engine.frame();  // starts the task and caches the glyphs
   for (auto _ : state) warp->startcurving();
-  state.SetLabel(state.range(0) == 1 ? "wrap" : "deform");
+  static constexpr const char* kLabels[] = {"deform", "wrap", "circle", "wave"};
+  state.SetLabel(kLabels[state.range(0)]);
 }
-BENCHMARK(BM_Bend32)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+// 1 wrap mode's arc, 0 deform mode, then wrap mode's circle and wave.
+BENCHMARK(BM_Bend32)->Arg(1)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 static void BM_EditorIdleFrame(benchmark::State& state) {
   BenchApp app;

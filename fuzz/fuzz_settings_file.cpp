@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FuzzCheck.hpp"
-#include "app/shell/Settings.hpp"
+#include "app/shell/SettingsFile.hpp"
 
 namespace {
 
@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& path = settings_path();
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  auto load = brenvale::Settings::load({"--settings", path.string()}, brenvale::Environment{});
-  brenvale::fuzz::check(load.rest.empty(), "only settings flags were given");
+  auto load = brenvale::SettingsFile::read(path.string(), brenvale::Environment{});
   brenvale::fuzz::check(load.error.empty() || load.error.find(path.string()) != std::string::npos,
                         "a fault names the file");
   brenvale::fuzz::check(load.error.find('\n') == std::string::npos, "a fault is one line");

@@ -35,7 +35,8 @@ std::string layer_of(const std::string& path) {
       {"platform/services/", "services"},
       {"platform/host/", "host"},
       {"server/", "server"},
-      {"app/", "app"},
+      {"app/design/", "app/design"},
+      {"app/shell/", "app/shell"},
   };
   for (const auto& [prefix, layer] : prefixes)
     if (path.rfind(prefix, 0) == 0) return layer;
@@ -73,8 +74,10 @@ const std::set<std::string>& allowed_for(const std::string& layer) {
     t["host"] = services;
     t["host"].insert("host");
     t["server"] = {"core", "server"};
-    t["app"] = t["host"];
-    for (const char* l : {"controllers", "server", "app"}) t["app"].insert(l);
+    t["app/design"] = t["host"];
+    for (const char* l : {"controllers", "server", "app/design"}) t["app/design"].insert(l);
+    t["app/shell"] = t["app/design"];
+    t["app/shell"].insert("app/shell");
     return t;
   }();
   static const std::set<std::string> none;
@@ -139,6 +142,12 @@ TEST(Layering, TheRulesCatchWhatTheyAreFor) {
       {"platform/host/WindowHost.cpp", {"app/shell/App.hpp", false}, true},
       {"server/AssetServer.cpp", {"platform/engine/scene/Node.hpp", false}, true},
       {"app/shell/App.cpp", {"server/AssetServer.hpp", false}, false},
+      {"app/shell/App.cpp", {"app/design/LoadingScreen.hpp", false}, false},
+      {"app/design/LoadingScreen.cpp", {"app/shell/Settings.hpp", false}, true},
+      {"app/design/editor/EditorScreen.cpp", {"app/shell/Folders.hpp", false}, true},
+      {"app/design/editor/EditorScreen.cpp", {"workspace/Uimanager.hpp", false}, false},
+      {"app/design/LoadingScreen.cpp", {"platform/host/WindowHost.hpp", false}, false},
+      {"app/design/LoadingScreen.cpp", {"app/Stray.hpp", false}, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(fault_of(c.file, c.inc).has_value(), c.fault) << c.file << " -> " << c.inc.target;

@@ -1,10 +1,11 @@
-// The emblem's layers, back to front: halo, badge, inner ring, glow spot, sheen, glyph glow,
-// glyph, accents.
+// The emblem's layers, back to front: halo, badge, inner ring, glow spot, sheen, then the
+// mascot, or the glyph glow and the glyph; accents last.
 #include "tools/EmblemPainter.hpp"
 
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/ui/RawImageView.hpp"
 #include "tools/DesignKit.hpp"
 
 namespace brenvale::tools {
@@ -21,6 +22,7 @@ struct BadgeGeometry {
 BadgeGeometry geometry(BadgeShape shape) {
   switch (shape) {
     case BadgeShape::Circle:
+    case BadgeShape::None:
       return {400, 200, 0};
     case BadgeShape::Rounded:
       return {376, 84, 0};
@@ -46,9 +48,6 @@ constexpr float kGlowAlpha = 0.2f;
 constexpr float kOutlineWidth = 0.5f;
 constexpr float kAccentSize = 34;
 constexpr float kAccentRadius = 150;
-// With accents below it, the glyph moves up and shrinks a little to leave them room.
-constexpr float kAccentLift = 14;
-constexpr float kAccentShrink = 0.92f;
 
 Node& centred_group(Node& parent, const char* name, float angle) {
   Node& node = parent.create_child(name);
@@ -77,12 +76,25 @@ std::string EmblemPainter::load() {
   return "";
 }
 
-void EmblemPainter::build(Node& parent, const EmblemStyle& style) const {
+void EmblemPainter::build(Node& parent, const EmblemStyle& style, const TexturePtr& mascot) const {
   Node& emblem = centred_group(parent, "Emblem", 0);
-  add_halo(emblem, style);
-  add_badge(emblem, style);
-  add_glyph(emblem, style);
-  add_accents(emblem, style);
+  const bool badge = style.shape != BadgeShape::None;
+  if (badge) {
+    add_halo(emblem, style);
+    add_badge(emblem, style);
+  }
+  if (mascot)
+    add_mascot(emblem, mascot);
+  else
+    add_glyph(emblem, style);
+  if (badge) add_accents(emblem, style);
+}
+
+void EmblemPainter::add_mascot(Node& parent, const TexturePtr& mascot) {
+  Node& layer = centred_group(parent, "Mascot", 0);
+  auto& view = layer.add_component<RawImageView>();
+  view.set_texture(mascot);
+  view.raycast_target = false;
 }
 
 void EmblemPainter::add_halo(Node& parent, const EmblemStyle& style) const {

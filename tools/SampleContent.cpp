@@ -3,6 +3,7 @@
 #include "tools/SampleContent.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -18,40 +19,90 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Font Awesome 4.7 code points.
-constexpr char32_t kFire = 0xF06D, kBolt = 0xF0E7, kStar = 0xF005, kShield = 0xF132, kPaw = 0xF1B0,
-                   kBomb = 0xF1E2, kRocket = 0xF135, kTrophy = 0xF091, kGamepad = 0xF11B,
-                   kDiamond = 0xF219, kCrosshairs = 0xF05B, kFlask = 0xF0C3, kGraduation = 0xF19D,
-                   kHeart = 0xF004, kMoon = 0xF186, kMagic = 0xF0D0, kAnchor = 0xF13D,
-                   kBug = 0xF188, kRandom = 0xF074, kSnowflake = 0xF2DC;
+// Font Awesome 4.7 code points: the promotion banners and the app's icon keep their glyphs.
+constexpr char32_t kStar = 0xF005, kShield = 0xF132, kRocket = 0xF135, kGamepad = 0xF11B,
+                   kMagic = 0xF0D0;
 
+// A category: its mascots (game-icons.net names), in the order of their numbers.
 struct Category {
   const char* name;
-  int number;
   bool locked;
-  char32_t glyph;
   float hue;
+  std::vector<const char*> mascots;
 };
 
-// The catalog, in the order of its buttons.
-const Category kCategories[] = {
-    {"Fire", 8, false, kFire, 0.04f},      {"Bolt", 6, false, kBolt, 0.14f},
-    {"Star", 6, false, kStar, 0.11f},      {"Shield", 5, false, kShield, 0.64f},
-    {"Wolf", 6, false, kPaw, 0.75f},       {"Bomb", 4, false, kBomb, 0.98f},
-    {"Rocket", 6, false, kRocket, 0.45f},  {"Trophy", 5, true, kTrophy, 0.13f},
-    {"Gamepad", 8, true, kGamepad, 0.85f}, {"Frost", 4, false, kSnowflake, 0.55f},
-};
+// The catalog, in the order of its buttons; each is named after what it holds.
+const std::vector<Category>& categories() {
+  static const std::vector<Category> kCategories = {
+      {"Wolves",
+       false,
+       0.60f,
+       {"wolf-head", "wolf-howl", "werewolf", "direwolf", "fox-head", "hound"}},
+      {"Dragons",
+       false,
+       0.36f,
+       {"dragon-head", "spiked-dragon-head", "dragon-breath", "wyvern", "double-dragon",
+        "sea-dragon", "dragon-spiral", "drakkar-dragon"}},
+      {"Skulls",
+       false,
+       0.78f,
+       {"skull-crossed-bones", "crowned-skull", "horned-skull", "death-skull", "pirate-skull",
+        "daemon-skull", "diablo-skull", "dread-skull", "fanged-skull", "burning-skull"}},
+      {"Knights",
+       false,
+       0.62f,
+       {"spartan-helmet", "viking-helmet", "black-knight-helm", "crested-helmet", "brutal-helm",
+        "closed-barbute", "centurion-helmet", "samurai-helmet"}},
+      {"Beasts",
+       false,
+       0.07f,
+       {"lion", "bear-head", "eagle-head", "tiger-head", "charging-bull", "gorilla", "cobra",
+        "shark-jaws", "griffin-symbol", "raven"}},
+      {"Weapons",
+       false,
+       0.0f,
+       {"crossed-swords", "crossed-axes", "battle-axe", "broadsword", "war-axe", "trident",
+        "spiked-mace", "crossbow", "scythe", "flail"}},
+      {"Crowns",
+       true,
+       0.12f,
+       {"crown", "queen-crown", "imperial-crown", "laurel-crown", "jewel-crown", "sharp-crown",
+        "crown-coin", "crowned-heart"}},
+      {"Shields",
+       false,
+       0.55f,
+       {"shield", "checked-shield", "round-shield", "viking-shield", "griffin-shield",
+        "dragon-shield", "skull-shield", "bolt-shield", "fire-shield"}},
+      {"Sports",
+       false,
+       0.04f,
+       {"basketball-ball", "soccer-ball", "american-football-helmet", "baseball-bat", "trophy-cup",
+        "boxing-glove", "american-football-ball", "hockey"}},
+      {"Retro",
+       true,
+       0.85f,
+       {"joystick", "retro-controller", "console-controller", "rocket", "ufo", "ray-gun",
+        "alien-skull", "ghost"}},
+      {"Ninjas",
+       false,
+       0.95f,
+       {"ninja-head", "ninja-mask", "ninja-star", "oni", "hooded-assassin", "cowled"}},
+  };
+  return kCategories;
+}
 
-// The built-in category: glyph and hue of each picture, and of its button's icon.
+// The built-in category: mascot and hue of each picture, and of its button's icon.
 struct Builtin {
-  char32_t glyph;
+  const char* mascot;
   float hue;
 };
-const Builtin kBuiltin[] = {{kCrosshairs, 0.0f}, {kFlask, 0.33f}, {kGraduation, 0.6f},
-                            {kHeart, 0.95f},     {kMoon, 0.7f},   {kMagic, 0.8f},
-                            {kAnchor, 0.52f},    {kBug, 0.25f}};
-const Builtin kBuiltinIcon{kRandom, 0.08f};
-const Builtin kAppIcon{kShield, 0.04f};
+const Builtin kBuiltin[] = {{"wolf-head", 0.03f},      {"dragon-head", 0.33f},
+                            {"viking-head", 0.08f},    {"spartan-helmet", 0.0f},
+                            {"crossed-swords", 0.55f}, {"crown", 0.12f},
+                            {"lion", 0.05f},           {"eagle-emblem", 0.75f}};
+const Builtin kBuiltinIcon{"swords-emblem", 0.08f};
+constexpr char32_t kAppIconGlyph = kShield;
+constexpr float kAppIconHue = 0.04f;
 constexpr int kBuiltinFirstShape = 1;
 
 struct Promotion {
@@ -67,11 +118,11 @@ struct Notification {
 };
 
 const Notification kNotifications[] = {
-    {"New emblems are in", "Fresh Fire and Bolt pictures are waiting in the catalog.",
+    {"New emblems are in", "Fresh Wolves and Dragons mascots are waiting in the catalog.",
      "2027-01-15 06:30 PM"},
     {"Weekend challenge", "Make a logo for your squad and share it before Sunday.",
      "2027-06-05 10:00 AM"},
-    {"Unlock the Trophy set", "Watch a short video to open the Trophy pictures.",
+    {"Unlock the Crowns set", "Watch a short video to open the Crowns emblems.",
      "2028-03-20 12:15 PM"},
 };
 constexpr const char* kSmallIcon = "icon_small";
@@ -82,9 +133,11 @@ constexpr float kHueShifts[] = {0, 0.035f, -0.035f, 0.07f, -0.02f};
 constexpr float kTilts[] = {0, -10, 8, 0, 12, -6};
 constexpr int kAccentCounts[] = {0, 3, 0, 5, 1};
 
+// Every badge in turn, and every fourth picture the mascot alone.
 BadgeShape shape_of(int n) {
-  constexpr BadgeShape kShapes[] = {BadgeShape::Circle, BadgeShape::Rounded, BadgeShape::Diamond};
-  return kShapes[n % 3];
+  constexpr BadgeShape kShapes[] = {BadgeShape::Circle, BadgeShape::Rounded, BadgeShape::Diamond,
+                                    BadgeShape::None};
+  return kShapes[n % 4];
 }
 
 template <class T, std::size_t N>
@@ -116,14 +169,52 @@ EmblemStyle style_of(char32_t glyph, float base_hue, int n, BadgeShape shape) {
   return s;
 }
 
-EmblemStyle category_style(const Category& c, int index, int n) {
-  return style_of(c.glyph, c.hue, n, shape_of(index + n));
+// The mascot's square by badge, in design units: inside the badge's rim, or nearly the
+// whole picture alone.
+float mascot_size(BadgeShape shape) {
+  switch (shape) {
+    case BadgeShape::Diamond:
+      return 210;
+    case BadgeShape::None:
+      return 430;
+    default:
+      return 270;
+  }
 }
 
-// A category's button icon: its first picture without accents, which a small icon blurs.
+// Picture n of a set with its mascot. Alone, the mascot is pale with a thick dark outline and
+// no glow, so a tint colours its face and leaves the outline.
+EmblemStyle mascot_style(const char* mascot, float base_hue, int n, BadgeShape shape) {
+  EmblemStyle s = style_of(0, base_hue, n, shape);
+  s.mascot = mascot;
+  s.mascot_size = mascot_size(shape);
+  if (shape != BadgeShape::None) return s;
+  const float hue = base_hue + cycle(kHueShifts, n);
+  s.glyph_top = hsv(hue, 0.04f, 1.0f);
+  s.glyph_bottom = hsv(hue, 0.14f, 0.86f);
+  s.outline = hsv(hue, 0.5f, 0.07f);
+  s.mascot_outline = 16;
+  s.mascot_glow = false;
+  return s;
+}
+
+EmblemStyle category_style(const Category& c, int index, int n) {
+  return mascot_style(c.mascots[static_cast<std::size_t>(n)], c.hue, n, shape_of(index + n));
+}
+
+// A button's icon: a picture without accents, which a small icon blurs, and upright.
 EmblemStyle icon_style(EmblemStyle s) {
   s.accents = 0;
   s.tilt = 0;
+  return s;
+}
+
+// A category's or the built-in category's icon: its mascot on a badge even where the first
+// picture has none (the button's face is dark), and larger, to read at 128 pixels.
+EmblemStyle mascot_icon(const char* mascot, float hue, BadgeShape shape) {
+  EmblemStyle s = icon_style(
+      mascot_style(mascot, hue, 0, shape == BadgeShape::None ? BadgeShape::Circle : shape));
+  s.mascot_size *= 1.12f;
   return s;
 }
 
@@ -157,12 +248,39 @@ std::string dump(const nlohmann::ordered_json& document) {
 
 }  // namespace
 
-SampleContent::SampleContent(fs::path assets_dir) : dir_(std::move(assets_dir)) {}
+SampleContent::SampleContent(fs::path assets_dir, fs::path icons_dir)
+    : dir_(std::move(assets_dir)), icons_dir_(std::move(icons_dir)) {}
+
+std::vector<MascotUse> SampleContent::mascots() {
+  std::vector<MascotUse> uses;
+  int index = 0;
+  for (const Category& c : categories()) {
+    const std::string folder = std::string("server/quenmar/") + c.name + "/";
+    uses.push_back(
+        {folder + "icon.png", mascot_icon(c.mascots.front(), c.hue, shape_of(index)), kIconSize});
+    for (int n = 0; n < static_cast<int>(c.mascots.size()); ++n)
+      uses.push_back({folder + c.name + std::to_string(n + 1) + ".png", category_style(c, index, n),
+                      kPictureSize});
+    ++index;
+  }
+  int n = 0;
+  for (const Builtin& b : kBuiltin) {
+    uses.push_back({"builtin/emblem" + std::to_string(n + 1) + ".png",
+                    mascot_style(b.mascot, b.hue, n, shape_of(kBuiltinFirstShape + n)),
+                    kPictureSize});
+    ++n;
+  }
+  uses.push_back({"builtin/icon.png",
+                  mascot_icon(kBuiltinIcon.mascot, kBuiltinIcon.hue, BadgeShape::Rounded),
+                  kIconSize});
+  return uses;
+}
 
 std::string SampleContent::write() {
   files_ = 0;
   bytes_ = 0;
   if (std::string e = emblems_.load(); !e.empty()) return e;
+  if (std::string e = mascots_.load(icons_dir_); !e.empty()) return e;
   if (std::string e = banners_.load(emblems_); !e.empty()) return e;
   // Only the generated folders go, so a picture dropped from the catalog leaves no file.
   std::error_code ec;
@@ -170,7 +288,7 @@ std::string SampleContent::write() {
     fs::remove_all(dir_ / generated, ec);
     if (ec) return "cannot clear " + (dir_ / generated).string() + ": " + ec.message();
   }
-  for (auto step : {&SampleContent::write_catalog, &SampleContent::write_builtin,
+  for (auto step : {&SampleContent::write_catalog, &SampleContent::write_mascots,
                     &SampleContent::write_promotions, &SampleContent::write_notifications,
                     &SampleContent::write_app_icon})
     if (std::string e = (this->*step)(); !e.empty()) return e;
@@ -179,34 +297,17 @@ std::string SampleContent::write() {
 
 std::string SampleContent::write_catalog() {
   nlohmann::ordered_json assets = nlohmann::ordered_json::array();
-  int index = 0;
-  for (const Category& c : kCategories) {
-    assets.push_back({{"Name", c.name}, {"Number", c.number}, {"locked", c.locked}});
-    const fs::path folder = fs::path("server/quenmar") / c.name;
-    std::string e =
-        write_png(folder / "icon.png", emblem(icons_, icon_style(category_style(c, index, 0))));
-    for (int i = 1; i <= c.number && e.empty(); ++i) {
-      std::string file = std::string(c.name) + std::to_string(i) + ".png";
-      e = write_png(folder / file, emblem(pictures_, category_style(c, index, i - 1)));
-    }
-    if (!e.empty()) return e;
-    ++index;
-  }
+  for (const Category& c : categories())
+    assets.push_back(
+        {{"Name", c.name}, {"Number", static_cast<int>(c.mascots.size())}, {"locked", c.locked}});
   return write_text("server/catalog.json", dump({{"assets", assets}}));
 }
 
-std::string SampleContent::write_builtin() {
-  int n = 0;
-  for (const Builtin& b : kBuiltin) {
-    EmblemStyle style = style_of(b.glyph, b.hue, n, shape_of(kBuiltinFirstShape + n));
-    ++n;
-    std::string file = "emblem" + std::to_string(n) + ".png";
-    if (std::string e = write_png(fs::path("builtin") / file, emblem(pictures_, style)); !e.empty())
+std::string SampleContent::write_mascots() {
+  for (const MascotUse& use : mascots())
+    if (std::string e = write_emblem(use.file, render_of(use.pixels), use.style); !e.empty())
       return e;
-  }
-  EmblemStyle icon =
-      icon_style(style_of(kBuiltinIcon.glyph, kBuiltinIcon.hue, 0, BadgeShape::Rounded));
-  return write_png("builtin/icon.png", emblem(icons_, icon));
+  return "";
 }
 
 std::string SampleContent::write_promotions() {
@@ -235,12 +336,26 @@ std::string SampleContent::write_notifications() {
 
 // What a desktop's app menu shows: a plain emblem, bold enough to read at 48 pixels.
 std::string SampleContent::write_app_icon() {
-  EmblemStyle icon = icon_style(style_of(kAppIcon.glyph, kAppIcon.hue, 0, BadgeShape::Rounded));
-  return write_png("desktop/brenvale.png", emblem(app_icons_, icon));
+  EmblemStyle icon = icon_style(style_of(kAppIconGlyph, kAppIconHue, 0, BadgeShape::Rounded));
+  return write_emblem("desktop/brenvale.png", app_icons_, icon);
 }
 
-TexturePtr SampleContent::emblem(TransparentRender& render, const EmblemStyle& style) const {
-  return render.render([&](Node& canvas) { emblems_.build(canvas, style); });
+TransparentRender& SampleContent::render_of(int pixels) {
+  return pixels == kIconSize ? icons_ : pictures_;
+}
+
+// A mascot is rendered at the picture's own resolution, so the engine lays it on 1:1.
+std::string SampleContent::write_emblem(const fs::path& relative, TransparentRender& render,
+                                        const EmblemStyle& style) {
+  TexturePtr mascot;
+  if (!style.mascot.empty()) {
+    SvgPicture layer =
+        mascots_.paint(style, static_cast<int>(std::lround(EmblemPainter::kSize * render.scale())));
+    if (!layer.error.empty()) return relative.string() + ": " + layer.error;
+    mascot = layer.picture;
+  }
+  return write_png(relative,
+                   render.render([&](Node& canvas) { emblems_.build(canvas, style, mascot); }));
 }
 
 std::string SampleContent::write_png(const fs::path& relative, const TexturePtr& picture) {

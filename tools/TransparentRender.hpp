@@ -18,6 +18,8 @@ class TransparentRender {
   // A picture of width x height pixels; design units are scaled by scale into pixels.
   TransparentRender(int width, int height, float scale);
 
+  // Pixels per design unit.
+  float scale() const { return scale_; }
   // The design as RGBA with straight alpha (transparent black where nothing is drawn).
   TexturePtr render(const DesignBuilder& build);
   // The design over an opaque background, as RGB.

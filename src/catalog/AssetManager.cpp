@@ -3,6 +3,7 @@
 #include "catalog/AssetManager.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/AdsManager.hpp"
 #include "catalog/CatalogName.hpp"
@@ -116,10 +117,30 @@ FrameTask AssetManager::Getassetcollection(std::string jsonurl) {
   colec = std::move(*document);
   if (colec->assets.empty()) co_return;
   log().log(colec->assets.front()->Name);
-  for (const auto& entry : colec->assets) start_task(GetImage(entry));
+  // The row grows by kButtonsPerFrame a frame, from the frame step: a choice that stops this
+  // controller's tasks does not stop it.
+  unlisted_.assign(colec->assets.begin(), colec->assets.end());
+  grow_row();
+}
+
+void AssetManager::on_update() {
+  if (!unlisted_.empty()) grow_row();
+}
+
+void AssetManager::grow_row() {
+  for (std::size_t made = 0; made < kButtonsPerFrame && !unlisted_.empty(); ++made) {
+    std::shared_ptr<Asset> entry = std::move(unlisted_.front());
+    unlisted_.pop_front();
+    start_task(GetImage(std::move(entry)));
+  }
 }
 
 void AssetManager::admit(assetscollection& catalog) {
+  if (catalog.assets.size() > kMostCategories) {
+    log().error("catalog: " + std::to_string(catalog.assets.size()) + " entries, the first " +
+                std::to_string(kMostCategories) + " are listed");
+    catalog.assets.resize(kMostCategories);
+  }
   const std::vector<std::string> taken = item_keys();
   std::erase_if(catalog.assets, [&](const std::shared_ptr<Asset>& a) {
     std::optional<std::string> why = CatalogName::refusal(a->Name, taken);
@@ -150,7 +171,10 @@ FrameTask AssetManager::GetImage(std::shared_ptr<Asset> a) {
   if (!categorybutton || !categorytransform) co_return;
   Handle<Node> button = &categorybutton->node().instantiate(*categorytransform);
   button->set_name(a->Name);  // scripts find a category by its name
-  HttpRequestPtr request = request_texture(icon_address(*a, scheme()));
+  const Rect shown = categorybutton->node().rect().screen_rect();
+  HttpRequestPtr request =
+      request_texture(icon_address(*a, scheme()), static_cast<int>(std::ceil(shown.width)),
+                      static_cast<int>(std::ceil(shown.height)));
   if (!request) co_return;
   co_await request->wait();
   if (!downloaded(*request)) co_return;
@@ -238,7 +262,8 @@ FrameTask AssetManager::GetImageFORASSET(std::shared_ptr<Asset> a, int index) {
   if (tempassetcash) tempassetcash->finiched = false;
   std::string chosen_scheme = scheme();
   co_await Seconds{0.1};
-  HttpRequestPtr request = request_texture(picture_address(*a, index, chosen_scheme));
+  HttpRequestPtr request =
+      request_texture(picture_address(*a, index, chosen_scheme), picture_side, picture_side);
   if (!request) co_return;
   co_await request->wait();
   if (!downloaded(*request)) co_return;
@@ -294,13 +319,18 @@ void AssetManager::spawnrandom() {
   }
 }
 
-HttpRequestPtr AssetManager::request_texture(const std::string& address) {
+HttpRequestPtr AssetManager::request_texture(const std::string& address, int width, int height) {
   HttpClient* client = engine()->service<HttpClient>();
   if (!client) {
     log().error("no HTTP client: " + address + " is not downloaded");
     return nullptr;
   }
-  return client->get_texture(address);
+  if (!budget_) budget_ = std::make_shared<PictureBudget>(picture_budget);
+  return client->get_texture(address, {width, height, budget_});
+}
+
+std::size_t AssetManager::picture_bytes() const {
+  return budget_ ? budget_->used() : 0;
 }
 
 bool AssetManager::downloaded(const HttpRequest& request) {
@@ -400,6 +430,9 @@ void AssetManager::dump(nlohmann::json& out) const {
   out["currentindex"] = currentindex;
   out["ssl"] = ssl;
   out["TMPCAT"] = path(TMPCAT);
+  out["picture_side"] = picture_side;
+  out["picture_budget"] = picture_budget;
+  out["picture_bytes"] = picture_bytes();
 }
 
 }  // namespace brenvale

@@ -3,7 +3,9 @@
 // pictures of the last five categories in memory. One per editor screen, through `instance`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Component.hpp"
 #include "platform/services/data/JsonReader.hpp"
+#include "platform/services/media/PictureBudget.hpp"
 #include "platform/services/net/HttpRequest.hpp"
 
 namespace brenvale {
@@ -86,9 +89,24 @@ class AssetManager : public Cloneable<AssetManager> {
   // The scheme switch: https while true; the first failed catalog fetch makes it false.
   bool ssl = true;
 
+  // The longest side, in pixels, that a catalog picture is decoded at: the largest the emblem
+  // is ever drawn (in the capture area's largest export). 0 leaves pictures at their own size.
+  // An icon is decoded at its button's size on the screen.
+  int picture_side = 0;
+  // Bytes that the decoded catalog pictures (icons and emblems) take at most at once: a picture
+  // beyond it is refused with a line in the log, and its button shows no picture.
+  std::size_t picture_budget = kPictureBudget;
+  static constexpr std::size_t kPictureBudget = std::size_t{512} << 20;
+
   // A category lists at most this many pictures: a larger Number is cut to it when the
   // catalog is read, with a line in the log.
   static constexpr int kMostPictures = 1000;
+  // The catalog lists at most this many categories: the entries after them are left out when
+  // it is read, with one line in the log.
+  static constexpr std::size_t kMostCategories = 1000;
+  // Category buttons are made at most this many a frame, so a long row grows without holding
+  // up the frames.
+  static constexpr std::size_t kButtonsPerFrame = 20;
 
   // The controller, set when its node is created (no check for an earlier one). A handle, so
   // it reads empty once that controller is gone, and an older one going leaves a newer one.
@@ -126,21 +144,29 @@ class AssetManager : public Cloneable<AssetManager> {
   // Lists the built-in category's pictures, leaving tasks, mark, panel state and cache be.
   void spawnrandom();
 
+  // Bytes of decoded catalog pictures alive now, charged to picture_budget.
+  std::size_t picture_bytes() const;
+
   void on_create() override;
   void on_start() override;
+  // Makes the next category buttons of a row still growing.
+  void on_update() override;
   std::string type_name() const override { return "AssetManager"; }
   void dump(nlohmann::json& out) const override;
 
  private:
   Preferences* preferences() const;
-  // The texture request of an icon or a picture; null, with an error line, without a client.
-  HttpRequestPtr request_texture(const std::string& address);
+  // The texture request of an icon or a picture, decoded to fit width x height pixels and
+  // charged to the budget; null, with an error line, without a client.
+  HttpRequestPtr request_texture(const std::string& address, int width, int height);
+  // Starts the icon tasks of the next kButtonsPerFrame entries still without a button.
+  void grow_row();
   // Writes how a completed download went: "downloadded", or its error text. True if it worked.
   bool downloaded(const HttpRequest& request);
   // A catalog entry opens when it is free or its unlock key holds exactly 1.
   bool unlocked(const Asset& a) const;
-  // Refuses the entries whose Name may not stand and cuts each Number to kMostPictures, one
-  // line for each.
+  // Leaves out the entries past kMostCategories (one line), refuses the entries whose Name
+  // may not stand and cuts each Number to kMostPictures, one line for each.
   void admit(assetscollection& catalog);
   // The preference keys the app keeps that a Name must not take, besides "path" and "rate":
   // the item keys of the screen's reward-locked items.
@@ -158,6 +184,9 @@ class AssetManager : public Cloneable<AssetManager> {
   // How many picture tasks a listing starts: Number, never more than kMostPictures.
   static int picture_count(const Asset& a);
 
+  std::shared_ptr<PictureBudget> budget_;
+  // The catalog entries whose category buttons are still to be made, in catalog order.
+  std::deque<std::shared_ptr<Asset>> unlisted_;
   // Asset buttons made since the list was last emptied: the next one's name.
   std::size_t listed_ = 0;
   // Counts the emptyings of the list, so that a listing can tell that its list is gone.

@@ -1,50 +1,70 @@
 // The clearing in its order: list, delete the files, delete the empty folder, the scan
-// request, the folder made again.
+// request, the folder made again. The folder is opened once without following a link, and
+// its entries are listed and deleted relative to that opening, so whatever is put at its
+// path meanwhile, nothing outside it is deleted.
 #include "export/FolderClearing.hpp"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/core/DebugLog.hpp"
 #include "platform/services/system/AndroidBridge.hpp"
+#include "platform/services/system/OpenedFolder.hpp"
 
 namespace fs = std::filesystem;
 
 namespace brenvale {
 
 void FolderClearing::clear(const std::string& path) const {
-  std::error_code ec;
-  if (!fs::is_directory(path, ec)) {
+  OpenedFolder folder(path);
+  if (!folder.ok()) {
+    std::error_code ec;
+    bool link = fs::is_symlink(fs::symlink_status(path, ec));
+    if (link && !remove_link(path)) return;
+    // A file in the folder's place stays: making the folder fails and says so.
+    if (!link && folder.error() != std::errc::no_such_file_or_directory &&
+        folder.error() != std::errc::not_a_directory) {
+      fail("DeleteDirectory: cannot open " + path + ": " + folder.error().message());
+      return;
+    }
     make_folder(path);
     return;
   }
+  std::vector<std::string> names;
+  if (!list_files(folder, names) || !delete_files(folder, names) || !delete_empty_folder(path))
+    return;
   std::vector<std::string> files;
-  if (!list_files(path, files) || !delete_files(files) || !delete_empty_folder(path)) return;
+  for (const std::string& name : names) files.push_back((folder.path() / name).string());
   request_scan(files);
   make_folder(path);
 }
 
-bool FolderClearing::list_files(const std::string& path, std::vector<std::string>& files) const {
+bool FolderClearing::remove_link(const std::string& path) const {
+  // A link is removed as itself, never what it points at.
   std::error_code ec;
-  for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
-    // The link's own status: a link to a folder is removed as a link, never followed.
-    std::error_code status_ec;
-    if (!fs::is_directory(it->symlink_status(status_ec))) files.push_back(it->path().string());
-  }
+  fs::remove(path, ec);
   if (ec) {
-    fail("DeleteDirectory: cannot list " + path + ": " + ec.message());
+    fail("DeleteDirectory: cannot remove the link " + path + ": " + ec.message());
     return false;
   }
-  std::sort(files.begin(), files.end());
+  fail("DeleteDirectory: " + path + " was a link, not a folder: the link is removed");
   return true;
 }
 
-bool FolderClearing::delete_files(const std::vector<std::string>& files) const {
-  for (const std::string& file : files) {
-    std::error_code ec;
-    if (!fs::remove(file, ec) && ec) {
-      fail("DeleteDirectory: cannot delete " + file + ": " + ec.message());
+bool FolderClearing::list_files(const OpenedFolder& folder, std::vector<std::string>& names) const {
+  if (std::error_code ec = folder.list_non_folders(names)) {
+    fail("DeleteDirectory: cannot list " + folder.path().string() + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+bool FolderClearing::delete_files(const OpenedFolder& folder,
+                                  const std::vector<std::string>& names) const {
+  for (const std::string& name : names) {
+    if (std::error_code ec = folder.remove(name)) {
+      fail("DeleteDirectory: cannot delete " + (folder.path() / name).string() + ": " +
+           ec.message());
       return false;
     }
   }
@@ -52,7 +72,8 @@ bool FolderClearing::delete_files(const std::vector<std::string>& files) const {
 }
 
 bool FolderClearing::delete_empty_folder(const std::string& path) const {
-  // fs::remove deletes an empty folder only; one with a subfolder stays, as it is.
+  // fs::remove deletes an empty folder only; one with a subfolder stays, as it is. A link
+  // put in its place meanwhile would go as a link.
   std::error_code ec;
   if (!fs::remove(path, ec) && ec) {
     fail("DeleteDirectory: cannot delete the folder " + path + ": " + ec.message());

@@ -1,6 +1,8 @@
 // Empties a working folder: deletes the files directly in it, asks the Android media scanner
-// to forget them, and makes the folder again, empty. Links in the folder are removed as
-// links, so nothing outside it is touched; a folder holding a subfolder is left standing.
+// to forget them, and makes the folder again, empty. It never deletes outside the folder: a
+// link in place of the folder is removed as a link and a real folder made, links in the
+// folder are removed as links, and the folder is worked on through one opened handle, so a
+// folder swapped for a link midway cannot redirect it. A folder holding a subfolder stays.
 #pragma once
 
 #include <string>
@@ -10,6 +12,7 @@ namespace brenvale {
 
 class AndroidBridge;
 class DebugLog;
+class OpenedFolder;
 
 class FolderClearing {
  public:
@@ -23,10 +26,14 @@ class FolderClearing {
   void clear(const std::string& path) const;
 
  private:
-  // The paths of the entries directly in the folder that are not folders (links to
-  // folders included), sorted; false when the folder cannot be listed.
-  bool list_files(const std::string& path, std::vector<std::string>& files) const;
-  bool delete_files(const std::vector<std::string>& files) const;
+  // Removes a link that stands where the folder should be (never what it points at); false
+  // when it cannot.
+  bool remove_link(const std::string& path) const;
+  // The names of the entries directly in the folder that are not folders (links to folders
+  // included), sorted; false when the folder cannot be listed.
+  bool list_files(const OpenedFolder& folder, std::vector<std::string>& names) const;
+  // Deletes the named entries of the folder, one by one in order.
+  bool delete_files(const OpenedFolder& folder, const std::vector<std::string>& names) const;
   bool delete_empty_folder(const std::string& path) const;
   void request_scan(const std::vector<std::string>& files) const;
   // Every bridge object it obtains is released when it returns, whichever call failed.

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "gallery/DesignOpener.hpp"
 #include "gallery/setcreation.hpp"
 #include "platform/core/Json.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -13,7 +14,9 @@
 #include "platform/services/data/Preferences.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/system/AndroidBridge.hpp"
+#include "platform/services/system/DesktopTrash.hpp"
 #include "platform/services/system/GallerySaver.hpp"
+#include "platform/services/system/KeptDesigns.hpp"
 #include "platform/services/system/ShareSheet.hpp"
 #include "screens/Backevent.hpp"
 #include "workspace/DumpJson.hpp"
@@ -58,6 +61,7 @@ void MyCreationManager::listfiles() {
   stop_all_tasks();
   set_shown(loadingpanel, false);
   set_shown(labeltext, false);
+  set_shown(deleteconfirm, false);
   remove_tiles();
   std::string path = saved_path();
   log().log(path);
@@ -173,6 +177,51 @@ void MyCreationManager::share() {
   sheet->share({Uimanager::share_text(store_link), {lastfilepath}, nullptr});
 }
 
+bool MyCreationManager::edit() {
+  if (lastfilepath.empty() || !opener) {
+    log().error("gallery: no logo is chosen to edit");
+    return false;
+  }
+  if (!opener->open_saved(lastfilepath)) return false;
+  // To the editor, as the back key leaves the gallery.
+  set_shown(mycreationpanel, false);
+  Backevent::STATUS = Backevent::STARTPANEL;
+  return true;
+}
+
+void MyCreationManager::askdelete() {
+  if (!lastfilepath.empty()) set_shown(deleteconfirm, true);
+}
+
+void MyCreationManager::canceldelete() {
+  set_shown(deleteconfirm, false);
+}
+
+void MyCreationManager::deletechosen() {
+  set_shown(deleteconfirm, false);
+  DesktopTrash* trash = engine()->service<DesktopTrash>();
+  if (lastfilepath.empty() || !trash) {
+    log().error("gallery: no logo is chosen to delete, or no trash to move it to");
+    return;
+  }
+  Trashed trashed = trash->move(lastfilepath);
+  if (!trashed.ok()) {
+    log().error("gallery: " + trashed.error);
+    return;
+  }
+  log().log("gallery: " + lastfilepath + " is in the trash as " + trashed.file.string());
+  if (KeptDesigns* kept = engine()->service<KeptDesigns>())
+    if (std::string error = kept->forget(fs::path(lastfilepath).filename().string());
+        !error.empty())
+      log().error("gallery: " + error);
+  lastfilepath.clear();
+  // Listed again from the folder as it is now: the panel comes back once tiles are made, and
+  // stays closed when the album is empty.
+  set_shown(mycreationpanel, false);
+  Backevent::STATUS = Backevent::STARTPANEL;
+  listfiles();
+}
+
 void MyCreationManager::setTexture(TexturePtr RW, const std::string& PATH) {
   if (showim) showim->set_texture(std::move(RW));
   lastfilepath = PATH;
@@ -224,6 +273,8 @@ void MyCreationManager::dump(nlohmann::json& out) const {
   out["lastfilepath"] =
       lastfilepath.empty() ? nlohmann::json(nullptr) : nlohmann::json(lastfilepath);
   out["tiles"] = imagcontenttransform ? imagcontenttransform->child_count() : 0;
+  out["deleteconfirm"] = path(deleteconfirm);
+  out["opener"] = path(opener);
 }
 
 }  // namespace brenvale

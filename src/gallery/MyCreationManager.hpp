@@ -11,6 +11,7 @@
 
 namespace brenvale {
 
+class DesignOpener;
 class Node;
 class RawImageView;
 
@@ -27,6 +28,8 @@ class MyCreationManager : public Cloneable<MyCreationManager> {
   Handle<Node> labeltext;             // the nothing-saved message, shown for 2 seconds
   std::string store_link;             // the end of the share text
   std::string install_data_path;      // where the installed app's own data lies (logged)
+  Handle<Node> deleteconfirm;         // asks before DELETE moves the chosen logo to the trash
+  Handle<DesignOpener> opener;        // opens the chosen logo again in the editor (EDIT)
 
   // The picture share sends; empty while unset. Kept across openings of the gallery.
   static inline std::string lastfilepath;
@@ -47,6 +50,15 @@ class MyCreationManager : public Cloneable<MyCreationManager> {
   void listfiles();
   // Opens the share sheet with the share text and lastfilepath.
   void share();
+  // EDIT: the gallery closes and the chosen logo comes back in the editor, as its kept design
+  // (one undo step) or, without one, as the emblem picture. False, with a log line and the
+  // gallery left open, when nothing was opened.
+  bool edit();
+  // DELETE: asks first (deleteconfirm); its yes moves the chosen logo to the desktop's trash,
+  // forgets its kept design and lists the album again; its no keeps it.
+  void askdelete();
+  void deletechosen();
+  void canceldelete();
   // Shows RW large and makes PATH the picture to share.
   void setTexture(TexturePtr RW, const std::string& PATH);
   // True when the folder holds no entries at all; a folder that cannot be listed counts as

@@ -1,11 +1,10 @@
 // Reading, setting aside and writing the design file.
 #include "history/DesignFile.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <span>
 
 #include "platform/core/DebugLog.hpp"
+#include "platform/core/RegularFile.hpp"
 #include "platform/services/system/AtomicFile.hpp"
 
 namespace brenvale {
@@ -13,31 +12,21 @@ namespace brenvale {
 DesignFile::DesignFile(const std::filesystem::path& folder, DebugLog& log)
     : path_(folder / kFileName), log_(log) {}
 
-std::optional<DesignHistory> DesignFile::load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return std::nullopt;
-  std::string error;
-  std::optional<DesignHistory> history = parse(error);
-  if (!history) set_aside(error);
+std::optional<DesignHistory> DesignFile::load(const DesignLimits& limits,
+                                              const DesignState& first) {
+  FileBytes file = RegularFile::read(path_, kMaxBytes);
+  if (file.fault == FileFault::Missing) return std::nullopt;
+  std::string error = file.error;
+  std::optional<DesignHistory> history = file.ok() ? parse(file.bytes, error) : std::nullopt;
+  if (!history) {
+    set_aside(error);
+    return std::nullopt;
+  }
+  for (const std::string& line : history->fit(limits, first)) log_.error("design: " + line);
   return history;
 }
 
-std::optional<DesignHistory> DesignFile::parse(std::string& error) const {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path_, ec)) {
-    error = "not a regular file";
-    return std::nullopt;
-  }
-  if (std::filesystem::file_size(path_, ec) > kMaxBytes || ec) {
-    error = ec ? ec.message() : "larger than " + std::to_string(kMaxBytes) + " bytes";
-    return std::nullopt;
-  }
-  std::ifstream in(path_, std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(in), {}};
-  if (!in && !in.eof()) {
-    error = "cannot be read";
-    return std::nullopt;
-  }
+std::optional<DesignHistory> DesignFile::parse(const std::string& text, std::string& error) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     error = "not JSON";

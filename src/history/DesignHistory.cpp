@@ -59,6 +59,20 @@ bool DesignHistory::redo() {
   return true;
 }
 
+std::vector<std::string> DesignHistory::fit(const DesignLimits& limits, const DesignState& first) {
+  std::vector<std::string> lines;
+  auto fit_one = [&](DesignState& s, const std::string& which) {
+    for (std::string& note : limits.fit(s, first)) lines.push_back("in " + which + ": " + note);
+  };
+  fit_one(present_, "present");
+  // The back of each list is the step that comes first.
+  for (std::size_t i = 0; i < past_.size(); ++i)
+    fit_one(past_[past_.size() - 1 - i], "undo step " + std::to_string(i + 1));
+  for (std::size_t i = 0; i < future_.size(); ++i)
+    fit_one(future_[future_.size() - 1 - i], "redo step " + std::to_string(i + 1));
+  return lines;
+}
+
 nlohmann::json DesignHistory::to_json() const {
   return {{"version", kVersion},
           {"past", states_json(past_)},

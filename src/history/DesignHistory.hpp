@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "history/DesignLimits.hpp"
 #include "history/DesignState.hpp"
 
 namespace brenvale {
@@ -35,6 +36,10 @@ class DesignHistory {
   nlohmann::json to_json() const;
   // Empty, with the reason in error, unless j is such a history throughout.
   static std::optional<DesignHistory> from_json(const nlohmann::json& j, std::string& error);
+  // Puts every state, the undo and redo steps too, within limits (DesignLimits::fit), fields
+  // that do not fit taking first's value: one line per change, naming the state ("present",
+  // "undo step 1" the state an undo brings, "redo step 1" the one a redo brings).
+  std::vector<std::string> fit(const DesignLimits& limits, const DesignState& first);
 
  private:
   std::vector<DesignState> past_;    // back: the state just before the present

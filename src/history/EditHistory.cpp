@@ -8,8 +8,10 @@
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextField.hpp"
 #include "platform/engine/ui/TextView.hpp"
+#include "warp/ShapeController.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
+#include "workspace/Tagline.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/options.hpp"
 #include "workspace/switchcolor.hpp"
@@ -38,11 +40,34 @@ void EditHistory::start_up() {
   ready_ = true;
   default_ = read();
   history_ = DesignHistory(default_);
-  std::optional<DesignHistory> stored = file_ ? file_->load() : std::nullopt;
+  std::optional<DesignHistory> stored = file_ ? file_->load(limits(), default_) : std::nullopt;
   if (!stored) return;
   history_ = std::move(*stored);
   put_back();
   log().log("design: the design in progress is back from " + file_->path().string());
+}
+
+DesignLimits EditHistory::limits() const {
+  DesignLimits l;
+  Uimanager* u = workspace();
+  if (!u) return l;
+  if (u->box && u->textrect) l.positions = u->centre_positions();
+  for (const Handle<options>& op : u->ops)
+    if (op) l.presets.push_back(op->node().name());
+  Node* entry = u->editext ? u->editext->node().parent() : nullptr;
+  if (TextField* field = entry ? entry->get_component<TextField>() : nullptr)
+    if (field->character_limit) l.typed_characters = field->character_limit;
+  auto range = [](const Handle<Slider>& s, Range& r) {
+    if (s) r = {s->min_value(), s->max_value()};
+  };
+  if (SliderController* c = SliderController::instance.get()) {
+    range(c->Mainslider, l.bend);
+    range(c->Xslider, l.width);
+    range(c->Yslider, l.height);
+  }
+  if (auto* shapes = engine()->find_component<ShapeController>(true))
+    range(shapes->spacing, l.spacing);
+  return l;
 }
 
 bool EditHistory::finger_down() const {
@@ -71,6 +96,14 @@ void EditHistory::reset() {
   if (history_.commit(default_)) put_back();
 }
 
+void EditHistory::open(DesignState design) {
+  if (!ready_) start_up();
+  sync();
+  for (const std::string& line : limits().fit(design, default_))
+    log().error("design: in the design opened: " + line);
+  if (history_.commit(std::move(design))) put_back();
+}
+
 void EditHistory::put_back() {
   apply(history_.present());
   // What the scene shows is the step from now on, so reading it again is no new step.
@@ -97,7 +130,12 @@ DesignState EditHistory::read() const {
     s.outline = m->color("_OutlineColor");
     s.outline_width = m->float_value("_OutlineWidth");
   }
-  if (WarpTextExample* warp = WarpTextExample::instance.get()) s.wrap = warp->wraptype;
+  s.effects = label.effects();
+  if (WarpTextExample* warp = WarpTextExample::instance.get()) {
+    s.wrap = warp->wraptype;
+    s.shape.warp = warp->shape();
+  }
+  s.shape.spacing = label.letter_spacing();
   if (SliderController* c = SliderController::instance.get()) {
     if (c->Mainslider) s.bend = c->Mainslider->value();
     if (c->Xslider) s.width = c->Xslider->value();
@@ -108,6 +146,8 @@ DesignState EditHistory::read() const {
   s.rotation = r.local_rotation();
   s.scale = r.local_scale();
   s.wanted_scale = u->wanted_scale();
+  if (const Tagline* t = u->tagline()) s.tagline = t->state();
+  s.emblem = u->emblem_placement();
   return s;
 }
 
@@ -121,15 +161,19 @@ void EditHistory::apply(const DesignState& s) {
     m->set_color("_OutlineColor", s.outline);
     m->set_float("_OutlineWidth", s.outline_width);
   }
+  label.set_effects(s.effects);
   // A preset object of its own: the one the text had may be a layout preset's or the swatches'.
   u->ChangeColor(std::make_shared<ColorGradient>(s.colours));
   apply_preset(*u, s.preset);
   apply_warp(s);
+  apply_spacing(label, s.shape.spacing);
   RectTransform& r = u->textrect->rect();
   r.set_anchored_position(s.position);
   r.set_local_rotation(s.rotation);
   r.set_local_scale(s.scale);
   u->set_wanted_scale(s.wanted_scale);
+  if (Tagline* t = u->tagline()) t->apply(s.tagline);
+  u->place_emblem(s.emblem);
   if (WarpTextExample* warp = WarpTextExample::instance.get()) warp->startcurving();
 }
 
@@ -175,10 +219,17 @@ void EditHistory::apply_warp(const DesignState& s) {
   if (!c || !c->Mainslider || !c->Xslider || !c->Yslider || !c->textWraper) return;
   c->Xslider->set_value(s.width);
   c->Yslider->set_value(s.height);
-  // The mode first: it puts 1 on the bend slider in arc mode.
+  // The mode first: it puts 1 on the bend slider in arc mode, and the arc in wrap mode.
   c->setwraptype(s.wrap);
+  if (s.wrap) c->textWraper->wrap_shape = s.shape.warp;
   c->Mainslider->set_value(s.bend);
   c->follow_sliders();
+}
+
+void EditHistory::apply_spacing(RichTextLabel& label, float spacing) {
+  // The slider first where there is one: the text follows what it shows.
+  if (auto* shapes = engine()->find_component<ShapeController>(true)) shapes->set_spacing(spacing);
+  label.set_letter_spacing(spacing);
 }
 
 void EditHistory::dump(nlohmann::json& out) const {

@@ -1,8 +1,9 @@
 // Undo, redo and reset over every edit of the design (text, preset, colour, font, warp, the
-// text's place, turn and size), and the design kept across runs. It watches the design rather
-// than each control: once a frame with no finger down, a design that differs from the last
-// step is a new step, so a drag, pinch, twist or slider drag is one step however many frames
-// it takes. Ctrl+Z and Ctrl+Shift+Z reach it as the engine's "undo" and "redo" commands.
+// text's shape and spacing, the text's place, turn and size, the emblem's placement as a layer,
+// the tag line), and the design kept across runs. It watches the design rather than each
+// control: once a frame with no finger down, a design that differs from the last step is a new
+// step, so a drag, pinch, twist or slider drag is one step however many frames it takes. Ctrl+Z
+// and Ctrl+Shift+Z reach it as the engine's "undo" and "redo" commands.
 #pragma once
 
 #include <functional>
@@ -35,6 +36,10 @@ class EditHistory : public Cloneable<EditHistory> {
   void redo();
   // Back to the design as the screen first showed it, as a step of its own (undone by undo).
   void reset();
+  // A design from elsewhere (a saved logo opened again, a dropped one) as one step, put
+  // within this screen's limits first: a field that does not fit takes the first design's
+  // value, with a log line naming it.
+  void open(DesignState design);
 
   bool can_undo() const { return history_.undo_count() > 0; }
   bool can_redo() const { return history_.redo_count() > 0; }
@@ -51,6 +56,8 @@ class EditHistory : public Cloneable<EditHistory> {
   Uimanager* workspace() const;
   // The first frame: the default design is taken, then the stored one put back.
   void start_up();
+  // What a stored design may hold, as this screen's controls allow it.
+  DesignLimits limits() const;
   // An edit since the last step becomes a step, unless a finger is still down.
   void sync();
   bool finger_down() const;
@@ -61,6 +68,7 @@ class EditHistory : public Cloneable<EditHistory> {
   void apply_font(RichTextLabel& label, const std::string& path);
   void apply_preset(Uimanager& u, const std::string& name);
   void apply_warp(const DesignState& s);
+  void apply_spacing(RichTextLabel& label, float spacing);
 
   std::optional<DesignFile> file_;
   DesignHistory history_;

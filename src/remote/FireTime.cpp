@@ -2,6 +2,8 @@
 // standard parser does (09:30 PM and 21:30 PM are both 21:30).
 #include "remote/FireTime.hpp"
 
+#include <tuple>
+
 namespace brenvale {
 
 namespace {
@@ -68,7 +70,32 @@ std::string range_fault(const Fields& f) {
   return {};
 }
 
+// The latest time read: a day short of the end of the system clock (nanosecond ticks end in
+// 2262), so that no zone's offset takes its moment past what the clock holds.
+Fields latest_fields() {
+  const auto latest = floor<minutes>(system_clock::time_point::max()) - days{1};
+  const sys_days date = floor<days>(latest);
+  const year_month_day ymd{date};
+  const hh_mm_ss<minutes> time{latest - date};
+  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day())),
+          static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count())};
+}
+
+auto as_tuple(const Fields& f) {
+  return std::tie(f.year, f.month, f.day, f.hour, f.minute);
+}
+
+std::string written(const Fields& f) {
+  return std::to_string(f.year) + "-" + two(f.month) + "-" + two(f.day) + " " + two(f.hour) + ":" +
+         two(f.minute);
+}
+
 }  // namespace
+
+std::string FireTime::latest() {
+  return written(latest_fields());
+}
 
 std::optional<FireTime> FireTime::parse(std::string_view text, const TextCulture& culture,
                                         std::string& error) {
@@ -88,8 +115,14 @@ std::optional<FireTime> FireTime::parse(std::string_view text, const TextCulture
   }
   int hour = adjusted_hour(f->hour, *pm);
   if (hour < 0) return fail("hour " + two(f->hour) + " with \"" + std::string(written) + "\"");
+  f->hour = hour;
+  if (as_tuple(*f) > as_tuple(latest_fields())) {
+    error = "FireTime \"" + std::string(text) + "\" lies past " + latest() +
+            ", the latest time the clock holds";
+    return std::nullopt;
+  }
   local_days date{year{f->year} / f->month / f->day};
-  return FireTime(date + hours{hour} + minutes{f->minute});
+  return FireTime(date + hours{f->hour} + minutes{f->minute});
 }
 
 int FireTime::identifier() const {
@@ -111,6 +144,13 @@ std::optional<system_clock::time_point> FireTime::moment(std::string_view time_z
   std::optional<double> epoch_ms =
       TextCulture::epoch_ms_of_local(static_cast<double>(wall_ms), time_zone);
   if (!epoch_ms) return std::nullopt;
+  // A time before the clock's start (1677) is long past: it stands at the start.
+  using ms = duration<double, std::milli>;
+  const double earliest =
+      duration_cast<ms>(system_clock::time_point::min().time_since_epoch()).count();
+  const double last = duration_cast<ms>(system_clock::time_point::max().time_since_epoch()).count();
+  if (*epoch_ms <= earliest) return system_clock::time_point::min();
+  if (*epoch_ms >= last) return system_clock::time_point::max();
   return system_clock::time_point(
       duration_cast<system_clock::duration>(milliseconds(static_cast<std::int64_t>(*epoch_ms))));
 }

@@ -20,9 +20,13 @@ class FireTime {
   // Reads text in kFormat: a four-digit year, "-", two-digit month, "-", two-digit day, a
   // space, a two-digit hour 00-23, ":", two-digit minute, a space and the culture's AM or PM
   // designator (in any letter case). AM makes hour 12 into 00 and refuses 13 to 23; PM adds
-  // 12 to 00 to 11 and leaves 12 to 23. None, with error saying why, when text does not match.
+  // 12 to 00 to 11 and leaves 12 to 23. None, with error saying why, when text does not match
+  // or lies past latest(): such a time is refused before it is turned into any clock's time.
   static std::optional<FireTime> parse(std::string_view text, const TextCulture& culture,
                                        std::string& error);
+  // The latest time parse reads, "2262-04-10 23:47": a day short of the end of the system
+  // clock, so that no zone's offset takes its moment past what the clock holds.
+  static std::string latest();
 
   explicit FireTime(Local local) : local_(local) {}
   Local local() const { return local_; }
@@ -34,7 +38,8 @@ class FireTime {
   // from the wall-clock time itself, so it is the same text whatever the device's zone.
   CultureText text(const TextCulture& culture) const;
   // The moment at which the clocks of time_zone (empty: the device's) show it; none for an
-  // unknown zone.
+  // unknown zone. A time before the clock's start (1677) gives its start, a time past its end
+  // its end.
   std::optional<std::chrono::system_clock::time_point> moment(std::string_view time_zone) const;
 
  private:

@@ -7,6 +7,7 @@
 
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/Animator.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "platform/services/data/Preferences.hpp"
 #include "screens/Backevent.hpp"
 #include "workspace/DumpJson.hpp"
@@ -108,7 +109,25 @@ void AnimationManager::set_saving_flag(const char* name, bool value) {
 }
 
 void AnimationManager::Save() {
+  set_not_saved_shown(false);
   set_saving_flag("saving", true);
+}
+
+void AnimationManager::not_saved(const std::string& why) {
+  set_saving_flag("saved", false);
+  set_saving_flag("saving", false);
+  if (not_saved_why) not_saved_why->set_text(why);
+  set_not_saved_shown(true);
+  start_task(hide_not_saved(++not_saved_count_));
+}
+
+FrameTask AnimationManager::hide_not_saved(int shown) {
+  co_await Seconds{kNotSavedSeconds};
+  if (shown == not_saved_count_) set_not_saved_shown(false);
+}
+
+void AnimationManager::set_not_saved_shown(bool shown) {
+  if (not_saved_notice) not_saved_notice->set_active(shown);
 }
 
 void AnimationManager::Saved(const std::string& path) {
@@ -183,6 +202,8 @@ void AnimationManager::dump(nlohmann::json& out) const {
   out["ui"] = path(ui);
   out["ad"] = path(ad);
   out["saveanim"] = path(saveanim);
+  out["not_saved_notice"] = path(not_saved_notice);
+  out["not_saved_why"] = path(not_saved_why);
   out["working_folder"] = working_folder();
 }
 

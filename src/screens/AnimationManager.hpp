@@ -1,7 +1,8 @@
 // The editor's panel flow: slides the panels between the logo, styling and finish steps, opens
 // the colour and warp drop-downs, slides the colour switch, raises and lowers the logo panel
-// for the asset lists, and plays the saving feedback with its rate prompt. Every movement is
-// a tween of the engine's; positions are anchored positions in canvas units.
+// for the asset lists, and plays the saving feedback with its rate prompt, or the notice that
+// a save stored nothing. Every movement is a tween of the engine's; positions are anchored
+// positions in canvas units.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@ namespace brenvale {
 class AdsManager;
 class Animator;
 class Node;
+class TextView;
 class Uimanager;
 
 class AnimationManager : public Cloneable<AnimationManager> {
@@ -42,6 +44,9 @@ class AnimationManager : public Cloneable<AnimationManager> {
   Handle<AdsManager> ad;
   // The saving overlay; boolean parameters "saving" and "saved".
   Handle<Animator> saveanim;
+  // The notice that a save stored nothing (hidden until then), and its line saying why.
+  Handle<Node> not_saved_notice;
+  Handle<TextView> not_saved_why;
 
   // The single instance, set when its node is created.
   static inline Handle<AnimationManager> instance;
@@ -62,6 +67,7 @@ class AnimationManager : public Cloneable<AnimationManager> {
   static constexpr float kDropSeconds = 0.2f;
   static constexpr float kArrowOpen = -179;
   static constexpr float kSwitchStep = 97;
+  static constexpr double kNotSavedSeconds = 4;
   // The private working folder, below the app's data folder.
   static inline const std::string kWorkingFolder = "/Tavrish";
 
@@ -73,10 +79,14 @@ class AnimationManager : public Cloneable<AnimationManager> {
   // The back button: straight back to the logo step from either later step; clears the
   // working folder. The panel state is the caller's to set.
   void backanim();
-  // A save began: the overlay shows "saving".
+  // A save began: the overlay shows "saving" (and a notice of an earlier failure goes).
   void Save();
   // A picture was written at path: remembered under "path", then the saved feedback runs.
   void Saved(const std::string& path);
+  // A save or an export stored nothing: the overlay goes at once and the notice says that
+  // the logo could not be saved, and why, for kNotSavedSeconds. "path" and the rate counter
+  // stay as they were.
+  void not_saved(const std::string& why);
   // The saved feedback: "saved" after 1 s, both off 2 s later, then the rate counter after
   // 1 s more (the rate prompt on saves 1, 4, 7...). Started by its caller.
   FrameTask Hidepanel();
@@ -109,6 +119,10 @@ class AnimationManager : public Cloneable<AnimationManager> {
   void show_interstitial();
   void count_save_for_rating();
   void set_saving_flag(const char* name, bool value);
+  // Hides the notice after kNotSavedSeconds, unless a later failure showed it again.
+  FrameTask hide_not_saved(int shown);
+  void set_not_saved_shown(bool shown);
+  int not_saved_count_ = 0;  // how often the notice was shown
 };
 
 }  // namespace brenvale

@@ -14,8 +14,8 @@ AccessLogWriter::AccessLogWriter(int fd) : fd_(fd) {
   if (S_ISSOCK(info.st_mode)) {
     output_ = Output::socket;
   } else if (S_ISFIFO(info.st_mode)) {
-    own_ = UniqueFd(::open(("/proc/self/fd/" + std::to_string(fd)).c_str(),
-                           O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    own_ = UniqueFd(
+        ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     if (own_) output_ = Output::pipe;
   }
 }

@@ -59,7 +59,8 @@ AssetFolder::File AssetFolder::open(std::string_view request_path) const {
     }
     const bool last = walk.names.empty();
     // Non-blocking, so a FIFO placed in the folder cannot hang the server on open.
-    const int flags = O_CLOEXEC | O_NOFOLLOW | (last ? O_RDONLY | O_NONBLOCK : O_PATH | O_DIRECTORY);
+    const int flags =
+        O_CLOEXEC | O_NOFOLLOW | (last ? O_RDONLY | O_NONBLOCK : O_PATH | O_DIRECTORY);
     UniqueFd fd(::openat(folder_of(walk), name.c_str(), flags));
     if (!fd) {
       const int why = errno;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -26,44 +25,6 @@ namespace {
 void print_line(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);  // one stdio call: lines never interleave
   std::fflush(stdout);
-}
-
-struct ServeArgs {
-  std::string dir;
-  std::string host = "127.0.0.1";
-  int port = 0;
-  bool help = false;
-  std::string error;
-};
-
-ServeArgs parse_serve_args(const std::vector<std::string>& args) {
-  ServeArgs parsed;
-  for (std::size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
-    const std::string& arg = args[i];
-    const bool takes_value = arg == "--host" || arg == "--port";
-    if (takes_value && i + 1 == args.size()) {
-      parsed.error = arg + " needs a value";
-    } else if (arg == "--host") {
-      parsed.host = args[++i];
-    } else if (arg == "--port") {
-      const std::string& text = args[++i];
-      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed.port);
-      if (ec != std::errc() || end != text.data() + text.size() || parsed.port < 0 ||
-          parsed.port > 65535)
-        parsed.error = "--port must be a number from 0 to 65535 (got \"" + text + "\")";
-    } else if (arg == "--help" || arg == "-h") {
-      parsed.help = true;
-    } else if (arg.starts_with("-")) {
-      parsed.error = "unknown option " + arg;
-    } else if (!parsed.dir.empty()) {
-      parsed.error = "one folder only (got \"" + parsed.dir + "\" and \"" + arg + "\")";
-    } else {
-      parsed.dir = arg;
-    }
-  }
-  if (parsed.error.empty() && parsed.dir.empty() && !parsed.help)
-    parsed.error = "which folder? give DIR";
-  return parsed;
 }
 
 // Blocks SIGINT and SIGTERM on this thread (and the threads it starts) for its lifetime.
@@ -146,30 +107,14 @@ std::string AssetServer::address() const {
   return (ipv6 ? "[" + host_ + "]" : host_) + ":" + std::to_string(port_);
 }
 
-std::string AssetServer::usage() {
-  return "usage: brenvale serve DIR [--host H] [--port P]\n"
-         "  Serves the files of DIR over HTTP (GET and HEAD) until SIGINT or SIGTERM.\n"
-         "  --host H   IP address to bind (default 127.0.0.1; localhost also works)\n"
-         "  --port P   port to bind; 0, the default, takes a free port\n";
-}
-
-int AssetServer::run_command(const std::vector<std::string>& args) {
-  ServeArgs parsed = parse_serve_args(args);
-  if (parsed.help) {
-    std::cout << usage();
-    return 0;
-  }
-  if (!parsed.error.empty()) {
-    std::cerr << "serve: " << parsed.error << "\n" << usage();
-    return 2;
-  }
+int AssetServer::run_command(const ServeOptions& options) {
   BlockedStopSignals signals;
-  AssetServer server(parsed.dir, parsed.host, parsed.port);
+  AssetServer server(options.dir, options.host, options.port);
   if (auto error = server.start(); !error.empty()) {
     std::cerr << "serve: " << error << "\n";
     return 1;
   }
-  print_line("serving " + parsed.dir + " at http://" + server.address() + "/");
+  print_line("serving " + options.dir + " at http://" + server.address() + "/");
   signals.wait();
   server.stop();
   return 0;

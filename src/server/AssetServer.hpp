@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "server/ServerLimits.hpp"
 
@@ -56,13 +55,17 @@ class AssetServer {
   // "host:port", as the settings' asset host takes it.
   std::string address() const;
 
-  // `serve DIR [--host H] [--port P]` (args are the words after "serve"): prints "serving DIR
-  // at http://H:P/" and the access lines on standard output, blocks until SIGINT or SIGTERM,
-  // then stops cleanly. Returns 0 after a clean stop, 1 when it cannot serve, 2 on bad
-  // arguments. Call it before other threads exist: they must not take those signals.
-  static int run_command(const std::vector<std::string>& args);
-  // The usage text of the serve command.
-  static std::string usage();
+  // What `brenvale serve` asks for: the folder and the address to bind.
+  struct ServeOptions {
+    std::string dir;
+    std::string host = "127.0.0.1";
+    int port = 0;  // 0: a free port
+  };
+  // `brenvale serve` once its command line is read: prints "serving DIR at http://H:P/" and
+  // the access lines on standard output, blocks until SIGINT or SIGTERM, then stops cleanly.
+  // Returns 0 after a clean stop, 1 when it cannot serve. Call it before other threads exist:
+  // they must not take those signals.
+  static int run_command(const ServeOptions& options);
 
  private:
   std::filesystem::path dir_;

@@ -77,6 +77,8 @@ void SliderController::switchstatebutton() {
   if (ANIM) ANIM->set_bool("state", state);
   if (disableimg) disableimg->set_active(state);
   textWraper->wraptype = !state;
+  // The switch's two sides are the arc and the squeeze: a circle or a wave gives way to them.
+  textWraper->wrap_shape = WarpShape::Arc;
   textWraper->startcurving();
   finish_mode_change();
 }
@@ -85,6 +87,7 @@ void SliderController::setwraptype(bool wrap) {
   if (ANIM) ANIM->set_bool("state", !wrap);
   if (disableimg) disableimg->set_active(!wrap);
   textWraper->wraptype = wrap;
+  textWraper->wrap_shape = WarpShape::Arc;
   state = !wrap;
   textWraper->startcurving();
   finish_mode_change();

@@ -23,13 +23,6 @@ nlohmann::json curve_json(const CurvePtr& c) {
   return keys;
 }
 
-// Rotates p by angle degrees counter-clockwise about z, then lifts it by dy.
-Vec3 rotate_then_lift(Vec3 p, float angle_degrees, float dy) {
-  float r = angle_degrees * kDeg2Rad;
-  float c = std::cos(r), s = std::sin(r);
-  return {p.x * c - p.y * s, p.x * s + p.y * c + dy, p.z};
-}
-
 }  // namespace
 
 CurvePtr WarpTextExample::default_curve() {
@@ -100,59 +93,53 @@ FrameTask WarpTextExample::WarpText() {
   }
 }
 
-WarpTextExample::Frame WarpTextExample::text_frame(const RichTextLabel& label) const {
+WarpShape WarpTextExample::shape() const {
+  if (!wraptype) return WarpShape::Squeeze;
+  return wrap_shape == WarpShape::Squeeze ? WarpShape::Arc : wrap_shape;
+}
+
+WarpRun WarpTextExample::text_frame(const RichTextLabel& label, WarpShape shape) const {
   const TextInfo& info = label.text_info();
   // Text drawn wholly in fallback fonts leaves the first mesh empty: measure the first that
   // has quads.
   auto mesh = std::find_if(info.meshes.begin(), info.meshes.end(),
                            [](const TextMesh& m) { return !m.vertices.empty(); });
-  if (mesh == info.meshes.end()) return {0, 0, 0};
-  return {mesh->bounds.min.x, mesh->bounds.max.x - mesh->bounds.min.x, info.character_count};
+  if (mesh == info.meshes.end()) return {};
+  WarpRun run{mesh->bounds.min.x, mesh->bounds.max.x - mesh->bounds.min.x, info.character_count,
+              info.characters.front().baseline, label.laid_out_size()};
+  if (shape == WarpShape::Arc || shape == WarpShape::Squeeze) return run;
+  // The circle and the wave lay out the whole text, every font's glyphs in it.
+  float max_x = mesh->bounds.max.x;
+  for (const TextMesh& m : info.meshes) {
+    if (m.vertices.empty()) continue;
+    run.min_x = std::min(run.min_x, m.bounds.min.x);
+    max_x = std::max(max_x, m.bounds.max.x);
+  }
+  run.width = max_x - run.min_x;
+  return run;
 }
 
 void WarpTextExample::bend(RichTextLabel& label) const {
-  Frame f = text_frame(label);
-  for (int i = 0; i < f.count; ++i) bend_character(label, i, f);
+  const Warp warp{shape(), CurveScale, VertexCurve.get()};
+  const WarpRun run = text_frame(label, warp.shape);
+  for (int i = 0; i < run.count; ++i) bend_character(label, i, warp, run);
 }
 
-void WarpTextExample::bend_character(RichTextLabel& label, int i, const Frame& f) const {
+void WarpTextExample::bend_character(RichTextLabel& label, int i, const Warp& warp,
+                                     const WarpRun& run) const {
   TextInfo& info = label.text_info();
   const CharacterInfo& ch = info.characters[static_cast<std::size_t>(i)];
   if (!ch.visible) return;
   std::vector<Vec3>& v = info.meshes[static_cast<std::size_t>(ch.material_index)].vertices;
   Vec3* q = &v[static_cast<std::size_t>(ch.vertex_index)];
-  float midX = (q[0].x + q[2].x) * 0.5f;
-  float base = ch.baseline;
-  for (int k = 0; k < 4; ++k) q[k] = {q[k].x - midX, q[k].y - base, q[k].z};
-  float x0 = (midX - f.minX) / f.width;
-  float x1 = x0 + 0.0001f;
-  float y0 = VertexCurve->evaluate(x0) * CurveScale;
-  float y1 = VertexCurve->evaluate(x1) * CurveScale;
-  if (wraptype) {
-    Vec3 s{f.minX + f.width * x1 - midX, y1 - y0, 0};
-    float a = std::acos(s.x / s.length()) * kRad2Deg;
-    float z = cross({1, 0, 0}, s).z;
-    float angle = z > 0 ? a : 360 - a;
-    for (int k = 0; k < 4; ++k) q[k] = rotate_then_lift(q[k], angle, y0);
-  }
-  for (int k = 0; k < 4; ++k) q[k] = {q[k].x + midX, q[k].y + base, q[k].z};
-  if (!wraptype) {
-    int half = f.count / 2;
-    float f1 = i < half ? 0.05f : -0.05f;
-    if (i == half) {
-      for (int k = 0; k < 4; ++k) q[k].y *= y0;
-    } else {
-      q[0].y *= y1;
-      q[1].y *= y1 + f1;
-      q[2].y *= y1;
-      q[3].y *= y1 - f1;
-    }
-  }
+  const GlyphWarp glyph(warp, run, {i, q[0].x, q[0].y, q[2].x, q[2].y, ch.baseline});
+  for (int k = 0; k < 4; ++k) q[k] = glyph.apply(q[k]);
 }
 
 void WarpTextExample::dump(nlohmann::json& out) const {
   out["CurveScale"] = CurveScale;
   out["wraptype"] = wraptype;
+  out["wrap_shape"] = warp_shape_name(wrap_shape);
   out["VertexCurve"] = curve_json(VertexCurve);
   out["wrapcurv"] = curve_json(wrapcurv);
   out["deform"] = curve_json(deform);

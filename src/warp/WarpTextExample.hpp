@@ -1,11 +1,13 @@
 // The text warp engine: bends the logo text's glyphs along a curve, after every rebuild of
 // the label's mesh, in one frame task that re-bends only when the label changed or the bend
-// amount did. Wrap mode lifts and turns each glyph to follow the curve; deform mode scales
-// the heights of each glyph's corners by the curve.
+// amount did. Wrap mode lifts and turns each glyph to follow the curve (the arc), or lays the
+// text on a circle or a wave (wrap_shape); deform mode scales the heights of each glyph's
+// corners by the curve (the squeeze). The geometry is GlyphWarp's.
 #pragma once
 
 #include "platform/core/KeyframeCurve.hpp"
 #include "platform/engine/scene/Component.hpp"
+#include "warp/GlyphWarp.hpp"
 
 namespace brenvale {
 
@@ -28,6 +30,12 @@ class WarpTextExample : public Cloneable<WarpTextExample> {
   float CurveScale = 1;
   // true: wrap mode; false: deform mode.
   bool wraptype = true;
+  // The shape of wrap mode: the arc, the circle or the wave. Like wraptype, it is picked up
+  // when a warp task starts.
+  WarpShape wrap_shape = WarpShape::Arc;
+
+  // The shape in force: wrap mode's, or the squeeze in deform mode.
+  WarpShape shape() const;
 
   // Stops every task of this component and starts a new warp task (which bends at once).
   void startcurving();
@@ -43,21 +51,18 @@ class WarpTextExample : public Cloneable<WarpTextExample> {
   static void reset_statics();
   ~WarpTextExample() override;
 
+  // Bends a freshly rebuilt mesh in place with the curve, scale and mode in force (the task's,
+  // the label's own at draw time, and an off-screen copy of the text's, as the layout tiles').
+  void bend(RichTextLabel& label) const;
+
   void on_create() override;
   void on_start() override;
   std::string type_name() const override { return "WarpTextExample"; }
   void dump(nlohmann::json& out) const override;
 
  private:
-  struct Frame {
-    float minX = 0;
-    float width = 0;
-    int count = 0;
-  };
-  // Bends a freshly rebuilt mesh in place (the task's, and the label's own at draw time).
-  void bend(RichTextLabel& label) const;
-  Frame text_frame(const RichTextLabel& label) const;
-  void bend_character(RichTextLabel& label, int i, const Frame& f) const;
+  WarpRun text_frame(const RichTextLabel& label, WarpShape shape) const;
+  void bend_character(RichTextLabel& label, int i, const Warp& warp, const WarpRun& run) const;
 };
 
 }  // namespace brenvale

@@ -1,8 +1,8 @@
-// Presets, the logo picture and text, the fade, pages, links, the rate prompt, gestures,
-// the clearing of working folders, capture, save and share.
+// The workspace's operations: presets and the text fit, the logo picture and text, pages,
+// links, the rate prompt and the clearing of working folders are done here; gestures, the
+// fade, capture, save and share forward to the helpers. Then the capture geometry and the dump.
 #include "workspace/Uimanager.hpp"
 
-#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -22,14 +22,12 @@
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/system/AndroidBridge.hpp"
-#include "platform/services/system/GallerySaver.hpp"
 #include "platform/services/system/LinkOpener.hpp"
-#include "platform/services/system/ScreenCapture.hpp"
-#include "platform/services/system/ShareSheet.hpp"
 #include "screens/AnimationManager.hpp"
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/DumpJson.hpp"
+#include "workspace/Tagline.hpp"
 #include "workspace/options.hpp"
 #include "workspace/switchcolor.hpp"
 
@@ -52,13 +50,6 @@ bool finite(Vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-void set_corner_alpha(ColorGradient& g, float alpha) {
-  g.top_left.a = alpha;
-  g.top_right.a = alpha;
-  g.bottom_left.a = alpha;
-  g.bottom_right.a = alpha;
-}
-
 nlohmann::json gesture_json(const GestureRecognizer* r, const GestureHost* host) {
   if (!r) return nullptr;
   return {{"state", gesture_state_name(r->state())},
@@ -75,8 +66,7 @@ void Uimanager::reset_statics() {
 }
 
 Uimanager::~Uimanager() {
-  // Only the preset object: the label may already be gone.
-  if (g && !fade_holders_.list.empty()) set_corner_alpha(*g, 1.0f);
+  fade_.let_go(g.get());
   // An empty instance may be this one: a handle can read empty before its destructor runs.
   if (!instance || instance.get() == this) reset_statics();
 }
@@ -87,7 +77,7 @@ void Uimanager::on_create() {
 
 void Uimanager::on_start() {
   textWraper = WarpTextExample::instance;
-  subscribe_to_captures();
+  CaptureFlow::subscribe(*this);
   // The focus of start-up is not told on every host: the share folder is cleared here too.
   deletefile();
 }
@@ -102,11 +92,6 @@ WarpTextExample* Uimanager::warp_engine() {
   if (!textWraper) textWraper = WarpTextExample::instance;
   assert(textWraper && "Uimanager needs the warp engine (WarpTextExample)");
   return textWraper.get();
-}
-
-GestureHost* Uimanager::gesture_host() const {
-  Engine* e = engine();
-  return e ? e->service<GestureHost>() : nullptr;
 }
 
 void Uimanager::setoptions(options& op) {
@@ -152,45 +137,69 @@ void Uimanager::fit_text() {
   holder.set_local_scale(wanted_scale_);
   keep_centre_inside();
   const Mat4 to_box = box->rect().world_matrix().inverse();
-  const Vec3 centre = to_box.multiply_point(holder.world_position());
-  const Mat4 text_to_box = to_box * maintext->rect().world_matrix();
-  const Rect area = inner_area();
-  // Scaling the holder about its centre scales every vertex's distance to it alike.
-  float fit = 1;
-  for (const TextMesh& mesh : maintext->text_info().meshes)
-    for (const Vec3& v : mesh.vertices) {
-      Vec3 p = text_to_box.multiply_point(v) - centre;
-      fit = std::min({fit, room(p.x, area.x - centre.x, area.x_max() - centre.x),
-                      room(p.y, area.y - centre.y, area.y_max() - centre.y)});
-    }
+  const Vec3 centre = centre_in_box();
+  const float fit =
+      TextFit(box->rect().rect(), keep_clear).scale(drawn_in_box(to_box), centre.xy());
   if (fit < 1) holder.set_local_scale(wanted_scale_ * fit);
 }
 
-float Uimanager::room(float d, float low, float high) {
-  // The centre is inside, so low <= 0 <= high; a centre on the edge still keeps some size.
-  float f = d > high ? high / d : d < low ? low / d : 1;
-  return std::max(f, kSmallestFit);
+Tagline* Uimanager::tagline() const {
+  Tagline* found = nullptr;
+  if (textrect)
+    textrect->for_each_child([&](const Node& c) {
+      if (!found) found = c.get_component<Tagline>();
+    });
+  return found;
 }
 
-Rect Uimanager::inner_area() const {
-  Rect r = box->rect().rect();
-  return {r.x + kFitMargin, r.y + kFitMargin, r.width - 2 * kFitMargin, r.height - 2 * kFitMargin};
+void Uimanager::add_drawn(const RichTextLabel& label, const Mat4& to_box, TextFit::Bounds& drawn) {
+  const Mat4 text_to_box = to_box * label.rect().world_matrix();
+  for (const TextMesh& mesh : label.text_info().meshes)
+    for (const Vec3& v : mesh.vertices) drawn.add(text_to_box.multiply_point(v).xy());
+}
+
+TextFit::Bounds Uimanager::drawn_in_box(const Mat4& to_box) const {
+  TextFit::Bounds drawn;
+  add_drawn(*maintext, to_box, drawn);
+  if (Tagline* t = tagline(); t && t->label) {
+    t->refresh();
+    add_drawn(*t->label, to_box, drawn);
+  }
+  return drawn;
+}
+
+Vec3 Uimanager::centre_in_box() const {
+  return box->rect().world_matrix().inverse().multiply_point(textrect->rect().world_position());
+}
+
+Mat4 Uimanager::box_to_holder_parent() const {
+  Mat4 box_to_parent = box->rect().world_matrix();
+  if (Node* parent = textrect->parent())
+    box_to_parent = parent->rect().world_matrix().inverse() * box_to_parent;
+  return box_to_parent;
 }
 
 void Uimanager::keep_centre_inside() {
   if (!textrect || !box) return;
   RectTransform& holder = textrect->rect();
-  const Mat4 to_box = box->rect().world_matrix().inverse();
-  const Vec3 c = to_box.multiply_point(holder.world_position());
-  const Rect area = inner_area();
-  Vec3 kept{std::clamp(c.x, area.x, area.x_max()), std::clamp(c.y, area.y, area.y_max()), c.z};
+  const Vec3 c = centre_in_box();
+  const Vec2 kept = TextFit(box->rect().rect()).keep_inside(c.xy());
   if (kept.x == c.x && kept.y == c.y) return;
   // The move, from the box's units into those of the holder's parent.
-  Mat4 box_to_parent = box->rect().world_matrix();
-  if (Node* parent = textrect->parent())
-    box_to_parent = parent->rect().world_matrix().inverse() * box_to_parent;
-  Vec3 move = box_to_parent.multiply_vector(kept - c);
+  Vec3 move = box_to_holder_parent().multiply_vector(Vec3{kept.x, kept.y, c.z} - c);
   holder.set_anchored_position(holder.anchored_position() + move.xy());
+}
+
+Rect Uimanager::centre_positions() const {
+  if (!textrect || !box) return {};
+  const Vec3 c = centre_in_box();
+  const Rect area = TextFit(box->rect().rect()).inner();
+  const Mat4 to_parent = box_to_holder_parent();
+  const Vec2 low = to_parent.multiply_vector({area.x - c.x, area.y - c.y, 0}).xy();
+  const Vec2 high = to_parent.multiply_vector({area.x_max() - c.x, area.y_max() - c.y, 0}).xy();
+  const Vec2 p = textrect->rect().anchored_position();
+  return {p.x + std::min(low.x, high.x), p.y + std::min(low.y, high.y), std::abs(high.x - low.x),
+          std::abs(high.y - low.y)};
 }
 
 bool Uimanager::accepts(const options& op, const char* field, bool finite) const {
@@ -223,23 +232,11 @@ void Uimanager::ChangeColor(ColorGradientPtr color) {
 }
 
 void Uimanager::changetoalpha() {
-  if (!maintext) return;
-  g = maintext->color_gradient();
-  // A capture under way keeps the text opaque; the fade comes back after it.
-  if (opaque_holds_ > 0) return;
-  set_alpha(0.2f);
+  fade_.fade(*this);
 }
 
 void Uimanager::changetocolortonormal() {
-  set_alpha(1.0f);
-  fade_holders_.list.clear();
-}
-
-void Uimanager::set_alpha(float alpha) {
-  // Before any preset or colour, g is empty: there is nothing to fade or restore.
-  if (!g) return;
-  set_corner_alpha(*g, alpha);
-  if (maintext) maintext->set_color_gradient(g);
+  fade_.restore(*this);
 }
 
 void Uimanager::changepack(int index) {
@@ -277,134 +274,77 @@ void Uimanager::DeleteDirectory(const std::string& path) {
 // Gestures.
 
 void Uimanager::Activategesture() {
-  if (GestureHost* host = gesture_host()) host->set_enabled(true);
+  if (GestureHost* host = TextGestures::host(*this)) host->set_enabled(true);
   if (fingergestue_gameobject) fingergestue_gameobject->set_active(true);
   CreateScaleGesture();
   CreateRotateGesture();
   CreateLongPressGesture();
+  choose_layer(chosen_layer());  // the marker shows again
 }
 
 void Uimanager::disablegesture() {
-  GestureHost* host = gesture_host();
-  if (!host) return;
-  for (GestureRecognizer* r : {static_cast<GestureRecognizer*>(scaleGesture.get()),
-                               static_cast<GestureRecognizer*>(rotateGesture.get()),
-                               static_cast<GestureRecognizer*>(longPressGesture.get())}) {
-    if (!r) continue;
-    host->remove(*r);
-    end_fade_of(r);
-  }
-  host->set_enabled(false);
+  TextGestures::take_off(*this, fade_);
+  choose_layer(chosen_layer());  // the marker goes
 }
 
-template <class R, class Callback>
-void Uimanager::replace_gesture(std::shared_ptr<R>& field, std::shared_ptr<R> made,
-                                Callback callback) {
-  // The old recogniser goes for good, or a second Activategesture would scale twice.
-  gesture_links_.unlink(field.get());
-  end_fade_of(field.get());
-  field = std::move(made);
-  // All three may run with each other (and with anything else).
-  field->set_allow_simultaneous_execution_with_all(true);
-  gesture_links_.link(engine(), field, [this, callback](GestureRecognizer& r) {
-    (this->*callback)(static_cast<R&>(r));
-  });
+void Uimanager::choose_layer(LogoLayer layer) {
+  choice_.choose(*this, layer);
+}
+
+bool Uimanager::gestures_on() const {
+  const GestureHost* host = TextGestures::host(*this);
+  return host && host->enabled() && longPressGesture && host->contains(*longPressGesture);
+}
+
+void Uimanager::place_emblem(const EmblemPlacement& placement) {
+  emblem_.place(*this, placement);
 }
 
 void Uimanager::CreateScaleGesture() {
-  auto pinch = std::make_shared<PinchGestureRecognizer>();
-  pinch->set_movement_threshold(0.15f);
-  pinch->set_clear_tracked_touches_on_end_or_fail(false);
-  replace_gesture(scaleGesture, std::move(pinch), &Uimanager::ScaleGestureCallback);
+  gestures_.make_pinch(*this, fade_);
 }
 
 void Uimanager::CreateRotateGesture() {
-  auto twist = std::make_shared<TwistGestureRecognizer>();
-  twist->set_minimum_tracked_touches(1);
-  twist->set_maximum_tracked_touches(2);
-  twist->set_angle_threshold(0.05f);
-  twist->set_movement_threshold(0.01f);
-  twist->set_clear_tracked_touches_on_end_or_fail(true);
-  replace_gesture(rotateGesture, std::move(twist), &Uimanager::RotateGestureCallback);
+  gestures_.make_twist(*this, fade_);
 }
 
 void Uimanager::CreateLongPressGesture() {
-  auto press = std::make_shared<PressDragGestureRecognizer>();
-  press->set_maximum_tracked_touches(1);
-  press->set_minimum_duration(0.01);
-  replace_gesture(longPressGesture, std::move(press), &Uimanager::LongPressGestureCallback);
-}
-
-void Uimanager::hide_hint() {
-  if (gesturtuto) gesturtuto->set_active(false);
-}
-
-void Uimanager::fade_for(const GestureRecognizer& gesture) {
-  changetoalpha();
-  std::vector<const GestureRecognizer*>& holders = fade_holders_.list;
-  if (std::find(holders.begin(), holders.end(), &gesture) == holders.end())
-    holders.push_back(&gesture);
-}
-
-void Uimanager::end_fade_if_over(const GestureRecognizer& gesture) {
-  const GestureState s = gesture.state();
-  if (s == GestureState::Ended) return changetocolortonormal();
-  if (s == GestureState::Cancelled || s == GestureState::Failed) end_fade_of(&gesture);
-}
-
-void Uimanager::end_fade_of(const GestureRecognizer* gesture) {
-  const std::vector<const GestureRecognizer*>& holders = fade_holders_.list;
-  if (gesture && std::find(holders.begin(), holders.end(), gesture) != holders.end())
-    changetocolortonormal();
+  gestures_.make_press_drag(*this, fade_);
 }
 
 void Uimanager::ScaleGestureCallback(PinchGestureRecognizer& gesture) {
   hide_hint();
-  if (gesture.state() == GestureState::Executing && textrect) {
-    fade_for(gesture);
-    float m = gesture.scale_multiplier();
-    Vec3 s = textrect->rect().local_scale();
-    // The width is kept within what a pinch may reach; the other axes follow it.
-    if (s.x != 0) m = std::clamp(s.x * m, kSmallestScale, kLargestScale) / s.x;
-    wanted_scale_ = s * m;
-    textrect->rect().set_local_scale(wanted_scale_);
+  const bool emblem = chosen_layer() == LogoLayer::Emblem;
+  if (emblem ? emblem_.pinch(*this, gesture) : TextGestures::pinch(*this, gesture)) {
+    choice_.spoil_tap();
+    fade_.fade_for(*this, gesture);
   }
-  end_fade_if_over(gesture);
+  fade_.end_if_over(*this, gesture);
 }
 
 void Uimanager::RotateGestureCallback(TwistGestureRecognizer& gesture) {
   hide_hint();
-  if (gesture.state() == GestureState::Executing && textrect) {
-    fade_for(gesture);
-    textrect->rect().rotate_z(gesture.rotation_delta() * kRad2Deg);
+  const bool emblem = chosen_layer() == LogoLayer::Emblem;
+  if (emblem ? emblem_.twist(*this, gesture) : TextGestures::twist(*this, gesture)) {
+    choice_.spoil_tap();
+    fade_.fade_for(*this, gesture);
   }
-  end_fade_if_over(gesture);
+  fade_.end_if_over(*this, gesture);
 }
 
 void Uimanager::LongPressGestureCallback(PressDragGestureRecognizer& gesture) {
   hide_hint();
-  Vec2 focus = gesture.focus();
-  if (gesture.state() == GestureState::Began && textrect) {
-    offset = canvas_point(focus.x, focus.y);
-    offset = offset - textrect->rect().anchored_position();
-    hide_hint();
-    fade_for(gesture);
-  } else if (gesture.state() == GestureState::Executing) {
-    DragTo(focus.x, focus.y);
-  }
-  end_fade_if_over(gesture);
-}
-
-Vec2 Uimanager::canvas_point(float x, float y) const {
-  assert(canvas && "Uimanager needs canvas");
-  Vec2 local;
-  if (canvas) canvas->node().rect().screen_to_local({x, y}, local);
-  return local;
+  const bool emblem = chosen_layer() == LogoLayer::Emblem;
+  if (emblem ? emblem_.press_drag(*this, gesture) : TextGestures::press_drag(*this, gesture))
+    fade_.fade_for(*this, gesture);
+  // After the move: a tap that chooses the other layer has not moved this one.
+  choice_.follow(*this, gesture);
+  fade_.end_if_over(*this, gesture);
 }
 
 void Uimanager::DragTo(float x, float y) {
   if (!textrect) return;
-  Vec2 p = canvas_point(x, y);
+  Vec2 p = TextGestures::canvas_point(*this, x, y);
   textrect->rect().set_anchored_position(p - offset);
   keep_centre_inside();
 }
@@ -413,19 +353,11 @@ void Uimanager::Dragbegin(float /*x*/, float /*y*/) {
   hide_hint();
 }
 
+void Uimanager::hide_hint() {
+  if (gesturtuto) gesturtuto->set_active(false);
+}
+
 // Capture, save and share.
-
-namespace {
-
-constexpr const char* kAlbum = "A Brenvale";
-constexpr const char* kLogoFile = "Logo.jpg";
-constexpr const char* kShareFile = "logo";
-constexpr const char* kShareType = "png";
-// Larger captures are refused: no screen is this big, and a stray scale must not allocate
-// gigabytes.
-constexpr float kMaxCaptureSide = 16384;
-
-}  // namespace
 
 Uimanager::OpaqueForCapture::OpaqueForCapture(Uimanager& ui) : ui_(&ui) {
   ui.hold_opaque();
@@ -437,21 +369,11 @@ void Uimanager::OpaqueForCapture::release() {
 }
 
 void Uimanager::hold_opaque() {
-  if (opaque_holds_++ > 0) return;
-  if (!fade_holders_.list.empty()) set_alpha(1.0f);
-  for (const Handle<Node>& aid : {gesturtuto, fingergestue_gameobject}) {
-    if (!aid || !aid->active_self()) continue;
-    aid->set_active(false);
-    hidden_for_capture_.push_back(aid);
-  }
+  if (fade_.hold_opaque(*this)) capture_.hide_aids(*this);
 }
 
 void Uimanager::release_opaque() {
-  if (--opaque_holds_ > 0) return;
-  if (!fade_holders_.list.empty()) set_alpha(0.2f);
-  for (const Handle<Node>& aid : hidden_for_capture_)
-    if (aid) aid->set_active(true);
-  hidden_for_capture_.clear();
+  if (fade_.release_opaque(*this)) capture_.show_aids();
 }
 
 std::string Uimanager::share_text() const {
@@ -462,78 +384,12 @@ std::string Uimanager::share_text(const std::string& link) {
   return "Logo made with :   \b " + link;
 }
 
-AnimationManager* Uimanager::panel_flow() {
-  if (!an) an = AnimationManager::instance;
-  return an.get();
-}
-
 void Uimanager::save() {
-  saved = true;
-  if (AnimationManager* flow = panel_flow()) flow->Save();
-  start_task(capture_and_save());
-  log().log("saved");
-}
-
-FrameTask Uimanager::capture_and_save() {
-  return capture_to_album(
-      [](Uimanager& ui, const std::string& path) {
-        // The path goes on as reported, stored or not.
-        if (ui.an) ui.an->Saved(path);
-      },
-      1);
-}
-
-FrameTask Uimanager::capture_to_album(std::function<void(Uimanager&, const std::string&)> stored,
-                                      double keep_seconds) {
-  OpaqueForCapture opaque(*this);
-  co_await EndOfFrame{};
-  TexturePtr picture = capture_box();
-  opaque.release();
-  if (!picture) co_return;
-  store_in_album(picture, [self = Handle<Uimanager>(this), stored](const std::string& path) {
-    if (self) stored(*self, path);
-  });
-  if (keep_seconds > 0) co_await Seconds{keep_seconds};
-  picture.reset();
+  CaptureFlow::save(*this);
 }
 
 void Uimanager::capture(std::function<void(TexturePtr picture)> taken) {
-  start_task(capture_then(std::move(taken)));
-}
-
-FrameTask Uimanager::capture_then(std::function<void(TexturePtr picture)> taken) {
-  OpaqueForCapture opaque(*this);
-  co_await EndOfFrame{};
-  TexturePtr picture = capture_box();
-  opaque.release();
-  taken(std::move(picture));
-}
-
-TexturePtr Uimanager::capture_box() {
-  assert(box && "Uimanager needs box");
-  if (!box) return nullptr;
-  Rect r = RectTransformToScreenSpace(*box);
-  // Written so that NaN fails too.
-  if (!(r.width >= 1 && r.height >= 1 && r.width <= kMaxCaptureSide &&
-        r.height <= kMaxCaptureSide)) {
-    log().log("capture: the capture area is " + std::to_string(r.width) + " x " +
-              std::to_string(r.height) + " pixels, not a picture; nothing is stored");
-    return nullptr;
-  }
-  return engine()->read_pixels(r);
-}
-
-void Uimanager::store_in_album(const TexturePtr& picture,
-                               std::function<void(std::string path)> stored) {
-  GallerySaver* gallery = engine()->service<GallerySaver>();
-  PermissionState state = PermissionState::Denied;
-  if (gallery)
-    state = gallery->save(
-        picture, kAlbum, kLogoFile,
-        [stored = std::move(stored)](bool, std::string path) { stored(std::move(path)); });
-  else
-    log().error("save: no gallery service");
-  log().log(std::string("Permission result: ") + permission_state_name(state));
+  CaptureFlow::capture(*this, std::move(taken));
 }
 
 Rect Uimanager::RectTransformToScreenSpace(const Node& t) {
@@ -576,30 +432,8 @@ std::string Uimanager::GetAndroidExternalStoragePath() const {
   return e->data_dir();
 }
 
-void Uimanager::subscribe_to_captures() {
-  ScreenCapture* captures = engine()->service<ScreenCapture>();
-  if (!captures) return;
-  // The service may outlive this screen: a notice after it is gone does nothing.
-  captures->subscribe([self = Handle<Uimanager>(this)](const std::string& path) {
-    if (self) self->ScreenshotSaved(path);
-  });
-}
-
 void Uimanager::share() {
-  assert(box && "Uimanager needs box");
-  ScreenCapture* captures = engine()->service<ScreenCapture>();
-  if (!box || !captures) {
-    log().error("share: no capture area or no screen-capture service");
-    return;
-  }
-  captures->capture(RectTransformToScreenSpace(*box), kShareFile, temporarylogo, kShareType);
-  start_task(opaque_to_end_of_frame());
-}
-
-FrameTask Uimanager::opaque_to_end_of_frame() {
-  OpaqueForCapture opaque(*this);
-  // Started after the capture service's task, so resumed after it has read the frame.
-  co_await EndOfFrame{};
+  CaptureFlow::share(*this);
 }
 
 void Uimanager::savewithshare() {
@@ -608,43 +442,19 @@ void Uimanager::savewithshare() {
 }
 
 void Uimanager::ScreenshotSaved(const std::string& path) {
-  // No file was written: nothing to share, and no saved picture to report or record.
-  if (path == ScreenCapture::kFailureWord) {
-    log().error("share: the capture for sharing could not be written");
-    return;
-  }
-  savedpath = path;
-  sharepath(savedpath);
-  if (saved && an) an->Saved(savedpath);
-  saved = true;
+  CaptureFlow::screenshot_saved(*this, path);
 }
 
 FrameTask Uimanager::starsharing() {
-  save();
-  co_await Seconds{1.5};
-  share_request(savedpath, false, false);
+  return CaptureFlow::save_then_share(*this);
 }
 
 FrameTask Uimanager::TakeScreenshotAndSaveshare() {
-  return capture_to_album([](Uimanager& ui, const std::string& path) { ui.sharepath(path); }, 0);
+  return CaptureFlow::save_and_share(*this);
 }
 
 void Uimanager::sharepath(const std::string& path) {
-  share_request(path, true, true);
-}
-
-void Uimanager::share_request(const std::string& path, bool with_text, bool clear_after) {
-  ShareSheet* sheet = engine()->service<ShareSheet>();
-  if (!sheet) {
-    log().error("share: no share sheet to share " + path);
-    return;
-  }
-  ShareRequest request{with_text ? share_text() : std::string(), {path}, nullptr, clear_after};
-  if (clear_after)
-    request.on_complete = [self = Handle<Uimanager>(this)](ShareResult, const std::string&) {
-      if (self) self->deletefile();
-    };
-  sheet->share(std::move(request));
+  CaptureFlow::share_request(*this, path, true, true);
 }
 
 void Uimanager::deletefile() {
@@ -660,7 +470,7 @@ void Uimanager::on_focus(bool focused) {
 
 void Uimanager::dump(nlohmann::json& out) const {
   using namespace dump_json;
-  const GestureHost* host = gesture_host();
+  const GestureHost* host = TextGestures::host(*this);
   out["ops"] = paths(ops);
   out["mainLogo"] = path(mainLogo);
   out["editext"] = path(editext);
@@ -692,6 +502,10 @@ void Uimanager::dump(nlohmann::json& out) const {
   out["canvasScaler"] = path(canvasScaler);
   out["wanted_scale"] = vec(wanted_scale_);
   out["gesture_host_enabled"] = host ? nlohmann::json(host->enabled()) : nullptr;
+  out["layer_marker"] = path(layer_marker);
+  out["emblem_controls"] = path(emblem_controls);
+  out["chosen_layer"] = logo_layer_name(chosen_layer());
+  out["emblem"] = emblem_placement().to_json();
 }
 
 }  // namespace brenvale

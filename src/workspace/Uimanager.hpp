@@ -1,6 +1,10 @@
 // The editor workspace: owns the composition (logo picture, logo text, panels), applies
 // layout presets, recolours and fades the text, swaps preset pages, opens links, and moves,
-// scales and turns the text with gestures. Capture, save and share use fields declared here.
+// scales and turns the text with gestures; it captures, saves and shares the capture area.
+// Its operations are the product's; the work is done by the helpers it owns: TextFit (the
+// geometry of keeping the text inside the capture area), TextGestures and GestureFade (the
+// recognisers and the fade), CaptureFlow (capture, save and share), LayerChoice and
+// EmblemLayer (which layer the gestures move; the emblem's placement as a layer).
 #pragma once
 
 #include <functional>
@@ -12,7 +16,12 @@
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Component.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
-#include "workspace/GestureLinks.hpp"
+#include "workspace/CaptureFlow.hpp"
+#include "workspace/EmblemLayer.hpp"
+#include "workspace/GestureFade.hpp"
+#include "workspace/LayerChoice.hpp"
+#include "workspace/TextFit.hpp"
+#include "workspace/TextGestures.hpp"
 
 namespace brenvale {
 
@@ -27,6 +36,7 @@ class RawImageView;
 class RichTextLabel;
 class ScrollView;
 class SliderController;
+class Tagline;
 class TextView;
 class TwistGestureRecognizer;
 class WarpTextExample;
@@ -92,6 +102,11 @@ class Uimanager : public Cloneable<Uimanager> {
   static inline Handle<Uimanager> instance;
   // The canvas scaler, cached by the capture geometry.
   Handle<CanvasScaler> canvasScaler;
+  // The ring around the layer the gestures move (a LayerMarker's node); an editing aid.
+  Handle<Node> layer_marker;
+  // The emblem's controls (in front or behind, its tint), shown while the gestures are on and
+  // move the emblem.
+  Handle<Node> emblem_controls;
 
   // Applies a layout preset to the logo text, its warp controls and its warp. A non-finite
   // number in it (NaN, infinity) is not applied, with a log line: what it sets keeps its value.
@@ -103,11 +118,15 @@ class Uimanager : public Cloneable<Uimanager> {
   // The logo text takes the typed text in upper case (current locale), then is re-bent and
   // fitted.
   void setmesh();
-  // Keeps the bent text inside the capture area: the holder takes the scale the user wants
-  // (1 after a preset, the pinch's since) or, if the text would then cross the area's edge,
-  // the largest smaller one that keeps every vertex inside. The centre is brought inside
+  // Keeps the bent text (and its tag line) inside the capture area: the holder takes the scale the
+  // user wants (1 after a preset, the pinch's since) or, if the text would then cross the area's
+  // edge, the largest smaller one that keeps every vertex inside. The centre is brought inside
   // first. Done after a preset, a new text, a font or a warp mode.
   void fit_text();
+  // The tag line that the text's rectangle carries (a child of it); null when it has none.
+  Tagline* tagline() const;
+  // Adds where label's vertices are drawn to drawn, in the units that to_box maps into.
+  static void add_drawn(const RichTextLabel& label, const Mat4& to_box, TextFit::Bounds& drawn);
   // The logo text takes color as its preset; g := color.
   void ChangeColor(ColorGradientPtr color);
   // Fades the text's preset (in place) to alpha 0.2 on every corner; g := that preset.
@@ -147,6 +166,16 @@ class Uimanager : public Cloneable<Uimanager> {
   // Hides the gesture hint.
   void Dragbegin(float x, float y);
 
+  // The layer the gestures move: the text (at first) or the emblem; a tap on either chooses
+  // it. With the text chosen the gestures do to it what they always did.
+  LogoLayer chosen_layer() const { return choice_.chosen(); }
+  void choose_layer(LogoLayer layer);
+  // True while the gestures are on (their recognisers in an enabled host).
+  bool gestures_on() const;
+  // Where the emblem stands as a layer; the logo picture takes a placement at once.
+  const EmblemPlacement& emblem_placement() const { return emblem_.placement(); }
+  void place_emblem(const EmblemPlacement& placement);
+
   // Back to their start values: instance, ok and rewardedKey (screen reloads, tests). Done
   // when the instance goes, so no static outlives the screen that carried the editor.
   static void reset_statics();
@@ -171,10 +200,23 @@ class Uimanager : public Cloneable<Uimanager> {
     Handle<Uimanager> ui_;
   };
 
+  // The anchored positions of the text's rectangle at which its centre lies inside the
+  // capture area (less the fit margin), where dragging keeps it; the rectangle's parent is
+  // taken to be unturned within the area. Empty without the area or the rectangle.
+  Rect centre_positions() const;
+  // What a pinch may scale the text to, and the least the fit then scales that by.
+  static constexpr float kSmallestScale = TextGestures::kSmallestScale;
+  static constexpr float kLargestScale = TextGestures::kLargestScale;
+  static constexpr float kSmallestFit = TextFit::kSmallest;
   // The holder's scale before fitting (1 after a preset, then a pinch's); a restored design
   // puts back the one it had.
   Vec3 wanted_scale() const { return wanted_scale_; }
   void set_wanted_scale(Vec3 scale) { wanted_scale_ = scale; }
+
+  // Parts of the capture area (in its units) that the fit keeps the text and its tag line
+  // off, on the side of each that the text's centre is on: the emblem's middle, the hint
+  // line (set by the screen design; none by default).
+  std::vector<Rect> keep_clear;
 
   // The app's store page, the end of the share text (set by the screen design).
   std::string store_link;
@@ -183,7 +225,9 @@ class Uimanager : public Cloneable<Uimanager> {
   static std::string share_text(const std::string& link);
   // Shows the saving feedback and, at the end of this frame, stores the capture area in the
   // album "A Brenvale" as "Logo.jpg" (the gallery picks a fresh name when that exists); the
-  // stored path goes to AnimationManager::Saved. Each call is a capture of its own.
+  // stored path goes to AnimationManager::Saved. When nothing is stored (the album cannot be
+  // written, a full disk), AnimationManager::not_saved ends the feedback and says why. Each
+  // call is a capture of its own.
   void save();
   // At the end of this frame, the capture area's pixels as save() takes them (the text
   // opaque, the gesture hint left out) go to taken: null, with a log line, when the area has
@@ -206,7 +250,7 @@ class Uimanager : public Cloneable<Uimanager> {
   // is logged and shares and reports nothing.
   void ScreenshotSaved(const std::string& path);
   // Frame tasks, started by their caller: save then share savedpath after 1.5 s; save a
-  // capture into the album and share the stored file.
+  // capture into the album and share the stored file (or, when nothing is stored, say why).
   FrameTask starsharing();
   FrameTask TakeScreenshotAndSaveshare();
   // Opens the share sheet with the share text and the file at path; the temporary share
@@ -223,76 +267,30 @@ class Uimanager : public Cloneable<Uimanager> {
   void dump(nlohmann::json& out) const override;
 
  private:
-  // Space kept between the text and the capture area's edge, in the area's units.
-  static constexpr float kFitMargin = 6;
-  static constexpr float kSmallestFit = 0.05f;
-  // What a pinch may scale the text to.
-  static constexpr float kSmallestScale = 0.1f;
-  static constexpr float kLargestScale = 8;
-
-  // The factor (at most 1) that brings a vertex at d from the centre within [low, high].
-  static float room(float d, float low, float high);
-  // The capture area's rectangle less the margin, in its own units.
-  Rect inner_area() const;
+  // Where the logo text's vertices (and its tag line's) are drawn, in the capture area's units.
+  TextFit::Bounds drawn_in_box(const Mat4& to_box) const;
   void keep_centre_inside();
+  // The text rectangle's centre in the capture area's units; the map from those units into
+  // the units of the rectangle's parent.
+  Vec3 centre_in_box() const;
+  Mat4 box_to_holder_parent() const;
   // True when finite; otherwise logs that the preset's field is refused.
   bool accepts(const options& op, const char* field, bool finite) const;
   SliderController* warp_controls();
   WarpTextExample* warp_engine();
-  GestureHost* gesture_host() const;
-  void set_alpha(float alpha);
   void hide_hint();
-  // The fade of a gesture's running attempt: it holds the fade until its attempt ends.
-  void fade_for(const GestureRecognizer& gesture);
-  // After a handler: an attempt that ended, however it ended, makes the text opaque again
-  // if it faded it (an Ended report always does).
-  void end_fade_if_over(const GestureRecognizer& gesture);
-  // For an attempt cut short without a report (its recogniser removed, the gestures off).
-  void end_fade_of(const GestureRecognizer* gesture);
-  // The screen point as a local point of the canvas's rectangle.
-  Vec2 canvas_point(float x, float y) const;
-  template <class R, class Callback>
-  void replace_gesture(std::shared_ptr<R>& field, std::shared_ptr<R> made, Callback callback);
-
-  // The recognisers whose running attempt faded the text since it was last made opaque. A
-  // copy (a cloned controller) holds none.
-  struct FadeHolders {
-    FadeHolders() = default;
-    FadeHolders(const FadeHolders&) {}
-    FadeHolders& operator=(const FadeHolders&) = delete;
-    std::vector<const GestureRecognizer*> list;
-  };
+  // A capture under way: the text opaque and the editing aids out of the picture; they come
+  // back when the last capture has read the frame.
+  void hold_opaque();
+  void release_opaque();
 
   // The holder's scale before fitting: 1 after a preset, then what a pinch made it.
   Vec3 wanted_scale_{1, 1, 1};
-  GestureLinks gesture_links_;
-  FadeHolders fade_holders_;
-
-  // Capture and save.
-  FrameTask capture_and_save();
-  // At the end of this frame: the capture area into the album, stored(path) when written; the
-  // picture is held keep_seconds longer (the save's texture lives a second).
-  FrameTask capture_to_album(std::function<void(Uimanager&, const std::string&)> stored,
-                             double keep_seconds);
-  FrameTask capture_then(std::function<void(TexturePtr picture)> taken);
-  // Holds the text opaque until the end of this frame (a capture service's capture).
-  FrameTask opaque_to_end_of_frame();
-  // The capture area's pixels in this frame; null, with a log line, when it has no whole pixel.
-  TexturePtr capture_box();
-  // Hands picture to the gallery as "Logo.jpg" of "A Brenvale"; logs the permission state.
-  void store_in_album(const TexturePtr& picture, std::function<void(std::string path)> stored);
-  AnimationManager* panel_flow();
-  // clear_after: the share folder is cleared once the share is answered, so the sheet hands
-  // the targets copies of their own.
-  void share_request(const std::string& path, bool with_text, bool clear_after);
-  void subscribe_to_captures();
-  // A capture under way: the text opaque and the editing aids (the gesture hint, the
-  // gestures-on dot) out of the picture; they come back when the last capture has read the
-  // frame.
-  void hold_opaque();
-  void release_opaque();
-  int opaque_holds_ = 0;
-  std::vector<Handle<Node>> hidden_for_capture_;
+  GestureFade fade_;
+  TextGestures gestures_;
+  LayerChoice choice_;
+  EmblemLayer emblem_;
+  CaptureFlow capture_;
 };
 
 }  // namespace brenvale

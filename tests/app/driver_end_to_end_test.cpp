@@ -17,22 +17,21 @@
 
 #include "platform/services/media/ImageCodec.hpp"
 #include "support/ServedSite.hpp"
+#include "support/TempDir.hpp"
 
 namespace {
 
 struct RunResult {
   int status = -1;
   std::string out;
+  std::string log_file;  // the run's brenvale.log
 };
 
 RunResult drive(const std::string& script, const std::string& extra = "") {
-  auto dir =
-      std::filesystem::temp_directory_path() /
-      ("brenvale-drive-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  // A fresh folder: no album, preferences or design of an earlier run.
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  // A fresh folder of its own (no album, preferences or design of an earlier run), removed
+  // when the run is read.
+  brenvale::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   auto file = dir / "script.json";
   std::ofstream(file) << script;
   // Its own home and config folders, so no settings of the machine's user reach the run.
@@ -45,6 +44,7 @@ RunResult drive(const std::string& script, const std::string& extra = "") {
   std::array<char, 4096> buf{};
   while (p && fgets(buf.data(), buf.size(), p)) r.out += buf.data();
   r.status = p ? pclose(p) : -1;
+  r.log_file = brenvale::TempDir::read_text(dir / "data" / "brenvale.log");
   return r;
 }
 
@@ -56,7 +56,8 @@ std::vector<nlohmann::json> json_lines(const std::string& out) {
 }
 
 TEST(Driver, TapsSlidesDumpsAndTakesAScreenshot) {
-  auto shot = std::filesystem::temp_directory_path() / "brenvale-driver-shot.png";
+  brenvale::TempDir temp;
+  auto shot = temp / "shot.png";
   auto r = drive(R"([{"frames": 2}, {"tap": "Editor/TopBar/Next"}, {"seconds": 0.6},
                      {"tap": "Editor/Styling/WarpHeader"}, {"frames": 15},
                      {"slide": "Editor/Styling/WarpDrop/Warp/Width/Slider", "value": 1.5},
@@ -207,6 +208,26 @@ TEST(DriverWaits, AScriptWaitsForACategoryButtonFromARealServer) {
   EXPECT_EQ((*icon)["texture"], nlohmann::json::array({24, 24})) << dump.dump();
 }
 
+// A catalog whose Name holds a byte that is not UTF-8 does not read, and the line that says
+// so quotes the byte: the log step and the log file give it as U+FFFD.
+TEST(DriverWaits, ALogLineWithBytesThatAreNotUtf8IsPrintedValid) {
+  brenvale::test_support::ServedSite site;
+  site.write("catalog.json", "{\"assets\": [{\"Name\": \"Fire\xFF\", \"Number\": 1}]}");
+  auto r = drive(R"([{"settle": true}, {"log": true}])", "--asset-host " + site.address());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto lines = json_lines(r.out);
+  std::vector<std::string> quoting;
+  for (const auto& line : lines.at(0)["log"]) {
+    const std::string text = line["text"].get<std::string>();
+    if (text.find("Fire") != std::string::npos) quoting.push_back(text);
+  }
+  ASSERT_FALSE(quoting.empty()) << r.out;
+  for (const auto& text : quoting) EXPECT_NE(text.find("Fire\uFFFD"), std::string::npos) << text;
+  const std::string& written = r.log_file;
+  EXPECT_NE(written.find("Fire\uFFFD"), std::string::npos) << written;
+  EXPECT_EQ(written.find('\xFF'), std::string::npos);
+}
+
 // SAVE as a person sees it: the feedback, then the rate prompt of a first save, then the
 // gallery, which lists the picture (with an empty album it says that nothing is saved).
 TEST(DriverWaits, ASettleAfterASaveFindsThePictureInTheAlbum) {
@@ -252,11 +273,14 @@ TEST(DriverWaits, AWaitThatRunsOutStopsTheRunNamingTheNodeAndWhatItLacks) {
   }
 }
 
-// With no server at the asset host the catalog is fetched again and again: a settle never
-// comes, and says what is still under way.
+// A catalog whose answer never comes: a settle never comes either, and says what is still
+// under way.
 TEST(DriverWaits, ASettleThatRunsOutSaysWhatIsStillUnderWay) {
-  auto r =
-      drive(R"([{"settle": true}, {"dump": "/"}])", "--asset-host 127.0.0.1:9 --wait-seconds 0.5");
+  brenvale::test_support::ServedSite site;
+  site.write("catalog.json", "{\"assets\": []}");
+  site.hold("/catalog.json");
+  auto r = drive(R"([{"settle": true}, {"dump": "/"}])",
+                 "--asset-host " + site.address() + " --wait-seconds 0.5");
   EXPECT_EQ(WEXITSTATUS(r.status), 2);
   EXPECT_NE(r.out.find("step 1 (settle): background work still under way after waiting 0.5 s: "
                        "transfers: "),

@@ -58,7 +58,8 @@ TEST_F(Installed, LaysOutTheBinaryAssetsMenuEntryAndIcon) {
   EXPECT_TRUE(fs::is_regular_file(prefix / "bin/brenvale"));
   // A copy, not a link back into the source tree.
   EXPECT_FALSE(fs::is_symlink(prefix / "share/brenvale"));
-  for (const char* file : {"builtin/emblem1.png", "server/catalog.json", "LICENSES.md"})
+  for (const char* file : {"builtin/emblem1.png", "server/catalog.json", "LICENSES.md",
+                           "fonts/black-ops-one-latin-400-normal.woff2"})
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/brenvale" / file)) << file;
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/applications/brenvale.desktop"));
   std::string bytes = TempDir::read_text(prefix / "share/icons/hicolor/256x256/apps/brenvale.png");
@@ -88,6 +89,17 @@ TEST_F(Installed, AMovedInstallFindsItsAssetsBesideItself) {
   EXPECT_EQ(logo["texture"], nlohmann::json({512, 512})) << "the built-in emblem is not loaded";
 }
 
+TEST_F(Installed, TheInstalledMakeDrawsWithAShippedFace) {
+  fs::create_directories(dir / "elsewhere");
+  RunResult r =
+      run("cd " + dir.file("elsewhere") + " && HOME=" + dir.file("home") +
+          " XDG_DATA_DIRS=" + dir.file("none") + " " + (prefix / "bin/brenvale").string() +
+          " make Wolves -o " + dir.file("wolves.png") + " --size 64 --font 'Black Ops One'" +
+          " --data-dir " + dir.file("data") + " --ads-fill 0");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::is_regular_file(dir / "wolves.png")) << r.out;
+}
+
 TEST_F(Installed, WithoutItsAssetsItSaysInOneLineWhereItLooked) {
   fs::remove_all(prefix / "share/brenvale");
   RunResult r = drive(prefix / "bin/brenvale", R"([{"frames": 1}])");
@@ -107,7 +119,7 @@ TEST_F(Installed, AssetsNamedOnTheCommandLineWinAndAreChecked) {
   RunResult wrong = drive(prefix / "bin/brenvale", script, "--assets-dir " + dir.file("none"));
   EXPECT_NE(wrong.status, 0);
   EXPECT_EQ(wrong.out, "brenvale drive: no assets in " + dir.file("none") +
-                           " (--assets-dir): it needs builtin/ and server/\n");
+                           " (--assets-dir): it needs builtin/, server/ and fonts/\n");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/Settings.hpp"
+#include "app/shell/SettingsFile.hpp"
 #include "platform/host/HeadlessDriver.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "support/SampleDocuments.hpp"
@@ -116,7 +116,7 @@ TEST(MutatedInput, DamagedSettingsFilesLoadOrStopWithOneLine) {
   std::mt19937 rng(17);
   for (int i = 0; i < kRounds; ++i) {
     auto file = dir.write("settings.json", mutate(settings, rng));
-    auto load = Settings::load({"--settings", file.string()}, Environment({{"HOME", dir.path()}}));
+    auto load = SettingsFile::read(file.string(), Environment({{"HOME", dir.path()}}));
     if (!load.error.empty()) {
       EXPECT_EQ(load.error.find('\n'), std::string::npos) << load.error;
     }

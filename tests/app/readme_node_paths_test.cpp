@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TempDir.hpp"
+
 namespace {
 
 std::vector<std::string> split_path(const std::string& path) {
@@ -103,18 +105,16 @@ TEST(Readme, EveryNodePathItNamesResolvesInTheDriver) {
   for (const char* p :
        {"Editor/TopBar/Back", "Editor/Styling/WarpDrop/Warp/Height/Slider",
         "Editor/Styling/LayoutDrop/Presets/Scroll/Pack2/Royal",
-        "Editor/Styling/ColourDrop/Colours/Swatch7", "Editor/Styling/Fonts/Font6",
+        "Editor/Styling/ColourDrop/Colours/Swatch7", "Editor/Styling/Fonts/Scroll/Content/Font6",
         "Editor/Styling/ColourDrop/Colours/Switch/Default", "System/Chooser/Share/Sheet/Folder",
-        "Editor/LogoPanel/Categories/Scroll/Content/Fire"})
+        "Editor/LogoPanel/Categories/Scroll/Content/Wolves"})
     EXPECT_EQ(paths.count(p), 1u) << p;
 
   // Once the catalog has arrived, so its category buttons are there too.
   nlohmann::json script = nlohmann::json::array({{{"settle", true}}});
   for (const auto& p : paths) script.push_back({{"dump", p}, {"depth", 0}});
-  auto dir =
-      std::filesystem::temp_directory_path() /
-      ("brenvale-readme-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::create_directories(dir);
+  brenvale::TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   std::ofstream(dir / "script.json") << script.dump();
   std::string cmd = "HOME=" + dir.string() + " XDG_CONFIG_HOME=" + (dir / "config").string() + " " +
                     BRENVALE_BINARY + " drive " + (dir / "script.json").string() + " --data-dir " +
@@ -125,7 +125,6 @@ TEST(Readme, EveryNodePathItNamesResolvesInTheDriver) {
   std::array<char, 4096> buf{};
   while (p && fgets(buf.data(), buf.size(), p)) out += buf.data();
   const int status = p ? pclose(p) : -1;
-  std::filesystem::remove_all(dir);
   ASSERT_EQ(status, 0) << out.substr(out.rfind('\n', out.size() - 2) + 1);
   std::size_t lines = 0;
   for (char c : out) lines += c == '\n';

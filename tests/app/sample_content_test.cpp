@@ -68,13 +68,13 @@ class SampleContentTest : public ::testing::Test {
 TEST_F(SampleContentTest, CatalogOffersEnoughCategoriesWithUsableNames) {
   CatalogDocument catalog =
       parse_file<CatalogDocument>(test_support::sample_server_dir() / "catalog.json");
-  ASSERT_GE(catalog.assets.size(), 8u);
+  ASSERT_GE(catalog.assets.size(), 10u);
   std::set<std::string> names;
   int locked = 0;
   for (const auto& entry : catalog.assets) {
     EXPECT_THAT(entry.Name, ::testing::MatchesRegex("[A-Za-z0-9]+")) << "a folder and a file name";
     EXPECT_TRUE(names.insert(entry.Name).second) << entry.Name << " twice";
-    EXPECT_GE(entry.Number, 4) << entry.Name;
+    EXPECT_GE(entry.Number, 6) << entry.Name;
     EXPECT_LE(entry.Number, 12) << entry.Name;
     locked += entry.locked ? 1 : 0;
   }

@@ -38,7 +38,7 @@ std::string open_and_run(const TempDir& dir, const std::string& extra, const std
       "HOME=" + dir.path().string() + " XDG_CONFIG_HOME=" + dir.file("config") + " " +
       BRENVALE_BINARY + " --data-dir " + dir.file("data") + " --pictures-dir " +
       dir.file("pictures") + " " + extra +
-      " & app=$!; wid=; for i in $(seq 1 300); do "
+      " & app=$!; wid=; deadline=$((SECONDS + 30)); while [ $SECONDS -lt $deadline ]; do "
       "wid=$(xwininfo -root -tree | awk '/\"Brenvale\"/{print $1; exit}'); "
       "[ -n \"$wid\" ] && break; sleep 0.1; done; [ -n \"$wid\" ] && { " +
       steps +
@@ -121,10 +121,15 @@ TEST(Window, EscapeIsTheBackKeyAndClosesTheGallery) {
   std::filesystem::create_directories(dir / "data");
   Preferences(dir.file("data/preferences.sqlite"))
       .set_string("path", dir.file("pictures/A Brenvale/Logo.png"));
-  // MY LOGOS is at (380, 712) of the 450 x 800 window; a shot after each step. The wait lets
-  // the loading screen give way to the editor.
+  // MY LOGOS is at (380, 712) of the 450 x 800 window; a shot after each step. The loading
+  // screen gives way to the editor when the button's orange shows there (up to 45 s: a
+  // sanitizer build on a busy machine starts slowly).
   std::string out = open_and_run(dir, "",
-                                 "sleep 3; xdotool mousemove --window \"$wid\" 380 712 click 1; "
+                                 "deadline=$((SECONDS + 45)); while [ $SECONDS -lt $deadline ]; do "
+                                 "import -window \"$wid\" png:- | "
+                                 "/usr/bin/convert - -format '%[pixel:p{380,712}]' info: | "
+                                 "grep -q 'srgb(2[0-9][0-9],1[0-9][0-9],' && break; sleep 0.1; "
+                                 "done; xdotool mousemove --window \"$wid\" 380 712 click 1; "
                                  "sleep 1; import -window \"$wid\" " +
                                      dir.file("open.png") +
                                      "; xdotool key --window \"$wid\" Escape; sleep 1; "

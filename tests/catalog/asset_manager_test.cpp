@@ -179,8 +179,8 @@ TEST(AssetManagerCatalogFile, TheSampleCatalogReads) {
   JsonParsed<Catalog> parsed = JsonReader::parse<Catalog>(text.str());
   ASSERT_TRUE(parsed) << parsed.error;
   ASSERT_FALSE(parsed.value->assets.empty());
-  EXPECT_EQ(parsed.value->assets[0]->Name, "Fire");
-  EXPECT_EQ(parsed.value->assets[0]->Number, 8);
+  EXPECT_EQ(parsed.value->assets[0]->Name, "Wolves");
+  EXPECT_EQ(parsed.value->assets[0]->Number, 6);
 }
 
 struct Address {

@@ -30,6 +30,7 @@
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
 #include "support/FramesUntil.hpp"
+#include "support/PictureBomb.hpp"
 #include "support/SampleDocuments.hpp"
 #include "support/ServedSite.hpp"
 #include "support/TempDir.hpp"
@@ -57,6 +58,25 @@ std::string picture_path(const std::string& name, int number) {
   return "/quenmar/" + name + "/" + name + std::to_string(number) + ".png";
 }
 
+// The categories these tests choose, with as many pictures as they need: small pictures of
+// their own, each of a colour no other has, so a test tells them apart whatever the sample
+// catalog holds.
+void write_categories(const test_support::ServedSite& site) {
+  const std::pair<const char*, int> kCategories[] = {{"Fire", 8},   {"Bolt", 6},    {"Star", 6},
+                                                     {"Shield", 5}, {"Wolf", 6},    {"Bomb", 4},
+                                                     {"Trophy", 5}, {"Gamepad", 8}, {"Frost", 4}};
+  std::uint8_t shade = 0;
+  for (const auto& [name, number] : kCategories) {
+    for (int i = 0; i <= number; ++i) {
+      Texture picture(8, 8);
+      picture.fill({static_cast<std::uint8_t>(40 + 3 * shade), 90, 200, 255});
+      ++shade;
+      const std::string folder = std::string("quenmar/") + name + "/";
+      site.write_png(i == 0 ? folder + "icon.png" : picture_path(name, i).substr(1), picture);
+    }
+  }
+}
+
 // The catalog's screen as a design wires it, with the editor, panel flow and advert
 // controllers it talks to, and a reward-locked item.
 struct CatalogWorld : ::testing::Test {
@@ -75,7 +95,10 @@ struct CatalogWorld : ::testing::Test {
   std::string catalog_path = "/catalog.json";
   bool item_locked = true;
 
-  CatalogWorld() { reset_all_statics(); }
+  CatalogWorld() {
+    reset_all_statics();
+    write_categories(site);
+  }
   ~CatalogWorld() override {
     engine.reset();
     reset_all_statics();
@@ -610,6 +633,9 @@ TEST_F(CatalogWorld, AnEmptyOrBrokenCatalogEndsTheFetchWithoutARetry) {
     start(doc);
     ASSERT_TRUE(frames_until([&] { return catalog().task_count() == 0; })) << doc;
     EXPECT_EQ(names("Categories"), Lines{"Builtin"});
+    // The server notes a request once it has answered it, so the note may come a little
+    // after the app has read the answer.
+    ASSERT_TRUE(frames_until([&] { return !site.gets().empty(); }));
     EXPECT_EQ(site.gets().back(), "/catalog.json");
   }
   std::vector<LogLine> log = engine->log().lines();  // the broken one says why
@@ -798,6 +824,108 @@ TEST_F(CatalogWorld, AFieldOfTheWrongTypeKeepsItsDefaultAndTheEntry) {
   EXPECT_EQ(named, 1u);
   choose("Fire");
   ASSERT_TRUE(frames_until([&] { return pictures_shown() == 3; }));
+}
+
+// A hostile asset server's pictures: small files that declare 4096 x 4096, and a catalog of
+// far more categories than a row can hold.
+
+std::size_t lines_starting(const std::vector<LogLine>& lines, const std::string& start) {
+  return static_cast<std::size_t>(std::count_if(
+      lines.begin(), lines.end(), [&](const LogLine& l) { return l.text.starts_with(start); }));
+}
+
+TEST_F(CatalogWorld, PictureBombsAreDecodedAtTheirShownSizeAndThoseBeyondTheBudgetAreRefused) {
+  constexpr int kCategories = 4, kPictures = 6, kIconSide = 48, kPictureSide = 300;
+  constexpr std::size_t kIconBytes = kIconSide * kIconSide * 4;
+  constexpr std::size_t kPictureBytes = kPictureSide * kPictureSide * 4;
+  const std::string bomb = test_support::picture_bomb(4096, 4096);
+  std::string doc = R"({"assets":[)";
+  for (int i = 1; i <= kCategories; ++i) {
+    const std::string name = "Bomb" + std::to_string(i);
+    site.write("quenmar/" + name + "/icon.png", bomb);
+    doc += (i > 1 ? "," : "") + std::string(R"({"Name":")") + name + R"(","Number":)" +
+           std::to_string(kPictures) + "}";
+  }
+  for (int n = 1; n <= kPictures; ++n) site.write(picture_path("Bomb1", n).substr(1), bomb);
+  start(doc + "]}");
+  // Before the catalog has arrived: icons at the template's size, room for two pictures.
+  node("Templates/Category").rect().set_size_delta({kIconSide, kIconSide});
+  catalog().picture_side = kPictureSide;
+  catalog().picture_budget = kCategories * kIconBytes + 2 * kPictureBytes;
+  ASSERT_TRUE(frames_until([&] {
+    for (int i = 1; i <= kCategories; ++i)
+      if (!ready("Bomb" + std::to_string(i))) return false;
+    return true;
+  }));
+  for (int i = 1; i <= kCategories; ++i) {
+    TexturePtr icon = category("Bomb" + std::to_string(i)).get_component<RawImageView>()->texture();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width(), kIconSide);
+    EXPECT_EQ(icon->height(), kIconSide);
+  }
+  EXPECT_EQ(catalog().picture_bytes(), kCategories * kIconBytes);
+
+  const std::size_t from = engine->log().size();
+  choose("Bomb1");
+  auto refused = [&] {
+    return lines_starting(engine->log().lines_since(from), "picture refused: ");
+  };
+  ASSERT_TRUE(frames_until([&] { return pictures_shown() + refused() == kPictures; }));
+  frames(10);
+  EXPECT_EQ(pictures_shown(), 2);
+  EXPECT_EQ(refused(), kPictures - 2u);  // one line each
+  EXPECT_LE(catalog().picture_bytes(), catalog().picture_budget);
+  for (Node* button : asset_buttons()) {
+    if (TexturePtr picture = picture_of(button)) {
+      EXPECT_EQ(picture->width(), kPictureSide);
+      continue;
+    }
+    // The state of a picture that did not arrive: the placeholder, and no taps.
+    EXPECT_TRUE(button->child(0)->active_self()) << button->name();
+    EXPECT_EQ(button->get_component<Button>()->listener_count(), 0u) << button->name();
+  }
+}
+
+// Tens of thousands of categories: the row takes the first kMostCategories, a bounded number
+// a frame, so every frame has its share of the work and no more.
+TEST_F(CatalogWorld, AHugeCatalogGrowsItsRowABoundedNumberAFrameUpToTheLimit) {
+  constexpr std::size_t kEntries = 3 * AssetManager::kMostCategories;
+  std::string doc = R"({"assets":[)";
+  for (std::size_t i = 0; i < kEntries; ++i)
+    doc += (i ? "," : "") + std::string(R"({"Name":"C)") + std::to_string(i) + R"(","Number":1})";
+  start(doc + "]}");
+  auto row = [&] { return node("Categories").child_count() - 1; };  // the built-in one aside
+  ASSERT_TRUE(frames_until([&] { return row() > 0; }));
+  std::size_t frames_run = 1;
+  for (std::size_t before = row(); before < AssetManager::kMostCategories; ++frames_run) {
+    ASSERT_LE(before, AssetManager::kButtonsPerFrame * frames_run);
+    frames(1);
+    ASSERT_GT(row(), before) << "the row stopped growing at " << before;
+    ASSERT_LE(row() - before, AssetManager::kButtonsPerFrame);
+    before = row();
+  }
+  frames(5);
+  EXPECT_EQ(row(), AssetManager::kMostCategories);
+  EXPECT_EQ(catalog().colec->assets.size(), AssetManager::kMostCategories);
+  EXPECT_EQ(node("Categories").child(1)->name(), "C0");
+  EXPECT_EQ(node("Categories").child(AssetManager::kMostCategories)->name(),
+            "C" + std::to_string(AssetManager::kMostCategories - 1));
+  EXPECT_EQ(lines_starting(engine->log().lines(), "catalog: "), 1u);
+  EXPECT_TRUE(engine->log().contains("catalog: 3000 entries, the first 1000 are listed"));
+}
+
+// A choice while the row grows stops the icons under way, not the growing.
+TEST_F(CatalogWorld, AChoiceWhileTheRowGrowsLeavesTheRestOfTheRowToCome) {
+  constexpr std::size_t kEntries = 3 * AssetManager::kButtonsPerFrame;
+  std::string doc = R"({"assets":[)";
+  for (std::size_t i = 0; i < kEntries; ++i)
+    doc += (i ? "," : "") + std::string(R"({"Name":"C)") + std::to_string(i) + R"(","Number":0})";
+  start(doc + "]}");
+  ASSERT_TRUE(frames_until([&] { return node("Categories").child_count() > 1; }));
+  node("Categories/Builtin").get_component<Button>()->click();
+  catalog().Spawnassets(catalog().colec->assets.front(), &category("C0"));
+  frames(5);
+  EXPECT_EQ(node("Categories").child_count(), kEntries + 1);
 }
 
 // No catalog on the server: the fetch is retried every frame for good, but the log file

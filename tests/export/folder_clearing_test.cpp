@@ -99,6 +99,34 @@ const Case kCases[] = {
      true,
      {},
      Names{"album"}},
+    // A link in place of the folder is the link's own: it goes, and a real folder is made.
+    {"LinkInPlaceOfTheFolderToAFolderGoesAsALink",
+     [](const Places& p) { fs::create_directory_symlink(p.outside_folder, p.folder); },
+     true,
+     {},
+     std::nullopt,
+     true},
+    {"LinkInPlaceOfTheFolderToAFileGoesAsALink",
+     [](const Places& p) { fs::create_symlink(p.outside_file, p.folder); },
+     true,
+     {},
+     std::nullopt,
+     true},
+    {"DanglingLinkInPlaceOfTheFolderGoes",
+     [](const Places& p) { fs::create_symlink(p.temp / "nowhere", p.folder); },
+     true,
+     {},
+     std::nullopt,
+     true},
+    {"LinksInsideToAFileAndAFolderGoWithTheFiles",
+     [](const Places& p) {
+       p.file("Logo.jpg");
+       fs::create_symlink(p.outside_file, p.folder / "link.png");
+       fs::create_directory_symlink(p.outside_folder, p.folder / "album");
+     },
+     true,
+     {},
+     Names{"Logo.jpg", "album", "link.png"}},
     {"DesktopClearsTheFilesWithNoBridgeCall",
      [](const Places& p) {
        p.file("Logo.jpg");
@@ -122,6 +150,7 @@ TEST_P(FolderClearingCase, LeavesTheFolderAndAsksTheScanner) {
   FolderClearing(&android, &log).clear(places.folder.string());
 
   ASSERT_TRUE(fs::is_directory(places.folder));
+  EXPECT_FALSE(fs::is_symlink(places.folder)) << "the folder is a real one";
   EXPECT_EQ(TempDir::entries(places.folder), c.left);
   if (c.scan) {
     Names paths;

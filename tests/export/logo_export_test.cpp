@@ -1,23 +1,31 @@
 // Exports of the editor's capture area: drawn again off-screen at three times, and without its
-// background as a PNG, into a real album through the real encoders and the gallery service.
+// background as a PNG, at the sides of the places logos go, and as SVG and PDF documents, into a
+// real album through the real encoders and the gallery service; the documents read back by
+// rsvg-convert and poppler.
 #include "export/LogoExport.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <numeric>
 
+#include "app/design/editor/EditorControls.hpp"
 #include "app/shell/App.hpp"
 #include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/Animator.hpp"
+#include "platform/engine/ui/RawImageView.hpp"
+#include "platform/engine/ui/TextField.hpp"
+#include "platform/engine/ui/TextView.hpp"
 #include "platform/services/data/Preferences.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/system/GallerySaver.hpp"
 #include "screens/AnimationManager.hpp"
 #include "support/TempDir.hpp"
+#include "support/VectorReaders.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -187,6 +195,17 @@ TEST_F(LogoExportTest, AnAlbumThatCannotBeMadeStoresNothingAndSaysNothingWasSave
   EXPECT_EQ(engine.service<Preferences>()->get_string("path", "null"), "null");
 }
 
+// The exports say why nothing was stored with the notice a save uses.
+TEST_F(LogoExportTest, AnExportThatStoresNothingSaysWhy) {
+  dir.write("Pictures/A Brenvale", "a file where the album goes");
+  exports().export_transparent();
+  finish_export();
+  Node& notice = *engine.find("Editor/NotSaved");
+  EXPECT_TRUE(notice.active_self());
+  EXPECT_EQ(notice.find("Why")->get_component<TextView>()->text(),
+            "a file is in the way of the album folder");
+}
+
 TEST_F(LogoExportTest, AScaleOutOfRangeStoresNothing) {
   for (int scale : {0, -2, LogoExport::kMaxScale + 1}) {
     exports().scale = scale;
@@ -209,6 +228,173 @@ TEST_F(LogoExportTest, TheFinishStepsButtonsExport) {
   tap("Editor/Finish/Export");
   finish_export();
   EXPECT_EQ(TempDir::entries(album), (std::vector<std::string>{"Logo 3x.jpg", "Logo.png"}));
+}
+
+TEST_F(LogoExportTest, EachUseAndEachSideGivesASquarePictureOfThatSide) {
+  struct Case {
+    int side;
+    std::string use;
+    bool transparent;
+    std::string name;
+  };
+  std::vector<Case> cases = {{16, "", false, "Logo 16.jpg"},
+                             {1000, "", true, "Logo 1000.png"},
+                             {333, "", false, "Logo 333.jpg"}};
+  for (const LogoUse& use : LogoExport::kUses)
+    for (bool transparent : {false, true})
+      cases.push_back({use.side, use.name, transparent,
+                       "Logo " + std::string(use.name) + " " + std::to_string(use.side) +
+                           (transparent ? ".png" : ".jpg")});
+  for (const Case& c : cases) {
+    exports().export_side(c.side, c.use, c.transparent);
+    finish_export();
+    TexturePtr picture = decode_file(album / c.name);
+    ASSERT_TRUE(picture) << c.name;
+    EXPECT_EQ(picture->width(), c.side) << c.name;
+    EXPECT_EQ(picture->height(), c.side) << c.name;
+    // The PNG leaves the background out: its corner is clear; the JPEG keeps it.
+    EXPECT_EQ(picture->format(), c.transparent ? PixelFormat::RGBA32 : PixelFormat::RGB24);
+    if (c.transparent) {
+      EXPECT_EQ(picture->pixel(0, 0).a, 0) << c.name;
+    }
+  }
+  EXPECT_EQ(TempDir::entries(album).size(), cases.size());
+}
+
+TEST_F(LogoExportTest, TheScaleForASideGivesExactlyThatSide) {
+  for (float width : {331.2f, 661.88f, 245.33334f, 100.0f, 17.3f})
+    for (int side : {16, 184, 256, 512, 800, 1000, 4095, 8192})
+      EXPECT_EQ(std::floor(width * LogoExport::scale_for(width, side)), side)
+          << width << " " << side;
+}
+
+TEST_F(LogoExportTest, ATypedSideOutsideTheRangeIsRefusedWithAMessageAndStoresNothing) {
+  engine.find("Editor/Sizes")->set_active(true);
+  frames(1);
+  Node& card = *engine.find("Editor/Sizes/Card");
+  TextField& field = *card.find("Custom/Entry")->get_component<TextField>();
+  const std::string not_a_side = "Type a size in pixels, a whole number from 16 to 8192";
+  const std::pair<std::string, std::string> refused[] = {
+      {"9000", "A size of 9000 pixels is outside 16 to 8192"},
+      {"8193", "A size of 8193 pixels is outside 16 to 8192"},
+      {"15", "A size of 15 pixels is outside 16 to 8192"},
+      {"0", "A size of 0 pixels is outside 16 to 8192"},
+      {"9999999", "A size of 9999999 pixels is outside 16 to 8192"},
+      {"", not_a_side},
+      {"abc", not_a_side},
+      {"-20", not_a_side},
+      {"12.5", not_a_side},
+      {"5 12", not_a_side}};
+  for (const auto& [typed, message] : refused) {
+    field.set_text(typed);
+    tap("Editor/Sizes/Card/Custom/Png");
+    finish_export();
+    EXPECT_EQ(card.find("Message")->get_component<TextView>()->text(), message) << typed;
+    EXPECT_TRUE(card.parent()->active_self()) << typed;  // the card stays for another try
+  }
+  EXPECT_FALSE(std::filesystem::exists(album));
+  EXPECT_FALSE(feedback().get_bool("saving"));
+
+  field.set_text(" 640 ");
+  tap("Editor/Sizes/Card/Custom/Jpg");
+  finish_export();
+  EXPECT_EQ(card.find("Message")->get_component<TextView>()->text(), "");
+  EXPECT_FALSE(card.parent()->active_self());
+  TexturePtr picture = decode_file(album / "Logo 640.jpg");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), 640);
+}
+
+TEST_F(LogoExportTest, ASideOutOfRangeGivenInCodeStoresNothingAndSaysWhy) {
+  for (int side : {LogoExport::kSmallestSide - 1, LogoExport::kLargestSide + 1, -5}) {
+    EXPECT_EQ(exports().render_side(side, false), nullptr) << side;
+    exports().export_side(side, "Discord", false);
+    finish_export();
+    EXPECT_EQ(engine.find("Editor/NotSaved/Why")->get_component<TextView>()->text(),
+              LogoExport::side_fault(side));
+  }
+  EXPECT_FALSE(std::filesystem::exists(album));
+}
+
+// An SVG drawn by librsvg against the picture export of the same design, at the same size: the
+// text's outlines bent by each warp mode as the quads are. The tolerance: a mean difference of
+// at most 4 of 255 a channel, and at most 3% of pixels more than 64 apart (edges smoothed a
+// little otherwise than the distance fields smooth them). The other mode's picture is far
+// beyond it, so a bend taken wrongly would be seen.
+TEST_F(LogoExportTest, AnSvgDrawsThePictureTheExportDrawsWithinASmallTolerance) {
+  if (!VectorReaders::have({"rsvg-convert"}))
+    GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+  EditorControls controls(engine);
+  std::vector<TexturePtr> pictures, drawn;
+  const char* names[] = {"Logo.svg", "Logo 1.svg"};
+  for (bool arc : {true, false}) {
+    controls.set_warp_mode(arc);
+    if (arc) {
+      ASSERT_EQ(controls.slide(EditorControls::kBend, 14), "");
+    }
+    frames(3);
+    exports().export_vector(VectorFormat::Svg);
+    finish_export();
+    pictures.push_back(exports().render(false));
+    drawn.push_back(VectorReaders::render_svg(album / names[pictures.size() - 1]));
+    ASSERT_TRUE(pictures.back() && drawn.back());
+  }
+  for (std::size_t i = 0; i < 2; ++i) {
+    PictureDifference same = VectorReaders::difference(*drawn[i], *pictures[i]);
+    std::cout << names[i] << " against the picture: mean " << same.mean << ", far "
+              << same.far_share << "\n";
+    EXPECT_LE(same.mean, 4.0) << names[i];
+    EXPECT_LE(same.far_share, 0.03) << names[i];
+    PictureDifference other = VectorReaders::difference(*drawn[i], *pictures[1 - i]);
+    EXPECT_GT(other.far_share, 0.03) << names[i];
+  }
+  // The text is no text: shapes only.
+  EXPECT_EQ(TempDir::read_text(album / "Logo.svg").find("<text"), std::string::npos);
+}
+
+TEST_F(LogoExportTest, APdfIsOnePageOfShapesWhoseOnlyPictureIsTheEmblem) {
+  if (!VectorReaders::have({"pdfinfo", "pdftotext", "pdfimages"}))
+    GTEST_SKIP() << "poppler-utils is not installed";
+  exports().export_vector(VectorFormat::Pdf);
+  finish_export();
+  const auto pdf = album / "Logo.pdf";
+  EXPECT_EQ(VectorReaders::pdf_pages(pdf), 1);
+  std::string text = VectorReaders::output_of("pdftotext '" + pdf.string() + "' -");
+  std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+  EXPECT_EQ(text, "") << "the text must be outlines";
+  std::vector<std::vector<std::string>> images = VectorReaders::pdf_images(pdf);
+  // An emblem with alpha is a picture and its soft mask.
+  auto pictures = std::count_if(images.begin(), images.end(), [](const auto& row) {
+    return row.size() > 4 && row[2] == "image";
+  });
+  ASSERT_EQ(pictures, 1);
+  const Texture& emblem = *engine.find("Editor/Box/Logo")->get_component<RawImageView>()->texture();
+  EXPECT_EQ(images[0][3], std::to_string(emblem.width()));
+  EXPECT_EQ(images[0][4], std::to_string(emblem.height()));
+}
+
+TEST_F(LogoExportTest, TheFinishStepsNewButtonsExportSizesAndDocuments) {
+  tap("Editor/TopBar/Next");
+  frames(32);
+  tap("Editor/TopBar/Next");
+  frames(32);
+  tap("Editor/Finish/Svg");
+  finish_export();
+  frames(190);
+  tap("Editor/Finish/Pdf");
+  finish_export();
+  frames(190);
+  // The first save's rate prompt has come up over the screen meanwhile.
+  tap("Editor/RatePanel/Card/Close");
+  frames(1);
+  tap("Editor/Finish/Sizes");
+  frames(1);
+  ASSERT_TRUE(engine.find("Editor/Sizes")->active_self());
+  tap("Editor/Sizes/Card/Steam/Png");
+  finish_export();
+  EXPECT_FALSE(engine.find("Editor/Sizes")->active_self());
+  EXPECT_EQ(TempDir::entries(album),
+            (std::vector<std::string>{"Logo Steam 184.png", "Logo.pdf", "Logo.svg"}));
 }
 
 }  // namespace

@@ -128,5 +128,37 @@ TEST(FireTime, MomentIsWhenTheZonesClocksShowIt) {
   EXPECT_FALSE(winter->moment("Nowhere/Atlantis"));
 }
 
+TEST(FireTime, ATimePastWhatTheClockHoldsIsRefusedByName) {
+  const TextCulture culture("en_US");
+  EXPECT_EQ(FireTime::latest(), "2262-04-10 23:47");
+  for (const char* far : {"9999-12-31 11:59 PM", "2262-04-10 11:48 PM", "2262-04-11 12:00 AM",
+                          "2263-01-01 10:00 AM"}) {
+    std::string error;
+    EXPECT_FALSE(FireTime::parse(far, culture, error)) << far;
+    EXPECT_EQ(error, std::string("FireTime \"") + far +
+                         "\" lies past 2262-04-10 23:47, the latest time the clock holds");
+  }
+  // The latest time read has a moment in the zones furthest either way from UTC.
+  std::string error;
+  auto last = FireTime::parse("2262-04-10 11:47 PM", culture, error);
+  ASSERT_TRUE(last) << error;
+  for (const char* zone : {"UTC", "Pacific/Kiritimati", "Etc/GMT+12"}) {
+    auto moment = last->moment(zone);
+    ASSERT_TRUE(moment) << zone;
+    EXPECT_GT(*moment, system_clock::now()) << zone;
+    EXPECT_LT(*moment, system_clock::time_point::max()) << zone;
+  }
+}
+
+TEST(FireTime, ATimeBeforeTheClockStartsIsLongPast) {
+  std::string error;
+  auto old = FireTime::parse("1000-01-01 10:00 AM", TextCulture("en_US"), error);
+  ASSERT_TRUE(old) << error;
+  EXPECT_EQ(old->moment("UTC"), system_clock::time_point::min());
+  // Made by hand past the end, it stands at the end rather than wrapping round.
+  FireTime beyond(local_days{year{9999} / 12 / 31});
+  EXPECT_EQ(beyond.moment("UTC"), system_clock::time_point::max());
+}
+
 }  // namespace
 }  // namespace brenvale

@@ -217,6 +217,18 @@ TEST_F(AnimationManagerTest, FinishAndBackClearTheWorkingFolder) {
   EXPECT_EQ(w().an->working_folder(), working().string());
 }
 
+// A working folder that is a link to a folder of someone else's: the finish step removes the
+// link and makes a folder of its own, and the files it pointed at stay.
+TEST_F(AnimationManagerTest, FinishNeverEmptiesAFolderThatTheWorkingFolderLinksTo) {
+  std::filesystem::path canary = dir.write("elsewhere/canary.png", "kept");
+  std::filesystem::remove_all(working());
+  std::filesystem::create_directory_symlink(canary.parent_path(), working());
+  w().an->finish();
+  EXPECT_EQ(TempDir::read_text(canary), "kept");
+  EXPECT_FALSE(std::filesystem::is_symlink(working()));
+  EXPECT_TRUE(std::filesystem::is_directory(working()));
+}
+
 TEST(AnimationManagerFolder, WithoutADataFolderNothingAtTheRootIsTouched) {
   Engine engine({.width = 100, .height = 100});
   AnimationManager* an = nullptr;

@@ -1,9 +1,9 @@
 #include "server/AssetServer.hpp"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,8 +142,8 @@ TEST_F(AssetServerTest, AFolderSwappedForALinkNeverHandsOutWhatLiesOutside) {
   std::thread swapper([&] {
     const auto until = std::chrono::steady_clock::now() + 1500ms;
     while (std::chrono::steady_clock::now() < until)
-      ::renameat2(AT_FDCWD, (root_ / "swapped").c_str(), AT_FDCWD,
-                  (root_ / "swapped-in").c_str(), RENAME_EXCHANGE);
+      ::renameat2(AT_FDCWD, (root_ / "swapped").c_str(), AT_FDCWD, (root_ / "swapped-in").c_str(),
+                  RENAME_EXCHANGE);
     swapping = false;
   });
   std::atomic<int> answers = 0, leaks = 0;
@@ -445,16 +445,6 @@ TEST(AssetServer, AMissingFolderIsReported) {
               ::testing::HasSubstr("cannot serve " + (scratch.path() / "none").string()));
 }
 
-TEST(AssetServer, ServeCommandRefusesBadArguments) {
-  using Args = std::vector<std::string>;
-  for (const Args& args : {Args{}, Args{"a", "b"}, Args{"a", "--port"}, Args{"a", "--port", "x"},
-                           Args{"a", "--port", "70000"}, Args{"a", "--bogus"}}) {
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(AssetServer::run_command(args), 2);
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::StartsWith("serve: "));
-  }
-}
-
 std::string read_line(int fd) {
   std::string line;
   char c = 0;
@@ -473,7 +463,7 @@ TEST(AssetServer, ServeCommandPrintsItsAddressAndStopsOnSigterm) {
   if (child == 0) {
     ::dup2(out[1], STDOUT_FILENO);
     ::close(out[0]);
-    ::_exit(AssetServer::run_command({scratch.path().string(), "--port", "0"}));
+    ::_exit(AssetServer::run_command({scratch.path().string(), "127.0.0.1", 0}));
   }
   ::close(out[1]);
   const std::string first = read_line(out[0]);

@@ -177,7 +177,7 @@ TEST(ServeCommand, AnAccessLogNobodyReadsNeverStopsServing) {
   ServeProcess serve(scratch.path().string());
   ASSERT_GT(serve.port(), 0);
   const std::string long_path = "/" + std::string(300, 'x');  // some 320 bytes of log a line
-  constexpr int kRequests = 1200;                               // beyond 64 KB of pipe
+  constexpr int kRequests = 1200;                             // beyond 64 KB of pipe
   std::unique_ptr<test_support::RawConnection> c;
   int answered = 0;
   while (answered < kRequests && ask(c, serve.port(), long_path)) ++answered;

@@ -22,11 +22,13 @@ struct DesignedEditor {
     Settings settings;
     std::string data_dir;
     std::function<void(Engine&)> provide;  // before the screens are installed
+    std::string locale = "en_US";
   };
 
   explicit DesignedEditor(const Settings& settings = {}) : DesignedEditor(Options{settings}) {}
   explicit DesignedEditor(const Options& setup)
-      : engine(EngineOptions{.width = 540, .height = 960, .data_dir = setup.data_dir}) {
+      : engine(EngineOptions{
+            .width = 540, .height = 960, .data_dir = setup.data_dir, .locale = setup.locale}) {
     if (setup.provide) setup.provide(engine);
     GestureHost::install(engine);
     App::install_screens(engine, BRENVALE_SOURCE_DIR "/assets", setup.settings);

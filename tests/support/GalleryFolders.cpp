@@ -10,7 +10,9 @@
 #include "platform/services/data/Preferences.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
+#include "platform/services/system/DesktopTrash.hpp"
 #include "platform/services/system/GallerySaver.hpp"
+#include "platform/services/system/KeptDesigns.hpp"
 #include "platform/services/system/ShareSheet.hpp"
 #include "support/ShareTargets.hpp"
 
@@ -22,7 +24,12 @@ void provide_gallery_services(Engine& engine, const fs::path& dir) {
   fs::create_directories(dir / "data");
   engine.provide(std::make_shared<Preferences>((dir / "data" / "preferences.sqlite").string()));
   engine.provide(std::make_shared<ImageFileLoader>(engine.log()));
-  engine.provide(std::make_shared<GallerySaver>(dir / "Pictures", engine.ui_queue(), engine.log()));
+  auto saver = std::make_shared<GallerySaver>(dir / "Pictures", engine.ui_queue(), engine.log());
+  auto kept = std::make_shared<KeptDesigns>(dir / "data");
+  saver->keep_designs(kept);
+  engine.provide(saver);
+  engine.provide(kept);
+  engine.provide(std::make_shared<DesktopTrash>(dir / "Trash"));
   engine.provide(std::make_shared<ShareSheet>(engine.ui_queue(), engine.log(),
                                               working_share_targets(dir / "data" / "Shared")));
 }

@@ -1,6 +1,7 @@
 // The saved-logo gallery's world on real folders below a test's folder: the preferences in
-// "data", the album "A Brenvale" in "Pictures", the real loader, gallery saver and share sheet
-// (whose desktop launcher only says yes), and one-colour pictures written into the album.
+// "data", the album "A Brenvale" in "Pictures", the real loader, gallery saver (keeping designs in
+// "data") and share sheet (whose desktop launcher only says yes), the desktop's trash in "Trash",
+// and one-colour pictures written into the album.
 #pragma once
 
 #include <filesystem>

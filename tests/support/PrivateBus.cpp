@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,9 +33,24 @@ PrivateBus::PrivateBus() {
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   if (posix_spawnp(&pid_, "dbus-daemon", &quiet, nullptr, argv.data(), environ) != 0) pid_ = 0;
   posix_spawn_file_actions_destroy(&quiet);
-  for (int i = 0; pid_ && i < 500 && !fs::exists(socket); ++i) {
+  // The socket's file comes at bind, a moment before the daemon listens: wait until a
+  // connection is taken, or a busy machine's first client is refused.
+  for (int i = 0; pid_ && i < 500 && !accepts(socket); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+bool PrivateBus::accepts(const fs::path& socket) {
+  sockaddr_un to{};
+  to.sun_family = AF_UNIX;
+  const std::string path = socket.string();
+  if (path.size() >= sizeof(to.sun_path)) return false;
+  path.copy(to.sun_path, path.size());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) == 0;
+  ::close(fd);
+  return ok;
 }
 
 PrivateBus::~PrivateBus() {

@@ -27,6 +27,8 @@ class PrivateBus {
   const std::string& address() const { return address_; }
 
  private:
+  // A daemon listens there: a connection to the socket is accepted.
+  static bool accepts(const std::filesystem::path& socket);
   static inline int counter_ = 0;
   std::filesystem::path dir_;
   std::string address_;

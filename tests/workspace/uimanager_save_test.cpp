@@ -19,6 +19,7 @@
 #include "screens/AnimationManager.hpp"
 #include "support/EditorFixture.hpp"
 #include "support/FakeAndroid.hpp"
+#include "support/JpegFrame.hpp"
 #include "support/ShareTargets.hpp"
 #include "support/TempDir.hpp"
 #include "support/TestScreen.hpp"
@@ -34,10 +35,13 @@ Color to_colour(Color32 c) {
   return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
 }
 
-TexturePtr decode_file(const std::filesystem::path& path) {
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  return ImageCodec::decode(bytes).texture;
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TexturePtr decode_file(const std::filesystem::path& path) {
+  return ImageCodec::decode(read_bytes(path)).texture;
 }
 
 // The largest difference of any channel between two pictures of one size.
@@ -183,6 +187,11 @@ TEST_F(UimanagerSave, TheJpegHoldsTheCapturedPixelsWithoutAlpha) {
   TexturePtr saved = decode_file(w.album / "Logo.jpg");
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->format(), PixelFormat::RGB24);
+  // Baseline, every component at full resolution (4:4:4).
+  const test_support::JpegFrame frame = test_support::jpeg_frame(read_bytes(w.album / "Logo.jpg"));
+  EXPECT_EQ(frame.marker, 0xC0);
+  ASSERT_EQ(frame.components.size(), 3u);
+  for (const auto& c : frame.components) EXPECT_EQ(c.horizontal * 10 + c.vertical, 11) << c.id;
   // Quality 100, 4:4:4: only the edge between the halves strays, and a little.
   EXPECT_LE(largest_difference(*saved, *drawn), 24);
   Color32 left = saved->pixel(40, 100), right = saved->pixel(260, 100);
@@ -448,6 +457,16 @@ TEST_F(UimanagerSave, StartUpMakesAndEmptiesTheShareFolder) {
   SaveWorld w(dir);
   EXPECT_TRUE(std::filesystem::is_directory(w.share_folder));
   EXPECT_TRUE(TempDir::entries(w.share_folder).empty());
+}
+
+TEST_F(UimanagerSave, StartUpNeverEmptiesAFolderThatTheShareFolderLinksTo) {
+  std::filesystem::path canary = dir.write("elsewhere/canary.png", "kept");
+  std::filesystem::create_directories(dir / "data");
+  std::filesystem::create_directory_symlink(canary.parent_path(), dir / "data" / "TempCashe");
+  SaveWorld w(dir);
+  EXPECT_EQ(TempDir::read_text(canary), "kept");
+  EXPECT_FALSE(std::filesystem::is_symlink(w.share_folder));
+  EXPECT_TRUE(std::filesystem::is_directory(w.share_folder));
 }
 
 TEST_F(UimanagerSave, TakeScreenshotAndSaveshareSharesTheStoredFile) {

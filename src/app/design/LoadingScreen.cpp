@@ -4,6 +4,7 @@
 #include "app/design/LetterboxCanvas.hpp"
 #include "app/design/LoadingBar.hpp"
 #include "app/design/Widgets.hpp"
+#include "app/design/editor/DisplayFonts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
@@ -42,7 +43,7 @@ void LoadingScreen::build_brand(Node& canvas, Engine& engine, const std::string&
     picture.set_texture(loader->load(assets_dir + "/builtin/emblem1.png"));
 
   TextView& name = Widgets::text(canvas, "Name", "BRENVALE", 84, {0, -40}, {440, 90});
-  auto font = engine.fonts().load(EditorStyle::kFonts[0]);
+  auto font = engine.fonts().load(DisplayFonts::kFaces[0].file);
   if (font.ok()) name.set_font(font.font);
   name.set_color(EditorStyle::kAccent);
   TextView& tagline = Widgets::text(canvas, "Tagline", "LOGO STUDIO", 16, {0, -92}, {440, 24});

@@ -18,9 +18,13 @@
 #include "app/design/editor/EditorScreen.hpp"
 #include "app/shell/AppServices.hpp"
 #include "app/shell/AssetLocator.hpp"
+#include "app/shell/CommandLine.hpp"
 #include "app/shell/Folders.hpp"
+#include "app/shell/LaunchOptions.hpp"
 #include "app/shell/MakeCommand.hpp"
+#include "app/shell/ServeCommand.hpp"
 #include "app/shell/Settings.hpp"
+#include "app/shell/SettingsFlags.hpp"
 #include "catalog/AssetManager.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/host/HeadlessDriver.hpp"
@@ -34,120 +38,50 @@ namespace brenvale {
 
 namespace {
 
-// What the command line asks for beyond the settings.
+// A window or driver command line: its options, bound on its parser, and what they give.
 struct Launch {
+  Launch(std::string name, const std::string& about, LaunchOptions::Command command)
+      : program(std::move(name)), cli(about, program), options(cli, command), flags(cli) {}
+
+  std::string program;  // "brenvale", "brenvale drive": the start of each fault's line
+  CLI::App cli;
+  LaunchOptions options;
+  SettingsFlags flags;
   SettingsLoad settings;
   Folders folders;
-  EngineOptions engine;
-  std::string assets_dir;    // from --assets-dir, else found by AssetLocator
-  std::string script;        // drive only
-  bool from_launch = false;  // drive only: the script starts on the loading screen
-  double wait_seconds = HeadlessDriver::kDefaultWaitSeconds;  // drive only: a wait's real time
-  std::optional<int> memory_mb;  // the device's memory, instead of the machine's
-  std::string error;
-  bool error_in_arguments = false;  // a flag is wrong: the line points at --help
 };
 
-bool take_value(const std::vector<std::string>& a, std::size_t& i, std::string& out,
-                std::string& error) {
-  if (i + 1 >= a.size()) {
-    error = a[i] + " needs a value";
-    return false;
-  }
-  out = a[++i];
-  return true;
+// Every fault that stops the start is one line on standard error, and exit code 2.
+int refuse(const Launch& l, const std::string& fault, bool in_arguments) {
+  std::cerr << l.program << ": " << fault;
+  if (in_arguments) std::cerr << " (brenvale --help lists the options)";
+  std::cerr << "\n";
+  return 2;
 }
 
-bool take_pixels(const std::vector<std::string>& a, std::size_t& i, int& out, std::string& error) {
-  std::string v;
-  if (!take_value(a, i, v, error)) return false;
-  char* end = nullptr;
-  long n = std::strtol(v.c_str(), &end, 10);
-  if (v.empty() || *end || n <= 0 || n > 16384) {
-    error = a[i - 1] + " needs a whole number of pixels, not \"" + v + "\"";
-    return false;
+// Reads args into l: the settings, the options and the folders. The exit code when the start
+// ends here (the help was asked for, or a fault), else none.
+std::optional<int> prepare(Launch& l, const std::vector<std::string>& args) {
+  CommandLine::Parse parsed = CommandLine::parse(l.cli, args);
+  if (parsed.outcome == CommandLine::Outcome::Help) {
+    std::cout << l.cli.help();
+    return 0;
   }
-  out = static_cast<int>(n);
-  return true;
-}
-
-bool take_megabytes(const std::vector<std::string>& a, std::size_t& i, int& out,
-                    std::string& error) {
-  std::string v;
-  if (!take_value(a, i, v, error)) return false;
-  char* end = nullptr;
-  long n = std::strtol(v.c_str(), &end, 10);
-  if (v.empty() || *end || n <= 0 || n > 1 << 24) {
-    error = a[i - 1] + " needs a whole number of megabytes, not \"" + v + "\"";
-    return false;
-  }
-  out = static_cast<int>(n);
-  return true;
-}
-
-bool take_seconds(const std::vector<std::string>& a, std::size_t& i, double& out,
-                  std::string& error) {
-  std::string v;
-  if (!take_value(a, i, v, error)) return false;
-  char* end = nullptr;
-  double s = std::strtod(v.c_str(), &end);
-  // Written so that NaN fails too.
-  if (v.empty() || *end || !(s >= 0 && s <= HeadlessDriver::kMaxWaitSeconds)) {
-    error = a[i - 1] + " needs a number of seconds from 0 to " +
-            std::to_string(static_cast<int>(HeadlessDriver::kMaxWaitSeconds)) + ", not \"" + v +
-            "\"";
-    return false;
-  }
-  out = s;
-  return true;
-}
-
-// The arguments that are not settings: screen size, locale, assets folder, the script.
-void parse_rest(Launch& l, bool wants_script) {
-  const auto& a = l.settings.rest;
-  for (std::size_t i = 0; i < a.size() && l.error.empty(); ++i) {
-    if (a[i] == "--width") {
-      take_pixels(a, i, l.engine.width, l.error);
-    } else if (a[i] == "--height") {
-      take_pixels(a, i, l.engine.height, l.error);
-    } else if (a[i] == "--locale") {
-      take_value(a, i, l.engine.locale, l.error);
-    } else if (a[i] == "--assets-dir") {
-      take_value(a, i, l.assets_dir, l.error);
-    } else if (a[i] == "--memory-mb") {
-      int mb = 0;
-      if (take_megabytes(a, i, mb, l.error)) l.memory_mb = mb;
-    } else if (wants_script && a[i] == "--from-launch") {
-      l.from_launch = true;
-    } else if (wants_script && a[i] == "--wait-seconds") {
-      take_seconds(a, i, l.wait_seconds, l.error);
-    } else if (wants_script && l.script.empty() && (a[i] == "-" || a[i].rfind("--", 0) != 0)) {
-      l.script = a[i];
-    } else {
-      l.error = "unknown option " + a[i];
-    }
-  }
-  if (wants_script && l.error.empty() && l.script.empty()) l.error = "no script given";
-  l.error_in_arguments = !l.error.empty();
-}
-
-Launch prepare(const std::vector<std::string>& args, bool wants_script) {
-  Launch l;
-  Environment env = Environment::from_process();
-  l.settings = Settings::load(args, env);
+  if (parsed.outcome == CommandLine::Outcome::Fault) return refuse(l, parsed.fault, true);
+  const Environment env = Environment::from_process();
+  l.settings = l.flags.load(env);
   for (const auto& w : l.settings.warnings) std::cerr << w << "\n";
-  if (!l.settings.error.empty()) {
-    l.error = l.settings.error;
-    l.error_in_arguments = l.settings.error_in_arguments;
-    return l;
-  }
-  parse_rest(l, wants_script);
-  if (!l.error.empty()) return l;
-  l.error = App::find_folders(l.settings.settings, env, l.folders, l.assets_dir);
-  l.engine.data_dir = l.folders.data_dir().string();
-  l.engine.cache_dir = l.folders.cache_dir().string();
-  l.engine.memory_mb = l.memory_mb.value_or(SystemInfo::memory_mb());
-  return l;
+  if (!l.settings.error.empty()) return refuse(l, l.settings.error, l.settings.error_in_arguments);
+  if (std::string fault = l.options.read(); !fault.empty()) return refuse(l, fault, true);
+  std::string& assets_dir = l.options.assets_dir;
+  if (std::string fault = App::find_folders(l.settings.settings, env, l.folders, assets_dir);
+      !fault.empty())
+    return refuse(l, fault, false);
+  EngineOptions& engine = l.options.engine;
+  engine.data_dir = l.folders.data_dir().string();
+  engine.cache_dir = l.folders.cache_dir().string();
+  engine.memory_mb = l.options.memory_mb.value_or(SystemInfo::memory_mb());
+  return std::nullopt;
 }
 
 bool read_script(const std::string& name, std::string& text) {
@@ -202,19 +136,11 @@ double steady_seconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Every fault that stops the start is one line on standard error, and exit code 2.
-int refuse(const std::string& command, const Launch& l) {
-  std::cerr << command << ": " << l.error;
-  if (l.error_in_arguments) std::cerr << " (brenvale --help lists the options)";
-  std::cerr << "\n";
-  return 2;
-}
-
 int run(Launch& l, AppServices::Mode mode, Host& host) {
-  Engine engine(l.engine);
-  auto server = App::set_up(engine, l.settings.settings, l.folders, l.assets_dir, mode);
+  Engine engine(l.options.engine);
+  auto server = App::set_up(engine, l.settings.settings, l.folders, l.options.assets_dir, mode);
   // A script starts in the editor, unless it asked to watch the loading screen.
-  if (mode == AppServices::Mode::Headless && !l.from_launch && !App::reach_editor(engine)) {
+  if (mode == AppServices::Mode::Headless && !l.options.from_launch && !App::reach_editor(engine)) {
     std::cerr << "brenvale drive: the editor did not load\n";
     return 1;
   }
@@ -222,28 +148,41 @@ int run(Launch& l, AppServices::Mode mode, Host& host) {
 }
 
 int drive(const std::vector<std::string>& args) {
-  Launch l = prepare(args, true);
-  if (!l.error.empty()) return refuse("brenvale drive", l);
+  Launch l("brenvale drive", "Runs SCRIPT, a JSON array of steps, headless, and prints JSON lines.",
+           LaunchOptions::Command::Drive);
+  if (auto code = prepare(l, args)) return *code;
+  const std::string& name = l.options.script;
   std::string text, error;
   nlohmann::json script;
-  if (!read_script(l.script, text)) {
-    std::cerr << "brenvale drive: cannot read " << l.script << "\n";
+  if (!read_script(name, text)) {
+    std::cerr << "brenvale drive: cannot read " << name << "\n";
     return 2;
   }
   if (!HeadlessDriver::parse(text, script, error)) {
-    std::cerr << "brenvale drive: " << l.script << ": " << error << "\n";
+    std::cerr << "brenvale drive: " << name << ": " << error << "\n";
     return 2;
   }
-  HeadlessDriver driver(std::move(script), std::cout, std::cerr, l.wait_seconds);
+  HeadlessDriver driver(std::move(script), std::cout, std::cerr, l.options.wait_seconds);
   return run(l, AppServices::Mode::Headless, driver);
 }
 
+// The other commands, after the window's own options in `brenvale --help`.
+constexpr const char* kOtherCommands =
+    "Other commands:\n"
+    "  brenvale drive SCRIPT|- [OPTIONS]                        run a script headless\n"
+    "  brenvale serve DIR [--host H] [--port P]                 serve the sample content\n"
+    "  brenvale make TEXT -o FILE.png|.jpg [DESIGN] [SETTINGS]  make a logo, no window\n"
+    "  brenvale make --batch FILE.csv -o FOLDER [DESIGN]        one logo per row\n"
+    "Each lists its options with --help (brenvale drive --help, ...).";
+
 int window(const std::vector<std::string>& args) {
-  Launch l = prepare(args, false);
-  if (!l.error.empty()) return refuse("brenvale", l);
-  l.engine.width = 450;
-  l.engine.height = 800;
-  WindowHost host(l.engine.width, l.engine.height);
+  Launch l("brenvale", "Brenvale logo studio: opens the window.", LaunchOptions::Command::Window);
+  l.cli.footer(kOtherCommands);
+  if (auto code = prepare(l, args)) return *code;
+  EngineOptions& engine = l.options.engine;
+  engine.width = 450;
+  engine.height = 800;
+  WindowHost host(engine.width, engine.height);
   std::string error;
   if (!host.open(error)) {
     std::cerr << "brenvale: no display to open a window on (" << error
@@ -255,22 +194,6 @@ int window(const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::string App::usage() {
-  return "usage: brenvale [SETTINGS] [--assets-dir DIR] [--memory-mb MB]   open the window\n"
-         "       brenvale drive SCRIPT|- [SETTINGS] [--width W] [--height H] [--locale L]\n"
-         "                      [--assets-dir DIR] [--memory-mb MB] [--from-launch]\n"
-         "                      [--wait-seconds S]\n"
-         "       brenvale serve DIR [--host H] [--port P]                 serve the sample "
-         "content\n"
-         "       brenvale make TEXT -o FILE.png|.jpg [DESIGN] [SETTINGS]  make a logo, no window\n"
-         "       brenvale make --batch FILE.csv -o FOLDER [DESIGN]        one logo per row\n"
-         "                      (brenvale make --help lists the design's options)\n"
-         "--memory-mb MB stands for the device's memory (below 2000 the resolution is halved);\n"
-         "--from-launch starts the script on the loading screen instead of in the editor;\n"
-         "--wait-seconds S is the real time a wait or settle step may take (default 30).\n" +
-         Settings::usage();
-}
-
 std::string App::find_folders(const Settings& settings, const Environment& env, Folders& folders,
                               std::string& assets_dir) {
   auto found = Folders::resolve(env, {settings.data_dir, settings.pictures_dir});
@@ -279,7 +202,7 @@ std::string App::find_folders(const Settings& settings, const Environment& env, 
   folders = found.folders;
   if (!assets_dir.empty()) {
     if (AssetLocator::holds_assets(assets_dir)) return {};
-    return "no assets in " + assets_dir + " (--assets-dir): it needs builtin/ and server/";
+    return "no assets in " + assets_dir + " (--assets-dir): it needs builtin/, server/ and fonts/";
   }
   PathResult located = AssetLocator::find(AssetLocator::running_executable(), env);
   assets_dir = located.path.string();
@@ -334,11 +257,7 @@ bool App::reach_editor(Engine& engine) {
 
 // NOLINTNEXTLINE(bugprone-exception-escape): one left uncaught is a bug; terminate shows it
 int App::main(const std::vector<std::string>& args) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << usage();
-    return 0;
-  }
-  // Each command reads its own arguments: the settings flags first, then its options.
+  // Each command reads its own words, the settings flags among them.
   CLI::App cli{"Brenvale logo studio", "brenvale"};
   cli.set_help_flag();
   cli.prefix_command();
@@ -354,7 +273,7 @@ int App::main(const std::vector<std::string>& args) {
   }
   if (*make) return MakeCommand::run(make->remaining());
   if (*driver) return drive(driver->remaining());
-  if (*serve) return AssetServer::run_command(serve->remaining());
+  if (*serve) return ServeCommand::run(serve->remaining());
   return window(cli.remaining());
 }
 

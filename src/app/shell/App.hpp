@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell/AppServices.hpp"
+#include "app/shell/Environment.hpp"
 #include "app/shell/Settings.hpp"
 #include "screens/LoadScenemANAGER.hpp"
 
@@ -44,7 +45,6 @@ class App {
   // false if it has not.
   static constexpr int kStartFrames = 600;
   static bool reach_editor(Engine& engine);
-  static std::string usage();
   // The folders the settings name or the XDG rules give (the data folder made when missing)
   // and the assets folder (the one named, else found beside the binary); the fault, empty on
   // success. Every command that runs the editor starts here.

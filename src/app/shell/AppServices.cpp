@@ -18,7 +18,9 @@
 #include "platform/services/system/DesktopAndroidBridge.hpp"
 #include "platform/services/system/DesktopClipboard.hpp"
 #include "platform/services/system/DesktopFileManager.hpp"
+#include "platform/services/system/DesktopTrash.hpp"
 #include "platform/services/system/GallerySaver.hpp"
+#include "platform/services/system/KeptDesigns.hpp"
 #include "platform/services/system/LinkOpener.hpp"
 #include "platform/services/system/ProcessLauncher.hpp"
 #include "platform/services/system/ScreenCapture.hpp"
@@ -44,11 +46,17 @@ void install_media(Engine& engine, const Folders& folders) {
   DebugLog& log = engine.log();
   engine.provide(std::make_shared<ImageFileLoader>(log));
   auto saver = std::make_shared<GallerySaver>(folders.pictures_dir(), engine.ui_queue(), log);
+  auto kept = std::make_shared<KeptDesigns>(folders.data_dir());
+  saver->keep_designs(kept);
+  engine.provide(kept);
   engine.provide(saver);
+  if (!folders.trash_dir().empty())
+    engine.provide(std::make_shared<DesktopTrash>(folders.trash_dir()));
   engine.add_pending<GallerySaver>(saver, "saves", &GallerySaver::pending);
   auto captures =
       std::make_shared<ScreenCapture>(engine.tasks(), engine.ui_queue(), log, folders.data_dir(),
                                       [&engine](Rect r) { return engine.read_pixels(r); });
+  captures->keep_designs(kept);
   engine.provide(captures);
   engine.add_pending<ScreenCapture>(captures, "captures", &ScreenCapture::pending);
 }

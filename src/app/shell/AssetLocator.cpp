@@ -43,7 +43,8 @@ PathResult AssetLocator::find(const fs::path& executable, const Environment& env
 
 bool AssetLocator::holds_assets(const fs::path& dir) {
   std::error_code ec;
-  return fs::is_directory(dir / "builtin", ec) && fs::is_directory(dir / "server", ec);
+  return fs::is_directory(dir / "builtin", ec) && fs::is_directory(dir / "server", ec) &&
+         fs::is_directory(dir / "fonts", ec);
 }
 
 fs::path AssetLocator::running_executable() {

@@ -20,7 +20,7 @@ class AssetLocator {
                                                        const Environment& env);
   // The first candidate that holds the assets, or one line naming every folder looked at.
   static PathResult find(const std::filesystem::path& executable, const Environment& env);
-  // Whether dir holds the assets: its builtin/ and server/ folders.
+  // Whether dir holds the assets: its builtin/, server/ and fonts/ folders.
   static bool holds_assets(const std::filesystem::path& dir);
   // This process's executable with links resolved; empty when the system does not say.
   static std::filesystem::path running_executable();

@@ -3,10 +3,10 @@
 
 #include <csv.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <system_error>
+#include <string>
+
+#include "platform/core/RegularFile.hpp"
 
 namespace brenvale {
 
@@ -25,6 +25,11 @@ class RowCollector {
       in_row_ = true;
       row_.line = line_;
     }
+    if (in_row_) ++row_bytes_;
+  }
+  // The row has gone past the limit at c; the line break that ends a row is not its own.
+  bool too_long(char c) const {
+    return row_bytes_ > BatchFile::kLongestRow && c != '\n' && c != '\r';
   }
   void after(char c) {
     if (c == '\n') ++line_;
@@ -34,6 +39,7 @@ class RowCollector {
     if (in_row_) rows.push_back(std::move(row_));
     row_ = {};
     in_row_ = false;
+    row_bytes_ = 0;
   }
   // The row under way is bad: what was read of it goes, the fault stays.
   void fail_row(const std::string& error) {
@@ -53,6 +59,7 @@ class RowCollector {
  private:
   BatchRow row_;
   bool in_row_ = false;
+  std::size_t row_bytes_ = 0;  // of the row under way, its quoted line breaks included
   int line_ = 1;
 };
 
@@ -80,19 +87,25 @@ std::vector<BatchRow> BatchFile::parse(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   RowCollector rows;
   auto parser = std::make_unique<Parser>();
+  // The row under way is bad: on again at the next line, with a fresh parser.
+  auto skip_row = [&](std::size_t& i, const std::string& fault) {
+    rows.fail_row(fault);
+    while (i < text.size() && text[i] != '\n') ++i;
+    rows.after('\n');
+    parser = std::make_unique<Parser>();
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     rows.before(text[i]);
-    if (!parser->feed(text[i], rows)) {
-      rows.fail_row(
-          "not valid CSV: a quote inside a field that is not quoted, or text after a "
-          "closing quote (a field with quotes is written \"like \"\"this\"\"\")");
-      // On again at the next line, with a fresh parser.
-      while (i < text.size() && text[i] != '\n') ++i;
-      rows.after('\n');
-      parser = std::make_unique<Parser>();
-      continue;
+    if (rows.too_long(text[i])) {
+      skip_row(i, "the row is longer than " + std::to_string(kLongestRow) +
+                      " bytes (a logo's text is 30 characters)");
+    } else if (!parser->feed(text[i], rows)) {
+      skip_row(i,
+               "not valid CSV: a quote inside a field that is not quoted, or text after a "
+               "closing quote (a field with quotes is written \"like \"\"this\"\"\")");
+    } else {
+      rows.after(text[i]);
     }
-    rows.after(text[i]);
   }
   if (!parser->finish(rows))
     rows.fail_row("not valid CSV: a quoted field is not closed (it runs to the end of the file)");
@@ -100,16 +113,10 @@ std::vector<BatchRow> BatchFile::parse(std::string_view text) {
 }
 
 BatchRead BatchFile::read(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return {{}, "no batch file " + file.string()};
-  if (fs::file_size(file, ec) > kMaxBytes)
-    return {{},
-            "the batch file " + file.string() + " is larger than " + std::to_string(kMaxBytes) +
-                " bytes"};
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  if (!in && !in.eof()) return {{}, "cannot read the batch file " + file.string()};
-  return {parse(text), {}};
+  FileBytes read = RegularFile::read(file, kMaxBytes);
+  if (read.fault == FileFault::Missing) return {{}, "no batch file " + file.string()};
+  if (!read.ok()) return {{}, "the batch file " + file.string() + " " + read.error};
+  return {parse(read.bytes), {}};
 }
 
 }  // namespace brenvale

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "app/shell/TerminalText.hpp"
+
 namespace brenvale {
 
 BatchProgress::BatchProgress(std::ostream& out, std::ostream& err, bool terminal, int total)
@@ -15,7 +17,7 @@ void BatchProgress::draw_bar(const std::string& name) {
   const int filled = total_ > 0 ? (done_ + failed_) * kBarWidth / total_ : kBarWidth;
   out_ << "\r\x1b[2K[" << std::string(static_cast<std::size_t>(filled), '#')
        << std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') << "] " << done_ + failed_
-       << "/" << total_ << " " << name << std::flush;
+       << "/" << total_ << " " << TerminalText::escaped(name) << std::flush;
   bar_shown_ = true;
 }
 
@@ -28,13 +30,14 @@ void BatchProgress::clear_bar() {
 void BatchProgress::made(const std::string& file) {
   ++done_;
   if (terminal_) return draw_bar(file);
-  out_ << done_ + failed_ << "/" << total_ << " made " << file << "\n" << std::flush;
+  out_ << done_ + failed_ << "/" << total_ << " made " << TerminalText::escaped(file) << "\n"
+       << std::flush;
 }
 
 void BatchProgress::failed(int line, const std::string& error) {
   ++failed_;
   clear_bar();
-  err_ << "line " << line << ": " << error << "\n" << std::flush;
+  err_ << "line " << line << ": " << TerminalText::escaped(error) << "\n" << std::flush;
 }
 
 void BatchProgress::finish() {

@@ -1,6 +1,7 @@
 // How a batch shows its progress: on a terminal, one bar redrawn in place ("[#####     ] 5/10
 // DRAGONS"); elsewhere (a pipe, a log, CI) one plain line per logo made. A bad row is one
-// line either way, on the error stream, and the bar is drawn again below it.
+// line either way, on the error stream, and the bar is drawn again below it. Whatever it
+// prints of a row (a text, a file name, a fault quoting them) is escaped (TerminalText).
 #pragma once
 
 #include <iosfwd>

@@ -97,6 +97,11 @@ PathResult default_data_dir(const Environment& env) {
   return {base.path / Folders::kAppFolder, {}};
 }
 
+fs::path default_trash_dir(const Environment& env) {
+  auto base = xdg_base(env, "XDG_DATA_HOME", fs::path(".local") / "share");
+  return base.error.empty() ? base.path / "Trash" : fs::path();
+}
+
 fs::path default_cache_dir(const Environment& env) {
   auto base = xdg_base(env, "XDG_CACHE_HOME", ".cache");
   return base.error.empty() ? base.path / Folders::kAppFolder : fs::path();
@@ -104,10 +109,11 @@ fs::path default_cache_dir(const Environment& env) {
 
 }  // namespace
 
-Folders::Folders(fs::path data_dir, fs::path pictures_dir, fs::path cache_dir)
+Folders::Folders(fs::path data_dir, fs::path pictures_dir, fs::path cache_dir, fs::path trash_dir)
     : data_dir_(std::move(data_dir)),
       pictures_dir_(std::move(pictures_dir)),
-      cache_dir_(std::move(cache_dir)) {}
+      cache_dir_(std::move(cache_dir)),
+      trash_dir_(std::move(trash_dir)) {}
 
 PathResult Folders::config_home(const Environment& env) {
   return xdg_base(env, "XDG_CONFIG_HOME", ".config");
@@ -124,7 +130,7 @@ FoldersResult Folders::resolve(const Environment& env, const FolderOverrides& ov
   if (!data.error.empty()) return {{}, "data folder: " + data.error};
   auto pictures = overridden_or(overrides.pictures_dir, default_pictures_dir, env);
   if (!pictures.error.empty()) return {{}, "pictures folder: " + pictures.error};
-  return {Folders(data.path, pictures.path, default_cache_dir(env)), {}};
+  return {Folders(data.path, pictures.path, default_cache_dir(env), default_trash_dir(env)), {}};
 }
 
 std::string Folders::create_data_dir() const {

@@ -1,6 +1,6 @@
 // Where the app keeps its files on the desktop, by the XDG conventions: the private data
-// folder, the cache folder, the album inside the user's pictures folder, the log file and the
-// settings file.
+// folder, the cache folder, the album inside the user's pictures folder, the desktop's trash,
+// the log file and the settings file.
 // Resolving reads only the environment and user-dirs.dirs; nothing is created until asked.
 #pragma once
 
@@ -43,7 +43,7 @@ class Folders {
 
   Folders() = default;
   Folders(std::filesystem::path data_dir, std::filesystem::path pictures_dir,
-          std::filesystem::path cache_dir = {});
+          std::filesystem::path cache_dir = {}, std::filesystem::path trash_dir = {});
 
   // The app's private folder: preferences and working folders live here.
   const std::filesystem::path& data_dir() const { return data_dir_; }
@@ -53,6 +53,9 @@ class Folders {
   const std::filesystem::path& pictures_dir() const { return pictures_dir_; }
   // The gallery album, "A Brenvale" inside the pictures folder.
   std::filesystem::path album_dir() const { return pictures_dir_ / kAlbumName; }
+  // The desktop's home trash, $XDG_DATA_HOME/Trash (~/.local/share/Trash), whatever the data
+  // folder is; empty when there is none to find (no trash: a gallery's DELETE says so).
+  const std::filesystem::path& trash_dir() const { return trash_dir_; }
   // The debug log's file, in the data folder.
   std::filesystem::path log_file() const { return data_dir_ / kLogFileName; }
 
@@ -64,6 +67,7 @@ class Folders {
   std::filesystem::path data_dir_;
   std::filesystem::path pictures_dir_;
   std::filesystem::path cache_dir_;
+  std::filesystem::path trash_dir_;
 };
 
 struct FoldersResult {

@@ -20,22 +20,35 @@ std::size_t sequence_length(unsigned char lead) {
   return 0;
 }
 
+// True for a C1 control, U+0080 to U+009F, written in UTF-8 as C2 80 to C2 9F.
+bool c1_control(std::string_view text, std::size_t at) {
+  if (static_cast<unsigned char>(text[at]) != 0xC2 || at + 1 >= text.size()) return false;
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  return second >= 0x80 && second <= 0x9F;
+}
+
 }  // namespace
+
+std::size_t LogoFileName::utf8_sequence(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t n = sequence_length(lead);
+  if (n == 0 || at + n > text.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
+  if (n > 1) {
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
+    if (lead == 0xED && second > 0x9F) return 0;  // a surrogate
+    if (lead == 0xF0 && second < 0x90) return 0;  // overlong
+    if (lead == 0xF4 && second > 0x8F) return 0;  // past U+10FFFF
+  }
+  return n;
+}
 
 bool LogoFileName::valid_utf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t n = sequence_length(lead);
-    if (n == 0 || i + n > text.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    if (n > 1) {
-      const auto second = static_cast<unsigned char>(text[i + 1]);
-      if (lead == 0xE0 && second < 0xA0) return false;  // overlong
-      if (lead == 0xED && second > 0x9F) return false;  // a surrogate
-      if (lead == 0xF0 && second < 0x90) return false;  // overlong
-      if (lead == 0xF4 && second > 0x8F) return false;  // past U+10FFFF
-    }
+    const std::size_t n = utf8_sequence(text, i);
+    if (n == 0) return false;
     i += n;
   }
   return true;
@@ -43,7 +56,14 @@ bool LogoFileName::valid_utf8(std::string_view text) {
 
 std::string LogoFileName::from_text(std::string_view text, std::string_view ending) {
   std::string name;
-  for (char c : text) name += reserved(static_cast<unsigned char>(c)) ? '_' : c;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (c1_control(text, i)) {
+      name += '_';
+      ++i;
+    } else {
+      name += reserved(static_cast<unsigned char>(text[i])) ? '_' : text[i];
+    }
+  }
   auto is_trimmed = [](char c) { return c == ' ' || c == '.' || c == '_' || c == '\t'; };
   while (!name.empty() && is_trimmed(name.front())) name.erase(name.begin());
   while (!name.empty() && is_trimmed(name.back())) name.pop_back();
@@ -60,6 +80,10 @@ std::string LogoFileName::fault(std::string_view name) {
     return "the file name \"" + std::string(name) +
            "\" is not a plain name in the output folder (no folders, no \"..\")";
   if (name.starts_with('.')) return "the file name \"" + std::string(name) + "\" is hidden";
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (static_cast<unsigned char>(name[i]) < 0x20 || name[i] == 0x7f || c1_control(name, i))
+      return "the file name \"" + std::string(name) +
+             "\" holds a control character (a line break, a tab, an escape ...)";
   if (!has_extension(name, ".png") && !has_extension(name, ".jpg") && !has_extension(name, ".jpeg"))
     return "the file name \"" + std::string(name) + "\" must end in .png, .jpg or .jpeg";
   return {};

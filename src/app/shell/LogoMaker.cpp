@@ -5,22 +5,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 #include "app/design/editor/CustomFonts.hpp"
 #include "app/design/editor/EditorControls.hpp"
-#include "app/shell/App.hpp"
+#include "app/shell/MakerSession.hpp"
 #include "catalog/AssetManager.hpp"
-#include "history/EditHistory.hpp"
+#include "gallery/DesignOpener.hpp"
+#include "history/DesignState.hpp"
+#include "platform/core/DebugLog.hpp"
 #include "platform/engine/scene/Engine.hpp"
-#include "platform/services/media/ImageCodec.hpp"
-#include "platform/services/system/AtomicFile.hpp"
+#include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/system/FileNames.hpp"
-#include "platform/services/system/SystemInfo.hpp"
-#include "server/AssetServer.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
@@ -33,8 +30,6 @@ namespace {
 constexpr float kCanvasWidth = 480;
 constexpr float kCanvasHeight = 854;
 constexpr float kBoxSide = 368 * 0.8f;
-// Frames the panels may take to come to rest before the capture (ten seconds of frame time).
-constexpr int kMostSettlingFrames = 600;
 constexpr const char* kFontEndings[] = {".ttf", ".otf", ".ttc", ".otc"};
 
 // A screen of that width, a pixel taller than the design's shape, so the width sets the scale.
@@ -61,39 +56,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-bool is_jpeg_name(const fs::path& p) {
-  return has_extension(p.filename().string(), ".jpg") ||
-         has_extension(p.filename().string(), ".jpeg");
-}
-
-std::string write_picture(const Texture& picture, const fs::path& output) {
-  EncodedImage encoded = is_jpeg_name(output)
-                             ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
-                             : ImageCodec::encode_png(picture);
-  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
-  fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
-  AtomicFile file = AtomicFile::create(folder);
-  if (!file.ok()) return file.error();
-  if (std::string error = file.write_all(encoded.bytes); !error.empty()) return error;
-  StoredFile stored = file.commit_replacing(output.filename().string());
-  return stored.error;
-}
-
-// A picture file, decoded; the fault in error when it is none.
-TexturePtr read_picture(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the emblem picture " + path;
-    return nullptr;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  DecodedImage decoded = ImageCodec::decode(bytes);
-  if (!decoded.texture) error = "the emblem " + path + " is not a picture: " + decoded.error;
-  return decoded.texture;
-}
-
 }  // namespace
 
 LogoMaker::LogoMaker(Settings settings, Folders folders, std::string assets_dir, std::string locale)
@@ -102,10 +64,43 @@ LogoMaker::LogoMaker(Settings settings, Folders folders, std::string assets_dir,
       assets_dir_(std::move(assets_dir)),
       locale_(std::move(locale)) {}
 
+std::string LogoMaker::read_emblem(LogoOrder& order) {
+  if (order.emblem_picture || !LogoOrder::names_a_file(order.emblem, {".png", ".jpg", ".jpeg"}))
+    return {};
+  DebugLog unused;  // read() logs nothing: the fault is returned
+  DecodedImage decoded = ImageFileLoader(unused).read(order.emblem);
+  if (!decoded.texture)
+    return "cannot read the emblem picture " + order.emblem + ": " + decoded.error;
+  order.emblem_picture = std::move(decoded.texture);
+  return {};
+}
+
+std::string LogoMaker::read_design(LogoOrder& order) {
+  if (order.design || order.design_file.empty()) return {};
+  KeptRead read = KeptDesigns::from_file(order.design_file);
+  std::string error = read.error;
+  if (read.keepsake) DesignState::from_json(read.keepsake->design, error);
+  if (!error.empty()) return "cannot read the design " + order.design_file.string() + ": " + error;
+  order.design = std::move(read.keepsake);
+  return {};
+}
+
+bool LogoMaker::is_jpeg(const fs::path& output) {
+  const std::string name = output.filename().string();
+  return has_extension(name, ".jpg") || has_extension(name, ".jpeg");
+}
+
+std::optional<VectorFormat> LogoMaker::vector_format(const fs::path& output) {
+  const std::string name = output.filename().string();
+  if (has_extension(name, ".svg")) return VectorFormat::Svg;
+  if (has_extension(name, ".pdf")) return VectorFormat::Pdf;
+  return std::nullopt;
+}
+
 std::string LogoMaker::check_output(const fs::path& output) {
   const std::string name = output.filename().string();
-  if (has_extension(name, ".png") || is_jpeg_name(output)) return {};
-  return "the logo file \"" + output.string() + "\" must end in .png, .jpg or .jpeg";
+  if (has_extension(name, ".png") || is_jpeg(output) || vector_format(output)) return {};
+  return "the logo file \"" + output.string() + "\" must end in .png, .jpg, .jpeg, .svg or .pdf";
 }
 
 std::string LogoMaker::check_size(int size) {
@@ -138,40 +133,19 @@ std::string LogoMaker::fit_screen(Engine& engine, int size) const {
          std::to_string(side()) + ")";
 }
 
-std::string LogoMaker::make(const LogoOrder& order) const {
-  if (std::string fault = check_output(order.output); !fault.empty()) return fault;
-  if (std::string fault = check_size(order.size); !fault.empty()) return fault;
-  const ScreenSize screen = screen_for(order.size);
-  Engine engine({.width = screen.width,
-                 .height = screen.height,
-                 .memory_mb = SystemInfo::memory_mb(),
-                 .data_dir = folders_.data_dir().string(),
-                 .cache_dir = folders_.cache_dir().string(),
-                 .locale = locale_});
-  Settings settings = settings_;
-  auto server = App::set_up(engine, settings, folders_, assets_dir_, AppServices::Mode::Headless,
-                            App::kEditorScreen);
-  // Every logo starts from the first design, and the window's design in progress stays as it is.
-  if (auto* history = engine.find_component<EditHistory>(true)) history->keeps_file = false;
-  engine.frame();  // every component starts
-  // Only the capture is kept: the frames before it need not draw (at 4096 pixels each one
-  // costs a third of a second).
-  engine.set_drawing(false);
-  if (std::string fault = fit_screen(engine, order.size); !fault.empty()) return fault;
-  EditorControls controls(engine);
-  if (std::string fault = compose(engine, controls, order); !fault.empty()) return fault;
-  for (int i = 0; i < kMostSettlingFrames && controls.moving(); ++i) engine.frame();
+std::string LogoMaker::make(LogoOrder order) const {
+  if (std::string fault = check_order(order); !fault.empty()) return fault;
+  MakerSession session(*this, order.size);
+  return session.make(order);
+}
 
-  engine.set_drawing(true);
-  TexturePtr picture;
-  bool taken = false;
-  Uimanager::instance->capture([&](TexturePtr p) {
-    picture = std::move(p);
-    taken = true;
-  });
-  engine.frame();
-  if (!taken || !picture) return "the capture area could not be captured";
-  return write_picture(*picture, order.output);
+std::string LogoMaker::check_order(LogoOrder& order) {
+  if (std::string fault = check_output(order.output); !fault.empty()) return fault;
+  if (order.transparent && !has_extension(order.output.filename().string(), ".png"))
+    return "a transparent logo is a PNG: \"" + order.output.string() + "\" must end in .png";
+  if (std::string fault = check_size(order.size); !fault.empty()) return fault;
+  if (std::string fault = read_emblem(order); !fault.empty()) return fault;
+  return read_design(order);
 }
 
 std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
@@ -184,12 +158,19 @@ std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
   if (order.colours.size() == 1) controls.one_colour(order.colours[0]);
   if (order.colours.size() == 2) controls.gradient(order.colours[0], order.colours[1]);
   fault = apply_outline(engine, controls, order);
+  if (fault.empty()) fault = apply_tagline(engine, controls, order);
   if (fault.empty()) fault = apply_warp(controls, order);
-  if (fault.empty() && !order.emblem.empty()) fault = choose_emblem(engine, controls, order.emblem);
+  if (fault.empty() && order.effects.any()) fault = controls.set_effects(order.effects);
+  if (fault.empty() && !order.emblem.empty()) fault = choose_emblem(engine, controls, order);
+  // After the picture: a new picture keeps the placement, so either order gives this logo.
+  if (fault.empty() && order.emblem_placement != EmblemPlacement{})
+    controls.place_emblem(order.emblem_placement);
   engine.frame();  // the warp controls follow their sliders, the colour card its width slider
   // The sliders may have stretched and bent the text past the area's edge since its layout
   // fitted it: it is fitted again, as the editor fits it after a layout.
-  if (fault.empty() && order.fit && Uimanager::instance) Uimanager::instance->fit_text();
+  // A kept design was fitted when it was made, and is drawn as it was.
+  if (fault.empty() && order.fit && !order.design && Uimanager::instance)
+    Uimanager::instance->fit_text();
   return fault;
 }
 
@@ -204,20 +185,42 @@ std::string LogoMaker::apply_outline(Engine& engine, EditorControls& controls,
   return fault;
 }
 
+bool LogoMaker::names_a_font_file(const std::string& font) {
+  return LogoOrder::names_a_file(
+      font, {kFontEndings[0], kFontEndings[1], kFontEndings[2], kFontEndings[3]});
+}
+
 std::string LogoMaker::choose_font(Engine& engine, EditorControls& controls,
                                    const std::string& font) const {
-  if (!LogoOrder::names_a_file(
-          font, {kFontEndings[0], kFontEndings[1], kFontEndings[2], kFontEndings[3]}))
-    return controls.choose_font_named(font);
+  if (!names_a_font_file(font)) return controls.choose_font_named(font);
   FontLoad load = CustomFonts::open(engine, font);
   if (!load.ok()) return load.error;
   return controls.choose_font(load.font);
 }
 
+std::string LogoMaker::apply_tagline(Engine& engine, EditorControls& controls,
+                                     const LogoOrder& order) const {
+  std::string fault;
+  if (!order.tagline.empty()) fault = controls.set_tagline(order.tagline);
+  if (fault.empty() && !order.tagline_font.empty()) {
+    if (names_a_font_file(order.tagline_font)) {
+      FontLoad load = CustomFonts::open(engine, order.tagline_font);
+      if (!load.ok()) return load.error;
+      controls.choose_tagline_font(load.font);
+    } else {
+      fault = controls.choose_tagline_font_named(order.tagline_font);
+    }
+  }
+  if (fault.empty() && order.tagline_colour) controls.tagline_colour(*order.tagline_colour);
+  return fault;
+}
+
 std::string LogoMaker::apply_warp(EditorControls& controls, const LogoOrder& order) const {
-  if (order.arc) controls.set_warp_mode(*order.arc);
+  if (order.warp) controls.set_warp_shape(*order.warp);
   std::string fault;
   if (order.bend) fault = controls.slide(EditorControls::kBend, *order.bend);
+  if (fault.empty() && order.spacing)
+    fault = controls.slide(EditorControls::kSpacing, *order.spacing);
   if (fault.empty() && order.warp_width)
     fault = controls.slide(EditorControls::kWidth, *order.warp_width);
   if (fault.empty() && order.warp_height)
@@ -226,20 +229,19 @@ std::string LogoMaker::apply_warp(EditorControls& controls, const LogoOrder& ord
 }
 
 std::string LogoMaker::choose_emblem(Engine& engine, EditorControls& controls,
-                                     const std::string& emblem) const {
-  if (LogoOrder::names_a_file(emblem, {".png", ".jpg", ".jpeg"})) {
-    std::string error;
-    TexturePtr picture = read_picture(emblem, error);
-    if (picture) controls.set_emblem(picture);
-    return error;
+                                     const LogoOrder& order) const {
+  if (order.emblem_picture) {
+    controls.set_emblem(order.emblem_picture);
+    return {};
   }
+  const std::string& emblem = order.emblem;
   const auto colon = emblem.rfind(':');
   const std::string number_text = colon == std::string::npos ? "" : emblem.substr(colon + 1);
   char* end = nullptr;
   const long number = std::strtol(number_text.c_str(), &end, 10);
   if (colon == 0 || number_text.empty() || *end || number < 1 || number > 10000)
     return "the emblem \"" + emblem +
-           "\" is neither CATEGORY:NUMBER (Builtin:3, Fire:2) nor a .png or .jpg file";
+           "\" is neither CATEGORY:NUMBER (Builtin:3, Wolves:2) nor a .png or .jpg file";
   return choose_catalog_emblem(engine, controls, emblem.substr(0, colon), static_cast<int>(number));
 }
 
@@ -274,6 +276,15 @@ std::string LogoMaker::choose_catalog_emblem(Engine& engine, EditorControls& con
   if (!run_until(engine, settled, kNetworkSeconds))
     return "emblem " + std::to_string(number) + " of \"" + name + "\" did not arrive";
   return controls.choose_emblem(number);
+}
+
+std::string LogoMaker::open_design(Engine& engine, const LogoOrder& order) const {
+  if (!order.design) return {};
+  auto* opener = engine.find_component<DesignOpener>(true);
+  if (!opener || !opener->open_keepsake(*order.design, order.design_file.string()))
+    return "the design " + order.design_file.string() + " cannot be opened in the editor";
+  engine.frame();  // the warp follows the design's sliders
+  return {};
 }
 
 }  // namespace brenvale

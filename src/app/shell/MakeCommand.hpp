@@ -1,5 +1,5 @@
-// `brenvale make`: its command line (CLI11 reads the options; the settings flags and file are
-// read first, as for every command), one logo, or with --batch one logo per row of a CSV file.
+// `brenvale make`: its command line (its options and the settings flags, read as every
+// command's are: CommandLine), one logo, or with --batch one logo per row of a CSV file.
 // Exit codes: 0 made; 1 a logo could not be made (in a batch: any row failed); 2 the command
 // line is wrong.
 #pragma once

@@ -1,26 +1,20 @@
 // Every setting of the app in one plain record: remote addresses, the store link, the advert
 // unit identifiers, the simulated ad network's behaviour and folder overrides. Read from the
-// settings file and the command line; a later source wins: default < file < flag.
+// settings file (SettingsFile) and the command line (SettingsFlags), both made from the one
+// field table (SettingsFields); a later source wins: default < file < flag.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/shell/Environment.hpp"
-
 namespace brenvale {
-
-struct SettingsLoad;
 
 struct Settings {
   // Where the remote documents lie below the asset server's root (the sample content's layout).
   static constexpr const char* kCatalogPath = "/catalog.json";
   static constexpr const char* kNotificationsPath = "/notifications.json";
   static constexpr const char* kPromotionsPath = "/promotions.json";
-  // The largest settings file read; a larger one (or one that is not a regular file) is
-  // refused rather than read, so a device or a runaway file cannot hold up the start.
-  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   // Host and port of the asset server, no scheme ("assets.example.com", "127.0.0.1:8080").
   // Empty: the app starts the embedded asset server and uses its address.
@@ -56,15 +50,6 @@ struct Settings {
   std::string data_dir;
   std::string pictures_dir;
 
-  // Reads the settings file ($XDG_CONFIG_HOME/brenvale/settings.json unless --settings FILE
-  // names another; a missing default file is no fault, nor is one that cannot be located
-  // because HOME is unset: a warning says so), then applies the settings flags in
-  // args (`--flag VALUE` or `--flag=VALUE`, program name not included). Arguments that are
-  // not settings flags come back in `rest`, in order, for the caller to interpret.
-  static SettingsLoad load(const std::vector<std::string>& args, const Environment& env);
-  // The settings flags, one per line, with their file keys and defaults.
-  static std::string usage();
-
   // True while the asset host is left to the embedded asset server.
   bool needs_embedded_server() const { return asset_host.empty(); }
   // Sets an empty asset host to embedded_host ("127.0.0.1:PORT"), then derives every empty
@@ -72,10 +57,10 @@ struct Settings {
   void fill_addresses(const std::string& embedded_host);
 };
 
+// The settings a command starts with, and what reading them found.
 struct SettingsLoad {
   Settings settings;
   std::filesystem::path file;         // the settings file read, or looked for
-  std::vector<std::string> rest;      // arguments that are not settings flags
   std::vector<std::string> warnings;  // one line each, e.g. unknown keys; not fatal
   std::string error;                  // one line; when set, the app must not start
   bool error_in_arguments = false;    // the error is in a flag, not in the settings file

@@ -5,17 +5,18 @@
 #include <cstdio>
 
 #include "platform/core/LogWriter.hpp"
+#include "platform/core/Utf8.hpp"
 
 namespace brenvale {
 
 DebugLog::DebugLog() = default;
 DebugLog::~DebugLog() = default;
 
-void DebugLog::log(std::string text) {
-  add(std::move(text), false);
+void DebugLog::log(std::string_view text) {
+  add(text, false);
 }
-void DebugLog::error(std::string text) {
-  add(std::move(text), true);
+void DebugLog::error(std::string_view text) {
+  add(text, true);
 }
 
 bool DebugLog::open_file(const std::string& path) {
@@ -32,9 +33,11 @@ void DebugLog::set_echo(bool echo) {
   echo_ = echo ? std::make_unique<LogWriter>(stderr, false) : nullptr;
 }
 
-void DebugLog::add(std::string text, bool error) {
+void DebugLog::add(std::string_view text, bool error) {
+  // Lines carry what downloaded documents hold; every reader (the file, the driver's JSON)
+  // gets valid UTF-8.
+  LogLine line{Utf8::valid(text), error};
   std::lock_guard lock(mutex_);
-  LogLine line{std::move(text), error};
   if (file_) file_->write(line);
   if (echo_) echo_->write(line);
   ++written_;

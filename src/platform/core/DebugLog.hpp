@@ -2,7 +2,8 @@
 // once a file is opened, every line goes to the log file as well. Both stay bounded when a
 // line repeats without end (a fetch retried each frame with no network): memory keeps a run
 // of the same line as one entry and at most kKeptRuns entries, the oldest going first; the
-// file gets a run as its first line and a count (LogWriter). Safe to write from any thread.
+// file gets a run as its first line and a count (LogWriter). Lines are valid UTF-8 from the
+// moment they are written. Safe to write from any thread.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brenvale {
@@ -32,8 +34,9 @@ class DebugLog {
   DebugLog(const DebugLog&) = delete;
   DebugLog& operator=(const DebugLog&) = delete;
 
-  void log(std::string text);
-  void error(std::string text);
+  // Malformed UTF-8 in text is written as U+FFFD.
+  void log(std::string_view text);
+  void error(std::string_view text);
 
   // Appends every later line to the file at path; false when it cannot be opened.
   bool open_file(const std::string& path);
@@ -58,7 +61,7 @@ class DebugLog {
     std::size_t count = 0;
   };
 
-  void add(std::string text, bool error);
+  void add(std::string_view text, bool error);
   std::size_t first_kept() const;
 
   mutable std::mutex mutex_;

@@ -22,9 +22,9 @@ namespace brenvale {
 
 namespace {
 
-constexpr const char* kStepKinds[] = {"frames", "seconds", "tap",    "type",      "key",   "slide",
-                                      "drag",   "pinch",   "twist",  "focus",     "pause", "dump",
-                                      "log",    "wait",    "settle", "screenshot"};
+constexpr const char* kStepKinds[] = {"frames", "seconds", "tap",    "type",       "key",   "slide",
+                                      "drag",   "pinch",   "twist",  "focus",      "pause", "dump",
+                                      "log",    "wait",    "settle", "screenshot", "drop"};
 
 std::string step_kind(const nlohmann::json& step) {
   if (!step.is_object()) return {};
@@ -332,6 +332,11 @@ void HeadlessDriver::run_step(Engine& engine, const nlohmann::json& step) {
     if (std::size_t dropped = engine.log().dropped_since(log_mark_)) report["dropped"] = dropped;
     log_mark_ = engine.log().size();
     out_ << report.dump() << "\n";
+  } else if (kind == "drop") {
+    if (!arg.is_string() || arg.get<std::string>().empty() ||
+        arg.get<std::string>().find('\0') != std::string::npos)
+      throw std::invalid_argument("\"drop\" must be a file name, without NUL bytes");
+    play(engine, {{{InputEvent::Kind::Drop, 0, {}, arg.get<std::string>()}}});
   } else if (kind == "screenshot") {
     if (!arg.is_string() || arg.get<std::string>().empty() ||
         arg.get<std::string>().find('\0') != std::string::npos)

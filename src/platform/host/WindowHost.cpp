@@ -220,6 +220,10 @@ void WindowHost::handle_events(Engine& engine, bool& quit) {
       case SDL_KEYDOWN:
         key_down(engine, KeyMap::action(press_of(ev.key)));
         break;
+      case SDL_DROPFILE:
+        if (ev.drop.file) engine.post_input({InputEvent::Kind::Drop, 0, {}, ev.drop.file});
+        SDL_free(ev.drop.file);
+        break;
       default:
         break;
     }

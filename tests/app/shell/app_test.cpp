@@ -20,6 +20,7 @@
 
 #include "app/shell/Folders.hpp"
 #include "app/shell/Settings.hpp"
+#include "app/shell/SettingsFields.hpp"
 #include "catalog/AssetManager.hpp"
 #include "platform/core/WallClock.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -194,6 +195,35 @@ TEST(App, HelpHasOneSettingsHeaderBeforeTheSettings) {
     if (lower(line).rfind("settings", 0) == 0) ++headers;
   EXPECT_EQ(headers, 1) << help;
   EXPECT_LT(help.find("Settings ("), help.find("--asset-host")) << help;
+}
+
+// Each command's help is written from its options: every one is listed, the settings too.
+TEST(App, EachCommandsHelpListsEveryOption) {
+  std::vector<std::string> settings;
+  for (const SettingsFields::Field& field : SettingsFields::all())
+    settings.push_back(std::string(field.flag) + " " + std::string(field.value_name));
+  settings.push_back("--settings FILE");
+  struct Case {
+    std::string args;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"--help", {"--locale L", "--assets-dir DIR", "--memory-mb MB", "brenvale drive SCRIPT"}},
+      {"-h", {"--locale L", "--assets-dir DIR", "--memory-mb MB"}},
+      {"drive --help",
+       {"SCRIPT", "--width W", "--height H", "--locale L", "--assets-dir DIR", "--memory-mb MB",
+        "--from-launch", "--wait-seconds S"}},
+      {"make --help", {"--batch", "--emblem", "--outline-width", "--no-fit", "--type"}},
+      {"serve --help", {"DIR", "--host H", "--port P"}},
+  };
+  for (Case& one : cases) {
+    if (!one.args.starts_with("serve"))
+      one.options.insert(one.options.end(), settings.begin(), settings.end());
+    Outcome o = run_stderr("", one.args);
+    EXPECT_EQ(o.code, 0) << one.args;
+    const std::string help = run(one.args);
+    for (const std::string& option : one.options)
+      EXPECT_THAT(help, ::testing::HasSubstr(option)) << one.args;
+  }
 }
 
 // The app set up headless as main() sets it up, on a temporary data folder.

@@ -56,6 +56,7 @@ struct AssetLocatorFind : ::testing::Test {
   void make_assets(const std::string& relative) {
     fs::create_directories(dir / relative / "builtin");
     fs::create_directories(dir / relative / "server");
+    fs::create_directories(dir / relative / "fonts");
   }
   fs::path found() {
     PathResult r = AssetLocator::find(executable, env);
@@ -77,6 +78,8 @@ TEST_F(AssetLocatorFind, TheFirstFolderHoldingTheAssetsWins) {
 TEST_F(AssetLocatorFind, AFolderMissingPartOfTheAssetsIsPassedOver) {
   fs::create_directories(dir / "prefix/share/brenvale/builtin");
   fs::create_directories(dir / "first/brenvale/server");
+  // An install from before the shipped fonts: its pictures and documents, no fonts/.
+  fs::create_directories(dir / "first/brenvale/builtin");
   make_assets("second/brenvale");
   EXPECT_EQ(found(), dir / "second/brenvale");
 }

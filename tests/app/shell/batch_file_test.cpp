@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/HostileFiles.hpp"
+#include "support/TempDir.hpp"
+
 namespace brenvale {
 namespace {
 
@@ -41,6 +44,38 @@ TEST(BatchFile, ARowThatIsNotCsvIsOneBadRowAndTheNextLinesGoOn) {
   EXPECT_THAT(rows[3].fields, ElementsAre("three"));
   EXPECT_EQ(rows[4].line, 5);
   EXPECT_THAT(rows[4].error, ::testing::HasSubstr("a quoted field is not closed"));
+}
+
+TEST(BatchFile, ARowLongerThanTheLimitIsRefusedByItsLineAndTheNextLinesGoOn) {
+  const std::string longest(BatchFile::kLongestRow, 'x');
+  // Two megabytes of one row, and a quoted field that runs over its line breaks past it.
+  const std::string huge(2u << 20, 'y');
+  std::string quoted_lines = "\"";
+  while (quoted_lines.size() <= BatchFile::kLongestRow) quoted_lines += "many\n";
+  auto rows =
+      BatchFile::parse("first\n" + longest + "\n" + huge + ",a.png\nafter\n" + quoted_lines);
+  ASSERT_GE(rows.size(), 5u);
+  EXPECT_THAT(rows[0].fields, ElementsAre("first"));
+  EXPECT_EQ(rows[1].error, "");
+  EXPECT_THAT(rows[1].fields, ElementsAre(longest));
+  EXPECT_EQ(rows[2].line, 3);
+  EXPECT_EQ(rows[2].error, "the row is longer than 4096 bytes (a logo's text is 30 characters)");
+  EXPECT_TRUE(rows[2].fields.empty());
+  EXPECT_THAT(rows[3].fields, ElementsAre("after"));
+  EXPECT_EQ(rows[4].line, 5);
+  EXPECT_EQ(rows[4].error, rows[2].error);
+}
+
+TEST(BatchFile, OnlyARegularFileIsRead) {
+  TempDir dir;
+  const HostileFiles hostile(dir.path(), ".csv", 1ull << 30);
+  EXPECT_EQ(BatchFile::read(hostile.fifo).error, "the batch file " + hostile.fifo.string() +
+                                                     " is not a regular file (a pipe or a device)");
+  EXPECT_EQ(BatchFile::read(hostile.sparse).error,
+            "the batch file " + hostile.sparse.string() + " is larger than 16777216 bytes");
+  const auto file = dir.write("teams.csv", "Wolves\n");
+  ASSERT_EQ(BatchFile::read(file).error, "");
+  EXPECT_THAT(BatchFile::read(file).rows.at(0).fields, ElementsAre("Wolves"));
 }
 
 TEST(BatchFile, AMissingFileIsOneError) {

@@ -33,5 +33,22 @@ TEST(BatchProgress, ATerminalGetsOneBarRedrawnAndOtherwisePlainLines) {
   EXPECT_EQ(plain.str().find('\r'), std::string::npos);
 }
 
+TEST(BatchProgress, WhatARowHoldsIsPrintedEscaped) {
+  std::ostringstream out, err;
+  BatchProgress bar(out, err, true, 2);
+  bar.start(1, "OWLS\x1b]0;owned\x07");
+  bar.made("logos/a\nb.png");
+  bar.failed(2, "the file name \"x\x1b[2J.png\" holds a control character");
+  bar.finish();
+  EXPECT_THAT(out.str(), ::testing::HasSubstr("OWLS\\x1b]0;owned\\x07"));
+  EXPECT_THAT(out.str(), ::testing::HasSubstr("logos/a\\nb.png"));
+  EXPECT_EQ(err.str(), "line 2: the file name \"x\\x1b[2J.png\" holds a control character\n");
+  // The bar's own escapes are the only ones written raw.
+  std::string rest = out.str();
+  for (auto at = rest.find("\r\x1b[2K"); at != std::string::npos; at = rest.find("\r\x1b[2K"))
+    rest.erase(at, 5);
+  EXPECT_EQ(rest.find('\x1b'), std::string::npos) << rest;
+}
+
 }  // namespace
 }  // namespace brenvale

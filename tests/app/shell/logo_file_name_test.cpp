@@ -19,6 +19,8 @@ TEST(LogoFileName, NamesFromTextStayInsideTheOutputFolder) {
       {"..", ""},
       {" \t ", ""},
       {"line\nbreak", "line_break.png"},
+      {"next\xC2\x85line", "next_line.png"},
+      {"esc\x1b[2J", "esc_[2J.png"},
   };
   for (const Case& c : cases) EXPECT_EQ(LogoFileName::from_text(c.text, ".png"), c.name) << c.text;
   // A long name is cut at a whole character.
@@ -35,6 +37,16 @@ TEST(LogoFileName, GivenNamesMustBePlainVisibleAndAPicture) {
   for (const char* bad :
        {"../a.png", "/tmp/a.png", "sub/a.png", "..", ".a.png", "a.gif", "a", "a\\b.png", ""})
     EXPECT_NE(LogoFileName::fault(bad), "") << bad;
+  // Control characters, which would reach a terminal or a file manager's listing raw.
+  for (const char* control : {"a\nb.png", "a\x1b[31m.png", "tab\t.png", "del\x7f.png",
+                              "c1\xC2\x9b"
+                              "2J.png",
+                              "cr\r.png"})
+    EXPECT_EQ(LogoFileName::fault(control),
+              "the file name \"" + std::string(control) +
+                  "\" holds a control character (a line break, a tab, an escape ...)")
+        << control;
+  EXPECT_EQ(LogoFileName::fault("Ωmega\xC2\xA0team.png"), "") << "a no-break space is no control";
 }
 
 TEST(LogoFileName, TellsWellFormedUtf8) {

@@ -1,3 +1,5 @@
+// The settings as a command reads them: the settings file, and the flags made from the same
+// field table on the command's CLI11 parser.
 #include "app/shell/Settings.hpp"
 
 #include <gmock/gmock.h>
@@ -5,15 +7,30 @@
 
 #include <sys/stat.h>
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <optional>
 
+#include "app/shell/CommandLine.hpp"
+#include "app/shell/SettingsFile.hpp"
+#include "app/shell/SettingsFlags.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {
 namespace {
 
 using Args = std::vector<std::string>;
+
+// The settings of a command line, read as a command reads them: its parser with the settings
+// flags, then the file and the flags over it. A fault of the command line is the error.
+SettingsLoad load(const Args& args, const Environment& env) {
+  CLI::App cli;
+  SettingsFlags flags(cli);
+  CommandLine::Parse parsed = CommandLine::parse(cli, args);
+  if (parsed.outcome != CommandLine::Outcome::Parsed)
+    return {.error = parsed.fault, .error_in_arguments = true};
+  return flags.load(env);
+}
 
 // A config home of its own, holding the default settings file when a test writes one.
 class SettingsTest : public ::testing::Test {
@@ -70,19 +87,18 @@ TEST_F(SettingsTest, FlagsWinOverTheFileAndTheFileOverDefaults) {
     TempDir scratch;
     Environment env({{"XDG_CONFIG_HOME", scratch.path().string()}});
     if (one.file) scratch.write("brenvale/settings.json", *one.file);
-    auto loaded = Settings::load(one.args, env);
+    auto loaded = load(one.args, env);
     ASSERT_EQ(loaded.error, "") << one.name;
     EXPECT_EQ(loaded.settings.asset_host, one.asset_host) << one.name;
     EXPECT_EQ(loaded.settings.ads_fill, one.ads_fill) << one.name;
     EXPECT_EQ(loaded.settings.ads_fail_to_show, one.ads_fail_to_show) << one.name;
-    EXPECT_THAT(loaded.rest, ::testing::IsEmpty()) << one.name;
   }
 }
 
 TEST_F(SettingsTest, ANamedSettingsFileReplacesTheDefaultOne) {
   write_default(R"({"StoreLink": "default-file", "AdUnitRewarded": "default-unit"})");
   auto other = scratch_.write("other.json", R"({"StoreLink": "other-file"})");
-  auto loaded = Settings::load({"--settings", other.string()}, env());
+  auto loaded = load({"--settings", other.string()}, env());
   ASSERT_EQ(loaded.error, "");
   EXPECT_EQ(loaded.file, other);
   EXPECT_EQ(loaded.settings.store_link, "other-file");
@@ -95,8 +111,7 @@ TEST_F(SettingsTest, EveryFileKeyAndFlagReachesItsField) {
     "AdUnitCentreBanner": "c", "AdUnitBottomBanner": "b", "AdUnitInterstitial": "i",
     "AdUnitAppOpen": "o", "AdsLoadDelay": 0, "AdsRewardedWatchedToEnd": false,
     "DataDir": "/d", "PicturesDir": "/p"})");
-  auto loaded =
-      Settings::load({"--ads-full-screen-seconds", "0.5", "--ad-unit-rewarded", "r"}, env());
+  auto loaded = load({"--ads-full-screen-seconds", "0.5", "--ad-unit-rewarded", "r"}, env());
   ASSERT_EQ(loaded.error, "");
   const Settings& s = loaded.settings;
   EXPECT_EQ(s.assets_url, "a.example/c.json");
@@ -112,10 +127,25 @@ TEST_F(SettingsTest, EveryFileKeyAndFlagReachesItsField) {
   EXPECT_EQ(s.pictures_dir, "/p");
 }
 
-TEST_F(SettingsTest, OtherArgumentsComeBackInOrder) {
-  auto loaded = Settings::load({"make", "--font", "x", "--ads-fill", "0.3", "out.jpg"}, env());
+// One parse reads a command's own words and the settings flags, in any order.
+TEST_F(SettingsTest, SettingsFlagsMixWithACommandsOwnOptions) {
+  CLI::App cli;
+  std::string font, output;
+  cli.add_option("output", output);
+  cli.add_option("--font", font);
+  SettingsFlags flags(cli);
+  ASSERT_EQ(
+      CommandLine::parse(cli, {"--font", "x", "--ads-fill", "0.3", "out.jpg", "--asset-host="})
+          .outcome,
+      CommandLine::Outcome::Parsed);
+  EXPECT_EQ(font, "x");
+  EXPECT_EQ(output, "out.jpg");
+  write_default(R"({"AssetHost": "file.example"})");
+  auto loaded = flags.load(env());
   ASSERT_EQ(loaded.error, "");
-  EXPECT_THAT(loaded.rest, ::testing::ElementsAre("make", "--font", "x", "out.jpg"));
+  EXPECT_EQ(loaded.settings.ads_fill, 0.3);
+  EXPECT_EQ(loaded.settings.asset_host, "")
+      << "--asset-host= leaves the host to the embedded server";
 }
 
 TEST_F(SettingsTest, AMalformedFileFailsWithOneLineNamingFileAndFault) {
@@ -150,7 +180,7 @@ TEST_F(SettingsTest, AMalformedFileFailsWithOneLineNamingFileAndFault) {
   };
   for (const auto& one : cases) {
     write_default(one.text);
-    auto loaded = Settings::load({}, env());
+    auto loaded = load({}, env());
     EXPECT_EQ(loaded.error, "settings: " + default_file() + ": " + one.fault) << one.text;
   }
 }
@@ -159,7 +189,7 @@ TEST_F(SettingsTest, UnknownKeysAreWarnedAboutAndTheRestIsRead) {
   write_default(
       "{\n  \"AssetsUrl\": \"a.example/c.json\",\n  \"AssetUrl\": \"typo\",\n"
       "  \"Ads\": {\"AdsFill\": 2}\n}");
-  auto loaded = Settings::load({}, env());
+  auto loaded = load({}, env());
   ASSERT_EQ(loaded.error, "");
   EXPECT_EQ(loaded.settings.assets_url, "a.example/c.json");
   EXPECT_EQ(loaded.settings.ads_fill, 1.0);
@@ -191,13 +221,13 @@ TEST_F(SettingsTest, BadFlagsAndMissingFilesFail) {
        "settings: " + scratch_.path().string() + ": is a folder, not a file"},
   };
   for (const auto& one : cases) {
-    auto loaded = Settings::load(one.args, env());
+    auto loaded = load(one.args, env());
     EXPECT_EQ(loaded.error, one.error) << one.args[0];
   }
 }
 
 TEST_F(SettingsTest, AMissingDefaultFileIsNoFault) {
-  auto loaded = Settings::load({}, env());
+  auto loaded = load({}, env());
   EXPECT_EQ(loaded.error, "");
   EXPECT_EQ(loaded.file, default_file());
 }
@@ -206,10 +236,11 @@ TEST_F(SettingsTest, OnlyARegularFileOfAtMostAMebibyteIsRead) {
   const auto fifo = scratch_.path() / "fifo.json";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const auto large = scratch_.write(
-      "large.json", "{\"StoreLink\": \"" + std::string(Settings::kMaxFileBytes, 'x') + "\"}");
-  const auto at_limit = scratch_.write(
-      "at-limit.json", "{\"StoreLink\": \"x\"}" + std::string(Settings::kMaxFileBytes - 18, ' '));
-  ASSERT_EQ(std::filesystem::file_size(at_limit), Settings::kMaxFileBytes);
+      "large.json", "{\"StoreLink\": \"" + std::string(SettingsFile::kMaxFileBytes, 'x') + "\"}");
+  const auto at_limit =
+      scratch_.write("at-limit.json",
+                     "{\"StoreLink\": \"x\"}" + std::string(SettingsFile::kMaxFileBytes - 18, ' '));
+  ASSERT_EQ(std::filesystem::file_size(at_limit), SettingsFile::kMaxFileBytes);
   const std::string not_regular = "is not a regular file (a pipe or a device)";
   const std::string too_large = "is larger than 1048576 bytes; a settings file is a few lines";
   struct Case {
@@ -220,19 +251,19 @@ TEST_F(SettingsTest, OnlyARegularFileOfAtMostAMebibyteIsRead) {
       {large.string(), too_large},  {at_limit.string(), ""},
   };
   for (const auto& one : cases) {
-    auto loaded = Settings::load({"--settings", one.file}, env());
+    auto loaded = load({"--settings", one.file}, env());
     EXPECT_EQ(loaded.error, one.fault.empty() ? "" : "settings: " + one.file + ": " + one.fault);
     EXPECT_FALSE(loaded.error_in_arguments) << one.file;
   }
   // The default file too: a FIFO there must not hold up every start.
   std::filesystem::create_directories(scratch_.path() / "brenvale");
   std::filesystem::create_symlink(fifo, default_file());
-  EXPECT_EQ(Settings::load({}, env()).error, "settings: " + default_file() + ": " + not_regular);
+  EXPECT_EQ(load({}, env()).error, "settings: " + default_file() + ": " + not_regular);
 }
 
 TEST_F(SettingsTest, WithoutHomeTheDefaultFileIsSkippedWithAHint) {
   for (const Environment& bare : {Environment(), Environment({{"HOME", ""}})}) {
-    auto loaded = Settings::load({"--ads-fill", "0.5", "--data-dir", "/d"}, bare);
+    auto loaded = load({"--ads-fill", "0.5", "--data-dir", "/d"}, bare);
     EXPECT_EQ(loaded.error, "");
     EXPECT_EQ(loaded.settings.ads_fill, 0.5);
     EXPECT_EQ(loaded.settings.data_dir, "/d");
@@ -241,7 +272,7 @@ TEST_F(SettingsTest, WithoutHomeTheDefaultFileIsSkippedWithAHint) {
         ::testing::ElementsAre("settings: no settings file read: HOME is not set (needed because "
                                "XDG_CONFIG_HOME is not); name one with --settings FILE"));
   }
-  auto bad_flag = Settings::load({"--ads-fill", "2"}, Environment());
+  auto bad_flag = load({"--ads-fill", "2"}, Environment());
   EXPECT_EQ(bad_flag.error, "settings: --ads-fill must be a number from 0 to 1 (got \"2\")");
   EXPECT_TRUE(bad_flag.error_in_arguments);
 }
@@ -265,14 +296,19 @@ TEST(Settings, EmptyAddressesComeFromTheAssetHost) {
   EXPECT_EQ(remote.promotion_url, "https://promo.example/ads.json");
 }
 
-TEST(Settings, UsageListsEveryFlagWithItsKey) {
-  const std::string usage = Settings::usage();
+TEST(Settings, HelpListsEveryFlagWithItsKey) {
+  CLI::App cli;
+  SettingsFlags flags(cli);
+  const std::string usage = cli.help();
   for (const char* part :
        {"--settings FILE", "--assets-url ADDRESS", "[AssetsUrl]", "--asset-host",
         "--notification-url", "--promotion-url", "--store-link", "--ad-unit-centre-banner",
         "--ad-unit-app-open", "--ads-fill", "(default 1)", "--ads-rewarded-watched-to-end",
         "--data-dir", "--pictures-dir"})
     EXPECT_THAT(usage, ::testing::HasSubstr(part));
+  for (const SettingsFields::Field& field : SettingsFields::all())
+    EXPECT_THAT(
+        usage, ::testing::HasSubstr(std::string(field.flag) + " " + std::string(field.value_name)));
 }
 
 }  // namespace

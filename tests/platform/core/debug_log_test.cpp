@@ -95,6 +95,24 @@ TEST(DebugLog, AnErrorAndAPlainLineOfTheSameTextAreNotOneRun) {
   EXPECT_EQ(TempDir::read_text(path), "x\nerror: x\n");
 }
 
+// A downloaded document's bytes reach log lines (a parse error quotes what it read): every
+// reader gets them as valid UTF-8.
+TEST(DebugLog, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
+  TempDir dir;
+  const std::string path = dir.file("brenvale.log");
+  {
+    DebugLog log;
+    ASSERT_TRUE(log.open_file(path));
+    log.error("catalog: last read: '\"Fire\xFF\xC0'");
+    log.log("Ночь\xE9");
+    EXPECT_EQ(log.lines(), (std::vector<LogLine>{{"catalog: last read: '\"Fire\uFFFD\uFFFD'", true},
+                                                 {"Ночь\uFFFD", false}}));
+    EXPECT_TRUE(log.contains("Ночь\uFFFD"));
+  }
+  EXPECT_EQ(TempDir::read_text(path),
+            "error: catalog: last read: '\"Fire\uFFFD\uFFFD'\nНочь\uFFFD\n");
+}
+
 TEST(DebugLog, AFileThatCannotBeOpenedIsSaidSoAndMemoryGoesOn) {
   TempDir dir;
   DebugLog log;

@@ -320,10 +320,12 @@ class DriverWaiting : public ::testing::Test {
   // Saves a small picture as Logo.png; the handler notes where it went.
   void save() {
     auto picture = std::make_shared<Texture>(64, 64);
-    ASSERT_EQ(saver_->save(picture, "Album", "Logo.png",
-                           [this](bool ok, std::string path) {
-                             if (ok) stored_ = path;
-                           }),
+    ASSERT_EQ(saver_
+                  ->save(picture, "Album", "Logo.png",
+                         [this](bool ok, std::string path, std::string) {
+                           if (ok) stored_ = path;
+                         })
+                  .state,
               PermissionState::Granted);
   }
 
@@ -352,14 +354,14 @@ TEST_F(DriverWaiting, AWaitRunsFramesUntilTheNodeShowsAndNoneOnceItDoes) {
 // The button is made by the save's handler, which comes once the saver's thread has written
 // the file: real time must pass between the frames for it.
 TEST_F(DriverWaiting, ATapOnANodeThatComesLaterWaitsForItAndTapsIt) {
-  auto make_button = [this](bool ok, std::string) {
+  auto make_button = [this](bool ok, std::string, std::string) {
     if (!ok) return;
     Node& b = screen_.engine.find("Canvas")->create_child("Later");
     b.rect().place({0.5f, 0.5f}, {0, 0}, {80, 40});
     b.add_component<ImageView>();
     b.add_component<Button>().add_listener([this] { clicked_.push_back("Later"); });
   };
-  ASSERT_EQ(saver_->save(std::make_shared<Texture>(64, 64), "Album", "Logo.png", make_button),
+  ASSERT_EQ(saver_->save(std::make_shared<Texture>(64, 64), "Album", "Logo.png", make_button).state,
             PermissionState::Granted);
   Run r = run(R"([{"tap": "Canvas/Later"}])");
   EXPECT_EQ(r.code, 0) << r.error;

@@ -140,11 +140,13 @@ void save_pictures(const std::string& pictures, int first, FILE* report) {
     auto texture = std::make_shared<Texture>(picture(i));
     bool stored = false;
     std::string path;
-    if (saver.save(texture, kAlbum, "Logo-" + std::to_string(i) + ".png",
-                   [&](bool ok, std::string p) {
-                     stored = ok;
-                     path = std::move(p);
-                   }) != PermissionState::Granted)
+    if (saver
+            .save(texture, kAlbum, "Logo-" + std::to_string(i) + ".png",
+                  [&](bool ok, std::string p, std::string) {
+                    stored = ok;
+                    path = std::move(p);
+                  })
+            .state != PermissionState::Granted)
       return;
     saver.wait_idle();
     ui.run_pending();

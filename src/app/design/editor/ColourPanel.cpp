@@ -52,6 +52,10 @@ Node& swatch(Node& parent, int i) {
 
 }  // namespace
 
+const std::array<Color, 12>& ColourPanel::swatch_colours() {
+  return kSwatches;
+}
+
 SpritePtr ColourPanel::indicator_picture(bool top) {
   auto t = std::make_shared<Texture>(32, 32, PixelFormat::RGBA32);
   for (int y = 0; y < 32; ++y)

@@ -2,8 +2,10 @@
 // and default buttons, and the indicator of which half of a gradient the next tap sets.
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Object.hpp"
 
@@ -26,6 +28,8 @@ class ColourPanel {
   static Node& build(Node& parent, ColourPanelParts& out);
   // A small picture of a two-band gradient with the top (or bottom) band lit.
   static SpritePtr indicator_picture(bool top);
+  // The swatches' colours, in their order (white first, black last).
+  static const std::array<Color, 12>& swatch_colours();
 };
 
 }  // namespace brenvale

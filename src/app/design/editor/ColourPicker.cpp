@@ -45,7 +45,7 @@ Node& ColourPicker::build(Node& colours, ColourPanelParts& out) {
   choice(card, "Bottom", "BOTTOM", kColumnX, 76);
   choice(card, "Outline", "OUTLINE", kColumnX + 82, 76);
   out.swatches.push_back(&swatch(card));
-  hex_field(card);
+  hex_field(card, {kColumnX + 10, 8});
   TextView& message = Widgets::text(card, "Message", "", 12, {kColumnX, -24}, {248, 16});
   message.set_color(kRefused);
   width_row(card);
@@ -88,9 +88,9 @@ Node& ColourPicker::swatch(Node& card) {
   return s;
 }
 
-Node& ColourPicker::hex_field(Node& card) {
+Node& ColourPicker::hex_field(Node& card, Vec2 at) {
   Node& entry = card.create_child("Hex");
-  entry.rect().place({0.5f, 0.5f}, {kColumnX + 10, 8}, {132, 34});
+  entry.rect().place({0.5f, 0.5f}, at, {132, 34});
   auto& face = Widgets::panel(entry, kFieldTop, kFieldBottom, 12);
   face.set_border(2, kQuietBorder);
   entry.add_component<ClipArea>();  // a long code scrolls inside the field
@@ -105,7 +105,7 @@ Node& ColourPicker::hex_field(Node& card) {
   placeholder.set_color({1, 1, 1, 0.35f});
   field.set_text_view(&text);
   field.set_placeholder(&placeholder.node());
-  Node& set = Widgets::button(card, "Set", "SET", {kColumnX + 104, 8}, {52, 34});
+  Node& set = Widgets::button(card, "Set", "SET", {at.x + 94, at.y}, {52, 34});
   set.child(0)->get_component<TextView>()->set_font_size(13);
   return entry;
 }

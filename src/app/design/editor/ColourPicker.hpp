@@ -4,6 +4,8 @@
 // the CUSTOM button under them brings it up and takes it away.
 #pragma once
 
+#include "platform/core/Math.hpp"
+
 namespace brenvale {
 
 class Node;
@@ -16,11 +18,12 @@ class ColourPicker {
   static Node& build(Node& colours, ColourPanelParts& out);
   // Puts the colour entry on the card and fills its fields; after the swatches are bound.
   static void bind(ColourPanelParts& parts);
+  // A hex code's field "Hex" centred at at, with its button "Set" beside it.
+  static Node& hex_field(Node& card, Vec2 at);
 
  private:
   static Node& choice(Node& card, const char* name, const char* label, float x, float width);
   static Node& swatch(Node& card);
-  static Node& hex_field(Node& card);
   static Node& width_row(Node& card);
   static void build_toggle(Node& colours, Node& card);
 };

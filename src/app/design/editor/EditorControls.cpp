@@ -4,17 +4,22 @@
 #include <cassert>
 #include <cctype>
 
+#include "app/design/editor/DisplayFonts.hpp"
 #include "app/design/editor/FontRow.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
 #include "catalog/AssetManager.hpp"
 #include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextField.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "warp/SliderController.hpp"
+#include "warp/WarpTextExample.hpp"
+#include "workspace/EffectsEditor.hpp"
 #include "workspace/HexColour.hpp"
+#include "workspace/Tagline.hpp"
 #include "workspace/Uimanager.hpp"
 #include "workspace/fontselector.hpp"
 
@@ -26,6 +31,8 @@ constexpr const char* kFonts = "Editor/Styling/Fonts";
 constexpr const char* kPresets = "Editor/Styling/LayoutDrop/Presets";
 constexpr const char* kColours = "Editor/Styling/ColourDrop/Colours";
 constexpr const char* kWarp = "Editor/Styling/WarpDrop/Warp";
+constexpr const char* kEffects = "Editor/Styling/EffectsDrop/Effects";
+constexpr const char* kTagline = "Editor/Styling/LayoutDrop/Tagline";
 // The emblem buttons' listeners: the picture into the logo, then the panel down.
 constexpr std::size_t kEmblemActions = 2;
 
@@ -90,21 +97,24 @@ std::string EditorControls::choose_font(const FontAssetPtr& font) {
 
 std::vector<std::string> EditorControls::font_names() const {
   std::vector<std::string> names;
-  find(kFonts).for_each_child([&](Node& c) {
-    if (auto* f = c.get_component<fontselector>(); f && f->font) names.push_back(f->font->name());
-  });
+  for (Node* swatch : FontRow::swatches(find(kFonts)))
+    if (auto* f = swatch->get_component<fontselector>(); f && f->font)
+      names.push_back(DisplayFonts::name_of(*f->font));
   return names;
 }
 
 std::string EditorControls::choose_font_named(const std::string& name) {
   const std::string wanted = lower(name);
+  auto named = [&](const std::string& have) {
+    return have == wanted || have.starts_with(wanted + " ");
+  };
   Node* chosen = nullptr;
-  find(kFonts).for_each_child([&](Node& c) {
-    auto* f = c.get_component<fontselector>();
-    if (chosen || !f || !f->font) return;
-    const std::string have = lower(f->font->name());
-    if (have == wanted || have.starts_with(wanted + " ")) chosen = &c;
-  });
+  for (Node* swatch : FontRow::swatches(find(kFonts))) {
+    auto* f = swatch->get_component<fontselector>();
+    if (chosen || !f || !f->font) continue;
+    if (named(lower(DisplayFonts::name_of(*f->font))) || named(lower(f->font->name())))
+      chosen = swatch;
+  }
   if (!chosen) return "no font named \"" + name + "\"; the fonts are " + listed(font_names());
   tap(*chosen);
   return {};
@@ -153,13 +163,27 @@ void EditorControls::set_warp_mode(bool arc) {
   if (deform == arc) tap(find(std::string(kWarp) + "/Mode"));
 }
 
+void EditorControls::set_warp_shape(WarpShape shape) {
+  const char* name = shape == WarpShape::Circle ? "Circle" : "Wave";
+  auto* warp = engine_.find_component<WarpTextExample>(true);
+  if (shape == WarpShape::Arc || shape == WarpShape::Squeeze) {
+    // Out of a circle or a wave first: the switch knows only the arc and the squeeze.
+    if (warp && warp->shape() != WarpShape::Arc && warp->wraptype)
+      tap(find(std::string(kWarp) + "/WrapLabel"));
+    set_warp_mode(shape == WarpShape::Arc);
+    return;
+  }
+  if (!warp || warp->shape() != shape) tap(find(std::string(kWarp) + "/" + name));
+}
+
 std::string EditorControls::slide(const char* row, float value) {
   return set_slider(find(std::string(kWarp) + "/" + row + "/Slider"), lower(row), value);
 }
 
 std::string EditorControls::set_slider(Node& node, const std::string& what, float value) {
   auto* slider = node.get_component<Slider>();
-  if (!slider->interactable()) return "the " + what + " slider works in arc mode only";
+  if (!slider->interactable())
+    return "the " + what + " slider works in arc mode only (the arc, the circle and the wave)";
   if (!(value >= slider->min_value() && value <= slider->max_value()))
     return "the " + what + " goes from " + shown(slider->min_value()) + " to " +
            shown(slider->max_value()) + ", not " + shown(value);
@@ -184,8 +208,37 @@ std::string EditorControls::outline_width(float width) {
   return set_slider(find(std::string(kColours) + "/Custom/Width"), "outline's width", width);
 }
 
+std::string EditorControls::set_effects(const TextEffects& wanted) {
+  auto* editor = find(kEffects).get_component<EffectsEditor>();
+  TextEffects e = wanted;
+  for (int k = 0; k < EffectsEditor::kKinds; ++k) {
+    const auto kind = static_cast<EffectsEditor::Kind>(k);
+    if (!EffectsEditor::on(e, kind)) continue;
+    const EffectsEditor::Page& page = editor->pages[static_cast<std::size_t>(k)];
+    tap(*page.tab);
+    TextEffects now = editor->text->effects();
+    if (!EffectsEditor::on(now, kind)) tap(*page.toggle);
+    editor->hexfield->set_text(HexColour::format(EffectsEditor::colour(e, kind)));
+    tap(find(std::string(kEffects) + "/Set"));
+    if (std::string refused = editor->message->text(); !refused.empty()) return refused;
+    const auto names = EffectsEditor::numbers(kind);
+    const auto values = EffectsEditor::fields(e, kind);
+    for (std::size_t i = 0; i < names.size() && names[i]; ++i)
+      if (std::string fault =
+              set_slider(page.sliders[i]->node(), std::string("effect's ") + names[i], *values[i]);
+          !fault.empty())
+        return fault;
+  }
+  return {};
+}
+
 void EditorControls::set_emblem(TexturePtr picture) {
   if (Uimanager::instance) Uimanager::instance->setsprite(std::move(picture));
+}
+
+void EditorControls::place_emblem(const EmblemPlacement& p) {
+  tap(find(p.in_front ? "Editor/Emblem/Front" : "Editor/Emblem/Behind"));
+  if (Uimanager::instance) Uimanager::instance->place_emblem(p);
 }
 
 Node* EditorControls::category_button(const std::string& name) const {
@@ -251,6 +304,48 @@ std::string EditorControls::choose_emblem(int number) {
 
 bool EditorControls::moving() const {
   return engine_.tweens().active() > 0;
+}
+
+// The tag line.
+
+std::string EditorControls::set_tagline(const std::string& text) {
+  auto* field = find(std::string(kTagline) + "/Entry").get_component<TextField>();
+  if (field->character_limit > 0 && characters(text) > field->character_limit)
+    return "the tag line has " + std::to_string(characters(text)) + " characters; it takes " +
+           std::to_string(field->character_limit) + " at most";
+  field->set_text(text);
+  tap(find(std::string(kTagline) + "/Set"));
+  return {};
+}
+
+std::string EditorControls::choose_tagline_font_named(const std::string& name) {
+  Node& button = find(std::string(kTagline) + "/Font");
+  auto* shown_name = button.child(0)->get_component<TextView>();
+  const std::string wanted = lower(name);
+  std::vector<std::string> seen;
+  // One round of the button's fonts, the logo's own among them.
+  for (std::size_t i = 0; i <= FontRow::kMostFonts + 1; ++i) {
+    const std::string have = lower(shown_name->text());
+    if (have == wanted || have.starts_with(wanted + " ")) return {};
+    if (!seen.empty() && shown_name->text() == seen.front()) break;
+    seen.push_back(shown_name->text());
+    tap(button);
+    engine_.frame();  // the button shows the font it gave
+  }
+  return "no font named \"" + name + "\" for the tag line; its fonts are " + listed(seen);
+}
+
+void EditorControls::choose_tagline_font(const FontAssetPtr& font) {
+  if (Tagline* t = tagline()) t->set_font(font->path());
+  if (Uimanager::instance) Uimanager::instance->fit_text();
+}
+
+void EditorControls::tagline_colour(Color c) {
+  if (Tagline* t = tagline()) t->set_colour(c);
+}
+
+Tagline* EditorControls::tagline() const {
+  return find("Editor/Box/TextHolder/Tagline").get_component<Tagline>();
 }
 
 }  // namespace brenvale

@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "history/EmblemPlacement.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/engine/text/FontAsset.hpp"
+#include "platform/engine/text/TextEffects.hpp"
+#include "warp/WarpShape.hpp"
 
 namespace brenvale {
 
 class Engine;
 class Node;
+class Tagline;
 
 class EditorControls {
  public:
@@ -24,6 +28,7 @@ class EditorControls {
   static constexpr const char* kBend = "Bend";
   static constexpr const char* kWidth = "Width";
   static constexpr const char* kHeight = "Height";
+  static constexpr const char* kSpacing = "Spacing";
 
   // engine runs the editor screen; it must outlive this.
   explicit EditorControls(Engine& engine);
@@ -35,7 +40,8 @@ class EditorControls {
   // Taps the font's swatch, giving it one at the end of the row first when it has none.
   std::string choose_font(const FontAssetPtr& font);
   // The swatch whose font is named so (case aside), or whose name starts with name and a
-  // space ("Bebas Neue" for "Bebas Neue Bold").
+  // space ("Bebas Neue" for "Bebas Neue Bold"): the row's name for a display face, or the
+  // name its file gives.
   std::string choose_font_named(const std::string& name);
   // Taps the layout's page button, then the layout.
   std::string apply_preset(const std::string& name);
@@ -45,7 +51,11 @@ class EditorControls {
   void gradient(Color top, Color bottom);
   // Taps the mode switch when the mode in force is not the one asked for.
   void set_warp_mode(bool arc);
-  // Puts the slider of the row (kBend, kWidth, kHeight) at value; the bend only in arc mode.
+  // The arc and the squeeze as set_warp_mode sets them; the circle and the wave by a tap on
+  // their names, when they are not in force.
+  void set_warp_shape(WarpShape shape);
+  // Puts the slider of the row (kBend, kWidth, kHeight, kSpacing) at value; the bend only in
+  // wrap mode (the arc, the circle, the wave).
   std::string slide(const char* row, float value);
   // CUSTOM, when the custom colour card is down. Its entry takes colours from the next frame.
   void show_custom_colours();
@@ -54,8 +64,15 @@ class EditorControls {
   std::string outline(Color c);
   // The card's width slider at width; the entry puts it on the outline at the next frame.
   std::string outline_width(float width);
+  // In the EFFECTS drop-down, for each effect that effects turns on: its tab, its switch, its
+  // colour's code and SET, and its sliders; the editor puts them on the text at the next
+  // frame. Refused as the controls refuse a value.
+  std::string set_effects(const TextEffects& effects);
   // The logo picture takes picture, as an emblem's tap gives it.
   void set_emblem(TexturePtr picture);
+  // The emblem takes p: FRONT or BEHIND tapped, then its place, size, turn and tint put on it
+  // as a design put back by undo puts them (any tint, not only the swatches').
+  void place_emblem(const EmblemPlacement& p);
 
   // Emblems come in two taps: the category, then its emblem once its button has its picture.
   // True once the category's button takes taps (a catalog one after its icon arrived).
@@ -71,18 +88,30 @@ class EditorControls {
   // The category names that take taps now, the built-in one first.
   std::vector<std::string> category_names() const;
 
-  // The fonts of the row, as choose_font_named takes them.
+  // The fonts of the row, as choose_font_named takes them (display faces by the row's name).
   std::vector<std::string> font_names() const;
   // The layouts, as apply_preset takes them.
   static std::vector<std::string> preset_names();
   // True while a panel moves or a drop-down opens: what is drawn is still changing.
   bool moving() const;
 
+  // The tag line's controls in the layout drop-down.
+  // Types text into the tag line's field and taps SET TAG; refused when longer than it holds.
+  std::string set_tagline(const std::string& text);
+  // Taps the tag line's FONT until it shows the font named so (as choose_font_named matches
+  // names); refused, with the names, when it never does.
+  std::string choose_tagline_font_named(const std::string& name);
+  // The tag line takes font, one opened as the font row's own are (a font file).
+  void choose_tagline_font(const FontAssetPtr& font);
+  // The tag line takes c (any colour: the window's COLOUR steps through the swatches').
+  void tagline_colour(Color c);
+
  private:
   Node& find(const std::string& path) const;
   Node* category_button(const std::string& name) const;
   Node* emblem_button(int number) const;
   void tap(Node& node) const;
+  Tagline* tagline() const;
   // The slider of node at value, what naming it in a refusal.
   std::string set_slider(Node& node, const std::string& what, float value);
   // Swatch1 shows c and is tapped, as a swatch of that colour would be.

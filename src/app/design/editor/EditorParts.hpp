@@ -18,6 +18,7 @@ class TextView;
 class ScrollView;
 class Canvas;
 class Button;
+class Tagline;
 
 class Engine;
 
@@ -28,9 +29,11 @@ struct FlowParts {
   Handle<Node> back, next, controlobjec, btnpanel;
   Handle<Node> colorpanel, wrapPanel;
   Handle<Node> colour_header, warp_header;
-  Handle<Node> layout_header, layout_drop;  // the presets' drop-down, the design's own
+  Handle<Node> layout_header, layout_drop;    // the presets' drop-down, the design's own
+  Handle<Node> effects_header, effects_drop;  // the text effects' drop-down, likewise
   Handle<Node> save, share;
-  Handle<Node> saving;  // the saving overlay, with its animator
+  Handle<Node> saving;     // the saving overlay, with its animator
+  Handle<Node> not_saved;  // the notice that a save stored nothing: a plate and its "Why"
 };
 
 // The catalog's designer fields: templates, the rows they fill, the "Downloading" line.
@@ -49,6 +52,7 @@ struct EditorParts {
   Handle<Node> textrect;  // holder of the logo text: presets place it, gestures move it
   Handle<Node> text;      // the logo text's own node (label and warp engine)
   Handle<RichTextLabel> maintext;
+  Handle<Tagline> tagline;  // in the text's rectangle
   Handle<RawImageView> mainLogo;
   Handle<Node> textpanel;
   Handle<TextView> editext;
@@ -60,7 +64,9 @@ struct EditorParts {
   Handle<Node> fingergestue_gameobject;
   Handle<Node> Rateuspanel;
   Handle<Node> rewardpanel;
-  Handle<Node> banners;  // the banner areas, which carry the banner switch
+  Handle<Node> gallery_question;  // DELETE's question, over the gallery
+  Handle<Node> sizespanel;        // the finish step's card of sizes by use
+  Handle<Node> banners;           // the banner areas, which carry the banner switch
   Handle<Button> gestures_on;
   Handle<Button> gestures_off;
   std::vector<FontAssetPtr> fonts;  // the font row's, in order

@@ -1,4 +1,4 @@
-// The editor's look: its colours and fonts, in one place so the parts agree.
+// The editor's look: its colours, in one place so the parts agree (its fonts: DisplayFonts).
 #pragma once
 
 #include <string>
@@ -16,16 +16,6 @@ struct EditorStyle {
   static constexpr Color kAccentDeep{0.92f, 0.30f, 0.10f, 1};
   static constexpr Color kMuted{0.62f, 0.63f, 0.75f, 1};
   static constexpr Color kTabIdle{0.20f, 0.19f, 0.32f, 1};
-
-  // The display fonts of the font panel, by file; the first is the logo text's at start.
-  static constexpr const char* kFonts[] = {
-      "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf",
-      "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf",
-      "/usr/share/fonts/opentype/lobster/lobster.otf",
-      "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
-      "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf",
-      "/usr/share/fonts/truetype/blankenburg/Blankenburg_UNZ1A.ttf",
-  };
 };
 
 }  // namespace brenvale

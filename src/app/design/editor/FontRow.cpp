@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app/design/Widgets.hpp"
+#include "app/design/editor/DisplayFonts.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/GridLayout.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -19,25 +21,29 @@ namespace brenvale {
 
 namespace {
 
-constexpr std::size_t kRows = 3;
-constexpr float kStep = 145;  // from one swatch to the next, three a row
+constexpr int kRows = 3;
+constexpr float kStep = 145;  // from one swatch to the next, three columns in view
 constexpr float kRowStep = 62;
 constexpr float kGap = 9;          // between two swatches
-constexpr float kSampleSize = 30;  // the "Logo" sample, in a swatch of the full width
+constexpr float kSampleSize = 30;  // the "Logo" sample
+constexpr float kSwatchHeight = 54;
+constexpr float kMargin = 6;  // room for the mark's ring around a swatch
+// Wider than three columns, so the edge of a fourth shows that the row scrolls.
+constexpr float kViewWidth = 460;
+constexpr float kViewHeight = (kRows - 1) * kRowStep + kSwatchHeight + 2 * kMargin;
+constexpr float kTop = 45;  // the first row's top edge, in the row's units
 
-bool is_swatch(const Node& n) {
-  return n.name().starts_with("Font");
-}
-
-std::vector<Node*> swatches(Node& row) {
-  std::vector<Node*> out;
-  row.for_each_child([&](Node& c) {
-    if (is_swatch(c)) out.push_back(&c);
-  });
-  return out;
+Node& holder(Node& row) {
+  return *row.find("Scroll/Content");
 }
 
 }  // namespace
+
+std::vector<Node*> FontRow::swatches(Node& row) {
+  std::vector<Node*> out;
+  holder(row).for_each_child([&](Node& c) { out.push_back(&c); });
+  return out;
+}
 
 Node& FontRow::build(Node& panel, EditorParts& parts) {
   Node& row = panel.create_child("Fonts");
@@ -48,7 +54,13 @@ Node& FontRow::build(Node& panel, EditorParts& parts) {
   TextView& name = Widgets::text(row, "Name", "", 15, {110, 57}, {220, 24});
   name.set_color(EditorStyle::kAccent);
   name.set_align(TextAlign::Right);
-  if (!parts.fonts.empty()) name.set_text(parts.fonts[0]->name());
+  if (!parts.fonts.empty()) name.set_text(DisplayFonts::name_of(*parts.fonts[0]));
+  // Column by column, three swatches each, so the first nine are in view unscrolled.
+  Node& content = GridLayout::scroll_grid(row, {0, kTop + kMargin - kViewHeight / 2},
+                                          {kViewWidth, kViewHeight}, true, {kStep, kRowStep}, 0);
+  auto* grid = content.get_component<GridLayout>();
+  grid->rows = kRows;
+  grid->margin = kMargin;
   for (std::size_t i = 0; i < parts.fonts.size(); ++i) {
     if (i == kMostFonts) {
       parts.engine->log().error("font row: " + std::to_string(parts.fonts.size() - kMostFonts) +
@@ -82,37 +94,29 @@ Node* FontRow::add(Node& row, const FontAssetPtr& font) {
 }
 
 Node& FontRow::make_swatch(Node& row, std::size_t number, const FontAssetPtr& font) {
-  Node& b = row.create_child("Font" + std::to_string(number));
+  Node& b = holder(row).create_child("Font" + std::to_string(number));
   Widgets::ring(b, "Mark", EditorStyle::kAccent);
   auto& face = Widgets::panel(b, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 14);
   face.set_border(2, {1, 1, 1, 0.12f});
   auto& button = b.add_component<Button>();
-  TextView& sample = Widgets::text(b, "Sample", "Logo", kSampleSize, {0, 0}, {130, 56});
+  b.rect().place({0, 1}, {0, 0}, {kStep - kGap, kSwatchHeight}, {0, 1});
+  TextView& sample =
+      Widgets::text(b, "Sample", "Logo", kSampleSize, {0, 0}, {kStep - kGap - 6, 56});
   sample.set_font(font);
   auto& selector = b.add_component<fontselector>();
   selector.font = font;
-  button.bind("setfont", [f = Handle<fontselector>(&selector), me = Handle<Node>(&b)] {
-    if (!f || !me) return;
-    f->setfont();
-    if (Node* r = me->parent()) show_chosen(*r, *me);
-  });
+  button.bind("setfont",
+              [f = Handle<fontselector>(&selector), me = Handle<Node>(&b), r = Handle<Node>(&row)] {
+                if (!f || !me) return;
+                f->setfont();
+                if (r) show_chosen(*r, *me);
+              });
   return b;
 }
 
+// At once, so a swatch added by code is in place before the next frame draws it.
 void FontRow::place_swatches(Node& row) {
-  std::vector<Node*> all = swatches(row);
-  const std::size_t columns = std::max<std::size_t>(3, (all.size() + kRows - 1) / kRows);
-  const float step = kStep * 3 / static_cast<float>(columns);
-  const float left = -step * static_cast<float>(columns - 1) / 2;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const float x = left + static_cast<float>(i % columns) * step;
-    // NOLINTNEXTLINE(bugprone-integer-division): i / columns is the row, truncated on purpose
-    const float y = 18 - static_cast<float>(i / columns) * kRowStep;
-    all[i]->rect().place({0.5f, 0.5f}, {x, y}, {step - kGap, 54});
-    auto* sample = all[i]->find("Sample")->get_component<TextView>();
-    sample->node().rect().place({0.5f, 0.5f}, {0, 0}, {step - kGap - 6, 56});
-    sample->set_font_size(kSampleSize * std::min(1.0f, step / kStep));
-  }
+  holder(row).get_component<GridLayout>()->on_will_draw();
 }
 
 void FontRow::show_font(Node& row, const FontAssetPtr& font) {
@@ -123,7 +127,7 @@ void FontRow::show_chosen(Node& row, Node& chosen) {
   for (Node* s : swatches(row)) s->find("Mark")->set_active(s == &chosen);
   auto* selector = chosen.get_component<fontselector>();
   if (Node* name = row.find("Name"); name && selector->font)
-    name->get_component<TextView>()->set_text(selector->font->name());
+    name->get_component<TextView>()->set_text(DisplayFonts::name_of(*selector->font));
 }
 
 }  // namespace brenvale

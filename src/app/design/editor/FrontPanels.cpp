@@ -12,8 +12,9 @@ namespace brenvale {
 
 std::function<bool()> FrontPanels::closer(const EditorParts& parts, Handle<AnimationManager> flow,
                                           LayoutDrop layout) {
-  // The reward offer is drawn over the rate prompt.
-  std::vector<Handle<Node>> prompts = {parts.rewardpanel, parts.Rateuspanel};
+  // The reward offer is drawn over the rate prompt, and both over the card of sizes.
+  std::vector<Handle<Node>> prompts = {parts.rewardpanel, parts.Rateuspanel, parts.sizespanel,
+                                       parts.gallery_question};
   return [prompts, flow = std::move(flow), layout = std::move(layout)] {
     for (const Handle<Node>& prompt : prompts) {
       if (prompt && prompt->live()) {

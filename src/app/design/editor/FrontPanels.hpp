@@ -1,6 +1,7 @@
-// What lies over the editor's panels and so takes the back key before them: the reward offer
-// and the rate prompt, in whichever step they show, then an open drop-down of the styling
-// step while that step is in view. One press closes one of them and nothing else.
+// What lies over the editor's panels and so takes the back key before them: the reward offer,
+// the rate prompt, the finish step's card of sizes and the gallery's DELETE question, in whichever
+// step they show, then an open drop-down of the styling step while that step is in view. One
+// press closes one of them and nothing else.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "app/design/editor/GridLayout.hpp"
+#include "gallery/DesignOpener.hpp"
 #include "gallery/MyCreationManager.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
@@ -38,7 +39,10 @@ void GalleryPanel::build(Node& canvas, EditorParts& parts) {
   Node& tile = build_tile(canvas, parts.engine->fonts());
 
   // The controller sits on a node of its own that is always live: the panel comes and goes.
-  auto& gallery = canvas.create_child("MyCreations").add_component<MyCreationManager>();
+  Node& holder = canvas.create_child("MyCreations");
+  auto& gallery = holder.add_component<MyCreationManager>();
+  gallery.opener = &holder.add_component<DesignOpener>();
+  gallery.deleteconfirm = panel.find("DeleteConfirm");
   gallery.img = &tile;
   gallery.mycreationpanel = &panel;
   gallery.loadingpanel = &loading;
@@ -58,6 +62,16 @@ void GalleryPanel::build(Node& canvas, EditorParts& parts) {
   Engine* engine = parts.engine;
   panel.find("Back")->get_component<Button>()->bind("back", [engine] {
     if (auto* key = engine->find_component<Backevent>()) key->back();
+  });
+  panel.find("Edit")->get_component<Button>()->bind("edit", [g] { g->edit(); });
+  // The back key closes the question first, as it closes the other prompts.
+  parts.gallery_question = gallery.deleteconfirm;
+  panel.find("Delete")->get_component<Button>()->bind("askdelete", [g] { g->askdelete(); });
+  panel.find("DeleteConfirm/Yes")->get_component<Button>()->bind("deletechosen", [g] {
+    g->deletechosen();
+  });
+  panel.find("DeleteConfirm/No")->get_component<Button>()->bind("canceldelete", [g] {
+    g->canceldelete();
   });
 }
 
@@ -81,6 +95,8 @@ Node& GalleryPanel::build_panel(Node& canvas) {
   view.set_corner_radius(12);
 
   Widgets::button(panel, "Share", "SHARE", {0, -3}, {200, 52});
+  quiet(Widgets::button(panel, "Edit", "EDIT", {-170, -3}, {116, 52}));
+  quiet(Widgets::button(panel, "Delete", "DELETE", {170, -3}, {116, 52}));
 
   Node& tiles = panel.create_child("Tiles");
   tiles.rect().place({0.5f, 0.5f}, {0, -199}, {472, 300});
@@ -89,8 +105,27 @@ Node& GalleryPanel::build_panel(Node& canvas) {
   heading.set_color(EditorStyle::kMuted);
   heading.set_align(TextAlign::Left);
   GridLayout::scroll_grid(tiles, {0, -14}, {452, 256}, false, {kTileStep, kTileStep}, 4);
+  build_delete_confirm(panel);
   panel.set_active(false);
   return panel;
+}
+
+// Over the whole gallery, so nothing else takes a tap while it asks.
+void GalleryPanel::build_delete_confirm(Node& panel) {
+  Node& ask = panel.create_child("DeleteConfirm");
+  ask.rect().stretch();
+  Widgets::panel(ask, {0, 0, 0, 0.6f}, {0, 0, 0, 0.7f}, 0);
+  Node& card = ask.create_child("Card");
+  card.rect().place({0.5f, 0.5f}, {0, 40}, {340, 180});
+  Widgets::panel(card, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 24)
+      .set_border(2, EditorStyle::kAccent);
+  Widgets::text(card, "Title", "DELETE THIS LOGO?", 20, {0, 50}, {320, 30})
+      .set_color(EditorStyle::kAccent);
+  Widgets::text(card, "Hint", "You can restore it from the trash", 13, {0, 18}, {320, 22})
+      .set_color(EditorStyle::kMuted);
+  Widgets::button(ask, "Yes", "DELETE", {-78, 0}, {136, 48});
+  quiet(Widgets::button(ask, "No", "KEEP", {78, 0}, {136, 48}));
+  ask.set_active(false);
 }
 
 Node& GalleryPanel::build_loading(Node& canvas) {

@@ -30,11 +30,16 @@ void GridLayout::on_will_draw() {
   node().for_each_child([&](Node& child) {
     int column = columns > 0 ? index % columns : index;
     int row = columns > 0 ? index / columns : 0;
-    Vec2 at{static_cast<float>(column) * step.x, -static_cast<float>(row) * step.y};
+    if (rows > 0) {
+      column = index / rows;
+      row = index % rows;
+    }
+    Vec2 at{margin + static_cast<float>(column) * step.x,
+            -(margin + static_cast<float>(row) * step.y)};
     child.rect().set_anchored_position(at);
     Vec2 size = child.rect().size();
-    extent.x = std::max(extent.x, at.x + size.x);
-    extent.y = std::max(extent.y, -at.y + size.y);
+    extent.x = std::max(extent.x, at.x + size.x + margin);
+    extent.y = std::max(extent.y, -at.y + size.y + margin);
     ++index;
   });
   // Never smaller than the viewport, so a short row stays at the top-left.

@@ -1,5 +1,6 @@
 // Places the children of a scroll view's content in rows of cells, left to right and top
-// down, and sizes the content to hold them, so the rows that code fills need no positions.
+// down (or in columns, top down and left to right), and sizes the content to hold them, so the
+// rows that code fills need no positions.
 #pragma once
 
 #include "platform/core/Math.hpp"
@@ -13,6 +14,12 @@ class GridLayout : public Cloneable<GridLayout> {
   Vec2 step{0, 0};
   // Cells per row; 0 puts every child in one row.
   int columns = 0;
+  // Cells per column, when set: each column is filled top down before the next, and columns
+  // is not read.
+  int rows = 0;
+  // Room around the cells inside the content, so what a cell draws past its edge (a selection
+  // ring) stays in view.
+  float margin = 0;
 
   // A scroll view named "Scroll" under parent at pos, with an empty "Content" laid out by a
   // grid of this step and columns; returns the content, for rows that code fills.

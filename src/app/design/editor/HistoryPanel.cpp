@@ -2,8 +2,8 @@
 #include "app/design/editor/HistoryPanel.hpp"
 
 #include "app/design/Widgets.hpp"
+#include "app/design/editor/EditorLayout.hpp"
 #include "app/design/editor/EditorParts.hpp"
-#include "app/design/editor/EditorScreen.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "app/design/editor/FontRow.hpp"
 #include "history/EditHistory.hpp"
@@ -21,7 +21,7 @@ namespace {
 
 // The column's centre: beside the capture area's left edge, level with its middle.
 constexpr float kColumnX = -194;
-constexpr float kColumnY = -56 - 368 * EditorScreen::kBoxScale / 2;
+constexpr float kColumnY = -56 - 368 * EditorLayout::kBoxScale / 2;
 
 // What shows the font and preset in force, relit from the scene after a design comes back.
 struct Markers {

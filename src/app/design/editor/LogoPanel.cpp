@@ -2,6 +2,7 @@
 #include "app/design/editor/LogoPanel.hpp"
 
 #include "app/design/Widgets.hpp"
+#include "app/design/editor/CategoryCaption.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "app/design/editor/GridLayout.hpp"
@@ -17,6 +18,9 @@ namespace brenvale {
 namespace {
 
 constexpr float kAssetsHeight = 780;
+// A category button and its name under it fill the row's height (68).
+constexpr float kCategorySize = 54;
+constexpr float kCaptionHeight = 13;
 
 TextView& heading(Node& parent, const char* name, const char* text, Vec2 pos) {
   TextView& t = Widgets::text(parent, name, text, 15, pos, {200, 22});
@@ -85,15 +89,16 @@ void LogoPanel::build_templates(Node& canvas, EditorParts& parts) {
   Node& templates = canvas.create_child("Templates");
   templates.set_active(false);
   Node& category = templates.create_child("CategoryButton");
-  category.rect().place({0, 0.5f}, {0, 0}, {64, 64}, {0, 0.5f});
-  Widgets::panel(category, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 14)
+  category.rect().place({0, 1}, {0, 0}, {kCategorySize, kCategorySize}, {0, 1});
+  Widgets::panel(category, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 12)
       .set_border(2, {1, 1, 1, 0.12f});
-  picture_view(category, 14);
+  picture_view(category, 12);
   category.add_component<Button>();
-  Node& lock = cover(category, "Lock", 0, {0, 0, 0, 0.55f}, 14);
-  TextView& badge = Widgets::text(lock, "Label", "AD", 13, {0, -18}, {40, 18});
+  Node& lock = cover(category, "Lock", 0, {0, 0, 0, 0.55f}, 12);
+  TextView& badge = Widgets::text(lock, "Label", "AD", 12, {0, -15}, {40, 16});
   badge.set_color(EditorStyle::kAccent);
   Widgets::ring(category, "Chosen", EditorStyle::kAccent);
+  build_caption(category);
   Node& asset = templates.create_child("AssetButton");
   asset.rect().place({0, 1}, {0, 0}, {104, 104}, {0, 1});
   Widgets::panel(asset, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 16);
@@ -103,6 +108,18 @@ void LogoPanel::build_templates(Node& canvas, EditorParts& parts) {
   Widgets::text(placeholder, "Label", "...", 22, {0, 0}, {80, 30}).set_color(EditorStyle::kMuted);
   parts.catalog.categorybutton = &category;
   parts.catalog.assetbutton = &asset;
+}
+
+// After the lock overlay and the chosen mark, which the catalog finds by their places; just
+// under the button, as wide as the row's step.
+void LogoPanel::build_caption(Node& category) {
+  Node& caption = category.create_child("Caption");
+  caption.rect().place({0.5f, 0}, {0, -1}, {70, kCaptionHeight}, {0.5f, 1});
+  auto& name = caption.add_component<TextView>();
+  name.set_font_size(11);
+  name.set_color(EditorStyle::kMuted);
+  name.set_elides(true);
+  caption.add_component<CategoryCaption>();
 }
 
 }  // namespace brenvale

@@ -17,6 +17,7 @@ class LogoPanel {
   static void build_categories(Node& strip, EditorParts& parts);
   static void build_assets(Node& strip, EditorParts& parts);
   static void build_templates(Node& canvas, EditorParts& parts);
+  static void build_caption(Node& category);
 };
 
 }  // namespace brenvale

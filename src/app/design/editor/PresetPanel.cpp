@@ -10,6 +10,7 @@
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
+#include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/ScrollView.hpp"
 #include "platform/engine/ui/TextView.hpp"
 
@@ -19,7 +20,7 @@ Node& PresetPanel::build(Node& parent, EditorParts& parts) {
   Node& panel = parent.create_child("Presets");
   panel.rect().stretch();
   Node& view = panel.create_child("Scroll");
-  view.rect().place({0.5f, 1}, {0, -8}, {440, 200}, {0.5f, 1});
+  view.rect().place({0.5f, 1}, {0, -8}, {440, 176}, {0.5f, 1});
   auto& scroll = view.add_component<ScrollView>();
   scroll.horizontal = false;
   for (int page = 0; page < 2; ++page) parts.packs.push_back(&build_page(view, page, parts));
@@ -28,14 +29,14 @@ Node& PresetPanel::build(Node& parent, EditorParts& parts) {
   parts.scrolrect = &scroll;
   for (int page = 0; page < 2; ++page) {
     std::string name = "Page" + std::to_string(page + 1);
-    Widgets::button(panel, name, std::to_string(page + 1), {-30.0f + 60 * page, -103}, {50, 36});
+    Widgets::button(panel, name, std::to_string(page + 1), {-203.0f + 44 * page, -72}, {40, 38});
   }
   return panel;
 }
 
 Node& PresetPanel::build_page(Node& view, int page, EditorParts& parts) {
   Node& content = view.create_child("Pack" + std::to_string(page + 1));
-  content.rect().place({0, 1}, {0, 0}, {440, 200}, {0, 1});
+  content.rect().place({0, 1}, {0, 0}, {440, 176}, {0, 1});
   const auto& designs = PresetDesigns::all();
   for (int slot = 0; slot < PresetDesigns::kPerPage; ++slot) {
     const PresetDesign& d =
@@ -47,18 +48,21 @@ Node& PresetPanel::build_page(Node& view, int page, EditorParts& parts) {
 
 Node& PresetPanel::build_preset(Node& page, const PresetDesign& d, int slot) {
   Node& b = page.create_child(d.name);
-  // NOLINTNEXTLINE(bugprone-integer-division): slot / 3 is the row, truncated on purpose
-  float x = 8 + (slot % 3) * 144.0f, y = -8 - (slot / 3) * 96.0f;
-  b.rect().place({0, 1}, {x, y}, {136, 88}, {0, 1});
+  float x = 8 + (slot % 3) * 144.0f, y = -4 - (slot / 3) * 86.0f;
+  b.rect().place({0, 1}, {x, y}, {136, 80}, {0, 1});
   auto& face = Widgets::panel(b, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 14);
   face.set_border(2, to_color(d.outline));
   b.add_component<Button>();
+  // The person's own logo in this layout, once drawn (LayoutPreviews); its colours beside it.
+  Node& preview = b.create_child("Preview");
+  preview.rect().place({0.5f, 0.5f}, {-31, 0}, {66, 66});
+  preview.add_component<RawImageView>().raycast_target = false;
   Node& swatch = b.create_child("Swatch");
-  swatch.rect().place({0.5f, 0.5f}, {0, 10}, {104, 30});
-  auto& img = Widgets::panel(swatch, d.top, d.bottom, 8);
+  swatch.rect().place({0.5f, 0.5f}, {35, -17}, {58, 12});
+  auto& img = Widgets::panel(swatch, d.top, d.bottom, 6);
   img.raycast_target = false;
   Widgets::ring(b, "Applied", EditorStyle::kAccent);
-  TextView& name = Widgets::text(b, "Name", d.name, 18, {0, -26}, {130, 26});
+  TextView& name = Widgets::text(b, "Name", d.name, 14, {35, 8}, {66, 24});
   name.set_color(EditorStyle::kMuted);
   return b;
 }

@@ -5,8 +5,10 @@
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/EffectsPanel.hpp"
 #include "app/design/editor/FontRow.hpp"
 #include "app/design/editor/PresetPanel.hpp"
+#include "app/design/editor/TaglinePanel.hpp"
 #include "app/design/editor/WarpModeLabel.hpp"
 #include "app/design/editor/WarpPanel.hpp"
 #include "platform/engine/scene/Node.hpp"
@@ -22,7 +24,8 @@ namespace {
 // Tall enough that the drop-downs, hanging from the tab row, end above the bottom banner's
 // strip.
 constexpr Vec2 kPanelSize{464, 340};
-constexpr Vec2 kHeaderSize{144, 52};
+constexpr Vec2 kHeaderSize{108, 52};
+constexpr float kHeaderStep = 113;
 constexpr float kTabsY = 136;
 
 }  // namespace
@@ -32,18 +35,24 @@ Node& StylingPanel::build(Node& canvas, EditorParts& parts) {
   // Bottom-anchored, off to the right until the next button brings it in.
   panel.rect().place({0.5f, 0}, AnimationManager::kStylingAway, kPanelSize);
   Widgets::panel(panel, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 22);
-  Node& colour = header(panel, "ColourHeader", "COLOUR", -148);
-  Node& warp = header(panel, "WarpHeader", "WARP", 0);
-  Node& layout = header(panel, "LayoutHeader", "LAYOUT", 148);
+  Node& colour = header(panel, "ColourHeader", "COLOUR", -1.5f * kHeaderStep);
+  Node& warp = header(panel, "WarpHeader", "WARP", -0.5f * kHeaderStep);
+  Node& layout = header(panel, "LayoutHeader", "LAYOUT", 0.5f * kHeaderStep);
+  Node& effects = header(panel, "EffectsHeader", "EFFECTS", 1.5f * kHeaderStep);
   parts.font_row = &FontRow::build(panel, parts);
   // The drop-downs last, so that open they are drawn over the rows below them.
-  Node& layout_drop = drop(panel, "LayoutDrop", 262);
+  Node& effects_drop = drop(panel, "EffectsDrop", 270);
+  EffectsPanel::build(effects_drop, parts);
+  Node& layout_drop = drop(panel, "LayoutDrop", 276);
   PresetPanel::build(layout_drop, parts);
+  TaglinePanel::build(layout_drop, parts);
   Node& warp_drop = drop(panel, "WarpDrop", 270);
   Node& warp_panel = WarpPanel::build(warp_drop, parts);
   auto& mode = warp.find("Mode")->add_component<WarpModeLabel>();
   mode.wrap_side = warp_panel.find("WrapLabel")->get_component<TextView>();
   mode.deform_side = warp_panel.find("DeformLabel")->get_component<TextView>();
+  mode.circle_side = warp_panel.find("Circle")->get_component<TextView>();
+  mode.wave_side = warp_panel.find("Wave")->get_component<TextView>();
   Node& colour_drop = drop(panel, "ColourDrop", 260);
   ColourPanel::build(colour_drop, parts.colours);
   build_colour_switch(*colour_drop.find("Colours"), parts);
@@ -52,6 +61,8 @@ Node& StylingPanel::build(Node& canvas, EditorParts& parts) {
   parts.flow.warp_header = &warp;
   parts.flow.layout_header = &layout;
   parts.flow.layout_drop = &layout_drop;
+  parts.flow.effects_header = &effects;
+  parts.flow.effects_drop = &effects_drop;
   parts.flow.clordroparrow = colour.find("Arrow");
   parts.flow.wraparrow = warp.find("Arrow");
   parts.flow.colorpanel = &colour_drop;
@@ -64,11 +75,11 @@ Node& StylingPanel::header(Node& panel, const char* name, const char* title, flo
   h.rect().place({0.5f, 0.5f}, {x, kTabsY}, kHeaderSize);
   Widgets::panel(h, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 14);
   h.add_component<Button>();
-  Widgets::text(h, "Title", title, 16, {-10, 10}, {112, 22});
-  TextView& mode = Widgets::text(h, "Mode", "", 12, {-10, -11}, {116, 18});
+  Widgets::text(h, "Title", title, 15, {-8, 10}, {84, 22});
+  TextView& mode = Widgets::text(h, "Mode", "", 11, {-8, -11}, {88, 18});
   mode.set_color(EditorStyle::kAccent);
   // A chevron drawn as a "V"; it turns half a circle when the drop-down opens.
-  TextView& arrow = Widgets::text(h, "Arrow", "V", 16, {56, 0}, {24, 24});
+  TextView& arrow = Widgets::text(h, "Arrow", "V", 14, {42, 0}, {20, 24});
   arrow.set_color(EditorStyle::kMuted);
   return h;
 }

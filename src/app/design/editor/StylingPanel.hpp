@@ -1,4 +1,4 @@
-// The styling step's panel: a row of three tabs (colour, warp and layout presets) whose
+// The styling step's panel: a row of four tabs (colour, warp, layout presets and effects) whose
 // drop-downs open downwards over the font row below them; closed, a drop-down is scaled flat.
 #pragma once
 

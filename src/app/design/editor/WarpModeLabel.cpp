@@ -1,5 +1,8 @@
-// Showing the warp mode.
+// Showing the warp shape.
 #include "app/design/editor/WarpModeLabel.hpp"
+
+#include <cctype>
+#include <string>
 
 #include "app/design/editor/EditorStyle.hpp"
 #include "platform/engine/scene/Node.hpp"
@@ -8,14 +11,31 @@
 
 namespace brenvale {
 
+namespace {
+
+// "ARC", "SQUEEZE", "CIRCLE", "WAVE".
+std::string title(WarpShape shape) {
+  std::string t = warp_shape_name(shape);
+  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return t;
+}
+
+void light(const Handle<TextView>& side, bool on) {
+  if (side) side->set_color(on ? EditorStyle::kAccent : EditorStyle::kMuted);
+}
+
+}  // namespace
+
 void WarpModeLabel::on_update() {
   const WarpTextExample* warp = WarpTextExample::instance.get();
   if (!warp) return;
-  const bool wrap = warp->wraptype;
+  const WarpShape shape = warp->shape();
   // Text views redraw only when their words or colour change.
-  if (auto* text = node().get_component<TextView>()) text->set_text(wrap ? "ARC" : "SQUEEZE");
-  if (wrap_side) wrap_side->set_color(wrap ? EditorStyle::kAccent : EditorStyle::kMuted);
-  if (deform_side) deform_side->set_color(wrap ? EditorStyle::kMuted : EditorStyle::kAccent);
+  if (auto* text = node().get_component<TextView>()) text->set_text(title(shape));
+  light(wrap_side, shape == WarpShape::Arc);
+  light(deform_side, shape == WarpShape::Squeeze);
+  light(circle_side, shape == WarpShape::Circle);
+  light(wave_side, shape == WarpShape::Wave);
 }
 
 }  // namespace brenvale

@@ -5,11 +5,13 @@
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Animator.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
+#include "warp/ShapeController.hpp"
 #include "warp/SliderController.hpp"
 #include "workspace/Uimanager.hpp"
 
@@ -30,9 +32,28 @@ void WarpPanel::build_row(Node& panel, const char* name, const char* title, floa
   Widgets::text(row, "Value", value, 18, {180, 0}, {80, 30});
 }
 
+namespace {
+
+// The bottom row: the names of the shapes, the switch between the first two.
+constexpr float kShapesY = -104;
+// The slider rows, from the top.
+constexpr float kRowsY[] = {100, 52, 4, -44};
+
+}  // namespace
+
+Node& WarpPanel::build_shape(Node& panel, const char* name, const char* title, float x,
+                             float width) {
+  TextView& t = Widgets::text(panel, name, title, 16, {x, kShapesY}, {width, 40});
+  t.set_color(EditorStyle::kMuted);
+  // A clear face takes the taps.
+  Widgets::panel(t.node(), {0, 0, 0, 0}, {0, 0, 0, 0}, 0);
+  t.node().add_component<Button>();
+  return t.node();
+}
+
 void WarpPanel::build_switch(Node& panel) {
   Node& sw = panel.create_child("Mode");
-  sw.rect().place({0.5f, 0.5f}, {60, -110}, {96, 44});
+  sw.rect().place({0.5f, 0.5f}, {-112, kShapesY}, {96, 44});
   Widgets::panel(sw, EditorStyle::kTabIdle, EditorStyle::kTabIdle, 22);
   sw.add_component<Button>();
   Node& knob = sw.create_child("Knob");
@@ -49,10 +70,10 @@ void WarpPanel::build_switch(Node& panel) {
     face->set_color(on ? EditorStyle::kAccent : EditorStyle::kTabIdle);
     face->set_gradient_bottom(on ? EditorStyle::kAccentDeep : EditorStyle::kTabIdle);
   });
-  TextView& wrap = Widgets::text(panel, "WrapLabel", "ARC", 16, {-20, -110}, {60, 30});
-  wrap.set_color(EditorStyle::kMuted);
-  TextView& deform = Widgets::text(panel, "DeformLabel", "SQUEEZE", 16, {150, -110}, {90, 30});
-  deform.set_color(EditorStyle::kMuted);
+  build_shape(panel, "WrapLabel", "ARC", -190, 56);
+  build_shape(panel, "DeformLabel", "SQUEEZE", -10, 92);
+  build_shape(panel, "Circle", "CIRCLE", 92, 84);
+  build_shape(panel, "Wave", "WAVE", 182, 72);
 }
 
 Node& WarpPanel::build(Node& parent, EditorParts& parts) {
@@ -60,18 +81,22 @@ Node& WarpPanel::build(Node& parent, EditorParts& parts) {
   panel.rect().stretch();
   // The controller writes a stretch label only when the stretch changes: these show the
   // unstretched text (scale 1) until then. The bend label is written in the first frame.
-  build_row(panel, "Bend", "BEND", 90, -30, 30, "");
-  build_row(panel, "Width", "WIDTH", 30, 0.4f, 2.0f, "00%");
-  build_row(panel, "Height", "HEIGHT", -30, 0.4f, 2.0f, "00%");
+  build_row(panel, "Bend", "BEND", kRowsY[0], -30, 30, "");
+  build_row(panel, "Width", "WIDTH", kRowsY[1], 0.4f, 2.0f, "00%");
+  build_row(panel, "Height", "HEIGHT", kRowsY[2], 0.4f, 2.0f, "00%");
+  // Spacing is a shape of the text as the stretch is, so it sits with it here.
+  build_row(panel, "Spacing", "SPACING", kRowsY[3], ShapeController::kTightest,
+            ShapeController::kWidest, "0.00 em");
   build_switch(panel);
   // The lock over the bend slider while deform mode is on.
   Node& lock = panel.find("Bend")->create_child("Locked");
   lock.rect().place({0.5f, 0.5f}, {10, 0}, {250, 40});
   Widgets::panel(lock, {0.05f, 0.05f, 0.09f, 0.7f}, {0.05f, 0.05f, 0.09f, 0.7f}, 12);
-  Widgets::text(lock, "Label", "ARC ONLY", 14, {0, 0}, {250, 40}).set_color(EditorStyle::kMuted);
+  Widgets::text(lock, "Label", "LOCKED IN SQUEEZE", 14, {0, 0}, {250, 40})
+      .set_color(EditorStyle::kMuted);
   lock.set_active(false);
 
-  // The controller sits beside the panel, not on it: it must follow the sliders and the
+  // The controllers sit beside the panel, not on it: they must follow the sliders and the
   // presets while its drop-down is closed.
   Node& controls = parent.create_child("WarpControls");
   auto& sc = controls.add_component<SliderController>();
@@ -95,7 +120,27 @@ Node& WarpPanel::build(Node& parent, EditorParts& parts) {
     sc.switchstatebutton();
     if (Uimanager::instance) Uimanager::instance->fit_text();
   });
+  wire_shapes(panel, controls, parts);
   return panel;
+}
+
+void WarpPanel::wire_shapes(Node& panel, Node& controls, EditorParts& parts) {
+  auto& shapes = controls.add_component<ShapeController>();
+  shapes.controls = controls.get_component<SliderController>();
+  shapes.text = parts.maintext.get();
+  shapes.spacing = panel.find("Spacing")->find("Slider")->get_component<Slider>();
+  shapes.spacing_label = panel.find("Spacing")->find("Value")->get_component<TextView>();
+  const std::pair<const char*, WarpShape> buttons[] = {{"WrapLabel", WarpShape::Arc},
+                                                       {"DeformLabel", WarpShape::Squeeze},
+                                                       {"Circle", WarpShape::Circle},
+                                                       {"Wave", WarpShape::Wave}};
+  for (auto [name, shape] : buttons) {
+    // As the switch: a shape bends the text another way, so it is fitted again.
+    panel.find(name)->get_component<Button>()->bind("choose", [&shapes, shape] {
+      shapes.choose(shape);
+      if (Uimanager::instance) Uimanager::instance->fit_text();
+    });
+  }
 }
 
 }  // namespace brenvale

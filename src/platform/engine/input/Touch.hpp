@@ -21,12 +21,13 @@ struct Touch {
 
 // What a host reports; the engine applies them at the start of the next frame.
 struct InputEvent {
-  // Command: a keyboard shortcut the host names in text ("undo", "redo").
-  enum class Kind { TouchDown, TouchMove, TouchUp, Text, Backspace, Enter, Back, Command };
+  // Command: a keyboard shortcut the host names in text ("undo", "redo"). Drop: a file
+  // dropped onto the window, its path in text.
+  enum class Kind { TouchDown, TouchMove, TouchUp, Text, Backspace, Enter, Back, Command, Drop };
   Kind kind = Kind::TouchDown;
   int touch_id = 0;
   Vec2 position;
-  std::string text;  // Text: UTF-8 typed text; Command: the command's name
+  std::string text;  // Text: UTF-8 typed text; Command: the command's name; Drop: a path
 };
 
 }  // namespace brenvale

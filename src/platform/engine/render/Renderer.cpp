@@ -88,6 +88,7 @@ DrawDigest box_inputs(const Mat4& m, Rect r, const BoxStyle& st) {
   d.add_all(r.x, r.y, r.width, r.height, st.corner_radius, st.border_width);
   for (const Color& c : {st.top, st.bottom, st.border}) d.add_all(c.r, c.g, c.b, c.a);
   d.add(st.texture).add_all(st.uv.x, st.uv.y, st.uv.width, st.uv.height);
+  if (st.tint) d.add_all(st.tint->r, st.tint->g, st.tint->b);
   return d;
 }
 
@@ -206,7 +207,7 @@ struct BoxRaster {
     if (st.texture) {
       float u = st.uv.x + (p.x - r.x) / r.width * st.uv.width;
       float v = st.uv.y + (1 - (p.y - r.y) / r.height) * st.uv.height;
-      Color s = st.texture->sample(u, v);
+      Color s = BoxStyle::tinted(st.texture->sample(u, v), st.tint);
       col = {col.r * s.r, col.g * s.g, col.b * s.b, col.a * s.a};
     }
     if (st.border_width > 0 && st.border.a > 0) {
@@ -354,9 +355,8 @@ void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::Box
     float out[4];
     Texture::mix_texels(p, ch, fx - x0, ty, out);
     constexpr float k = 1.0f / 255;
-    blend(x, y,
-          {fill.r * (out[0] * k), fill.g * (out[1] * k), fill.b * (out[2] * k),
-           fill.a * (out[3] * k)});
+    const Color s = BoxStyle::tinted({out[0] * k, out[1] * k, out[2] * k, out[3] * k}, st.tint);
+    blend(x, y, {fill.r * s.r, fill.g * s.g, fill.b * s.b, fill.a * s.a});
   }
 }
 
@@ -399,6 +399,13 @@ TexturePtr Renderer::read_pixels(Rect rect) const {
     }
   }
   return out;
+}
+
+// The luminance is Rec. 709's.
+Color BoxStyle::tinted(Color texel, const std::optional<Color>& tint) {
+  if (!tint) return texel;
+  const float lum = 0.2126f * texel.r + 0.7152f * texel.g + 0.0722f * texel.b;
+  return {tint->r * lum, tint->g * lum, tint->b * lum, texel.a};
 }
 
 }  // namespace brenvale

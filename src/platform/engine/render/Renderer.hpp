@@ -27,7 +27,9 @@ struct BoxRow;
 }  // namespace detail
 
 // How a rectangle is filled: a vertical gradient (or one colour), rounded corners, a border,
-// and an optional texture multiplied by the fill.
+// and an optional texture multiplied by the fill. A tinted texture is recoloured before that:
+// each texel's brightness (its luminance) times the tint, so white takes the tint, black stays
+// black and the shading between keeps its steps; the texel's alpha is kept.
 struct BoxStyle {
   Color top{1, 1, 1, 1};
   Color bottom{1, 1, 1, 1};
@@ -35,8 +37,11 @@ struct BoxStyle {
   float border_width = 0;   // local units, drawn inside the edge
   Color border{0, 0, 0, 0};
   const Texture* texture = nullptr;
-  Rect uv{0, 0, 1, 1};  // texture coordinates, v down
+  Rect uv{0, 0, 1, 1};        // texture coordinates, v down
+  std::optional<Color> tint;  // of the texture; its alpha is not used
   static BoxStyle solid(Color c) { return {c, c}; }
+  // A texel recoloured by tint as above (unchanged without one).
+  static Color tinted(Color texel, const std::optional<Color>& tint);
 };
 
 class Renderer {

@@ -2,43 +2,15 @@
 #include "platform/engine/scene/Engine.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace brenvale {
 
 namespace {
-// A background load takes this many frames before its screen is built.
-constexpr int kLoadFrames = 4;
-// Off-screen pictures larger than this on a side are refused: a stray scale must not
-// allocate gigabytes.
-constexpr float kMaxOffscreenSide = 16384;
-
 std::unique_ptr<Node> make_root() {
   auto root = std::make_unique<Node>("");
   root->rect().place({0, 0}, {0, 0}, {0, 0}, {0, 0});
   return root;
-}
-
-// Visits the components of the top-level nodes under root and their active descendants in
-// drawing order (a node's components, then its children), with the clips of clipping nodes
-// pushed on the renderer meanwhile.
-template <class Visit>
-void walk_drawn(Node& node, Renderer& renderer, Visit& visit) {
-  if (!node.active_self()) return;
-  bool clips = false;
-  for (const auto& c : node.components()) {
-    visit(*c);
-    clips = clips || c->clips_children();
-  }
-  if (clips) renderer.push_clip(node.rect().screen_rect());
-  node.for_each_child([&](Node& child) { walk_drawn(child, renderer, visit); });
-  if (clips) renderer.pop_clip();
-}
-
-template <class Visit>
-void walk_drawn_under(Node& root, Renderer& renderer, Visit&& visit) {
-  root.for_each_child([&](Node& top) { walk_drawn(top, renderer, visit); });
 }
 }  // namespace
 
@@ -73,27 +45,20 @@ void Engine::create_component(Component& c) {
 }
 
 void Engine::register_screen(int index, std::string name, ScreenBuilder build) {
-  screens_[index] = {std::move(name), std::move(build)};
+  screens_.register_screen(index, std::move(name), std::move(build));
 }
 
 void Engine::load_screen(int index) {
-  if (running_) {
-    requested_screen_ = index;
-  } else {
-    requested_screen_.reset();  // the latest call wins
-    replace_screen(index);
-  }
+  screens_.load(index, running_);
 }
 
 std::shared_ptr<ScreenLoad> Engine::load_screen_async(int index) {
-  pending_load_ = std::make_shared<ScreenLoad>();
-  pending_load_->index = index;
-  return pending_load_;
+  return screens_.load_async(index);
 }
 
 void Engine::replace_screen(int index) {
-  auto it = screens_.find(index);
-  if (it == screens_.end()) {
+  const ScreenBuilder* build = screens_.builder(index);
+  if (!build) {
     log_.error("no screen with build index " + std::to_string(index));
     return;
   }
@@ -104,7 +69,7 @@ void Engine::replace_screen(int index) {
   // Build detached, then attach: every node is created before any component starts.
   screen_index_ = index;
   auto tree = make_root();
-  it->second.second(*tree);
+  (*build)(*tree);
   while (tree->child_count() > 0) {
     Node* first = tree->child(0);
     screen_root_->children_.push_back(tree->detach_child(*first));
@@ -190,15 +155,15 @@ void Engine::frame(double dt) {
   run_starts();         // 2
   run_updates();        // 3
   poll_services();
-  tasks_.resume_waiting();                                       // 4
-  if (tweens_.advance(clock_.paused() ? 0 : dt)) dirty_ = true;  // 5
+  tasks_.resume_waiting();                                        // 4
+  if (tweens_.advance(clock_.paused() ? 0 : dt)) request_draw();  // 5
   layout_canvases();
   draw();                        // 6
   tasks_.resume_end_of_frame();  // 7
   draw_kept_layer();
   apply_removals();  // 8
-  apply_requested_load();
-  advance_screen_load();
+  screens_.apply_request();
+  screens_.advance_async();
   clock_.advance(dt);
   running_ = false;
 }
@@ -216,6 +181,7 @@ bool Engine::back_key_taken() {
 void Engine::apply_host_events() {
   back_key_down_ = false;
   commands_down_.clear();
+  dropped_files_.clear();
   ui_queue_.run_pending();
   std::vector<InputEvent> events;
   events.swap(pending_input_);
@@ -224,6 +190,8 @@ void Engine::apply_host_events() {
       if (!back_key_taken()) back_key_down_ = true;
     } else if (e.kind == InputEvent::Kind::Command) {
       commands_down_.push_back(std::move(e.text));
+    } else if (e.kind == InputEvent::Kind::Drop) {
+      dropped_files_.push_back(std::move(e.text));
     } else {
       input_.queue(std::move(e));
     }
@@ -295,103 +263,11 @@ void Engine::layout_canvases() {
 }
 
 void Engine::draw() {
-  drew_last_frame_ = false;
-  std::vector<Component*> live = live_components();
-  if (!dirty_)
-    dirty_ = std::ranges::any_of(live, [](const Component* c) { return c->needs_redraw(); });
-  // A capture at the end of the frame needs the screen without the kept layer drawn over it.
-  if (!dirty_ && !tasks_.end_of_frame_due()) return;
-  if (!drawing_ && !tasks_.end_of_frame_due()) {
-    redraw_all_ = true;
-    return;
-  }
-  for (Component* c : live) c->on_will_draw();
-  drew_last_frame_ = true;
-  if (!redraw_all_)
-    for (const Renderer::Saved& s : under_kept_) renderer_.restore(s);
-  under_kept_.clear();
-  DrawList now = measure(*screen_root_);
-  DirtyRegion region = damage(now);
-  redrawn_ = region.rects();
-  for (const PixelBounds& area : redrawn_) {
-    renderer_.set_region(area);
-    renderer_.clear();
-    draw_within_region(*screen_root_, now);
-  }
-  renderer_.reset_region();
-  drawn_ = std::move(now);
-  redraw_all_ = false;
-  // Drawing itself reads layout only; anything a draw call changed does not force a redraw.
-  dirty_ = false;
-}
-
-void Engine::set_drawing(bool on) {
-  drawing_ = on;
-  if (on) mark_dirty();
-}
-
-DrawList Engine::measure(Node& root) {
-  DrawList list;
-  renderer_.set_measuring(true);
-  walk_drawn_under(root, renderer_, [&](const Component& c) {
-    renderer_.begin_record(DrawDigest{}.add(c.node().draw_version()).value());
-    c.draw(renderer_);
-    Renderer::Record r = renderer_.end_record();
-    list.add({&c, r.digest, r.bounds});
-  });
-  renderer_.set_measuring(false);
-  return list;
-}
-
-DirtyRegion Engine::damage(const DrawList& now) const {
-  DirtyRegion region(renderer_.whole());
-  if (redraw_all_ || !options_.partial_redraw) {
-    region.add(renderer_.whole());
-    return region;
-  }
-  DrawList::add_changes(drawn_, now, region);
-  return region;
-}
-
-void Engine::draw_within_region(Node& root, const DrawList& list) {
-  const PixelBounds area = renderer_.clip_pixels();
-  std::size_t i = 0;
-  walk_drawn_under(root, renderer_, [&](const Component& c) {
-    if (list.items()[i++].bounds.intersects(area)) c.draw(renderer_);
-  });
+  painter_.draw_screen(*screen_root_, live_components(), tasks_.end_of_frame_due());
 }
 
 void Engine::draw_kept_layer() {
-  // The kept layer stands for the system's own surfaces (adverts, the share chooser), which
-  // sit over the app's picture and are never in what it captures.
-  if (!drew_last_frame_) return;
-  const DrawList kept = measure(*kept_root_);
-  DirtyRegion covered(renderer_.whole());
-  for (const DrawItem& item : kept.items()) covered.add(item.bounds);
-  for (const PixelBounds& area : covered.rects()) under_kept_.push_back(renderer_.save(area));
-  draw_within_region(*kept_root_, kept);
-}
-
-TexturePtr Engine::render_offscreen(Node& node, const OffscreenRender& how) const {
-  const float w = std::floor(how.area.width * how.scale);
-  const float h = std::floor(how.area.height * how.scale);
-  // Written so that NaN fails too.
-  if (!(w >= 1 && h >= 1 && w <= kMaxOffscreenSide && h <= kMaxOffscreenSide)) return nullptr;
-  Renderer target;
-  target.resize(static_cast<int>(w), static_cast<int>(h));
-  target.set_clear_color(renderer_.clear_color());
-  target.set_keeps_alpha(how.transparent);
-  target.set_view({how.area.x, how.area.y}, how.scale);
-  target.clear();
-  // Transparent: the node's own components (its background) are left out; the target is its
-  // area, so its clip adds nothing.
-  auto draw = [&target](const Component& c) { c.draw(target); };
-  if (how.transparent) {
-    walk_drawn_under(node, target, draw);
-  } else {
-    walk_drawn(node, target, draw);
-  }
-  return std::make_shared<Texture>(target.target());
+  painter_.draw_kept_layer(*kept_root_);
 }
 
 void Engine::apply_removals() {
@@ -402,24 +278,8 @@ void Engine::apply_removals() {
     if (!n || !n->parent_) continue;
     n->notify_live_changed(false);
     n->parent_->detach_child(*n);  // the returned owner destroys it here
-    dirty_ = true;
+    request_draw();
   }
-}
-
-void Engine::apply_requested_load() {
-  // A load requested by the new screen's own hooks waits for the next frame.
-  if (auto index = std::exchange(requested_screen_, std::nullopt)) replace_screen(*index);
-}
-
-void Engine::advance_screen_load() {
-  if (!pending_load_) return;
-  ScreenLoad& load = *pending_load_;
-  load.progress = std::min(0.9f, load.progress + 0.9f / kLoadFrames);
-  if (load.progress < 0.9f || !load.allow_activation) return;
-  auto finished = std::move(pending_load_);
-  replace_screen(finished->index);
-  finished->progress = 1.0f;
-  finished->done = true;
 }
 
 bool Engine::command_down(std::string_view name) const {

@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,11 +30,11 @@
 #include "platform/core/UiQueue.hpp"
 #include "platform/engine/input/InputModule.hpp"
 #include "platform/engine/input/Touch.hpp"
-#include "platform/engine/render/DirtyRegion.hpp"
-#include "platform/engine/render/DrawList.hpp"
 #include "platform/engine/render/Renderer.hpp"
+#include "platform/engine/scene/FramePainter.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/scene/ScreenLoad.hpp"
+#include "platform/engine/scene/ScreenLoader.hpp"
 #include "platform/engine/tween/TweenRunner.hpp"
 
 namespace brenvale {
@@ -66,9 +65,6 @@ struct DisplayMode {
 // The host's answer to a resolution request: the mode it puts in force (a window host may keep
 // the window a window).
 using DisplayHandler = std::function<DisplayMode(const DisplayMode& requested)>;
-
-// Builds a screen's nodes under the given root.
-using ScreenBuilder = std::function<void(Node& root)>;
 
 class Engine {
  public:
@@ -150,6 +146,8 @@ class Engine {
   void add_back_filter(std::function<bool()> filter);
   // True during the frame in which the host reported the named shortcut ("undo", "redo").
   bool command_down(std::string_view name) const;
+  // The files dropped onto the window that the host reported for this frame, in order.
+  const std::vector<std::string>& dropped_files() const { return dropped_files_; }
 
   // Runs one frame; dt is the frame's length (the clock advances by it at the end).
   void frame(double dt = Clock::kDefaultStep);
@@ -158,28 +156,26 @@ class Engine {
   TexturePtr read_pixels(Rect rect) const;
   // Draws node and its active descendants again into a picture of their own: area (screen
   // pixels, origin bottom-left) at scale target pixels a screen pixel, so the picture is as
-  // sharp as a screen that size would show it. See OffscreenRender.
-  struct OffscreenRender {
-    Rect area;
-    float scale = 1;
-    // A transparent background instead of the clear colour, and the node's own components
-    // (its background) left out: only what is drawn over it, with its alpha.
-    bool transparent = false;
-  };
-  // RGBA, top row first; null when the picture would have no whole pixel.
-  TexturePtr render_offscreen(Node& node, const OffscreenRender& how) const;
+  // sharp as a screen that size would show it. RGBA, top row first; null when the picture
+  // would have no whole pixel.
+  using OffscreenRender = FramePainter::OffscreenRender;
+  TexturePtr render_offscreen(Node& node, const OffscreenRender& how) const {
+    return painter_.render_offscreen(node, how);
+  }
   // True when the last frame drew (something had changed).
-  bool drew_last_frame() const { return drew_last_frame_; }
+  bool drew_last_frame() const { return painter_.drew_last_frame(); }
   // The next frame draws the whole screen again.
-  void mark_dirty() { dirty_ = redraw_all_ = true; }
+  void mark_dirty() { painter_.mark_dirty(); }
   // The next frame draws again where the drawing changed (nodes ask through changed()).
-  void request_draw() { dirty_ = true; }
+  void request_draw() { painter_.request_draw(); }
   // Off, frames run all but the drawing, unless an end-of-frame task is due to read the
   // pixels (that frame draws whole): for a headless job that keeps only a capture. On again,
   // the next frame draws whole.
-  void set_drawing(bool on);
+  void set_drawing(bool on) { painter_.set_drawing(on); }
   // The rectangles the last drawn frame drew again (the whole screen for a full redraw).
-  const std::vector<PixelBounds>& redrawn_last_frame() const { return redrawn_; }
+  const std::vector<PixelBounds>& redrawn_last_frame() const {
+    return painter_.redrawn_last_frame();
+  }
   void set_clear_color(Color c);
 
   // Work run in step 3 before the components (gesture recognisers).
@@ -249,15 +245,7 @@ class Engine {
   // After the end-of-frame tasks: the kept nodes over the drawn screen, which is kept where
   // they cover it, and put back before the next frame is drawn.
   void draw_kept_layer();
-  // What each component under root would draw, without drawing it.
-  DrawList measure(Node& root);
-  // Where this frame must be drawn again to show now.
-  DirtyRegion damage(const DrawList& now) const;
-  // Draws the components under root whose bounds in list meet the renderer's region.
-  void draw_within_region(Node& root, const DrawList& list);
   void apply_removals();
-  void apply_requested_load();
-  void advance_screen_load();
   void replace_screen(int index);
   void layout_canvases();
   std::vector<Component*> live_components() const;
@@ -270,6 +258,7 @@ class Engine {
   InputModule input_{*this};
   TweenRunner tweens_;
   Renderer renderer_;
+  FramePainter painter_{renderer_, options_.partial_redraw};
   Random random_;
   DisplayHandler display_handler_;
 
@@ -278,10 +267,8 @@ class Engine {
   bool fullscreen_ = false;
   int refresh_hz_ = 60;
 
-  std::map<int, std::pair<std::string, ScreenBuilder>> screens_;
+  ScreenLoader screens_{[this](int index) { replace_screen(index); }};
   int screen_index_ = -1;
-  std::optional<int> requested_screen_;
-  std::shared_ptr<ScreenLoad> pending_load_;
   bool running_ = false;  // inside a frame or a screen load
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 
@@ -294,13 +281,7 @@ class Engine {
   bool back_key_down_ = false;
   std::vector<std::function<bool()>> back_filters_;
   std::vector<std::string> commands_down_;
-  bool dirty_ = true;
-  bool redraw_all_ = true;  // the frame buffer does not hold the last drawn frame
-  bool drawing_ = true;
-  bool drew_last_frame_ = false;
-  DrawList drawn_;                           // the screen as last drawn
-  std::vector<Renderer::Saved> under_kept_;  // the screen where the kept layer covers it
-  std::vector<PixelBounds> redrawn_;
+  std::vector<std::string> dropped_files_;
   std::vector<std::function<void()>> frame_hooks_;
   std::vector<std::function<bool()>> pollers_;  // false: the service is gone
   std::vector<std::pair<std::string, std::function<std::size_t()>>> pending_checks_;

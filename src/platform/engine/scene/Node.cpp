@@ -81,6 +81,21 @@ std::size_t Node::sibling_index() const {
   return 0;
 }
 
+void Node::set_sibling_index(std::size_t index) {
+  if (!parent_ || index == sibling_index()) return;
+  std::vector<std::unique_ptr<Node>>& siblings = parent_->children_;
+  auto self = std::find_if(siblings.begin(), siblings.end(),
+                           [&](const auto& c) { return c.get() == this; });
+  std::unique_ptr<Node> owned = std::move(*self);
+  siblings.erase(self);
+  // Siblings about to go are not counted, as sibling_index() counts them.
+  auto at = siblings.begin();
+  for (std::size_t seen = 0; at != siblings.end() && seen < index; ++at)
+    if (!(*at)->destroy_pending_) ++seen;
+  siblings.insert(at, std::move(owned));
+  changed();
+}
+
 Node& Node::create_child(std::string name) {
   return add_child(std::make_unique<Node>(std::move(name)));
 }

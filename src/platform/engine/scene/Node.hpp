@@ -42,6 +42,9 @@ class Node : public Object {
   std::size_t child_count() const;
   Node* child(std::size_t index) const;
   std::size_t sibling_index() const;
+  // Moves the node to position index among its siblings (the last when index is past them),
+  // so it is drawn after the siblings before it.
+  void set_sibling_index(std::size_t index);
   template <class F>
   void for_each_child(F&& f) const {
     for (std::size_t i = 0; i < children_.size(); ++i)

@@ -2,6 +2,7 @@
 // a removed object reads as empty instead of dangling.
 #pragma once
 
+#include <cassert>
 #include <memory>
 
 namespace brenvale {
@@ -36,14 +37,21 @@ class Handle {
   Handle(T& target) : Handle(&target) {}  // NOLINT
 
   T* get() const { return alive_.expired() ? nullptr : ptr_; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Dereferencing asserts the target is there: check an empty handle first, or use get().
+  T* operator->() const { return target(); }
+  T& operator*() const { return *target(); }
   explicit operator bool() const { return get() != nullptr; }
   void reset() { *this = Handle(); }
 
   friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
 
  private:
+  T* target() const {
+    T* t = get();
+    assert(t && "an empty Handle dereferenced: its target is gone or was never set");
+    return t;
+  }
+
   T* ptr_ = nullptr;
   std::weak_ptr<const void> alive_;
 };

@@ -1,6 +1,7 @@
 // FreeType faces, HarfBuzz shaping and the SDF glyph cache.
 #include "platform/engine/text/FontAsset.hpp"
 
+#include "platform/core/RegularFile.hpp"
 #include "platform/engine/text/GlyphTable.hpp"
 #include "platform/engine/text/GlyphWorkers.hpp"
 #include "platform/engine/text/SdfFace.hpp"
@@ -129,6 +130,9 @@ struct FontAsset::Impl {
 
 FontLoad FontAsset::load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk,
                          std::shared_ptr<GlyphWorkers> workers) {
+  // FreeType opens by path and would wait on a FIFO for ever: it gets regular files only.
+  if (std::string fault = RegularFile::check(path, kMaxFileBytes); !fault.empty())
+    return {nullptr, "font " + path + ": " + fault};
   SdfFaceOpen opened = SdfFace::open(path, kSamplingSize, kSpread);
   if (!opened.face) return {nullptr, opened.error};
   auto impl = std::make_unique<Impl>();
@@ -221,6 +225,10 @@ ShapedRun FontAsset::shape(std::span<const char32_t> text, const ShapingProperti
 
 std::shared_ptr<const SdfGlyph> FontAsset::glyph(std::uint32_t glyph_index) const {
   return impl_->glyphs->get(glyph_index, *impl_->sdf_face);
+}
+
+GlyphOutline FontAsset::outline(std::uint32_t glyph_index) const {
+  return impl_->sdf_face->outline(glyph_index);
 }
 
 void FontAsset::prefetch(std::uint32_t glyph_index, bool urgent) const {

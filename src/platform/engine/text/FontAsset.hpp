@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/text/GlyphOutline.hpp"
 #include "platform/engine/text/Material.hpp"
 #include "platform/engine/text/SdfGlyph.hpp"
 
@@ -58,8 +59,12 @@ class FontAsset {
  public:
   static constexpr int kSamplingSize = 64;
   static constexpr int kSpread = 8;
+  // Font files larger than this are refused: the largest families (CJK collections) are a
+  // few tens of megabytes.
+  static constexpr std::uintmax_t kMaxFileBytes = 128ull << 20;
 
-  // Opens the font file at path (a new asset each call; FontLibrary shares them by path).
+  // Opens the font file at path, a regular file of at most kMaxFileBytes (a new asset each
+  // call; FontLibrary shares them by path).
   // Glyphs are read from disk and stored there when a disk cache is given, and prefetched
   // glyphs are made on workers when they are given.
   static FontLoad load(const std::string& path, std::shared_ptr<GlyphDiskCache> disk = nullptr,
@@ -107,6 +112,8 @@ class FontAsset {
   // when it has no outline. A prefetched glyph is taken as the worker left it (or waited for
   // while one is making it): the same texels either way.
   std::shared_ptr<const SdfGlyph> glyph(std::uint32_t glyph_index) const;
+  // The glyph's outline in texels, in the frame of its distance field (vector exports).
+  GlyphOutline outline(std::uint32_t glyph_index) const;
   // Has a worker make the glyph, so that glyph() finds it done; nothing without workers. An
   // urgent one goes before the others queued (it is about to be drawn).
   void prefetch(std::uint32_t glyph_index, bool urgent = false) const;

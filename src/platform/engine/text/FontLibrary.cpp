@@ -38,6 +38,20 @@ FontLoad FontLibrary::load(const std::string& path) {
   return loaded;
 }
 
+FontLoad FontLibrary::load_family(std::span<const std::string> files) {
+  if (files.empty()) return {nullptr, "no font file"};
+  FontLoad face = load(files.front());
+  if (!face.ok()) return face;
+  std::vector<FontAssetPtr> fallbacks;
+  for (const std::string& file : files.subspan(1))
+    if (FontLoad subset = load(file); subset.ok()) fallbacks.push_back(subset.font);
+  std::scoped_lock lock(mutex_);
+  const std::vector<FontAssetPtr>& chain = chain_locked();
+  fallbacks.insert(fallbacks.end(), chain.begin(), chain.end());
+  face.font->set_fallbacks(std::move(fallbacks));
+  return face;
+}
+
 // Opens the chain once. Each of its fonts falls back only on those after it, so no two
 // assets hold each other.
 const std::vector<FontAssetPtr>& FontLibrary::chain_locked() {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ class FontLibrary {
   // The asset of the font file at path, opened on first use with the chain as its fallbacks
   // (a font of the chain falls back on those after it); an error text when it fails.
   FontLoad load(const std::string& path);
+  // A family split by script into files, as web fonts ship (latin, then latin-ext ...): the
+  // asset of the first file, with the others' fonts before the chain among its fallbacks, so
+  // a character it lacks comes from its own family first. A further file that cannot be opened
+  // is left out; the first one's failure is the answer.
+  FontLoad load_family(std::span<const std::string> files);
   // The font of views that name none (DejaVu Sans Bold); empty when it cannot be opened.
   FontAssetPtr default_font();
 

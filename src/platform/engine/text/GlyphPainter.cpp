@@ -128,6 +128,65 @@ void trim_to_ink(Corner k[4], const SdfGlyph& g, float band_texels, float ppt) {
   std::copy(trimmed, trimmed + 4, k);
 }
 
+// The quad's corners on the target, each with its texture coordinates and its corner colour
+// times tint.
+void place_corners(const Renderer& renderer, const Mat4& world, const GlyphQuad& quad, Color tint,
+                   Corner k[4]) {
+  const float h = static_cast<float>(renderer.height());
+  const Mat4 placed = renderer.to_target(world);
+  for (int i = 0; i < 4; ++i) {
+    Vec3 s = placed.multiply_point(quad.corners[i]);
+    const Color& c = quad.colors[i];
+    k[i] = {s.x,
+            h - s.y,
+            {quad.uvs[i].x, quad.uvs[i].y, c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}};
+  }
+}
+
+// Draws the quad's two triangles (bottom-left, top-left, top-right and bottom-left, top-right,
+// bottom-right; the second leaves out the diagonal the first has drawn, the edge opposite its
+// third corner), or while measuring adds their pixels and the digest of what they draw.
+template <class Shade>
+void fill_quad(Renderer& renderer, const Corner (&k)[4], DrawDigest inputs, Shade&& shade) {
+  if (renderer.measuring()) {
+    for (const Corner& c : k) {
+      inputs.add_all(c.x, c.y);
+      for (float v : c.values) inputs.add(v);
+    }
+    renderer.measure(corner_bounds(k, 4), inputs);
+    return;
+  }
+  fill_triangle(renderer, {k[0], k[1], k[2]}, -1, shade);
+  fill_triangle(renderer, {k[0], k[2], k[3]}, 2, shade);
+}
+
+// Below this nearest value no bilinear neighbour can reach a band extent texels outside the
+// edge (16 values a texel, and a spare texel and a half).
+int skip_below(float extent_texels) {
+  return static_cast<int>(128.0f - extent_texels * 128.0f / FontAsset::kSpread - 24.0f);
+}
+
+// What a silhouette covers at distance d (texels, positive inside its edge).
+float silhouette_cover(const GlyphSilhouette& s, float d, float ramp) {
+  if (s.reach <= 0) return saturate(0.5f + d / ramp);
+  if (d >= 0) return 1;
+  float fade = 1 - saturate(-d / s.reach);
+  return fade * fade;
+}
+
+// The change of texture coordinates along a move of the quad by offset (target pixels, x right
+// and rows down), from its edges: the quad taken as the parallelogram they span.
+Vec2 uv_along(const Corner k[4], Vec2 offset) {
+  const Vec2 across{(k[2].x - k[1].x + k[3].x - k[0].x) * 0.5f,
+                    (k[2].y - k[1].y + k[3].y - k[0].y) * 0.5f};  // per unit of u
+  const Vec2 down{(k[0].x - k[1].x + k[3].x - k[2].x) * 0.5f,
+                  (k[0].y - k[1].y + k[3].y - k[2].y) * 0.5f};  // per unit of v
+  const float det = across.x * down.y - down.x * across.y;
+  if (std::fabs(det) < 1e-8f) return {0, 0};
+  return {(offset.x * down.y - down.x * offset.y) / det,
+          (across.x * offset.y - offset.x * across.y) / det};
+}
+
 }  // namespace
 
 GlyphStyle GlyphStyle::of(const Material& material) {
@@ -138,16 +197,8 @@ GlyphStyle GlyphStyle::of(const Material& material) {
 void paint_glyph(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
                  const SdfGlyph& glyph, const GlyphStyle& style) {
   if (glyph.empty()) return;
-  const float h = static_cast<float>(renderer.height());
-  const Mat4 placed = renderer.to_target(world);
   Corner k[4];
-  for (int i = 0; i < 4; ++i) {
-    Vec3 s = placed.multiply_point(quad.corners[i]);
-    const Color& c = quad.colors[i];
-    const Color& f = style.face;
-    k[i] = {
-        s.x, h - s.y, {quad.uvs[i].x, quad.uvs[i].y, c.r * f.r, c.g * f.g, c.b * f.b, c.a * f.a}};
-  }
+  place_corners(renderer, world, quad, style.face, k);
   const float ppt = pixels_per_texel(k, glyph);
   if (!(ppt > 1e-4f)) return;
   // Distances in screen pixels: value 128 is the edge, 255 is one spread inside.
@@ -156,14 +207,13 @@ void paint_glyph(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
   const Color outline = style.outline;
   if (glyph.ink_x1 <= glyph.ink_x0) return;
   trim_to_ink(k, glyph, half_band / ppt, ppt);
-  // Below this nearest value no bilinear neighbour can reach the band (16 values a texel).
-  const int skip_below = static_cast<int>(128.0f - (0.5f + half_band) / px_per_value - 24.0f);
+  const int skip = skip_below((0.5f + half_band) / ppt);
   const std::uint8_t* texels = glyph.distance.data();
   const int gw = glyph.width, gh = glyph.height;
   auto shade = [&](Vec2 uv, Color fill) -> Color {
     int nx = std::clamp(static_cast<int>(uv.x * gw), 0, gw - 1);
     int ny = std::clamp(static_cast<int>(uv.y * gh), 0, gh - 1);
-    if (texels[ny * gw + nx] < skip_below) return {0, 0, 0, 0};
+    if (texels[ny * gw + nx] < skip) return {0, 0, 0, 0};
     float d = (glyph.sample(uv.x, uv.y) - 128.0f) * px_per_value;  // positive inside
     float cover = saturate(0.5f + d + half_band);
     if (cover <= 0) return {0, 0, 0, 0};
@@ -177,20 +227,86 @@ void paint_glyph(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
     return {(fill.r * fa + outline.r * oa) * inv, (fill.g * fa + outline.g * oa) * inv,
             (fill.b * fa + outline.b * oa) * inv, a};
   };
-  if (renderer.measuring()) {
-    DrawDigest inputs;
-    for (const Corner& c : k) {
-      inputs.add_all(c.x, c.y);
-      for (float v : c.values) inputs.add(v);
+  DrawDigest inputs;
+  inputs.add(&glyph).add_all(px_per_value, half_band, outline.r, outline.g, outline.b, outline.a);
+  fill_quad(renderer, k, inputs, shade);
+}
+
+void paint_silhouette(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
+                      const SdfGlyph& glyph, const GlyphSilhouette& s) {
+  if (glyph.empty() || glyph.ink_x1 <= glyph.ink_x0 || s.colour.a <= 0) return;
+  Corner k[4];
+  place_corners(renderer, world, quad, {1, 1, 1, 1}, k);
+  const float ppt = pixels_per_texel(k, glyph);
+  if (!(ppt > 1e-4f)) return;
+  for (Corner& c : k) c.x += s.offset.x, c.y -= s.offset.y;
+  const float ramp = std::max(s.ramp, 1.0f / ppt);  // at least a pixel, so edges are smooth
+  const float extent = s.edge + (s.reach > 0 ? s.reach : ramp * 0.5f);
+  trim_to_ink(k, glyph, extent, ppt);
+  const int skip = skip_below(extent);
+  const float texels_per_value = FontAsset::kSpread / 128.0f;
+  const std::uint8_t* texels = glyph.distance.data();
+  const int gw = glyph.width, gh = glyph.height;
+  const Color colour = s.colour;
+  auto shade = [&](Vec2 uv, Color) -> Color {
+    int nx = std::clamp(static_cast<int>(uv.x * gw), 0, gw - 1);
+    int ny = std::clamp(static_cast<int>(uv.y * gh), 0, gh - 1);
+    if (texels[ny * gw + nx] < skip) return {0, 0, 0, 0};
+    float d = (glyph.sample(uv.x, uv.y) - 128.0f) * texels_per_value + s.edge;
+    float cover = silhouette_cover(s, d, ramp);
+    return {colour.r, colour.g, colour.b, cover > 0 ? colour.a * cover : 0};
+  };
+  DrawDigest inputs;
+  inputs.add(&glyph).add_all(s.edge, ramp, s.reach, colour.r, colour.g, colour.b, colour.a);
+  fill_quad(renderer, k, inputs, shade);
+}
+
+void paint_sweep(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
+                 const SdfGlyph& glyph, const GlyphSweep& s) {
+  if (glyph.empty() || glyph.ink_x1 <= glyph.ink_x0 || s.colour.a <= 0) return;
+  Corner k[4];
+  place_corners(renderer, world, quad, {1, 1, 1, 1}, k);
+  const float ppt = pixels_per_texel(k, glyph);
+  if (!(ppt > 1e-4f)) return;
+  const Vec2 end = uv_along(k, {s.offset.x, -s.offset.y});
+  const float w = static_cast<float>(glyph.width), h = static_cast<float>(glyph.height);
+  // Texels along the sweep, and the least step a sample may take: half a pixel.
+  const float length = std::hypot(end.x * w, end.y * h);
+  const float least = length > 0 ? 0.5f / (ppt * length) : 1;
+  // The ink's box grown by the smoothing and the sweep; its corners extrapolate the quad.
+  const float margin = 1 + std::max(0.0f, s.edge) + 0.5f / ppt;
+  const float u0 = (glyph.ink_x0 - margin) / w, u1 = (glyph.ink_x1 + margin) / w;
+  const float v0 = (glyph.ink_y0 - margin) / h, v1 = (glyph.ink_y1 + margin) / h;
+  const float lo_u = std::max(0.0f, u0) + std::min(0.0f, end.x);
+  const float hi_u = std::min(1.0f, u1) + std::max(0.0f, end.x);
+  const float lo_v = std::max(0.0f, v0) + std::min(0.0f, end.y);
+  const float hi_v = std::min(1.0f, v1) + std::max(0.0f, end.y);
+  Corner swept[4] = {inside(k, lo_u, hi_v), inside(k, lo_u, lo_v), inside(k, hi_u, lo_v),
+                     inside(k, hi_u, hi_v)};
+  const float px_per_value = FontAsset::kSpread / 128.0f * ppt;
+  const float edge_px = s.edge * ppt;
+  const Color c = s.colour;
+  // Along the way back from the pixel to where the glyph stood, the first place the
+  // silhouette covers it: a sample may step as far as the field says is clear.
+  auto shade = [&](Vec2 uv, Color) -> Color {
+    float cover = 0, at = 0;
+    for (float t = 0;; t = std::min(1.0f, t)) {
+      const float su = uv.x - end.x * t, sv = uv.y - end.y * t;
+      float d = -1e6f;
+      if (su > -0.5f && su < 1.5f && sv > -0.5f && sv < 1.5f)
+        d = (glyph.sample(su, sv) - 128.0f) * px_per_value + edge_px;
+      const float here = saturate(0.5f + d);
+      if (here > cover) cover = here, at = t;
+      if (cover >= 1 || t >= 1) break;
+      t += std::max(least, -d / (ppt * std::max(length, 1e-6f)));
     }
-    inputs.add(&glyph).add_all(px_per_value, half_band, outline.r, outline.g, outline.b, outline.a);
-    renderer.measure(corner_bounds(k, 4), inputs);
-    return;
-  }
-  // Two triangles, bottom-left, top-left, top-right and bottom-left, top-right, bottom-right;
-  // the second leaves out the diagonal the first has drawn (the edge opposite its third corner).
-  fill_triangle(renderer, {k[0], k[1], k[2]}, -1, shade);
-  fill_triangle(renderer, {k[0], k[2], k[3]}, 2, shade);
+    if (cover <= 0) return {0, 0, 0, 0};
+    const float shade_at = 1 - (1 - s.end_shade) * at;
+    return {c.r * shade_at, c.g * shade_at, c.b * shade_at, c.a * cover};
+  };
+  DrawDigest inputs;
+  inputs.add(&glyph).add_all(s.edge, s.end_shade, end.x, end.y, c.r, c.g, c.b, c.a);
+  fill_quad(renderer, swept, inputs, shade);
 }
 
 }  // namespace brenvale

@@ -35,4 +35,33 @@ struct GlyphQuad {
 void paint_glyph(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
                  const SdfGlyph& glyph, const GlyphStyle& style);
 
+// A glyph's silhouette in one colour, what the effects under the text are made of: covered
+// where the field lies less than edge texels outside the glyph's edge, that edge smoothed over
+// ramp texels (never less than a pixel); or, with a reach, a glow that fades from the edge to
+// nothing over reach texels. edge plus reach (or half the ramp) must stay inside the field's
+// spread, where its distances still tell.
+struct GlyphSilhouette {
+  Color colour{0, 0, 0, 1};
+  float edge = 0;
+  float ramp = 0;
+  float reach = 0;
+  Vec2 offset{0, 0};  // moves it on the target, in target pixels (x right, y up)
+};
+
+void paint_silhouette(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
+                      const SdfGlyph& glyph, const GlyphSilhouette& silhouette);
+
+// A glyph's silhouette swept along offset (target pixels, x right, y up), a solid of one colour
+// shaded from colour where the glyph stands to end_shade of it at the sweep's end: the side
+// face of an extrusion, in one pass over the pixels it covers.
+struct GlyphSweep {
+  Color colour{0, 0, 0, 1};
+  float end_shade = 1;
+  float edge = 0;  // texels outside the glyph's edge where the silhouette ends
+  Vec2 offset{0, 0};
+};
+
+void paint_sweep(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
+                 const SdfGlyph& glyph, const GlyphSweep& sweep);
+
 }  // namespace brenvale

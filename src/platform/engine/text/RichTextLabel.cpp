@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Utf8.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/GlyphPainter.hpp"
+#include "platform/engine/text/TextEffectsPainter.hpp"
 
 namespace brenvale {
 
@@ -34,7 +36,7 @@ nlohmann::json to_json(Vec3 v) {
 nlohmann::json dump_info(const TextInfo& info) {
   nlohmann::json chars = nlohmann::json::array();
   for (const CharacterInfo& c : info.characters) {
-    chars.push_back({{"character", encode_utf8(c.character)},
+    chars.push_back({{"character", Utf8::encode(c.character)},
                      {"visible", c.visible},
                      {"material_index", c.material_index},
                      {"vertex_index", c.vertex_index},
@@ -83,6 +85,12 @@ void RichTextLabel::set_font_size(float size) {
   mark_changed();
 }
 
+void RichTextLabel::set_letter_spacing(float ems) {
+  if (ems == letter_spacing_) return;
+  letter_spacing_ = ems;
+  mark_changed();
+}
+
 void RichTextLabel::set_color_gradient(ColorGradientPtr gradient) {
   gradient_ = std::move(gradient);
   mark_changed();
@@ -91,6 +99,12 @@ void RichTextLabel::set_color_gradient(ColorGradientPtr gradient) {
 MaterialPtr RichTextLabel::material() const {
   FontAssetPtr font = font_in_use();
   return font ? font->material() : nullptr;
+}
+
+void RichTextLabel::set_effects(const TextEffects& effects) {
+  if (effects == effects_) return;
+  effects_ = effects;
+  changed();
 }
 
 void RichTextLabel::set_properties_changed(bool changed) {
@@ -124,20 +138,23 @@ void RichTextLabel::force_mesh_update() {
   }
   Rect box = rect().rect();
   laid_out_size_ = font_size_;
-  float width = widest_line(shaped_, font_size_);
+  float width = widest_line(shaped_, font_size_, letter_spacing_);
   if (auto_size_ && width > box.width && width > 0)
     laid_out_size_ = std::max(min_size_, font_size_ * box.width / width);
-  std::vector<PlacedChar> placed = place_text(shaped_, laid_out_size_, box, LineAlign::Center);
+  std::vector<PlacedChar> placed =
+      place_text(shaped_, laid_out_size_, box, LineAlign::Center, letter_spacing_);
   info_.character_count = static_cast<int>(placed.size());
   info_.characters.resize(placed.size());
   const auto materials = static_cast<std::size_t>(shaped_.material_count());
   info_.meshes.resize(materials);
   quad_glyphs_.resize(materials);
+  quad_glyph_indices_.resize(materials);
   drawn_.resize(materials);
   for (std::size_t m = 0; m < materials; ++m) {
     info_.meshes[m].vertices.clear();
     info_.meshes[m].uvs.clear();
     quad_glyphs_[m].clear();
+    quad_glyph_indices_[m].clear();
   }
   for (std::size_t i = 0; i < placed.size(); ++i) {
     const ShapedChar& sc = shaped_.chars[i];
@@ -148,6 +165,7 @@ void RichTextLabel::force_mesh_update() {
     mesh.vertices.insert(mesh.vertices.end(), placed[i].corners, placed[i].corners + 4);
     mesh.uvs.insert(mesh.uvs.end(), kGlyphQuadUvs, kGlyphQuadUvs + 4);
     quad_glyphs_[sc.material].push_back(sc.glyph);
+    quad_glyph_indices_[sc.material].push_back(sc.shaped.glyph);
   }
   for (std::size_t m = 0; m < materials; ++m) {
     info_.meshes[m].bounds = bounds_of(info_.meshes[m].vertices);
@@ -220,17 +238,41 @@ void RichTextLabel::draw(Renderer& renderer) const {
   if (!mat) return;
   const GlyphStyle style = GlyphStyle::of(*mat);
   const Mat4 world = rect().world_matrix();
+  std::vector<EffectGlyph> glyphs;
   const std::size_t materials = std::min({quad_glyphs_.size(), drawn_.size(), info_.meshes.size()});
   for (std::size_t m = 0; m < materials; ++m) {
     const TextMesh& mesh = info_.meshes[m];
-    const auto& glyphs = quad_glyphs_[m];
-    std::size_t n = glyphs.size() * 4;
+    const auto& quads = quad_glyphs_[m];
+    std::size_t n = quads.size() * 4;
     if (drawn_[m].size() < n || mesh.uvs.size() < n || mesh.colors.size() < n) continue;
+    for (std::size_t q = 0; q < quads.size(); ++q)
+      glyphs.push_back(
+          {{&drawn_[m][q * 4], &mesh.uvs[q * 4], &mesh.colors[q * 4]}, quads[q].get()});
+  }
+  paint_text_effects(renderer, world, laid_out_size_, glyphs, effects_, style);
+  for (const EffectGlyph& g : glyphs) paint_glyph(renderer, world, g.quad, *g.glyph, style);
+}
+
+std::vector<DrawnGlyph> RichTextLabel::drawn_glyphs() const {
+  std::vector<DrawnGlyph> out;
+  if (!shaped_valid_ || !shaped_.font) return out;
+  const std::size_t materials = std::min(
+      {quad_glyphs_.size(), drawn_.size(), info_.meshes.size(), quad_glyph_indices_.size()});
+  for (std::size_t m = 0; m < materials; ++m) {
+    const TextMesh& mesh = info_.meshes[m];
+    const auto& glyphs = quad_glyphs_[m];
+    if (drawn_[m].size() < glyphs.size() * 4 || mesh.colors.size() < glyphs.size() * 4) continue;
+    const FontAsset& font = shaped_.font_of(static_cast<int>(m));
     for (std::size_t q = 0; q < glyphs.size(); ++q) {
-      GlyphQuad quad{&drawn_[m][q * 4], &mesh.uvs[q * 4], &mesh.colors[q * 4]};
-      paint_glyph(renderer, world, quad, *glyphs[q], style);
+      DrawnGlyph& d = out.emplace_back();
+      d.font = &font;
+      d.glyph_index = quad_glyph_indices_[m][q];
+      d.glyph = glyphs[q];
+      std::copy_n(&drawn_[m][q * 4], 4, d.corners);
+      std::copy_n(&mesh.colors[q * 4], 4, d.colors);
     }
   }
+  return out;
 }
 
 void RichTextLabel::dump(nlohmann::json& out) const {
@@ -238,6 +280,7 @@ void RichTextLabel::dump(nlohmann::json& out) const {
   FontAssetPtr font = font_in_use();
   out["font"] = font ? nlohmann::json{{"path", font->path()}, {"name", font->name()}} : nullptr;
   out["font_size"] = font_size_;
+  out["letter_spacing"] = letter_spacing_;
   if (gradient_) {
     out["color_gradient"] = {{"top_left", to_json(gradient_->top_left)},
                              {"top_right", to_json(gradient_->top_right)},

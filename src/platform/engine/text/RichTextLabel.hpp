@@ -25,6 +25,7 @@
 #include "platform/engine/scene/Component.hpp"
 #include "platform/engine/text/ColorGradient.hpp"
 #include "platform/engine/text/FontAsset.hpp"
+#include "platform/engine/text/TextEffects.hpp"
 #include "platform/engine/text/TextLayout.hpp"
 
 namespace brenvale {
@@ -58,6 +59,16 @@ struct TextInfo {
   std::vector<TextMesh> meshes;  // by material index: the font, then each of its fallbacks
 };
 
+// One glyph quad as it is drawn: its font and glyph, its distance field, and its corners
+// (bottom-left, top-left, top-right, bottom-right, local units) and colours.
+struct DrawnGlyph {
+  const FontAsset* font = nullptr;
+  std::uint32_t glyph_index = 0;
+  std::shared_ptr<const SdfGlyph> glyph;
+  Vec3 corners[4];
+  Color colors[4];
+};
+
 class RichTextLabel : public Cloneable<RichTextLabel> {
  public:
   // The text as kept: control characters other than line breaks are dropped when it is set,
@@ -76,6 +87,11 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   float font_size() const { return font_size_; }
   void set_font_size(float size);
 
+  // Room added between each two characters of a line, in ems of the size laid out (negative
+  // draws them closer); 0 lays the text out as its font spaces it.
+  float letter_spacing() const { return letter_spacing_; }
+  void set_letter_spacing(float ems);
+
   // Auto-size: a text wider than the rectangle is set smaller, down to min_size.
   void set_auto_size(bool on, float min_size);
   // The size the text was last set at (below font_size() when auto-size shrank it).
@@ -87,6 +103,10 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
 
   // The shared material of the font in use (empty without a font).
   MaterialPtr material() const;
+
+  // The effects drawn under this label's glyphs (all off: none); its own, not the font's.
+  const TextEffects& effects() const { return effects_; }
+  void set_effects(const TextEffects& effects);
 
   bool properties_changed() const { return properties_changed_; }
   void set_properties_changed(bool changed);
@@ -100,6 +120,9 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   void set_mesh_modifier(MeshModifier modifier);
   TextInfo& text_info() { return info_; }
   const TextInfo& text_info() const { return info_; }
+
+  // The quads as last drawn, in drawing order (by material, then along the mesh).
+  std::vector<DrawnGlyph> drawn_glyphs() const;
 
   void on_live_changed(bool live) override;
   bool needs_redraw() const override;
@@ -127,6 +150,7 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   std::string text_;
   FontAssetPtr font_;
   float font_size_ = 36;
+  float letter_spacing_ = 0;
   bool auto_size_ = false;
   float min_size_ = 0;
   float laid_out_size_ = 36;
@@ -136,12 +160,14 @@ class RichTextLabel : public Cloneable<RichTextLabel> {
   // What is drawn: positions as last pushed, and each quad's glyph.
   std::vector<std::vector<Vec3>> drawn_;
   std::vector<std::vector<std::shared_ptr<const SdfGlyph>>> quad_glyphs_;
+  std::vector<std::vector<std::uint32_t>> quad_glyph_indices_;
   // Shaping is kept until the text or font changes.
   ShapedText shaped_;
   bool shaped_valid_ = false;
   ColorGradient colored_with_;  // the gradient the mesh colours came from
   std::uint64_t drawn_material_version_ = 0;
   AttachedModifier modifier_;
+  TextEffects effects_;
 };
 
 }  // namespace brenvale

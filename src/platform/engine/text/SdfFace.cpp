@@ -4,6 +4,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstring>
 
@@ -33,6 +37,73 @@ std::shared_ptr<const SdfGlyph> copy_bitmap(const FT_GlyphSlot slot) {
   g->find_ink();
   return g;
 }
+
+// Collects an outline's contours, cutting each curve into as many straight pieces as keep
+// them within GlyphOutline::kFlatness of it (26.6 units in, texels out).
+class OutlineFlattener {
+ public:
+  static GlyphOutline flatten(FT_Outline& outline) {
+    OutlineFlattener f;
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = [](const FT_Vector* to, void* self) {
+      return static_cast<OutlineFlattener*>(self)->move(point(to));
+    };
+    funcs.line_to = [](const FT_Vector* to, void* self) {
+      return static_cast<OutlineFlattener*>(self)->line(point(to));
+    };
+    funcs.conic_to = [](const FT_Vector* c, const FT_Vector* to, void* self) {
+      return static_cast<OutlineFlattener*>(self)->conic(point(c), point(to));
+    };
+    funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* self) {
+      return static_cast<OutlineFlattener*>(self)->cubic(point(c1), point(c2), point(to));
+    };
+    if (FT_Outline_Decompose(&outline, &funcs, &f)) return {};
+    std::erase_if(f.out_.contours, [](const std::vector<Vec2>& c) { return c.size() < 3; });
+    return std::move(f.out_);
+  }
+
+ private:
+  static Vec2 point(const FT_Vector* v) {
+    return {static_cast<float>(v->x) / 64.0f, static_cast<float>(v->y) / 64.0f};
+  }
+  // Pieces for a curve whose second differences reach bend: the chord's error falls with
+  // the square of the count.
+  static int pieces(float bend) {
+    int n = static_cast<int>(std::ceil(std::sqrt(bend / (8 * GlyphOutline::kFlatness))));
+    return std::clamp(n, 1, 256);
+  }
+  int move(Vec2 to) {
+    out_.contours.emplace_back().push_back(to);
+    return 0;
+  }
+  int line(Vec2 to) {
+    if (out_.contours.empty()) return 1;
+    out_.contours.back().push_back(to);
+    return 0;
+  }
+  int conic(Vec2 c, Vec2 to) {
+    if (out_.contours.empty()) return 1;
+    const Vec2 from = out_.contours.back().back();
+    const int n = pieces(2 * (from - c * 2 + to).length());
+    for (int i = 1; i <= n; ++i) {
+      float t = static_cast<float>(i) / n, u = 1 - t;
+      line(from * (u * u) + c * (2 * u * t) + to * (t * t));
+    }
+    return 0;
+  }
+  int cubic(Vec2 c1, Vec2 c2, Vec2 to) {
+    if (out_.contours.empty()) return 1;
+    const Vec2 from = out_.contours.back().back();
+    const float bend = 6 * std::max((from - c1 * 2 + c2).length(), (c1 - c2 * 2 + to).length());
+    const int n = pieces(bend);
+    for (int i = 1; i <= n; ++i) {
+      float t = static_cast<float>(i) / n, u = 1 - t;
+      line(from * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + to * (t * t * t));
+    }
+    return 0;
+  }
+  GlyphOutline out_;
+};
 
 }  // namespace
 
@@ -65,6 +136,18 @@ std::shared_ptr<const SdfGlyph> SdfFace::render(std::uint32_t glyph_index) {
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) || FT_Render_Glyph(slot, FT_RENDER_MODE_SDF))
     return std::make_shared<SdfGlyph>();
   return copy_bitmap(slot);
+}
+
+}  // namespace brenvale
+
+namespace brenvale {
+
+GlyphOutline SdfFace::outline(std::uint32_t glyph_index) {
+  FT_GlyphSlot slot = face_->glyph;
+  if (FT_Load_Glyph(face_, glyph_index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
+      slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0)
+    return {};
+  return OutlineFlattener::flatten(slot->outline);
 }
 
 }  // namespace brenvale

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/text/GlyphOutline.hpp"
 #include "platform/engine/text/SdfGlyph.hpp"
 
 struct FT_LibraryRec_;
@@ -40,6 +41,8 @@ class SdfFace {
   FT_FaceRec_* face() const { return face_; }
   // The glyph's distance field; empty when it has no outline or does not render.
   std::shared_ptr<const SdfGlyph> render(std::uint32_t glyph_index);
+  // The glyph's outline, unhinted as render() takes it; empty when it has none.
+  GlyphOutline outline(std::uint32_t glyph_index);
 
  private:
   FT_LibraryRec_* library_ = nullptr;

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
+#include "platform/core/Utf8.hpp"
 #include "platform/engine/text/TextRun.hpp"
 
 namespace brenvale {
@@ -67,28 +67,6 @@ const FontAsset& ShapedText::font_of(int material) const {
   return material == 0 ? *font : *font->fallbacks()[static_cast<std::size_t>(material) - 1];
 }
 
-std::u32string decode_utf8(std::string_view utf8) {
-  std::u32string out;
-  out.reserve(utf8.size());
-  const auto* s = reinterpret_cast<const std::uint8_t*>(utf8.data());
-  int32_t length = static_cast<int32_t>(utf8.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-  }
-  return out;
-}
-
-std::string encode_utf8(char32_t c) {
-  std::uint8_t bytes[U8_MAX_LENGTH];
-  int32_t n = 0;
-  UBool error = false;
-  U8_APPEND(bytes, n, U8_MAX_LENGTH, static_cast<UChar32>(c), error);
-  if (error) return "\uFFFD";
-  return std::string(reinterpret_cast<const char*>(bytes), n);
-}
-
 bool is_invisible_character(char32_t c) {
   auto u = static_cast<UChar32>(c);
   return u_isUWhiteSpace(u) || u_iscntrl(u) || is_default_ignorable(c);
@@ -97,10 +75,10 @@ bool is_invisible_character(char32_t c) {
 std::string typed_text(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (char32_t c : decode_utf8(utf8)) {
+  for (char32_t c : Utf8::decode(utf8)) {
     if (c == U'\t') c = U' ';
     if (c != U'\n' && is_control(c)) continue;
-    out += encode_utf8(c);
+    out += Utf8::encode(c);
   }
   return out;
 }
@@ -131,7 +109,7 @@ void fetch_glyphs(ShapedText& out, GlyphUse use) {
 ShapedText shape(const FontAssetPtr& font, std::string_view utf8, GlyphUse use) {
   ShapedText out{font, {}, {}};
   if (!font) return out;
-  const std::u32string codes = decode_utf8(utf8);
+  const std::u32string codes = Utf8::decode(utf8);
   out.chars.resize(codes.size());
   int previous = -1;
   for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -162,18 +140,25 @@ void prefetch_glyphs(const FontAssetPtr& font, std::string_view utf8) {
   shape(font, utf8, GlyphUse::Prefetch);
 }
 
-float widest_line(const ShapedText& text, float font_size) {
+float widest_line(const ShapedText& text, float font_size, float letter_spacing) {
   const float s = font_size / FontAsset::kSamplingSize;
+  const float tracking = letter_spacing * font_size;
   float widest = 0, width = 0;
+  int spaced = 0;  // characters of the line that take room
+  auto line_width = [&] {
+    return spaced > 1 ? width + tracking * static_cast<float>(spaced - 1) : width;
+  };
   for (const ShapedChar& c : text.chars) {
     if (c.line_break) {
-      widest = std::max(widest, width);
+      widest = std::max(widest, line_width());
       width = 0;
+      spaced = 0;
       continue;
     }
     width += c.shaped.advance * s;
+    spaced += c.shaped.advance != 0;
   }
-  return std::max(widest, width);
+  return std::max(widest, line_width());
 }
 
 std::string elide_middle(const ShapedText& shaped, float font_size, float width) {
@@ -185,7 +170,7 @@ std::string elide_middle(const ShapedText& shaped, float font_size, float width)
   auto text_of = [&](std::size_t from, std::size_t to) {
     std::string out;
     for (std::size_t i = from; i < to; ++i)
-      if (!chars[i].line_break) out += encode_utf8(chars[i].character);
+      if (!chars[i].line_break) out += Utf8::encode(chars[i].character);
     return out;
   };
   const std::size_t n = chars.size();
@@ -228,10 +213,30 @@ void place_char(const ShapedChar& c, float pen, float baseline, float scale, Pla
   p.corners[3] = {x1, y0, 0};
 }
 
+// How far letter spacing moves each character: tracking for each character that takes room
+// before it on its line as drawn. One that takes none (a mark, a joiner) moves with the
+// character before it in the text, which it belongs to, whichever way the line reads.
+std::vector<float> spacing_shifts(const ShapedText& text, float tracking) {
+  std::vector<float> shift(text.chars.size(), 0.0f);
+  if (tracking == 0) return shift;
+  int before = 0;
+  for (std::size_t i : text.visual_order) {
+    const ShapedChar& c = text.chars[i];
+    if (c.line_break) before = 0;
+    if (!c.line_break && c.shaped.advance != 0) shift[i] = tracking * static_cast<float>(before++);
+  }
+  for (std::size_t i = 1; i < text.chars.size(); ++i) {
+    const ShapedChar& c = text.chars[i];
+    if (c.shaped.advance == 0 && !c.line_break && !text.chars[i - 1].line_break)
+      shift[i] = shift[i - 1];
+  }
+  return shift;
+}
+
 }  // namespace
 
 std::vector<PlacedChar> place_text(const ShapedText& text, float font_size, Rect box,
-                                   LineAlign align) {
+                                   LineAlign align, float letter_spacing) {
   std::vector<PlacedChar> out(text.chars.size());
   if (!text.font || out.empty()) return out;
   const float s = font_size / FontAsset::kSamplingSize;
@@ -243,16 +248,22 @@ std::vector<PlacedChar> place_text(const ShapedText& text, float font_size, Rect
   float block = asc - desc + (lines - 1) * line;
   float baseline = box.center().y + block * 0.5f - asc;
   float shift = align == LineAlign::Left ? 0.0f : align == LineAlign::Center ? 0.5f : 1.0f;
+  const float tracking = letter_spacing * font_size;
+  const std::vector<float> spaced = spacing_shifts(text, tracking);
   const std::vector<std::size_t>& order = text.visual_order;
   for (std::size_t begin = 0; begin < order.size();) {
     std::size_t end = begin;
     float width = 0;
-    for (; end < order.size() && !text.chars[order[end]].line_break; ++end)
+    int room = 0;  // characters that take room
+    for (; end < order.size() && !text.chars[order[end]].line_break; ++end) {
       width += text.chars[order[end]].shaped.advance * s;
+      room += text.chars[order[end]].shaped.advance != 0;
+    }
+    if (room > 1) width += tracking * static_cast<float>(room - 1);
     float pen = box.x + (box.width - width) * shift;
     for (std::size_t k = begin; k < end; ++k) {
       const ShapedChar& c = text.chars[order[k]];
-      place_char(c, pen, baseline, s, out[order[k]]);
+      place_char(c, pen + spaced[order[k]], baseline, s, out[order[k]]);
       pen += c.shaped.advance * s;
     }
     if (end < order.size()) out[order[end]].baseline = baseline;  // the break belongs to its line

@@ -44,10 +44,6 @@ struct PlacedChar {
 
 enum class LineAlign { Left, Center, Right };
 
-// Code points of UTF-8 text; malformed bytes become U+FFFD.
-std::u32string decode_utf8(std::string_view utf8);
-// UTF-8 of one code point.
-std::string encode_utf8(char32_t c);
 // Whitespace, controls and other characters that draw nothing.
 bool is_invisible_character(char32_t c);
 // Text as a label keeps it: malformed UTF-8 becomes U+FFFD, a tab a space, and the other
@@ -60,14 +56,16 @@ ShapedText shape_text(const FontAssetPtr& font, std::string_view utf8);
 // that are not made yet, returning at once: a view calls it when its text or font is set, so
 // that the glyphs are done, or under way, when it is first drawn.
 void prefetch_glyphs(const FontAssetPtr& font, std::string_view utf8);
-// The advance width of the widest line at font_size.
-float widest_line(const ShapedText& text, float font_size);
+// The advance width of the widest line at font_size, letter_spacing ems between characters.
+float widest_line(const ShapedText& text, float font_size, float letter_spacing = 0);
 // The text of shaped, on one line, cut in the middle with "…" in place of what is left out,
 // so that it is at most width wide at font_size and keeps both its start and its end (a file
 // name its number and its ending); the text whole when it fits.
 std::string elide_middle(const ShapedText& shaped, float font_size, float width);
 // Places shaped text at font_size (local units per em) in box; one entry per character.
+// letter_spacing ems go between each two characters of a line that take room; a mark (no
+// advance of its own) moves with the character it belongs to.
 std::vector<PlacedChar> place_text(const ShapedText& text, float font_size, Rect box,
-                                   LineAlign align);
+                                   LineAlign align, float letter_spacing = 0);
 
 }  // namespace brenvale

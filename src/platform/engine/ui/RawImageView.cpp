@@ -17,6 +17,10 @@ void RawImageView::set_color(Color c) {
   set_drawn(color_, c);
 }
 
+void RawImageView::set_tint(std::optional<Color> tint) {
+  set_drawn(tint_, tint);
+}
+
 void RawImageView::set_uv_rect(Rect uv) {
   set_drawn(uv_rect_, uv);
 }
@@ -37,12 +41,14 @@ void RawImageView::draw(Renderer& renderer) const {
   BoxStyle st = BoxStyle::solid(color_);
   st.texture = texture_.get();
   st.uv = uv_rect_;
+  st.tint = tint_;
   st.corner_radius = corner_radius_;
   renderer.draw_box(rect().world_matrix(), r, st);
 }
 
 void RawImageView::dump(nlohmann::json& out) const {
   out["color"] = {color_.r, color_.g, color_.b, color_.a};
+  out["tint"] = tint_ ? nlohmann::json{tint_->r, tint_->g, tint_->b} : nlohmann::json(nullptr);
   if (texture_) {
     out["texture"] = {texture_->width(), texture_->height()};
   } else {

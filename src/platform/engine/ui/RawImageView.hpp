@@ -1,5 +1,8 @@
-// A raw image view: shows a whole texture (or a part of it given by uv), tinted.
+// A raw image view: shows a whole texture (or a part of it given by uv), multiplied by a
+// colour, and optionally recoloured by a tint that keeps the picture's shading (BoxStyle).
 #pragma once
+
+#include <optional>
 
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Component.hpp"
@@ -12,6 +15,9 @@ class RawImageView : public Cloneable<RawImageView> {
   void set_texture(TexturePtr texture);
   Color color() const { return color_; }
   void set_color(Color c);
+  // None: the picture's own colours.
+  std::optional<Color> tint() const { return tint_; }
+  void set_tint(std::optional<Color> tint);
   // The part of the texture shown, in texture units (0..1).
   Rect uv_rect() const { return uv_rect_; }
   void set_uv_rect(Rect uv);
@@ -29,6 +35,7 @@ class RawImageView : public Cloneable<RawImageView> {
  private:
   TexturePtr texture_;
   Color color_{1, 1, 1, 1};
+  std::optional<Color> tint_;
   Rect uv_rect_{0, 0, 1, 1};
   bool preserve_aspect_ = true;
   float corner_radius_ = 0;

@@ -1,10 +1,41 @@
 #include "platform/services/data/JsonReader.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 namespace brenvale {
 
 namespace {
+
+// Hands the parser the text a character at a time, counting the line breaks it has passed:
+// the parser reads no further than the closing quote of a key before it reports the key.
+class LineCountingIterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  LineCountingIterator(const char* at, int* breaks) : at_(at), breaks_(breaks) {}
+  reference operator*() const { return *at_; }
+  LineCountingIterator& operator++() {
+    if (*at_ == '\n') ++*breaks_;
+    ++at_;
+    return *this;
+  }
+  LineCountingIterator operator++(int) {
+    LineCountingIterator before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const LineCountingIterator& other) const { return at_ == other.at_; }
+
+ private:
+  const char* at_;
+  int* breaks_;
+};
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -14,17 +45,38 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 }  // namespace
 
 JsonReader::JsonReader(const nlohmann::json& object, std::string path, JsonKeys keys,
-                       std::vector<std::string>& warnings)
-    : object_(object), path_(std::move(path)), keys_(keys), warnings_(warnings) {}
+                       std::vector<std::string>& warnings, const KeyLines* lines)
+    : object_(object), path_(std::move(path)), keys_(keys), warnings_(warnings), lines_(lines) {}
 
-std::optional<nlohmann::json> JsonReader::parse_document(std::string_view text,
-                                                         std::string& error) {
+std::optional<nlohmann::json> JsonReader::parse_document(std::string_view text, std::string& error,
+                                                         KeyLines& lines) {
+  int breaks = 0;
+  auto note_line = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    // Depth 1 is the top-level object; a key given twice keeps its last place, as its value.
+    if (event == nlohmann::json::parse_event_t::key && depth == 1)
+      lines[parsed.get<std::string>()] = breaks + 1;
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text);
+    return nlohmann::json::parse(LineCountingIterator(text.data(), &breaks),
+                                 LineCountingIterator(text.data() + text.size(), &breaks),
+                                 note_line);
   } catch (const nlohmann::json::exception& e) {
-    error = std::string("not JSON: ") + e.what();
+    error = std::string(kNotJson) + e.what();
     return std::nullopt;
   }
+}
+
+std::vector<std::string> JsonReader::keys() const {
+  std::vector<std::string> names;
+  for (auto it = object_.begin(); it != object_.end(); ++it) names.push_back(it.key());
+  return names;
+}
+
+int JsonReader::line_of(std::string_view key) const {
+  if (!lines_) return 0;
+  auto it = lines_->find(key);
+  return it == lines_->end() ? 0 : it->second;
 }
 
 std::string JsonReader::mismatch(const std::string& path, std::string_view expected,

@@ -17,11 +17,17 @@
 // Fields may be bool, integers (range-checked), floating point, std::string, records,
 // std::shared_ptr of a record (each read makes a new object, for records shared by reference)
 // and std::vector of any of these. A list is read whole or not at all.
+//
+// A document a person writes by hand (a settings file) may want every value to fit instead:
+// its record walks keys() and take()s each one, naming a value that does not fit in its own
+// words, and line_of() says where a top-level key stands in the text.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,9 +63,17 @@ concept JsonRecord = requires(T& record, JsonReader& reader) {
 
 class JsonReader {
  public:
+  // The error of a text that is not JSON starts so, followed by the parser's own message
+  // ("[json.exception.parse_error.101] parse error at line 1, column 13: ..."); any other
+  // error of parse() is a document that is not an object.
+  static constexpr std::string_view kNotJson = "not JSON: ";
+  // The line (from 1) of each key of the document's top-level object.
+  using KeyLines = std::map<std::string, int, std::less<>>;
+
   // Reads fields of object (a JSON object); path names it in warnings, which go to warnings.
+  // lines, if given, are those of object's keys in the text it was parsed from.
   JsonReader(const nlohmann::json& object, std::string path, JsonKeys keys,
-             std::vector<std::string>& warnings);
+             std::vector<std::string>& warnings, const KeyLines* lines = nullptr);
 
   // Reads the value under key into out, if the key is there. A value out cannot hold leaves
   // out as it was, with a warning.
@@ -78,14 +92,33 @@ class JsonReader {
     return *this;
   }
 
+  // Reads the value under key into out and says whether it fitted: false, with out as it was,
+  // when the key is missing, its value is null or out cannot hold it. No warning is added.
+  template <class T>
+  bool take(std::string_view key, T& out) {
+    const nlohmann::json* value = find(key);
+    if (!value) return false;
+    Notes inner;
+    if (!read_value(*value, child_path(key), out, inner).empty()) return false;
+    warnings_.insert(warnings_.end(), inner.begin(), inner.end());
+    return true;
+  }
+
+  // The keys of the object, ordered by name.
+  std::vector<std::string> keys() const;
+  // The line (from 1) of key in the text of the document, for the top-level object's keys
+  // when parse() made the reader; 0 otherwise.
+  int line_of(std::string_view key) const;
+
   // Parses text as a JSON object and reads it into a new T.
   template <JsonRecord T>
   static JsonParsed<T> parse(std::string_view text) {
     JsonParsed<T> parsed;
-    std::optional<nlohmann::json> document = parse_document(text, parsed.error);
+    KeyLines lines;
+    std::optional<nlohmann::json> document = parse_document(text, parsed.error, lines);
     if (!document) return parsed;
     T record{};
-    parsed.error = read_record(*document, "", record, parsed.warnings);
+    parsed.error = read_record(*document, "", record, parsed.warnings, &lines);
     if (parsed.error.empty()) parsed.value = std::move(record);
     return parsed;
   }
@@ -94,9 +127,10 @@ class JsonReader {
   // (object is not an object), empty on success.
   template <JsonRecord T>
   static std::string read_record(const nlohmann::json& object, const std::string& path, T& record,
-                                 std::vector<std::string>& warnings) {
+                                 std::vector<std::string>& warnings,
+                                 const KeyLines* lines = nullptr) {
     if (!object.is_object()) return mismatch(path, "an object", object);
-    JsonReader reader(object, path, keys_of<T>(), warnings);
+    JsonReader reader(object, path, keys_of<T>(), warnings, lines);
     record.read_json(reader);
     return {};
   }
@@ -113,7 +147,8 @@ class JsonReader {
     }
   }
 
-  static std::optional<nlohmann::json> parse_document(std::string_view text, std::string& error);
+  static std::optional<nlohmann::json> parse_document(std::string_view text, std::string& error,
+                                                      KeyLines& lines);
   static std::string mismatch(const std::string& path, std::string_view expected,
                               const nlohmann::json& value);
   // The warning of a field at path that kept its default because of failure.
@@ -191,6 +226,7 @@ class JsonReader {
   std::string path_;
   JsonKeys keys_;
   std::vector<std::string>& warnings_;
+  const KeyLines* lines_;
 };
 
 }  // namespace brenvale

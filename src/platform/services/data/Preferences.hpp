@@ -6,12 +6,10 @@
 // the store says why and keeps its values in memory instead.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/services/data/SqliteDatabase.hpp"
 
 namespace brenvale {
 
@@ -42,25 +40,9 @@ class Preferences {
   bool set_string(std::string_view key, std::string_view value);
 
  private:
-  struct DbCloser {
-    void operator()(sqlite3* db) const;
-  };
-  struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const;
-  };
-  using Db = std::unique_ptr<sqlite3, DbCloser>;
-  using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-  struct OpenFault {
-    std::string text;      // empty: opened
-    bool damaged = false;  // the file itself is bad, not the folder or the access to it
-  };
-  OpenFault open(const std::string& path);
+  // Opens and sets up the file at path; prepares the queries once nothing is found damaged.
+  SqliteDatabase::Fault open(const std::string& path);
   void close();
-  // Closes the store and renames the file aside, with its journal as it found it; the new
-  // name, or empty when it cannot be renamed.
-  std::string set_aside(const std::string& path);
-  std::string prepare();
   // Runs the read for key; calls use with the row's value column when the key exists.
   template <class Use>
   bool read(std::string_view key, Use use) const;
@@ -68,9 +50,9 @@ class Preferences {
   bool write(std::string_view key, Bind bind);
   void remember_error(const char* action) const;
 
-  Db db_;
-  Statement select_;
-  Statement upsert_;
+  SqliteDatabase db_;
+  SqliteDatabase::Statement select_;
+  SqliteDatabase::Statement upsert_;
   bool open_ = false;
   mutable std::string error_;
   std::string recovery_;

@@ -1,5 +1,6 @@
-// PNG decodes through libpng's simplified API and encodes in one pass through its row API;
-// JPEG decodes through TurboJPEG and encodes through JpegEncoder.
+// PNG decodes through libpng's simplified API, or its row API when the picture is scaled
+// down as it is read, and encodes in one pass through the row API; JPEG decodes through
+// TurboJPEG (scaled by it where it can) and encodes through JpegEncoder.
 #include "platform/services/media/ImageCodec.hpp"
 
 #include <png.h>
@@ -8,8 +9,13 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "platform/services/media/JpegEncoder.hpp"
+#include "platform/services/media/PictureBudget.hpp"
+#include "platform/services/media/PictureShrinker.hpp"
+#include "platform/services/media/PngWriter.hpp"
 
 namespace brenvale {
 
@@ -27,7 +33,102 @@ std::string size_error(std::uint64_t w, std::uint64_t h, std::uint64_t max_pixel
          std::to_string(max_pixels) + " pixels";
 }
 
-DecodedImage decode_png(std::span<const std::uint8_t> bytes, std::uint64_t max_pixels) {
+std::string dimensions(int w, int h) {
+  return std::to_string(w) + " x " + std::to_string(h);
+}
+
+// The texture a picture of w x h, shown at fit_w x fit_h, decodes into: charged to the budget
+// when there is one. Null, with the reason, when the budget has no room for it.
+TexturePtr out_texture(const ImageCodec::Options& o, int w, int h, int fit_w, int fit_h,
+                       PixelFormat format, std::string& error) {
+  if (!o.budget) return std::make_shared<Texture>(fit_w, fit_h, format);
+  TexturePtr texture = o.budget->make(fit_w, fit_h, format);
+  if (!texture)
+    error =
+        "picture refused: " + dimensions(w, h) +
+        (w == fit_w && h == fit_h ? "" : ", shown at " + dimensions(fit_w, fit_h)) + ", needs " +
+        PictureBudget::size_text(static_cast<std::size_t>(fit_w) * fit_h *
+                                 (format == PixelFormat::RGB24 ? 3 : 4)) +
+        " and the budget of decoded pictures (" + PictureBudget::size_text(o.budget->capacity()) +
+        ") has " + PictureBudget::size_text(o.budget->capacity() - o.budget->used()) + " left";
+  return texture;
+}
+
+[[noreturn]] void png_fail(png_structp png, png_const_charp message) {
+  auto* why = static_cast<std::string*>(png_get_error_ptr(png));
+  *why = message;
+  png_longjmp(png, 1);
+}
+
+struct PngSource {
+  std::span<const std::uint8_t> bytes;
+  std::size_t at = 0;
+};
+
+void png_read_bytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (length > source->bytes.size() - source->at) png_error(png, "the file ends early");
+  std::memcpy(out, source->bytes.data() + source->at, length);
+  source->at += length;
+}
+
+// libpng's state of one row-by-row read, freed however the read ends.
+struct PngReader {
+  std::string why;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, png_fail, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  PngReader() = default;
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+  ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+// Reads the header and asks for 8-bit RGBA rows; passes is 7 for an interlaced file. libpng's
+// errors jump back here (and in png_rows), so only trivially destructible locals live there.
+bool png_start(PngReader& r, PngSource& source, int& passes) {
+  if (!r.info || setjmp(png_jmpbuf(r.png))) return false;
+  png_set_read_fn(r.png, &source, png_read_bytes);
+  png_read_info(r.png, r.info);
+  png_set_expand(r.png);
+  png_set_strip_16(r.png);
+  png_set_gray_to_rgb(r.png);
+  png_set_add_alpha(r.png, 0xff, PNG_FILLER_AFTER);
+  passes = png_set_interlace_handling(r.png);
+  png_read_update_info(r.png, r.info);
+  return true;
+}
+
+// Rows straight into the shrinker; an interlaced file's passes fill the whole picture first.
+bool png_rows(PngReader& r, std::uint8_t* buffer, std::size_t stride, int height, int passes,
+              PictureShrinker& shrink) {
+  if (setjmp(png_jmpbuf(r.png))) return false;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* row = passes == 1 ? buffer : buffer + static_cast<std::size_t>(y) * stride;
+      png_read_row(r.png, row, nullptr);
+      if (passes == 1) shrink.add_row(row);
+    }
+  }
+  if (passes > 1) shrink.add_rows(buffer);
+  return true;
+}
+
+// A PNG of w x h read in rows and scaled down into out as they come.
+std::string decode_png_shrunk(std::span<const std::uint8_t> bytes, int w, int h, Texture& out) {
+  PngReader reader;
+  if (!reader.png) return "no PNG decoder";
+  PngSource source{bytes};
+  int passes = 1;
+  if (!png_start(reader, source, passes)) return reader.why;
+  const std::size_t stride = static_cast<std::size_t>(w) * 4;
+  if (png_get_rowbytes(reader.png, reader.info) != stride) return "unexpected row size";
+  std::vector<std::uint8_t> buffer(passes == 1 ? stride : stride * static_cast<std::size_t>(h));
+  PictureShrinker shrink(w, h, out);
+  if (!png_rows(reader, buffer.data(), stride, h, passes, shrink)) return reader.why;
+  return {};
+}
+
+DecodedImage decode_png(std::span<const std::uint8_t> bytes, const ImageCodec::Options& o) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -37,13 +138,22 @@ DecodedImage decode_png(std::span<const std::uint8_t> bytes, std::uint64_t max_p
     return {nullptr, "could not decode picture: " + why};
   }
   if (image.width == 0 || image.height == 0 ||
-      static_cast<std::uint64_t>(image.width) * image.height > max_pixels) {
+      static_cast<std::uint64_t>(image.width) * image.height > o.max_pixels) {
     png_image_free(&image);
-    return {nullptr, size_error(image.width, image.height, max_pixels)};
+    return {nullptr, size_error(image.width, image.height, o.max_pixels)};
+  }
+  const auto w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  int fit_w = w, fit_h = h;
+  PictureShrinker::fit(fit_w, fit_h, o.fit_width, o.fit_height);
+  std::string error;
+  TexturePtr tex = out_texture(o, w, h, fit_w, fit_h, PixelFormat::RGBA32, error);
+  if (!tex || fit_w != w || fit_h != h) {
+    png_image_free(&image);
+    if (tex) error = decode_png_shrunk(bytes, w, h, *tex);
+    if (!error.empty()) return {nullptr, tex ? "could not decode picture: " + error : error};
+    return {tex, {}};
   }
   image.format = PNG_FORMAT_RGBA;
-  auto tex = std::make_shared<Texture>(static_cast<int>(image.width),
-                                       static_cast<int>(image.height), PixelFormat::RGBA32);
   if (!png_image_finish_read(&image, nullptr, tex->data(), 0, nullptr)) {
     std::string why = image.message;
     png_image_free(&image);
@@ -84,7 +194,23 @@ void cmyk_to_rgb(std::span<const std::uint8_t> inks, bool inverted, std::uint8_t
   }
 }
 
-DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes, std::uint64_t max_pixels) {
+// The smallest of TurboJPEG's scaled sizes of w x h that still covers fit_w x fit_h.
+void scaled_size(int w, int h, int fit_w, int fit_h, int& scaled_w, int& scaled_h) {
+  scaled_w = w;
+  scaled_h = h;
+  int count = 0;
+  const tjscalingfactor* factors = tjGetScalingFactors(&count);
+  for (int i = 0; factors && i < count; ++i) {
+    const int x = TJSCALED(w, factors[i]), y = TJSCALED(h, factors[i]);
+    if (x >= fit_w && y >= fit_h &&
+        static_cast<std::int64_t>(x) * y < static_cast<std::int64_t>(scaled_w) * scaled_h) {
+      scaled_w = x;
+      scaled_h = y;
+    }
+  }
+}
+
+DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes, const ImageCodec::Options& o) {
   TjHandle tj(tjInitDecompress());
   if (!tj) return {nullptr, "could not decode picture: no JPEG decoder"};
   int w = 0, h = 0, subsamp = 0, colorspace = 0;
@@ -93,58 +219,32 @@ DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes, std::uint64_t max_
   if (tjDecompressHeader3(tj.get(), src, len, &w, &h, &subsamp, &colorspace) != 0) {
     return {nullptr, std::string("could not decode picture: ") + tjGetErrorStr2(tj.get())};
   }
-  if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(w) * h > max_pixels) {
-    return {nullptr, size_error(w, h, max_pixels)};
+  if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(w) * h > o.max_pixels) {
+    return {nullptr, size_error(w, h, o.max_pixels)};
   }
-  auto tex = std::make_shared<Texture>(w, h, PixelFormat::RGB24);
+  int fit_w = w, fit_h = h;
+  PictureShrinker::fit(fit_w, fit_h, o.fit_width, o.fit_height);
+  std::string error;
+  TexturePtr tex = out_texture(o, w, h, fit_w, fit_h, PixelFormat::RGB24, error);
+  if (!tex) return {nullptr, error};
+  int scaled_w = w, scaled_h = h;
+  scaled_size(w, h, fit_w, fit_h, scaled_w, scaled_h);
+  // What TurboJPEG's scaling leaves above the box is averaged down from a picture of its own.
+  const bool direct = scaled_w == fit_w && scaled_h == fit_h;
+  std::unique_ptr<Texture> scaled =
+      direct ? nullptr : std::make_unique<Texture>(scaled_w, scaled_h, PixelFormat::RGB24);
+  Texture& target = direct ? *tex : *scaled;
   const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
-  std::vector<std::uint8_t> inks(cmyk ? static_cast<std::size_t>(w) * h * 4 : 0);
+  std::vector<std::uint8_t> inks(cmyk ? static_cast<std::size_t>(scaled_w) * scaled_h * 4 : 0);
   // A truncated file decodes with a warning; only a hard error is a failure.
-  if (tjDecompress2(tj.get(), src, len, cmyk ? inks.data() : tex->data(), w, 0, h,
+  if (tjDecompress2(tj.get(), src, len, cmyk ? inks.data() : target.data(), scaled_w, 0, scaled_h,
                     cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0 &&
       tjGetErrorCode(tj.get()) == TJERR_FATAL) {
     return {nullptr, std::string("could not decode picture: ") + tjGetErrorStr2(tj.get())};
   }
-  if (cmyk) cmyk_to_rgb(inks, has_adobe_marker(bytes), tex->data());
+  if (cmyk) cmyk_to_rgb(inks, has_adobe_marker(bytes), target.data());
+  if (!direct) PictureShrinker(scaled_w, scaled_h, *tex).add_rows(scaled->data());
   return {tex, {}};
-}
-
-void png_append(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-
-[[noreturn]] void png_fail(png_structp png, png_const_charp message) {
-  auto* why = static_cast<std::string*>(png_get_error_ptr(png));
-  *why = message;
-  png_longjmp(png, 1);
-}
-
-// One compression pass straight into out. libpng's errors jump back here, so only trivially
-// destructible locals may live between setjmp and the jump.
-std::string compress_png(const Texture& texture, std::vector<std::uint8_t>& out) {
-  std::string why;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, png_fail, nullptr);
-  if (!png) return "no PNG encoder";
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return why.empty() ? "no PNG encoder" : why;
-  }
-  png_set_write_fn(png, &out, png_append, nullptr);
-  const bool rgb = texture.format() == PixelFormat::RGB24;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(texture.width()),
-               static_cast<png_uint_32>(texture.height()), 8,
-               rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  const std::size_t stride = static_cast<std::size_t>(texture.width()) * (rgb ? 3 : 4);
-  for (int y = 0; y < texture.height(); ++y) {
-    png_write_row(png, texture.data() + static_cast<std::size_t>(y) * stride);
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return "";
 }
 
 }  // namespace
@@ -159,9 +259,19 @@ bool ImageCodec::is_jpeg(std::span<const std::uint8_t> b) {
 }
 
 DecodedImage ImageCodec::decode(std::span<const std::uint8_t> bytes, std::uint64_t max_pixels) {
-  if (is_png(bytes)) return decode_png(bytes, max_pixels);
-  if (is_jpeg(bytes)) return decode_jpeg(bytes, max_pixels);
-  return {nullptr, "could not decode picture: neither PNG nor JPEG"};
+  return decode(bytes, Options{.max_pixels = max_pixels});
+}
+
+// A document that was downloaded may ask for more memory than there is: that is a refused
+// picture, never the end of the app.
+DecodedImage ImageCodec::decode(std::span<const std::uint8_t> bytes, const Options& options) {
+  try {
+    if (is_png(bytes)) return decode_png(bytes, options);
+    if (is_jpeg(bytes)) return decode_jpeg(bytes, options);
+    return {nullptr, "could not decode picture: neither PNG nor JPEG"};
+  } catch (const std::bad_alloc&) {
+    return {nullptr, "could not decode picture: out of memory"};
+  }
 }
 
 EncodedImage ImageCodec::encode_jpeg(const Texture& texture, int quality) {
@@ -169,9 +279,8 @@ EncodedImage ImageCodec::encode_jpeg(const Texture& texture, int quality) {
 }
 
 EncodedImage ImageCodec::encode_png(const Texture& texture) {
-  if (texture.width() == 0 || texture.height() == 0) return {{}, "empty picture"};
   EncodedImage result;
-  result.error = compress_png(texture, result.bytes);
+  result.error = PngWriter::write(texture, result.bytes);
   if (!result.error.empty()) result.bytes.clear();
   return result;
 }

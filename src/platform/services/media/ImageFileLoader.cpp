@@ -1,44 +1,22 @@
 #include "platform/services/media/ImageFileLoader.hpp"
 
-#include <fstream>
-#include <vector>
+#include <span>
 
 #include "platform/core/DebugLog.hpp"
+#include "platform/core/RegularFile.hpp"
 
 namespace brenvale {
-
-namespace {
-
-struct FileBytes {
-  std::vector<std::uint8_t> bytes;
-  std::string error;
-};
-
-FileBytes read_whole(const std::filesystem::path& path, std::uintmax_t max_bytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return {{}, "no such file"};
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) return {{}, ec.message()};
-  if (size > max_bytes) {
-    return {{}, "file of " + std::to_string(size) + " bytes exceeds " + std::to_string(max_bytes)};
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in) return {{}, "could not read the file"};
-  return {std::move(bytes), {}};
-}
-
-}  // namespace
 
 ImageFileLoader::ImageFileLoader(DebugLog& log, std::uintmax_t max_file_bytes,
                                  std::uint64_t max_pixels)
     : log_(log), max_file_bytes_(max_file_bytes), max_pixels_(max_pixels) {}
 
 DecodedImage ImageFileLoader::read(const std::filesystem::path& path) const {
-  FileBytes file = read_whole(path, max_file_bytes_);
-  if (!file.error.empty()) return {nullptr, file.error};
-  DecodedImage decoded = ImageCodec::decode(file.bytes, max_pixels_);
+  FileBytes file = RegularFile::read(path, max_file_bytes_);
+  if (!file.ok()) return {nullptr, file.error};
+  DecodedImage decoded = ImageCodec::decode(
+      std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()),
+      max_pixels_);
   if (decoded.texture) decoded.texture->name = path.filename().string();
   return decoded;
 }

@@ -1,6 +1,5 @@
-// Baseline JPEG (4:4:4) with Huffman tables optimised for the whole picture, coded in strips
-// on several threads and joined between restart markers; the pixels decode exactly as from
-// libjpeg's own single-pass encode.
+// Baseline JPEG (4:4:4) coded by libjpeg-turbo in one call, its Huffman tables optimised for
+// the picture (optimize_coding), on the calling thread: the saver's worker calls it.
 #pragma once
 
 #include "platform/core/Texture.hpp"
@@ -8,15 +7,10 @@
 
 namespace brenvale {
 
-struct JpegStrips {
-  int rows = 0;     // pixel rows a strip (rounded to whole blocks); 0 picks from the size
-  int threads = 0;  // 0 takes the cores the process may use, at most eight
-};
-
 class JpegEncoder {
  public:
-  // quality 1 to 100. A picture of one strip is coded in one pass on the calling thread.
-  static EncodedImage encode(const Texture& texture, int quality, JpegStrips strips = {});
+  // quality 1 to 100; RGB24 or RGBA32 (alpha dropped). A failure comes back as text.
+  static EncodedImage encode(const Texture& texture, int quality);
 };
 
 }  // namespace brenvale

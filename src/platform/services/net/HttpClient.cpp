@@ -34,6 +34,7 @@ struct Job {
   std::uint64_t id = 0;
   std::string url;
   HttpRequest::Kind kind = HttpRequest::Kind::Text;
+  TextureOptions picture;
 };
 
 struct Finished {
@@ -284,9 +285,10 @@ class HttpClient::Worker {
       r.error = t.status_line.empty() ? "HTTP status " + std::to_string(status) : t.status_line;
       if (t.job.kind == HttpRequest::Kind::Text) r.text = std::move(t.body);
     } else if (t.job.kind == HttpRequest::Kind::Texture) {
+      const TextureOptions& p = t.job.picture;
       DecodedImage image =
           ImageCodec::decode({reinterpret_cast<const std::uint8_t*>(t.body.data()), t.body.size()},
-                             limits_.max_pixels);
+                             {limits_.max_pixels, p.fit_width, p.fit_height, p.budget});
       r.ok = image.texture != nullptr;
       r.texture = std::move(image.texture);
       r.error = std::move(image.error);
@@ -332,11 +334,11 @@ HttpRequestPtr HttpClient::get_text(std::string url) {
   return start(std::move(url), HttpRequest::Kind::Text);
 }
 
-HttpRequestPtr HttpClient::get_texture(std::string url) {
-  return start(std::move(url), HttpRequest::Kind::Texture);
+HttpRequestPtr HttpClient::get_texture(std::string url, TextureOptions picture) {
+  return start(std::move(url), HttpRequest::Kind::Texture, std::move(picture));
 }
 
-HttpRequestPtr HttpClient::start(std::string url, HttpRequest::Kind kind) {
+HttpRequestPtr HttpClient::start(std::string url, HttpRequest::Kind kind, TextureOptions picture) {
   std::uint64_t id = next_id_++;
   auto abandon = [weak = std::weak_ptr<Shared>(shared_), id] {
     auto shared = weak.lock();
@@ -348,7 +350,7 @@ HttpRequestPtr HttpClient::start(std::string url, HttpRequest::Kind kind) {
   auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, url, kind, std::move(abandon));
   live_.emplace(id, request);
   std::lock_guard lock(shared_->mutex);
-  shared_->to_start.push_back({id, std::move(url), kind});
+  shared_->to_start.push_back({id, std::move(url), kind, std::move(picture)});
   shared_->wake();
   return request;
 }

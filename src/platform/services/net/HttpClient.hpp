@@ -15,6 +15,14 @@
 
 namespace brenvale {
 
+// How a texture request's picture is decoded: the box it is shown in (a larger picture is
+// scaled down into it) and the budget its pixels are charged to; see ImageCodec::Options.
+struct TextureOptions {
+  int fit_width = 0;
+  int fit_height = 0;
+  std::shared_ptr<PictureBudget> budget;
+};
+
 class HttpClient {
  public:
   // Each limit, when reached, fails the request with an error text naming it.
@@ -43,8 +51,8 @@ class HttpClient {
 
   // A GET whose body is kept as text.
   HttpRequestPtr get_text(std::string url);
-  // A GET whose body is decoded (PNG or JPEG) into a new texture.
-  HttpRequestPtr get_texture(std::string url);
+  // A GET whose body is decoded (PNG or JPEG) into a new texture, as picture says.
+  HttpRequestPtr get_texture(std::string url, TextureOptions picture = {});
 
   // Frame loop, UI thread: hands finished transfers to their requests. Never blocks.
   void poll();
@@ -58,7 +66,7 @@ class HttpClient {
   struct Shared;
   class Worker;
 
-  HttpRequestPtr start(std::string url, HttpRequest::Kind kind);
+  HttpRequestPtr start(std::string url, HttpRequest::Kind kind, TextureOptions picture = {});
 
   Limits limits_;
   std::shared_ptr<Shared> shared_;

@@ -1,7 +1,5 @@
-// The notifier's thread and its Notify calls over libdbus.
+// The notifier's thread and its Notify calls over sd-bus.
 #include "platform/services/notify/FreedesktopNotifier.hpp"
-
-#include <dbus/dbus.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,43 +7,19 @@
 #include <utility>
 
 #include "platform/core/DebugLog.hpp"
+#include "platform/core/Utf8.hpp"
+#include "platform/services/system/SessionBus.hpp"
 
 namespace brenvale {
 namespace {
 
-struct ConnectionCloser {
-  void operator()(DBusConnection* c) const {
-    dbus_connection_close(c);
-    dbus_connection_unref(c);
-  }
-};
-struct MessageUnref {
-  void operator()(DBusMessage* m) const { dbus_message_unref(m); }
-};
-struct ErrorFree {
-  DBusError error;
-  ErrorFree() { dbus_error_init(&error); }
-  ~ErrorFree() { dbus_error_free(&error); }
-  std::string text() const { return std::string(error.name) + ": " + error.message; }
-};
-using Connection = std::unique_ptr<DBusConnection, ConnectionCloser>;
-using Message = std::unique_ptr<DBusMessage, MessageUnref>;
-
-// libdbus refuses strings that are not UTF-8: bad bytes become U+FFFD.
+// sd-bus refuses strings that are not UTF-8 or hold noncharacters: those become U+FFFD.
 std::string valid_utf8(const std::string& in) {
-  if (dbus_validate_utf8(in.c_str(), nullptr)) return in;
   std::string out;
-  for (std::size_t i = 0; i < in.size();) {
-    auto lead = static_cast<unsigned char>(in[i]);
-    std::size_t len = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-    std::string seq = in.substr(i, len);
-    if (lead != 0 && seq.size() == len && dbus_validate_utf8(seq.c_str(), nullptr)) {
-      out += seq;
-      i += len;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
+  out.reserve(in.size());
+  for (char32_t c : Utf8::decode(in)) {
+    bool noncharacter = (c & 0xfffe) == 0xfffe || (c >= 0xfdd0 && c <= 0xfdef);
+    out += Utf8::encode(noncharacter ? U'\uFFFD' : c);
   }
   return out;
 }
@@ -75,60 +49,26 @@ std::uint8_t urgency(Importance importance) {
   return importance <= Importance::Low ? 0 : 1;  // low, normal; critical never expires
 }
 
-bool append_string(DBusMessageIter* it, const std::string& s) {
-  const char* p = s.c_str();
-  return dbus_message_iter_append_basic(it, DBUS_TYPE_STRING, &p);
+// One Notify call: no actions, the urgency as the only hint, the service's own expiry.
+std::string call_notify(SessionBus& bus, const DeliveredNotification& d) {
+  const std::string icon = valid_utf8(d.notification.small_icon);
+  const std::string summary = valid_utf8(d.notification.title);
+  const std::string body = escape_markup(valid_utf8(d.notification.text));
+  return bus.call_method("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                         "org.freedesktop.Notifications", "Notify", "susssasa{sv}i", "Brenvale",
+                         std::uint32_t{0}, icon.c_str(), summary.c_str(), body.c_str(), 0u, 1u,
+                         "urgency", "y", int{urgency(d.channel.importance)}, std::int32_t{-1});
 }
 
-bool append_urgency_hint(DBusMessageIter* it, std::uint8_t level) {
-  DBusMessageIter hints, entry, value;
-  const char* key = "urgency";
-  return dbus_message_iter_open_container(it, DBUS_TYPE_ARRAY, "{sv}", &hints) &&
-         dbus_message_iter_open_container(&hints, DBUS_TYPE_DICT_ENTRY, nullptr, &entry) &&
-         dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key) &&
-         dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "y", &value) &&
-         dbus_message_iter_append_basic(&value, DBUS_TYPE_BYTE, &level) &&
-         dbus_message_iter_close_container(&entry, &value) &&
-         dbus_message_iter_close_container(&hints, &entry) &&
-         dbus_message_iter_close_container(it, &hints);
-}
-
-Message notify_message(const DeliveredNotification& d) {
-  Message m(dbus_message_new_method_call("org.freedesktop.Notifications",
-                                         "/org/freedesktop/Notifications",
-                                         "org.freedesktop.Notifications", "Notify"));
-  if (!m) return m;
-  DBusMessageIter it, actions;
-  dbus_message_iter_init_append(m.get(), &it);
-  dbus_uint32_t replaces = 0;
-  dbus_int32_t expire = -1;  // the service's default
-  bool ok = append_string(&it, "Brenvale") &&
-            dbus_message_iter_append_basic(&it, DBUS_TYPE_UINT32, &replaces) &&
-            append_string(&it, valid_utf8(d.notification.small_icon)) &&
-            append_string(&it, valid_utf8(d.notification.title)) &&
-            append_string(&it, escape_markup(valid_utf8(d.notification.text))) &&
-            dbus_message_iter_open_container(&it, DBUS_TYPE_ARRAY, "s", &actions) &&
-            dbus_message_iter_close_container(&it, &actions) &&
-            append_urgency_hint(&it, urgency(d.channel.importance)) &&
-            dbus_message_iter_append_basic(&it, DBUS_TYPE_INT32, &expire);
-  if (!ok) m.reset();
-  return m;
-}
-
-// A private connection, so closing it never touches a connection shared with others.
-Connection connect(const std::string& address, std::string& error) {
-  ErrorFree err;
-  Connection c(dbus_connection_open_private(address.c_str(), &err.error));
-  if (!c) {
-    error = err.text();
-    return c;
-  }
-  dbus_connection_set_exit_on_disconnect(c.get(), FALSE);  // the default ends the process
-  if (!dbus_bus_register(c.get(), &err.error)) {
-    error = err.text();
-    c.reset();
-  }
-  return c;
+// Shows d, connecting first when there is no connection; "" or why it was not shown. A
+// connection that failed or broke is dropped, to be made again for the next notification.
+std::string show(std::unique_ptr<SessionBus>& bus, const std::string& address, int timeout_ms,
+                 const DeliveredNotification& d) {
+  if (address.empty()) return "no session bus";
+  if (!bus) bus = std::make_unique<SessionBus>(address, timeout_ms);
+  std::string error = bus->is_open() ? call_notify(*bus, d) : bus->error();
+  if (!bus->is_open()) bus.reset();
+  return error;
 }
 
 }  // namespace
@@ -160,7 +100,7 @@ void FreedesktopNotifier::wait_idle() {
 }
 
 void FreedesktopNotifier::run(const std::stop_token& stop) {
-  Connection bus;
+  std::unique_ptr<SessionBus> bus;
   bool warned = false;
   auto warn_once = [&](const std::string& why) {
     if (!std::exchange(warned, true)) log_.error("desktop notifications not shown: " + why);
@@ -175,19 +115,7 @@ void FreedesktopNotifier::run(const std::stop_token& stop) {
       queue_.pop_front();
       busy_ = true;
     }
-    std::string error;
-    if (bus_address_.empty()) error = "no session bus";
-    if (!bus && error.empty()) bus = connect(bus_address_, error);
-    Message call = bus ? notify_message(next) : Message{};
-    if (bus && !call) error = "cannot build the Notify call";
-    if (call) {
-      ErrorFree err;
-      Message reply(dbus_connection_send_with_reply_and_block(bus.get(), call.get(), timeout_ms_,
-                                                              &err.error));
-      if (!reply) error = err.text();
-      if (!dbus_connection_get_is_connected(bus.get())) bus.reset();  // connect again next time
-    }
-    if (!error.empty()) warn_once(error);
+    if (auto error = show(bus, bus_address_, timeout_ms_, next); !error.empty()) warn_once(error);
     {
       std::lock_guard lock(mutex_);
       busy_ = false;

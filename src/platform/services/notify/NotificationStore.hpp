@@ -6,15 +6,12 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/services/data/SqliteDatabase.hpp"
 #include "platform/services/notify/NotificationTypes.hpp"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace brenvale {
 
@@ -29,7 +26,7 @@ class NotificationStore {
   NotificationStore(const NotificationStore&) = delete;
   NotificationStore& operator=(const NotificationStore&) = delete;
 
-  bool is_open() const { return db_ != nullptr; }
+  bool is_open() const { return db_.is_open(); }
   // Why the store could not be opened.
   const std::string& open_error() const { return open_error_; }
   // One line for the log when a damaged file was set aside at opening: the file, the fault
@@ -61,27 +58,18 @@ class NotificationStore {
   std::uint64_t queries_run() const { return queries_run_; }
 
  private:
-  struct OpenFault {
-    std::string text;      // empty: opened
-    bool damaged = false;  // the file's content is bad, not the folder or the access to it
-  };
-  OpenFault open(const std::string& path);
+  // Makes the folder, opens and sets up the file; prepares the queries once nothing is found
+  // damaged.
+  SqliteDatabase::Fault open(const std::string& path);
   void close();
-  bool prepare_all();
+  // One use of a statement, counted as a query run.
+  SqliteDatabase::Query query(const SqliteDatabase::Statement& statement);
   std::string error_text(const char* what) const;
 
-  struct DbCloser {
-    void operator()(sqlite3* db) const;
-  };
-  struct StatementFinalizer {
-    void operator()(sqlite3_stmt* stmt) const;
-  };
-  using PreparedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-  std::unique_ptr<sqlite3, DbCloser> db_;
+  SqliteDatabase db_;
   std::string open_error_;
   std::string recovery_;
-  PreparedStatement put_channel_, add_, status_, status_at_, remove_, due_, next_due_,
+  SqliteDatabase::Statement put_channel_, add_, status_, status_at_, remove_, due_, next_due_,
       mark_delivered_;
   std::uint64_t queries_run_ = 0;
 };

@@ -1,25 +1,22 @@
 // The file is made nameless (O_TMPFILE) and given its name by linkat through /proc, so a
 // process killed while writing leaves nothing behind. Where the file system or /proc lacks
-// that, a hidden temporary by mkostemp, named by rename (replacing) or by renameat2 with
-// RENAME_NOREPLACE, falling back to link + unlink on file systems without that flag.
+// that, a hidden temporary made with O_EXCL under a random name, named by rename (replacing)
+// or by renameat2 with RENAME_NOREPLACE, falling back to link + unlink on file systems
+// without that flag. Both ways the kernel takes the umask off the mode asked for.
 #include "platform/services/system/AtomicFile.hpp"
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+#include <random>
 #include <utility>
-#include <vector>
 
 namespace brenvale {
 
 namespace {
-
-std::string errno_text() {
-  return std::generic_category().message(errno);
-}
 
 // Makes the new directory entry survive a power loss as well as the file's bytes.
 void sync_folder(const std::filesystem::path& folder) {
@@ -45,10 +42,41 @@ int link_nameless(int fd, const std::filesystem::path& to) {
   return errno;
 }
 
+constexpr int kMaxHiddenNames = 100;
+
+mode_t mode_for(AtomicFile::Access access) {
+  return access == AtomicFile::Access::Shared ? 0666 : 0600;
+}
+
 // A nameless file in folder, or -1 where the file system or /proc does not allow one.
-int open_nameless(const std::filesystem::path& folder) {
+int open_nameless(const std::filesystem::path& folder, mode_t mode) {
   if (::access("/proc/self/fd", X_OK) != 0) return -1;
-  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+// ".partial-" and six random letters or digits.
+std::string hidden_name() {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<int> pick(0, sizeof(kLetters) - 2);
+  std::string name = ".partial-";
+  for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
+  return name;
+}
+
+// A new file of a hidden name in folder (its path in path), or -1 with errno set.
+int open_hidden(const std::filesystem::path& folder, mode_t mode, std::filesystem::path& path) {
+  for (int i = 0; i < kMaxHiddenNames; ++i) {
+    path = folder / hidden_name();
+    int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+std::error_code code_of(int err) {
+  return {err, std::generic_category()};
 }
 
 std::string numbered(const std::filesystem::path& name, int n) {
@@ -58,21 +86,20 @@ std::string numbered(const std::filesystem::path& name, int n) {
 
 }  // namespace
 
-AtomicFile AtomicFile::create(const std::filesystem::path& folder) {
+AtomicFile AtomicFile::create(const std::filesystem::path& folder, Access access) {
   AtomicFile file;
   std::error_code ec;
   file.folder_ = std::filesystem::absolute(folder, ec);
-  file.fd_ = open_nameless(file.folder_);
+  file.fd_ = open_nameless(file.folder_, mode_for(access));
   if (file.fd_ >= 0) return file;
-  std::string pattern = (file.folder_ / ".partial-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  file.fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
+  std::filesystem::path temp;
+  file.fd_ = open_hidden(file.folder_, mode_for(access), temp);
   if (file.fd_ < 0) {
-    file.error_ = "cannot write in " + file.folder_.string() + ": " + errno_text();
+    file.failure_ = code_of(errno);
+    file.error_ = "cannot write in " + file.folder_.string() + ": " + file.failure_.message();
     return file;
   }
-  file.temp_ = buffer.data();
+  file.temp_ = std::move(temp);
   return file;
 }
 
@@ -81,7 +108,8 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
       committed_(std::exchange(other.committed_, true)),
       folder_(std::move(other.folder_)),
       temp_(std::move(other.temp_)),
-      error_(std::move(other.error_)) {}
+      error_(std::move(other.error_)),
+      failure_(other.failure_) {}
 
 AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
   if (this != &other) {
@@ -91,6 +119,7 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     folder_ = std::move(other.folder_);
     temp_ = std::move(other.temp_);
     error_ = std::move(other.error_);
+    failure_ = other.failure_;
   }
   return *this;
 }
@@ -114,12 +143,22 @@ std::string AtomicFile::write_all(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) return error_.empty() ? "file is closed" : error_;
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return "cannot write " + shown_name() + ": " + errno_text();
+    // A write that takes nothing without an error is a full disk.
+    int err = n < 0 ? errno : ENOSPC;
+    if (n < 0 && err == EINTR) continue;
+    if (n <= 0) return failed("cannot write " + shown_name(), err);
     bytes = bytes.subspan(static_cast<std::size_t>(n));
   }
-  if (::fsync(fd_) != 0) return "cannot flush " + shown_name() + ": " + errno_text();
+  if (::fsync(fd_) != 0) {
+    int err = errno;
+    return failed("cannot flush " + shown_name(), err);
+  }
   return {};
+}
+
+std::string AtomicFile::failed(const std::string& what, int err) {
+  failure_ = code_of(err);
+  return what + ": " + failure_.message();
 }
 
 std::string AtomicFile::shown_name() const {
@@ -143,11 +182,12 @@ StoredFile AtomicFile::commit_replacing(const std::string& name) {
     ::unlink(temp_.c_str());
     if (int err = link_nameless(fd_, temp_); err != 0) {
       temp_.clear();
-      return {{}, "cannot store " + target.string() + ": " + std::generic_category().message(err)};
+      return {{}, failed("cannot store " + target.string(), err)};
     }
   }
   if (::rename(temp_.c_str(), target.c_str()) != 0) {
-    return {{}, "cannot store " + target.string() + ": " + errno_text()};
+    int err = errno;
+    return {{}, failed("cannot store " + target.string(), err)};
   }
   return finish(target);
 }
@@ -158,10 +198,9 @@ StoredFile AtomicFile::commit_fresh(const std::string& name) {
     auto target = folder_ / numbered(name, n);
     int err = temp_.empty() ? link_nameless(fd_, target) : rename_no_replace(temp_, target);
     if (err == 0) return finish(target);
-    if (err != EEXIST) {
-      return {{}, "cannot store " + target.string() + ": " + std::generic_category().message(err)};
-    }
+    if (err != EEXIST) return {{}, failed("cannot store " + target.string(), err)};
   }
+  failure_ = code_of(EEXIST);
   return {{}, "no free file name for " + (folder_ / name).string()};
 }
 

@@ -1,10 +1,14 @@
 #include "platform/services/system/GallerySaver.hpp"
 
+#include <cctype>
+#include <optional>
+
 #include "platform/core/DebugLog.hpp"
 #include "platform/core/UiQueue.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/system/AtomicFile.hpp"
 #include "platform/services/system/FileNames.hpp"
+#include "platform/services/system/KeptDesigns.hpp"
 
 namespace brenvale {
 
@@ -12,11 +16,38 @@ namespace {
 
 constexpr int kJpegQuality = 100;
 
+// A failure in the system's own words, for a person: "permission denied".
+std::string in_words(std::error_code ec) {
+  std::string words = ec ? ec.message() : "the file could not be written";
+  if (!words.empty())
+    words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+  return words;
+}
+
+// Why the album folder could not be made.
+std::string album_failure(std::error_code ec) {
+  // A file where the album or a folder above it should be.
+  if (ec == std::errc::not_a_directory || ec == std::errc::file_exists)
+    return "a file is in the way of the album folder";
+  return in_words(ec);
+}
+
+bool is_jpeg_name(const std::string& file_name) {
+  return has_extension(file_name, ".jpg") || has_extension(file_name, ".jpeg");
+}
+
 EncodedImage encode_for(const Texture& texture, const std::string& file_name) {
-  if (has_extension(file_name, ".jpg") || has_extension(file_name, ".jpeg")) {
+  if (is_jpeg_name(file_name)) {
     return ImageCodec::encode_jpeg(texture, kJpegQuality);
   }
   return ImageCodec::encode_png(texture);
+}
+
+// Why a picture accepted for the album was not stored.
+std::string store_failure(const EncodedImage& encoded, const AtomicFile& file) {
+  if (!encoded.error.empty()) return "the picture could not be encoded";
+  if (file.failure() == std::errc::file_exists) return "no file name is free in the album";
+  return in_words(file.failure());
 }
 
 }  // namespace
@@ -34,10 +65,12 @@ const char* permission_state_name(PermissionState state) {
 }
 
 struct GallerySaver::Job {
-  Texture picture;
-  AtomicFile file;
+  std::optional<Texture> picture;  // none: document holds the file's bytes
+  std::string document;
+  std::optional<AtomicFile> file;  // set by open()
   std::filesystem::path intended;
   Handler handler;
+  std::optional<DesignKeepsake> design;
 };
 
 GallerySaver::GallerySaver(const std::filesystem::path& pictures_dir, UiQueue& ui, DebugLog& log)
@@ -47,51 +80,98 @@ GallerySaver::~GallerySaver() {
   alive_->store(false);
 }
 
-PermissionState GallerySaver::save(const TexturePtr& texture, const std::string& album,
-                                   const std::string& file_name, Handler handler) {
+SaveAnswer GallerySaver::open(const std::string& album, const std::string& file_name, Job& job) {
   if (!is_plain_name(album) || !is_plain_name(file_name)) {
     log_.error("gallery: refused album \"" + album + "\" or file name \"" + file_name + "\"");
-    return PermissionState::Denied;
-  }
-  if (!texture || texture->width() <= 0 || texture->height() <= 0) {
-    log_.error("gallery: no picture to save as " + file_name);
-    return PermissionState::Denied;
+    return {PermissionState::Denied, "the album or file name is not a plain name"};
   }
   auto folder = album_folder(album);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
     log_.error("gallery: cannot create album " + folder.string() + ": " + ec.message());
-    return PermissionState::Denied;
+    return {PermissionState::Denied, album_failure(ec)};
   }
-  AtomicFile file = AtomicFile::create(folder);
-  if (!file.ok()) {
-    log_.error("gallery: " + file.error());
-    return PermissionState::Denied;
+  job.file = AtomicFile::create(folder, AtomicFile::Access::Shared);
+  if (!job.file->ok()) {
+    log_.error("gallery: " + job.file->error());
+    return {PermissionState::Denied, in_words(job.file->failure())};
   }
+  job.intended = folder / file_name;
+  // The design in force now is the one this picture or document was made from.
+  if (keeper_) job.design = keeper_->current();
+  return {PermissionState::Granted, {}};
+}
+
+SaveAnswer GallerySaver::save(const TexturePtr& texture, const std::string& album,
+                              const std::string& file_name, Handler handler) {
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+    log_.error("gallery: no picture to save as " + file_name);
+    return {PermissionState::Denied, "there is no picture"};
+  }
+  auto job = std::make_shared<Job>();
+  SaveAnswer answer = open(album, file_name, *job);
+  if (answer.state != PermissionState::Granted) return answer;
   // The caller may change or drop its texture while the copy is encoded.
-  auto job =
-      std::make_shared<Job>(Job{*texture, std::move(file), folder / file_name, std::move(handler)});
+  job->picture = *texture;
+  job->handler = std::move(handler);
   worker_.post([this, job] { store(*job); });
-  return PermissionState::Granted;
+  return answer;
+}
+
+SaveAnswer GallerySaver::save_document(std::string bytes, const std::string& album,
+                                       const std::string& file_name, Handler handler) {
+  if (bytes.empty()) {
+    log_.error("gallery: no document to save as " + file_name);
+    return {PermissionState::Denied, "there is no document"};
+  }
+  auto job = std::make_shared<Job>();
+  SaveAnswer answer = open(album, file_name, *job);
+  if (answer.state != PermissionState::Granted) return answer;
+  job->document = std::move(bytes);
+  job->handler = std::move(handler);
+  worker_.post([this, job] { store(*job); });
+  return answer;
 }
 
 void GallerySaver::store(Job& job) {
-  EncodedImage encoded = encode_for(job.picture, job.intended.filename().string());
+  EncodedImage encoded;
+  if (job.picture) encoded = encode_for(*job.picture, job.intended.filename().string());
+  const std::string design = job.design ? KeptDesigns::to_text(*job.design) : std::string();
+  // A PNG carries its design, so it opens as one wherever it goes.
+  if (job.picture && encoded.error.empty() && !is_jpeg_name(job.intended.filename().string()))
+    encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), design);
   std::string error = encoded.error;
   StoredFile stored;
-  if (error.empty()) error = job.file.write_all(encoded.bytes);
+  if (error.empty())
+    error =
+        job.picture
+            ? job.file->write_all(encoded.bytes)
+            : job.file->write_all(std::span(
+                  reinterpret_cast<const std::uint8_t*>(job.document.data()), job.document.size()));
   if (error.empty()) {
-    stored = job.file.commit_fresh(job.intended.filename().string());
+    stored = job.file->commit_fresh(job.intended.filename().string());
     error = stored.error;
   }
   bool ok = error.empty();
   if (!ok) log_.error("gallery: could not store " + job.intended.string() + ": " + error);
+  if (ok) keep(job, design, stored.path);
+  std::string why = ok ? "" : store_failure(encoded, *job.file);
   if (!job.handler) return;
   std::string path = ok ? stored.path.string() : job.intended.string();
-  ui_.post([alive = alive_, handler = std::move(job.handler), ok, path = std::move(path)] {
-    if (*alive) handler(ok, path);
+  ui_.post([alive = alive_, handler = std::move(job.handler), ok, path = std::move(path),
+            why = std::move(why)] {
+    if (*alive) handler(ok, path, why);
   });
+}
+
+void GallerySaver::keep(const Job& job, const std::string& document,
+                        const std::filesystem::path& stored) {
+  if (!keeper_ || !job.design) return;
+  std::string error = document.empty() ? "its emblem could not be encoded" : "";
+  if (error.empty()) error = keeper_->keep(stored.filename().string(), document);
+  if (!error.empty())
+    log_.error("gallery: the design of " + stored.string() + " is not kept: " + error);
 }
 
 }  // namespace brenvale

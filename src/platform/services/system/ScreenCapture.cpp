@@ -72,9 +72,9 @@ FrameTask ScreenCapture::capture_at_end_of_frame(Rect rect, std::string base,
                                                  std::string file_type) {
   co_await EndOfFrame{};
   --awaiting_frame_;
-  auto shot = std::make_shared<Shot>(Shot{read_back_(rect), std::move(folder),
-                                          file_name_for(base, local_time_(), file_type),
-                                          std::move(file_type)});
+  auto shot = std::make_shared<Shot>(
+      Shot{read_back_(rect), std::move(folder), file_name_for(base, local_time_(), file_type),
+           std::move(file_type), keeper_ ? keeper_->current() : std::nullopt});
   worker_.post([this, shot] { announce(write(*shot)); });
 }
 
@@ -93,6 +93,9 @@ std::string ScreenCapture::write(const Shot& shot) {
                              ? ImageCodec::encode_jpeg(*shot.picture, kJpegQuality)
                              : ImageCodec::encode_png(*shot.picture);
   if (!encoded.error.empty()) return fail(encoded.error);
+  if (shot.design && !is_jpeg_type(shot.file_type))
+    encoded.bytes =
+        KeptDesigns::with_design(std::move(encoded.bytes), KeptDesigns::to_text(*shot.design));
   AtomicFile file = AtomicFile::create(shot.folder);
   if (!file.ok()) return fail(file.error());
   if (auto error = file.write_all(encoded.bytes); !error.empty()) return fail(error);

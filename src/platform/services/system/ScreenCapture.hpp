@@ -1,7 +1,9 @@
 // Captures a rectangle of the drawn frame at the end of the current frame and writes it as
 // a picture into a folder of the app's data folder, then tells its subscribers the file's
 // absolute path, or kFailureWord when the file could not be made. Encoding and writing run
-// on a background thread; subscribers are called on the UI thread, through the UiQueue.
+// on a background thread; subscribers are called on the UI thread, through the UiQueue. With
+// a keeper, a PNG carries the design in force as its design chunk, so a shared logo opens as
+// its design wherever it is dropped back.
 #pragma once
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "platform/core/Math.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/services/system/BackgroundWorker.hpp"
+#include "platform/services/system/KeptDesigns.hpp"
 
 namespace brenvale {
 
@@ -62,6 +66,9 @@ class ScreenCapture {
                                    const std::string& file_type);
   static std::tm system_local_time();
 
+  // UI thread, before the first capture: where the design in force is asked for.
+  void keep_designs(std::shared_ptr<KeptDesigns> keeper) { keeper_ = std::move(keeper); }
+
   // Blocks until every captured picture has been written and its notice posted (tests).
   void wait_idle() { worker_.wait_idle(); }
   // UI thread: captures asked for and not yet written, their notices not yet posted.
@@ -73,6 +80,7 @@ class ScreenCapture {
     std::filesystem::path folder;
     std::string file_name;
     std::string file_type;
+    std::optional<DesignKeepsake> design;
   };
 
   FrameTask capture_at_end_of_frame(Rect rect, std::string base, std::filesystem::path folder,
@@ -90,6 +98,7 @@ class ScreenCapture {
   std::vector<std::pair<SubscriptionId, Subscriber>> subscribers_;
   SubscriptionId next_id_ = 1;
   std::size_t awaiting_frame_ = 0;  // captures waiting for the end of the frame
+  std::shared_ptr<KeptDesigns> keeper_;
   std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
   BackgroundWorker worker_;  // last: its jobs use the members above until it is joined
 };

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
+#include "app/design/editor/DisplayFonts.hpp"
 #include "app/design/editor/EditorControls.hpp"
-#include "app/design/editor/EditorStyle.hpp"
 #include "app/design/editor/FontRow.hpp"
 #include "app/shell/App.hpp"
 #include "platform/engine/gesture/GestureHost.hpp"
@@ -17,6 +17,7 @@
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
+#include "platform/engine/ui/ScrollView.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "support/TempDir.hpp"
 #include "workspace/fontselector.hpp"
@@ -27,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kOwnFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const std::size_t kDisplayFonts = std::size(EditorStyle::kFonts);
+const std::size_t kDisplayFonts = std::size(DisplayFonts::kFaces);
 
 // A real font whose glyph data is scrambled: it opens, but maps no character it can draw.
 std::string damaged_font() {
@@ -49,11 +50,7 @@ struct CustomFontsTest : ::testing::Test {
     engine->frame();
   }
   Node& row() { return *engine->find("Editor/Styling/Fonts"); }
-  std::size_t swatches() {
-    std::size_t n = 0;
-    row().for_each_child([&](Node& c) { n += c.name().starts_with("Font"); });
-    return n;
-  }
+  std::size_t swatches() { return FontRow::swatches(row()).size(); }
   std::string errors() {
     std::string all;
     for (const auto& line : engine->log().lines()) all += line.text + "\n";
@@ -74,7 +71,7 @@ TEST_F(CustomFontsTest, FontsOfTheDataFolderJoinTheRowAfterTheDisplayFonts) {
   dir.write("data/fonts/damaged.ttf", damaged_font());
   start();
   ASSERT_EQ(swatches(), kDisplayFonts + 1);
-  Node& mine = *row().find("Font" + std::to_string(kDisplayFonts + 1));
+  Node& mine = *row().find("Scroll/Content/Font" + std::to_string(kDisplayFonts + 1));
   EXPECT_EQ(mine.get_component<fontselector>()->font->path(),
             (dir / "data/fonts/Mine.TTF").string());
   EXPECT_THAT(errors(), ::testing::HasSubstr("broken.ttf\": it is not a font file"));
@@ -84,11 +81,14 @@ TEST_F(CustomFontsTest, FontsOfTheDataFolderJoinTheRowAfterTheDisplayFonts) {
   // A finger on it: the logo text takes the font, and the row marks it and names it.
   tap("Editor/TopBar/Next");
   for (int i = 0; i < 40; ++i) engine->frame();
+  // At the far end of the row, scrolled into view.
+  row().find("Scroll")->get_component<ScrollView>()->set_content_offset({-1e6f, 0});
+  engine->frame();
   tap(mine.path());
   auto* label = engine->find("Editor/Box/TextHolder/Text")->get_component<RichTextLabel>();
   EXPECT_EQ(label->font()->path(), (dir / "data/fonts/Mine.TTF").string());
   EXPECT_TRUE(mine.find("Mark")->active_self());
-  EXPECT_FALSE(row().find("Font1/Mark")->active_self());
+  EXPECT_FALSE(row().find("Scroll/Content/Font1/Mark")->active_self());
   EXPECT_EQ(row().find("Name")->get_component<TextView>()->text(), "DejaVu Sans Book");
 }
 
@@ -116,22 +116,29 @@ TEST_F(CustomFontsTest, TheRowTakesFontsUpToItsLimitEachOnce) {
   Node* first = FontRow::add(row(), own);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(FontRow::add(row(), own), first);
-  const char* more[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                        "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-                        "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
-                        "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
-                        "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
-                        "/usr/share/fonts/truetype/freefont/FreeMono.ttf"};
-  int added = 0;
-  for (const char* path : more) {
+  std::vector<std::string> more = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                   "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+                                   "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+                                   "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+                                   "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"};
+  for (const auto& f : fs::directory_iterator("/usr/share/fonts/truetype/freefont"))
+    more.push_back(f.path().string());
+  int added = 0, refused = 0;
+  for (const std::string& path : more) {
     FontLoad f = CustomFonts::open(*engine, path);
-    if (f.ok()) added += FontRow::add(row(), f.font) != nullptr;
+    if (!f.ok()) continue;
+    const bool joined = FontRow::add(row(), f.font) != nullptr;
+    added += joined;
+    refused += !joined;
   }
+  ASSERT_GT(refused, 0) << "too few fonts on this machine to fill the row";
   EXPECT_EQ(swatches(), FontRow::kMostFonts);
   EXPECT_EQ(added, static_cast<int>(FontRow::kMostFonts - kDisplayFonts - 1));
-  // Four a row now, and the last still inside the row's 440 units.
-  Node& last = *row().find("Font" + std::to_string(FontRow::kMostFonts));
-  EXPECT_LE(last.rect().anchored_position().x + last.rect().size_delta().x / 2, 220.0f);
+  // Still three rows, the last swatch at the end of the third.
+  const std::vector<Node*> all = FontRow::swatches(row());
+  EXPECT_EQ(all.back()->rect().anchored_position().y,
+            all[2 * all.size() / 3]->rect().anchored_position().y);
+  EXPECT_LT(all.back()->rect().anchored_position().y, all.front()->rect().anchored_position().y);
   EditorControls controls(*engine);
   EXPECT_THAT(controls.font_names(), ::testing::Contains("DejaVu Sans Book"));
 }

@@ -198,6 +198,19 @@ TEST(EditorBackKey, TheRewardOfferOverAnOpenDropDownClosesBeforeIt) {
   EXPECT_EQ(Backevent::STATUS, Backevent::FONTCREATION);
 }
 
+TEST(EditorBackKey, TheCardOfSizesClosesFirstAndTheNextPressLeavesTheFinishStep) {
+  BackKeyEditor e;
+  e.to_finish();
+  e.tap("Editor/Finish/Sizes");
+  e.frames(1);
+  ASSERT_TRUE(e.shown("Editor/Sizes"));
+  e.press_back();
+  EXPECT_FALSE(e.shown("Editor/Sizes"));
+  EXPECT_EQ(Backevent::STATUS, Backevent::FINISHPANEL);
+  e.press_back();
+  EXPECT_EQ(Backevent::STATUS, Backevent::STARTPANEL);
+}
+
 // A drop-down left open where no one sees it (the logo step after going back, the finish step
 // that hides the styling panel) is not in front: the key does what the panel state says.
 TEST(EditorBackKey, ADropDownOutOfViewDoesNotTakeTheKey) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ads/AdsManager.hpp"
 #include "app/design/editor/LockedLayouts.hpp"
@@ -89,14 +90,37 @@ struct EditorWithServices : ::testing::Test {
 
 TEST_F(EditorWithServices, ATapOnACategoryBeyondTheRowScrollsItIntoViewAndOpensIt) {
   start();
-  ASSERT_TRUE(frames_until([&] { return category_ready("Frost"); }));
+  ASSERT_TRUE(frames_until([&] { return category_ready("Ninjas"); }));
   EXPECT_EQ(drive(R"([{"seconds": 0.6}])"), "");  // the logo step's panel has risen
-  ASSERT_FALSE(in_row("Frost"));                  // the last of eleven; the row shows about six
-  EXPECT_EQ(drive(R"([{"tap": "Editor/LogoPanel/Categories/Scroll/Content/Frost"}])"), "");
-  EXPECT_TRUE(in_row("Frost"));
-  EXPECT_EQ(AssetManager::TMPCAT.get(), find(std::string(kCategories) + "Frost"));
+  ASSERT_FALSE(in_row("Ninjas"));                 // the last of twelve; the row shows about six
+  EXPECT_EQ(drive(R"([{"tap": "Editor/LogoPanel/Categories/Scroll/Content/Ninjas"}])"), "");
+  EXPECT_TRUE(in_row("Ninjas"));
+  EXPECT_EQ(AssetManager::TMPCAT.get(), find(std::string(kCategories) + "Ninjas"));
   EXPECT_EQ(Backevent::STATUS, Backevent::CATEGORYOPENNED);
   EXPECT_FALSE(in_row("Builtin"));
+}
+
+// The name sits under the icon, inside the row, after the two children the catalog finds by
+// their places (the lock overlay and the chosen mark).
+TEST_F(EditorWithServices, EachCategoryButtonShowsItsNameUnderItsIcon) {
+  start();
+  ASSERT_TRUE(frames_until([&] { return category_ready("Ninjas"); }));
+  engine->frame();
+  const Rect row = find("Editor/LogoPanel/Categories/Scroll")->rect().screen_rect();
+  std::vector<std::string> captions;
+  find("Editor/LogoPanel/Categories/Scroll/Content")->for_each_child([&](Node& button) {
+    Node* caption = button.child(2);
+    ASSERT_NE(caption, nullptr) << button.name();
+    EXPECT_EQ(caption->name(), "Caption") << button.name();
+    captions.push_back(caption->get_component<TextView>()->text());
+    const Rect b = button.rect().screen_rect(), c = caption->rect().screen_rect();
+    EXPECT_LE(c.y_max(), b.y + 1) << button.name();
+    EXPECT_NEAR(c.center().x, b.center().x, 0.5f) << button.name();
+    EXPECT_GE(c.y, row.y - 0.5f) << button.name();
+  });
+  EXPECT_EQ(captions, (std::vector<std::string>{"Mascots", "Wolves", "Dragons", "Skulls", "Knights",
+                                                "Beasts", "Weapons", "Crowns", "Shields", "Sports",
+                                                "Retro", "Ninjas"}));
 }
 
 TEST_F(EditorWithServices, ALockedLayoutIsOfferedAndItsRewardUnlocksItForGood) {

@@ -90,6 +90,33 @@ class EditingSession {
     return std::move(session_);
   }
 
+  // The emblem as a layer: chosen by a tap (its ring shown), dragged, pinched and turned,
+  // tinted, set over the text and back under it, undone.
+  Session run_layers() {
+    frames(90);
+    tap("Editor/Gestures/On");
+    frames(3);
+    tap("Editor/Box/Logo");
+    frames(3);
+    Vec2 at = engine_.find("Editor/Box/Logo")->rect().screen_rect().center();
+    play(GestureScript::drag(at, at + Vec2{41, -27}, 8));
+    play(GestureScript::pinch(at, 1.5f, 8));
+    play(GestureScript::twist(at, 25, 8));
+    tap("Editor/Emblem/Tints/Tint5");
+    frames(2);
+    tap("Editor/Emblem/Front");
+    frames(2);
+    tap("Editor/Box/TextHolder/Text");
+    frames(2);
+    tap("Editor/Emblem/Behind");
+    frames(2);
+    tap("Editor/History/Undo");
+    frames(2);
+    tap("Editor/Gestures/Off");
+    frames(30);
+    return std::move(session_);
+  }
+
  private:
   void frame() {
     engine_.frame();
@@ -140,6 +167,15 @@ TEST(EditorPartialRedraw, EveryFrameOfAnEditingSessionIsTheWholeRedrawsPicture) 
   // Most of the session's frames change only part of the screen.
   EXPECT_GT(partial.partial_frames, static_cast<int>(partial.pictures.size()) / 2);
   EXPECT_EQ(whole.partial_frames, 0);
+}
+
+TEST(EditorPartialRedraw, TheEmblemLayersEditsDrawAsAWholeRedrawDoes) {
+  const Session partial = EditingSession(true).run_layers();
+  const Session whole = EditingSession(false).run_layers();
+  ASSERT_EQ(partial.pictures.size(), whole.pictures.size());
+  for (std::size_t i = 0; i < partial.pictures.size(); ++i)
+    ASSERT_EQ(partial.pictures[i], whole.pictures[i]) << "drawn frame " << i;
+  EXPECT_GT(partial.partial_frames, static_cast<int>(partial.pictures.size()) / 2);
 }
 
 // Rows laid out again every frame once kept the idle editor drawing every frame.

@@ -153,7 +153,7 @@ TEST_F(EditorScreenTest, AFontSwatchChangesTheFontAndRebendsAtOnce) {
   open_layouts();
   tap("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Blaze");
   toggle_layouts();
-  tap("Editor/Styling/Fonts/Font3");
+  tap("Editor/Styling/Fonts/Scroll/Content/Font3");
   EXPECT_NE(label().font()->name().find("Lobster"), std::string::npos) << label().font()->name();
   EXPECT_FALSE(label().properties_changed());
   EXPECT_GT(distinct_heights(), 3u);
@@ -241,9 +241,9 @@ TEST_F(EditorScreenTest, TheAppliedPresetAndTheChosenFontAreShown) {
   EXPECT_FALSE(node("Editor/Styling/LayoutDrop/Presets/Scroll/Pack1/Blaze/Applied").active_self());
   EXPECT_EQ(node("Editor/Styling/LayoutHeader/Mode").get_component<TextView>()->text(), "Frost");
   toggle_layouts();
-  tap("Editor/Styling/Fonts/Font3");
-  EXPECT_TRUE(node("Editor/Styling/Fonts/Font3/Mark").active_self());
-  EXPECT_FALSE(node("Editor/Styling/Fonts/Font1/Mark").active_self());
+  tap("Editor/Styling/Fonts/Scroll/Content/Font3");
+  EXPECT_TRUE(node("Editor/Styling/Fonts/Scroll/Content/Font3/Mark").active_self());
+  EXPECT_FALSE(node("Editor/Styling/Fonts/Scroll/Content/Font1/Mark").active_self());
   EXPECT_NE(node("Editor/Styling/Fonts/Name").get_component<TextView>()->text().find("Lobster"),
             std::string::npos);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/text/GlyphPainter.hpp"
+#include "platform/engine/text/TextEffectsPainter.hpp"
 
 namespace brenvale {
 namespace {
@@ -59,6 +60,26 @@ void glyph_quad(Renderer& r, Vec3 at, float degrees, Vec3 scale, float outline) 
               {corners, kGlyphQuadUvs, colors}, kGlyph, style);
 }
 
+// The blob twice, side by side and turned, with every effect under it.
+void effects_on_blobs(Renderer& r) {
+  static const Vec3 corners[8] = {{0, 0, 0},  {0, 28, 0},  {24, 28, 0}, {24, 0, 0},
+                                  {20, 2, 0}, {22, 30, 0}, {46, 28, 0}, {44, 0, 0}};
+  static const Color colors[4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+  const std::vector<EffectGlyph> glyphs = {{{corners, kGlyphQuadUvs, colors}, &kGlyph},
+                                           {{corners + 4, kGlyphQuadUvs, colors}, &kGlyph}};
+  TextEffects e;
+  e.shadow = {true, {0, 0, 0, 0.7f}, 200, 0.2f, 0.8f};
+  e.glow = {true, {1, 0.9f, 0.1f, 1}, 1, 0.9f};
+  e.outline2 = {true, {0, 1, 1, 1}, 0.2f};
+  e.extrusion = {true, {0.8f, 0.1f, 0.2f, 1}, 0.3f, 290};
+  GlyphStyle style;
+  style.outline = {0, 0, 0, 1};
+  style.outline_width = 0.3f;
+  const Mat4 world = Mat4::trs({47.3f, 40.6f, 0}, Quaternion::euler({0, 0, 17}), {1.6f, 1.4f, 1});
+  paint_text_effects(r, world, 28, glyphs, e, style);
+  for (const EffectGlyph& g : glyphs) paint_glyph(r, world, g.quad, *g.glyph, style);
+}
+
 BoxStyle picture_style() {
   BoxStyle st = BoxStyle::solid({1, 0.9f, 0.8f, 0.9f});
   st.texture = &kPicture;
@@ -94,6 +115,7 @@ const Primitive kPrimitives[] = {
      [](Renderer& r) {
        glyph_quad(r, {150, 100, 0}, 200, {2.2f, 5.1f, 1}, 0.2f);
      }},
+    {"TextWithEveryEffect", effects_on_blobs},
 };
 
 Renderer fresh() {

@@ -139,6 +139,27 @@ TEST_F(RichTextLabelTest, AutoSizeShrinksOnlyTextWiderThanTheRectangleAndStopsAt
   EXPECT_EQ(label->laid_out_size(), 20);
 }
 
+// Spacing is part of the width: a text that fits unspaced is set smaller once spaced, until
+// it fits again; changing it sets the flag, and the dump tells it.
+TEST_F(RichTextLabelTest, LetterSpacingWidensTheTextAndAutoSizeFitsItToo) {
+  label->set_auto_size(true, 20);
+  const float unspaced = build("WARP").meshes[0].bounds.max.x;
+  EXPECT_EQ(label->laid_out_size(), 64);
+  label->set_letter_spacing(1);
+  EXPECT_TRUE(label->properties_changed());
+  const TextInfo& spaced = build("WARP");
+  EXPECT_LT(label->laid_out_size(), 64);
+  const float margins = label->laid_out_size() * 0.25f;
+  EXPECT_LE(spaced.meshes[0].bounds.max.x - spaced.meshes[0].bounds.min.x, 180 + margins);
+  EXPECT_GT(spaced.meshes[0].bounds.max.x, unspaced);
+  nlohmann::json out;
+  label->dump(out);
+  EXPECT_EQ(out["letter_spacing"], 1);
+  label->force_mesh_update();
+  label->set_letter_spacing(1);  // the spacing it has
+  EXPECT_FALSE(label->properties_changed());
+}
+
 TEST_F(RichTextLabelTest, RebuildGivesFreshVerticesAfterEdits) {
   const std::vector<Vec3> fresh = build("BEND").meshes[0].vertices;
   for (Vec3& v : label->text_info().meshes[0].vertices) v.y = v.y * 3 + 50;
@@ -445,6 +466,21 @@ TEST(FontLibrary, OneFileGivesOneAssetWithTheFallback) {
   ASSERT_FALSE(a.font->fallbacks().empty());
   EXPECT_EQ(a.font->fallbacks().front()->path(), FontLibrary::kFallbackFontPath);
   EXPECT_EQ(a.font->name(), "Lobster Two Bold Italic");
+}
+
+TEST(FontLibrary, AFamilysFurtherFilesComeBeforeTheChainAndAMissingOneIsLeftOut) {
+  FontLibrary library;
+  const std::vector<std::string> files = {kBebas, "/no/such/subset.woff2", kLobster};
+  FontLoad family = library.load_family(files);
+  ASSERT_TRUE(family.ok()) << family.error;
+  const auto& fallbacks = family.font->fallbacks();
+  ASSERT_GE(fallbacks.size(), 2u);
+  EXPECT_EQ(fallbacks[0]->path(), kLobster);
+  EXPECT_EQ(fallbacks[1]->path(), FontLibrary::kFallbackFontPath);
+  // Opened again, the family is the same asset with the same fallbacks, not doubled.
+  EXPECT_EQ(library.load_family(files).font->fallbacks().size(), fallbacks.size());
+  const std::vector<std::string> no_face = {"/no/such/face.woff2", kLobster};
+  EXPECT_NE(library.load_family(no_face).error.find("/no/such/face.woff2"), std::string::npos);
 }
 
 TEST(FontLibrary, EachEngineHasItsOwnAssetsAndMaterials) {

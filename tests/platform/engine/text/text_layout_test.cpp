@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/core/Utf8.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
 
 namespace brenvale {
@@ -34,7 +35,7 @@ class TextLayoutTest : public ::testing::Test {
  public:
   Layout lay(const std::u32string& text) {
     std::string utf8;
-    for (char32_t c : text) utf8 += encode_utf8(c);
+    for (char32_t c : text) utf8 += Utf8::encode(c);
     Layout out{shape_text(font, utf8), {}};
     out.placed = place_text(out.shaped, 64, {-1000, -100, 2000, 200}, LineAlign::Center);
     return out;
@@ -131,7 +132,7 @@ TEST_F(TextLayoutTest, NoTypedCharacterDrawsAsABox) {
       const ShapedChar& c = l.at(i);
       if (!c.visible) continue;
       ++visible;
-      EXPECT_NE(c.shaped.glyph, 0u) << encode_utf8(text[i]) << " in " << encode_utf8(text[0])
+      EXPECT_NE(c.shaped.glyph, 0u) << Utf8::encode(text[i]) << " in " << Utf8::encode(text[0])
                                     << "... draws the missing-glyph box";
       EXPECT_TRUE(l.shaped.font_of(c.material).has_character(c.character));
     }
@@ -223,6 +224,64 @@ TEST_F(TextLayoutTest, ElidingInTheMiddleKeepsBothEndsAndFits) {
     EXPECT_LE(head.size() - tail.size(), 1u);
     EXPECT_FALSE(tail.empty());
   }
+}
+
+// Letter spacing puts its ems between each two characters of a line that take room, spaces
+// among them, so each advance grows or shrinks by it, whichever way the line reads; the line
+// stays centred, a mark keeps its place on its letter, and no spacing lays out as before.
+TEST_F(TextLayoutTest, LetterSpacingMovesEachCharacterByItsEmsAndAMarkWithItsLetter) {
+  const float size = 64;
+  const Rect box{-1000, -100, 2000, 200};
+  auto spaced = [&](const std::u32string& text, float spacing) {
+    Layout out = lay(text);
+    out.placed = place_text(out.shaped, size, box, LineAlign::Center, spacing);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::u32string text;
+    int step;  // +1 left to right, -1 right to left
+    int mark;  // the index of a mark on the character before it; -1 for none
+  } cases[] = {
+      {"two words", U"AB CD", 1, -1},
+      {"an accent as a mark", U"Ne\u0301X", 1, 2},
+      {"Hebrew with a vowel mark", U"\u05E9\u05DC\u05B8\u05D5\u05DD", -1, 2},
+  };
+  for (const Case& c : cases)
+    for (float spacing : {-0.2f, 0.25f, 1.0f}) {
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(spacing));
+      const Layout flat = lay(c.text);
+      const Layout wide = spaced(c.text, spacing);
+      const std::size_t n = c.text.size();
+      int room = 0;
+      for (std::size_t i = 0; i < n; ++i) room += flat.at(i).shaped.advance != 0;
+      EXPECT_NEAR(widest_line(wide.shaped, size, spacing) - widest_line(flat.shaped, size),
+                  spacing * size * static_cast<float>(room - 1), 1e-3);
+      // Between two neighbours that take room, one spacing more (or less).
+      for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (static_cast<int>(i) + 1 == c.mark || static_cast<int>(i) == c.mark) continue;
+        const float grew =
+            (wide.mid_x(i + 1) - wide.mid_x(i)) - (flat.mid_x(i + 1) - flat.mid_x(i));
+        EXPECT_NEAR(grew, c.step * spacing * size, 1e-3) << "after character " << i;
+      }
+      // The line as a whole stays where it was centred.
+      EXPECT_NEAR(wide.mid_x(0) + wide.mid_x(n - 1), flat.mid_x(0) + flat.mid_x(n - 1), 1e-3);
+      if (c.mark < 0) continue;
+      const auto m = static_cast<std::size_t>(c.mark);
+      ASSERT_EQ(flat.at(m).shaped.advance, 0) << "a mark takes no room";
+      ASSERT_TRUE(flat.at(m).visible);
+      EXPECT_NEAR(wide.placed[m].corners[0].x - wide.placed[m - 1].corners[0].x,
+                  flat.placed[m].corners[0].x - flat.placed[m - 1].corners[0].x, 1e-3)
+          << "the mark left its letter";
+    }
+  // No spacing is the layout as it always was, to the bit.
+  const Layout flat = lay(U"NO SPACING");
+  const Layout none = spaced(U"NO SPACING", 0);
+  for (std::size_t i = 0; i < flat.placed.size(); ++i)
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(none.placed[i].corners[k].x, flat.placed[i].corners[k].x);
+      EXPECT_EQ(none.placed[i].corners[k].y, flat.placed[i].corners[k].y);
+    }
 }
 
 TEST(FontLibrary, TheChainFallsBackOnlyForwardSoNoTwoFontsHoldEachOther) {

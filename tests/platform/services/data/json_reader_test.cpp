@@ -2,6 +2,7 @@
 // documents the app reads.
 #include "platform/services/data/JsonReader.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/SampleDocuments.hpp"
@@ -209,6 +210,47 @@ TEST(JsonReader, ASharedRecordThatIsNotAnObjectLeavesTheOldOne) {
                           "featured.Number: expected an integer, got string; default kept"});
   EXPECT_EQ(JsonReader::read_record(nlohmann::json::array(), "", catalog, warnings),
             "document: expected an object, got array");
+}
+
+// A record that takes every key and notes, per key, its line and whether its value fitted.
+struct StrictRecord {
+  std::vector<std::string> taken;  // "key@line: value" or "key@line: unfit"
+  void read_json(JsonReader& r) {
+    for (const std::string& key : r.keys()) {
+      std::string value;
+      const std::string at = key + "@" + std::to_string(r.line_of(key)) + ": ";
+      taken.push_back(at + (r.take(key, value) ? value : "unfit"));
+    }
+  }
+};
+
+TEST(JsonReader, TakeSaysWhetherAValueFitsAndLineOfWhereTheKeyStands) {
+  // Braces, commas and escaped quotes inside strings, nested keys and a number read one
+  // character ahead of its end must not move a line.
+  auto parsed = JsonReader::parse<StrictRecord>(
+      "{\"a\": \"x\",\n"
+      "  \"b\": {\"inner\": 1,\n \"deep\": \"}, \\\"c\\\": \"},\n"
+      "  \"c\": null, \"n\": 12\n"
+      "\n,\"d\"\n: 3, \"a\": \"last\"}");
+  ASSERT_TRUE(parsed) << parsed.error;
+  EXPECT_EQ(parsed.value->taken, (std::vector<std::string>{"a@7: last", "b@2: unfit", "c@4: unfit",
+                                                           "d@6: unfit", "n@4: unfit"}));
+  EXPECT_TRUE(parsed.warnings.empty());
+
+  // A reader not made by parse knows no lines.
+  StrictRecord record;
+  std::vector<std::string> warnings;
+  ASSERT_EQ(JsonReader::read_record(nlohmann::json::parse(R"({"a":"x"})"), "", record, warnings),
+            "");
+  EXPECT_EQ(record.taken, std::vector<std::string>{"a@0: x"});
+}
+
+TEST(JsonReader, TextThatIsNotJsonFailsWithTheParsersOwnMessage) {
+  auto parsed = JsonReader::parse<StrictRecord>("{\n\"a\": }");
+  ASSERT_FALSE(parsed);
+  EXPECT_THAT(parsed.error, ::testing::StartsWith(std::string(JsonReader::kNotJson) +
+                                                  "[json.exception.parse_error.101] parse error "
+                                                  "at line 2, column 6: "));
 }
 
 TEST(JsonReader, PromotionDocumentReads) {

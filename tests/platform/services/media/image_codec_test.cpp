@@ -8,6 +8,11 @@
 #include <turbojpeg.h>
 
 #include <array>
+#include <string>
+#include <vector>
+
+#include "platform/services/media/PictureBudget.hpp"
+#include "support/PictureBomb.hpp"
 
 namespace brenvale {
 namespace {
@@ -161,6 +166,121 @@ TEST(ImageCodec, CmykAndYcckJpegsDecodeToTheirColours) {
       EXPECT_NEAR(got.g, one.rgb.g, 6) << name;
       EXPECT_NEAR(got.b, one.rgb.b, 6) << name;
     }
+}
+
+// Pictures decoded at the size they are shown, and charged to a budget.
+
+std::vector<std::uint8_t> bytes_of(const std::string& s) {
+  return {s.begin(), s.end()};
+}
+
+std::vector<std::uint8_t> solid(int w, int h, Color32 c, bool jpeg) {
+  Texture t(w, h, jpeg ? PixelFormat::RGB24 : PixelFormat::RGBA32);
+  t.fill(c);
+  return jpeg ? ImageCodec::encode_jpeg(t, 100).bytes : ImageCodec::encode_png(t).bytes;
+}
+
+ImageCodec::Options fit(int w, int h, std::shared_ptr<PictureBudget> budget = nullptr) {
+  return {ImageCodec::kDefaultMaxPixels, w, h, std::move(budget)};
+}
+
+TEST(ImageCodec, ALargerPictureIsDecodedScaledDownIntoItsBox) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    int fit_w, fit_h;
+    int w, h;
+    Color32 colour;
+  } cases[] = {
+      {"a PNG bomb",
+       bytes_of(test_support::picture_bomb(4096, 4096)),
+       144,
+       144,
+       144,
+       144,
+       {0, 0, 0, 255}},
+      {"an interlaced PNG",
+       bytes_of(test_support::picture_bomb(1024, 512, true)),
+       100,
+       100,
+       100,
+       50,
+       {0, 0, 0, 255}},
+      {"a PNG with alpha",
+       solid(300, 200, {200, 40, 90, 180}, false),
+       64,
+       64,
+       64,
+       43,
+       {200, 40, 90, 180}},
+      {"a JPEG",
+       solid(1024, 512, {30, 160, 220, 255}, true),
+       100,
+       100,
+       100,
+       50,
+       {30, 160, 220, 255}},
+      {"a JPEG between scales",
+       solid(1000, 1000, {30, 160, 220, 255}, true),
+       300,
+       0,
+       300,
+       300,
+       {30, 160, 220, 255}},
+      {"a box of one side",
+       solid(400, 100, {10, 20, 30, 255}, false),
+       0,
+       50,
+       200,
+       50,
+       {10, 20, 30, 255}},
+      {"a smaller picture", solid(16, 8, {1, 2, 3, 4}, false), 64, 64, 16, 8, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    DecodedImage d = ImageCodec::decode(c.bytes, fit(c.fit_w, c.fit_h));
+    ASSERT_TRUE(d.texture) << c.what << ": " << d.error;
+    EXPECT_EQ(d.texture->width(), c.w) << c.what;
+    EXPECT_EQ(d.texture->height(), c.h) << c.what;
+    for (Vec2 at : {Vec2{0, 0}, Vec2{0.5f, 0.5f}, Vec2{0.99f, 0.99f}}) {
+      const Color32 got =
+          d.texture->pixel(static_cast<int>(at.x * c.w), static_cast<int>(at.y * c.h));
+      EXPECT_NEAR(got.r, c.colour.r, 3) << c.what;
+      EXPECT_NEAR(got.g, c.colour.g, 3) << c.what;
+      EXPECT_NEAR(got.b, c.colour.b, 3) << c.what;
+      EXPECT_NEAR(got.a, c.colour.a, 1) << c.what;
+    }
+  }
+}
+
+// A clear pixel lends its block no colour, only its lack of cover.
+TEST(ImageCodec, ScalingDownWeighsColoursByTheirAlpha) {
+  Texture t(2, 1, PixelFormat::RGBA32);
+  t.set_pixel(0, 0, {0, 255, 0, 0});
+  t.set_pixel(1, 0, {255, 0, 0, 255});
+  DecodedImage d = ImageCodec::decode(ImageCodec::encode_png(t).bytes, fit(1, 1));
+  ASSERT_TRUE(d.texture) << d.error;
+  EXPECT_EQ(d.texture->pixel(0, 0), (Color32{255, 0, 0, 128}));
+}
+
+TEST(ImageCodec, APictureBeyondItsBudgetIsRefusedBeforeDecodingAndItsBytesComeBack) {
+  const std::vector<std::uint8_t> bomb = bytes_of(test_support::picture_bomb(4096, 4096));
+  auto budget = std::make_shared<PictureBudget>(144 * 144 * 4);
+  DecodedImage first = ImageCodec::decode(bomb, fit(144, 144, budget));
+  ASSERT_TRUE(first.texture) << first.error;
+  EXPECT_EQ(budget->used(), 144u * 144u * 4u);
+  DecodedImage second = ImageCodec::decode(bomb, fit(144, 144, budget));
+  EXPECT_EQ(second.texture, nullptr);
+  EXPECT_EQ(second.error,
+            "picture refused: 4096 x 4096, shown at 144 x 144, needs 82944 bytes and the budget "
+            "of decoded pictures (82944 bytes) has 0 bytes left");
+  EXPECT_EQ(budget->used(), 144u * 144u * 4u);
+  first.texture.reset();
+  EXPECT_EQ(budget->used(), 0u);
+  DecodedImage third = ImageCodec::decode(bomb, fit(144, 144, budget));
+  EXPECT_TRUE(third.texture) << third.error;
+  DecodedImage broken = ImageCodec::decode(std::span(bomb).first(bomb.size() / 2), fit(10, 10));
+  EXPECT_EQ(broken.texture, nullptr);
+  EXPECT_NE(broken.error.find("could not decode picture"), std::string::npos) << broken.error;
 }
 
 }  // namespace

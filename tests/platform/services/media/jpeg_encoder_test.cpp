@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+
+#include "support/JpegFrame.hpp"
 
 namespace brenvale {
 namespace {
+
+// Quality 100 quantises by one; what strays is the colour conversion's rounding and the
+// DCT's, largest on the noisy stripes.
+constexpr int kQualityHundredTolerance = 8;
 
 // Smooth gradients, flat areas and noisy stripes, so the coded blocks hold long zero runs as
 // well as large coefficients.
@@ -38,77 +46,63 @@ Texture decode_strictly(const std::vector<std::uint8_t>& jpeg) {
   return t;
 }
 
-std::size_t standard_table_size(const Texture& t) {
-  tjhandle tj = tjInitCompress();
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  const int format = t.format() == PixelFormat::RGB24 ? TJPF_RGB : TJPF_RGBA;
-  tjCompress2(tj, t.data(), t.width(), 0, t.height(), format, &out, &size, TJSAMP_444, 100, 0);
-  tjFree(out);
-  tjDestroy(tj);
-  return size;
-}
-
-bool same_pixels(const Texture& a, const Texture& b) {
-  return a.width() == b.width() && a.height() == b.height() &&
-         std::equal(a.data(), a.data() + a.size_bytes(), b.data());
+// The largest difference of any colour channel between two pictures of one size.
+int largest_difference(const Texture& a, const Texture& b) {
+  int worst = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Color32 p = a.pixel(x, y), q = b.pixel(x, y);
+      worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+  return worst;
 }
 
 struct Shape {
   const char* name;
   int width, height;
   PixelFormat format;
-  int strip_rows, threads, quality;
 };
 
-// Strips of whole blocks and a short last one, odd sizes, more strips than restart marker
-// numbers and than threads, one thread.
-TEST(JpegEncoder, StripsDecodeToExactlyTheOnePassPicture) {
+// Whole blocks and partial ones, a picture smaller than one block, both pixel formats.
+TEST(JpegEncoder, QualityHundredIsBaselineFullChromaAndDecodesToThePixels) {
   const Shape shapes[] = {
-      {"tall rgba", 256, 200, PixelFormat::RGBA32, 64, 3, 100},
-      {"odd sizes", 77, 133, PixelFormat::RGB24, 16, 2, 100},
-      {"one row last", 40, 9, PixelFormat::RGB24, 8, 4, 100},
-      {"twenty strips", 64, 160, PixelFormat::RGBA32, 8, 8, 90},
-      {"one thread", 120, 96, PixelFormat::RGB24, 24, 1, 75},
+      {"tall rgba", 256, 200, PixelFormat::RGBA32},
+      {"odd sizes", 77, 133, PixelFormat::RGB24},
+      {"one row", 40, 1, PixelFormat::RGB24},
+      {"under a block", 5, 3, PixelFormat::RGBA32},
   };
   for (const Shape& s : shapes) {
     SCOPED_TRACE(s.name);
     const Texture picture = mixed_picture(s.width, s.height, s.format);
-    auto strips = JpegEncoder::encode(picture, s.quality, {s.strip_rows, s.threads});
-    auto one_pass = JpegEncoder::encode(picture, s.quality, {s.height, 1});
-    ASSERT_TRUE(strips.error.empty()) << strips.error;
-    ASSERT_TRUE(one_pass.error.empty()) << one_pass.error;
-    EXPECT_NE(strips.bytes, one_pass.bytes);  // the strips were joined, not coded at once
-    const Texture decoded = decode_strictly(strips.bytes);
-    EXPECT_TRUE(same_pixels(decoded, decode_strictly(one_pass.bytes)));
+    const EncodedImage jpeg = JpegEncoder::encode(picture, 100);
+    ASSERT_TRUE(jpeg.error.empty()) << jpeg.error;
+    const test_support::JpegFrame frame = test_support::jpeg_frame(jpeg.bytes);
+    EXPECT_EQ(frame.marker, 0xC0);
+    ASSERT_EQ(frame.components.size(), 3u);
+    for (const auto& c : frame.components) {
+      EXPECT_EQ(c.horizontal, 1) << "component " << c.id;
+      EXPECT_EQ(c.vertical, 1) << "component " << c.id;
+    }
+    const Texture decoded = decode_strictly(jpeg.bytes);
+    ASSERT_EQ(decoded.width(), s.width);
+    ASSERT_EQ(decoded.height(), s.height);
+    EXPECT_LE(largest_difference(decoded, picture), kQualityHundredTolerance);
   }
 }
 
-TEST(JpegEncoder, TablesFitTheWholePicture) {
-  const Texture picture = mixed_picture(480, 640, PixelFormat::RGBA32);
-  auto strips = JpegEncoder::encode(picture, 100, {64, 4});
-  auto one_pass = JpegEncoder::encode(picture, 100, {640, 1});
-  ASSERT_TRUE(strips.error.empty()) << strips.error;
-  EXPECT_LT(strips.bytes.size(), standard_table_size(picture) * 97 / 100);
-  // Within what the restart markers and the strips' fresh DC predictions cost.
-  EXPECT_LT(strips.bytes.size(), one_pass.bytes.size() * 1005 / 1000);
-}
-
-TEST(JpegEncoder, TheFileDoesNotDependOnTheThreads) {
-  const Texture picture = mixed_picture(200, 300, PixelFormat::RGB24);
-  auto one = JpegEncoder::encode(picture, 100, {32, 1});
-  auto many = JpegEncoder::encode(picture, 100, {32, 6});
-  ASSERT_FALSE(one.bytes.empty()) << one.error;
-  EXPECT_EQ(one.bytes, many.bytes);
+TEST(JpegEncoder, LowerQualityStillCodesAndIsSmaller) {
+  const Texture picture = mixed_picture(120, 96, PixelFormat::RGB24);
+  const EncodedImage best = JpegEncoder::encode(picture, 100);
+  const EncodedImage low = JpegEncoder::encode(picture, 40);
+  ASSERT_TRUE(low.error.empty()) << low.error;
+  EXPECT_LT(low.bytes.size(), best.bytes.size());
+  EXPECT_EQ(decode_strictly(low.bytes).width(), 120);
 }
 
 TEST(JpegEncoder, FailuresComeBackAsText) {
-  const Texture too_wide(70000, 16, PixelFormat::RGB24);
-  for (int strip_rows : {8, 16}) {
-    auto result = JpegEncoder::encode(too_wide, 100, {strip_rows, 2});
-    EXPECT_TRUE(result.bytes.empty());
-    EXPECT_NE(result.error.find("65500"), std::string::npos) << result.error;
-  }
+  const EncodedImage too_wide = JpegEncoder::encode(Texture(70000, 16, PixelFormat::RGB24), 100);
+  EXPECT_TRUE(too_wide.bytes.empty());
+  EXPECT_NE(too_wide.error.find("65500"), std::string::npos) << too_wide.error;
   EXPECT_EQ(JpegEncoder::encode(Texture(0, 0, PixelFormat::RGB24), 100).error, "empty picture");
 }
 

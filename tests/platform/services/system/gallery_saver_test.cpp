@@ -9,6 +9,7 @@
 #include "platform/core/DebugLog.hpp"
 #include "platform/core/UiQueue.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
+#include "support/ScopedUmask.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {
@@ -33,7 +34,9 @@ struct GallerySaverFixture : ::testing::Test {
     return t;
   }
   GallerySaver::Handler record() {
-    return [this](bool ok, std::string path) { saved.push_back({ok, std::move(path)}); };
+    return [this](bool ok, std::string path, std::string) {
+      saved.push_back({ok, std::move(path)});
+    };
   }
   std::vector<std::uint8_t> head(const std::filesystem::path& path) {
     std::vector<std::uint8_t> bytes(8);
@@ -45,8 +48,9 @@ struct GallerySaverFixture : ::testing::Test {
 TEST_F(GallerySaverFixture, ThreeSavesOfOneNameGetFreshNamesAndLeaveNoTemporaryFile) {
   GallerySaver saver(pictures, ui, log);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(saver.save(picture(4, 4, {10, 20, 30, 255}), "A Brenvale", "Logo.jpg", record()),
-              PermissionState::Granted);
+    EXPECT_EQ(
+        saver.save(picture(4, 4, {10, 20, 30, 255}), "A Brenvale", "Logo.jpg", record()).state,
+        PermissionState::Granted);
   }
   saver.wait_idle();
   ui.run_pending();
@@ -95,7 +99,7 @@ TEST_F(GallerySaverFixture, HandlerRunsOnTheUiThreadAfterRunPendingWithTheComple
   TexturePtr seen;
   ImageFileLoader loader(log);
   saver.save(picture(33, 17, {250, 0, 0, 255}), "A Brenvale", "Logo.jpg",
-             [&](bool ok, std::string path) {
+             [&](bool ok, std::string path, std::string) {
                EXPECT_TRUE(ok);
                handler_thread = std::this_thread::get_id();
                EXPECT_EQ(head(path)[0], 0xFF);  // JPEG start of image
@@ -146,15 +150,34 @@ TEST_F(GallerySaverFixture, DeniedWhenTheAlbumCannotBeCreated) {
   TempDir::write_text(dir / "file", "a regular file");
   GallerySaver saver(dir / "file" / "Pictures", ui, log);
   bool called = false;
-  EXPECT_EQ(saver.save(picture(4, 4, {}), "A Brenvale", "Logo.jpg",
-                       [&](bool, std::string) { called = true; }),
+  EXPECT_EQ(saver
+                .save(picture(4, 4, {}), "A Brenvale", "Logo.jpg",
+                      [&](bool, std::string, std::string) { called = true; })
+                .state,
             PermissionState::Denied);
   saver.wait_idle();
   ui.run_pending();
   EXPECT_FALSE(called);
   EXPECT_EQ(TempDir::entries(dir.path()), std::vector<std::string>{"file"});
+  EXPECT_EQ(saver.save(picture(4, 4, {}), "A Brenvale", "Logo.jpg", {}).why,
+            "a file is in the way of the album folder");
   ASSERT_FALSE(log.lines().empty());
   EXPECT_TRUE(log.lines().back().error);
+}
+
+// A picture in a person's pictures folder is made as other programs make theirs.
+TEST_F(GallerySaverFixture, APictureFollowsTheUmask) {
+  for (auto [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}}) {
+    test_support::ScopedUmask scoped(mask);
+    GallerySaver saver(pictures, ui, log);
+    ASSERT_EQ(saver.save(picture(4, 4, {}), "A Brenvale", "Logo.jpg", record()).state,
+              PermissionState::Granted);
+    saver.wait_idle();
+    ui.run_pending();
+    ASSERT_TRUE(saved.back().success);
+    EXPECT_EQ(test_support::permission_bits(saved.back().path.c_str()), mode)
+        << "umask " << std::oct << mask;
+  }
 }
 
 TEST_F(GallerySaverFixture, NamesThatLeaveTheirFolderAndMissingPicturesAreDenied) {
@@ -170,13 +193,15 @@ TEST_F(GallerySaverFixture, NamesThatLeaveTheirFolderAndMissingPicturesAreDenied
   GallerySaver saver(pictures, ui, log);
   bool called = false;
   for (const auto& c : cases) {
-    EXPECT_EQ(
-        saver.save(picture(4, 4, {}), c.album, c.file, [&](bool, std::string) { called = true; }),
-        PermissionState::Denied)
+    EXPECT_EQ(saver
+                  .save(picture(4, 4, {}), c.album, c.file,
+                        [&](bool, std::string, std::string) { called = true; })
+                  .state,
+              PermissionState::Denied)
         << c.album << " / " << c.file;
   }
-  EXPECT_EQ(saver.save(nullptr, "A", "Logo.jpg", {}), PermissionState::Denied);
-  EXPECT_EQ(saver.save(picture(0, 4, {}), "A", "Logo.jpg", {}), PermissionState::Denied);
+  EXPECT_EQ(saver.save(nullptr, "A", "Logo.jpg", {}).state, PermissionState::Denied);
+  EXPECT_EQ(saver.save(picture(0, 4, {}), "A", "Logo.jpg", {}).state, PermissionState::Denied);
   saver.wait_idle();
   ui.run_pending();
   EXPECT_FALSE(called);
@@ -190,7 +215,7 @@ TEST_F(GallerySaverFixture, DestroyedSaverFinishesItsFilesButCallsNoHandler) {
     GallerySaver saver(pictures, ui, log);
     for (int i = 0; i < 3; ++i) {
       saver.save(picture(200, 200, {5, 5, 5, 255}), "Album", "Logo.jpg",
-                 [&](bool, std::string) { called = true; });
+                 [&](bool, std::string, std::string) { called = true; });
     }
   }
   ui.run_pending();
@@ -214,6 +239,28 @@ TEST_F(GallerySaverFixture, TwoSaversOnOneAlbumNeverShareAName) {
   }
   ASSERT_EQ(saved.size(), 2u * kEach);
   EXPECT_EQ(TempDir::entries(pictures / "Album").size(), 2u * kEach);
+}
+
+// A document keeps its bytes as given, even under a picture's ending, under a fresh name.
+TEST_F(GallerySaverFixture, ADocumentIsStoredAsItsBytesUnderAFreshNameAndAnEmptyOneIsDenied) {
+  GallerySaver saver(pictures, ui, log);
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n";
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(saver.save_document(svg, "A Brenvale", "Logo.svg", record()).state,
+              PermissionState::Granted);
+  EXPECT_EQ(saver.save_document("%PDF-1.5", "A Brenvale", "Logo.jpg", record()).state,
+            PermissionState::Granted);
+  EXPECT_EQ(saver.save_document("", "A Brenvale", "Logo.pdf", record()).state,
+            PermissionState::Denied);
+  EXPECT_EQ(saver.save_document(svg, "A Brenvale", "../Logo.svg", record()).state,
+            PermissionState::Denied);
+  saver.wait_idle();
+  ui.run_pending();
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(TempDir::entries(album),
+            (std::vector<std::string>{"Logo 1.svg", "Logo.jpg", "Logo.svg"}));
+  EXPECT_EQ(TempDir::read_text(album / "Logo 1.svg"), svg);
+  EXPECT_EQ(TempDir::read_text(album / "Logo.jpg"), "%PDF-1.5");
 }
 
 }  // namespace

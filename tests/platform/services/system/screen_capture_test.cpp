@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/DebugLog.hpp"
+#include "platform/core/RegularFile.hpp"
 #include "platform/core/TaskScheduler.hpp"
 #include "platform/core/UiQueue.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
+#include "platform/services/system/KeptDesigns.hpp"
 #include "support/TempDir.hpp"
 
 namespace brenvale {
@@ -76,6 +78,26 @@ struct ScreenCaptureFixture : ::testing::Test {
     capture.wait_idle();
   }
 };
+
+// A logo shared from the editor carries the design in force, so it opens as its design when
+// it comes back; a JPEG has no room for it.
+TEST_F(ScreenCaptureFixture, APngForSharingCarriesTheDesignInForce) {
+  auto capture = make(data);
+  auto keeper = std::make_shared<KeptDesigns>(data);
+  keeper->set_source([] { return DesignKeepsake{{{"text", "WOLVES"}}, nullptr}; });
+  capture->keep_designs(keeper);
+  capture->capture({0, 0, 8, 8}, "logo", "TempCashe", "png");
+  capture->capture({0, 0, 8, 8}, "shot", "TempCashe", "jpg");
+  end_frame(*capture);
+  FileBytes png = RegularFile::read(data / "TempCashe" / "logo_02-05-09_03-02-24.png", 1 << 20);
+  KeptRead read = KeptDesigns::from_png(
+      {reinterpret_cast<const std::uint8_t*>(png.bytes.data()), png.bytes.size()});
+  ASSERT_TRUE(read.keepsake) << read.error;
+  EXPECT_EQ(read.keepsake->design["text"], "WOLVES");
+  EXPECT_FALSE(read.keepsake->emblem);
+  KeptRead jpeg = KeptDesigns::from_file(data / "TempCashe" / "shot_02-05-09_03-02-24.jpg");
+  EXPECT_FALSE(jpeg.keepsake);
+}
 
 TEST_F(ScreenCaptureFixture, CapturesAtTheEndOfTheFrameThenTellsThePathOnTheUiThread) {
   auto capture = make(data);

@@ -1,0 +1,149 @@
+// The reused headless editor of `brenvale make`.
+#include "app/shell/MakerSession.hpp"
+
+#include <span>
+
+#include "app/design/editor/EditorControls.hpp"
+#include "app/shell/App.hpp"
+#include "app/shell/LogoMaker.hpp"
+#include "export/LogoExport.hpp"
+#include "gallery/DesignOpener.hpp"
+#include "history/EditHistory.hpp"
+#include "platform/engine/scene/Engine.hpp"
+#include "platform/engine/ui/RawImageView.hpp"
+#include "platform/services/media/ImageCodec.hpp"
+#include "platform/services/system/AtomicFile.hpp"
+#include "platform/services/system/SystemInfo.hpp"
+#include "server/AssetServer.hpp"
+#include "workspace/Uimanager.hpp"
+
+namespace brenvale {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Frames the panels may take to come to rest before the capture (ten seconds of frame time).
+constexpr int kMostSettlingFrames = 600;
+
+std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& output) {
+  fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
+  AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
+  if (!file.ok()) return file.error();
+  if (std::string error = file.write_all(bytes); !error.empty()) return error;
+  StoredFile stored = file.commit_replacing(output.filename().string());
+  return stored.error;
+}
+
+// A PNG carries its design (document), as the album's do.
+std::string write_picture(const Texture& picture, const fs::path& output,
+                          const std::string& document) {
+  const bool jpeg = LogoMaker::is_jpeg(output);
+  EncodedImage encoded = jpeg ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
+                              : ImageCodec::encode_png(picture);
+  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
+  if (!jpeg) encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), document);
+  return write_file(encoded.bytes, output);
+}
+
+}  // namespace
+
+MakerSession::MakerSession(const LogoMaker& maker, int size) : maker_(maker), size_(size) {}
+
+MakerSession::~MakerSession() = default;
+
+std::string MakerSession::start() {
+  const ScreenSize screen = LogoMaker::screen_for(size_);
+  engine_ =
+      std::make_unique<Engine>(EngineOptions{.width = screen.width,
+                                             .height = screen.height,
+                                             .memory_mb = SystemInfo::memory_mb(),
+                                             .data_dir = maker_.folders_.data_dir().string(),
+                                             .cache_dir = maker_.folders_.cache_dir().string(),
+                                             .locale = maker_.locale_});
+  Settings settings = maker_.settings_;
+  server_ = App::set_up(*engine_, settings, maker_.folders_, maker_.assets_dir_,
+                        AppServices::Mode::Headless, App::kEditorScreen);
+  // Every logo starts from the first design, and the window's design in progress stays as it is.
+  if (auto* history = engine_->find_component<EditHistory>(true)) history->keeps_file = false;
+  engine_->frame();  // every component starts
+  // Only the capture is kept: the frames before it need not draw (at 4096 pixels each one
+  // costs a third of a second).
+  engine_->set_drawing(false);
+  if (std::string fault = maker_.fit_screen(*engine_, size_); !fault.empty()) return fault;
+  controls_ = std::make_unique<EditorControls>(*engine_);
+  if (Uimanager::instance && Uimanager::instance->mainLogo)
+    first_emblem_ = Uimanager::instance->mainLogo->texture();
+  return {};
+}
+
+void MakerSession::reset() {
+  if (auto* history = engine_->find_component<EditHistory>(true)) history->reset();
+  controls_->set_emblem(first_emblem_);
+  engine_->set_drawing(false);
+  engine_->frame();
+}
+
+std::string MakerSession::make(const LogoOrder& order) {
+  if (!started_) {
+    started_ = true;
+    start_fault_ = start();
+  } else if (start_fault_.empty()) {
+    reset();
+  }
+  if (!start_fault_.empty()) return start_fault_;
+  if (std::string fault = maker_.open_design(*engine_, order); !fault.empty()) return fault;
+  if (std::string fault = maker_.compose(*engine_, *controls_, order); !fault.empty()) return fault;
+  for (int i = 0; i < kMostSettlingFrames && controls_->moving(); ++i) engine_->frame();
+  return capture(order);
+}
+
+std::string MakerSession::capture(const LogoOrder& order) {
+  engine_->set_drawing(true);
+  auto* opener = engine_->find_component<DesignOpener>(true);
+  const std::string design = opener ? KeptDesigns::to_text(opener->keepsake()) : std::string();
+  const auto format = LogoMaker::vector_format(order.output);
+  const std::string fault = format ? document(*format, order.output) : raster(order, design);
+  if (!fault.empty() || order.save_design.empty()) return fault;
+  if (design.empty()) return "the design could not be written";
+  return write_file({reinterpret_cast<const std::uint8_t*>(design.data()), design.size()},
+                    order.save_design);
+}
+
+std::string MakerSession::raster(const LogoOrder& order, const std::string& design) {
+  TexturePtr picture = order.transparent ? render_transparent() : screen_capture();
+  if (!picture) return "the capture area could not be captured";
+  return write_picture(*picture, order.output, design);
+}
+
+std::string MakerSession::document(VectorFormat format, const fs::path& output) {
+  Node* box = engine_->find("Editor/Box");
+  if (!box || !Uimanager::instance) return "the capture area could not be captured";
+  Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
+  engine_->frame();  // drawn as a capture is: the text's quads as the picture shows them
+  VectorDocument doc =
+      VectorExport::render(*box, Uimanager::RectTransformToScreenSpace(*box), 1, format);
+  if (!doc.ok()) return "cannot make the document: " + doc.error;
+  return write_file(
+      std::span(reinterpret_cast<const std::uint8_t*>(doc.bytes.data()), doc.bytes.size()), output);
+}
+
+TexturePtr MakerSession::screen_capture() {
+  TexturePtr picture;
+  Uimanager::instance->capture([&](TexturePtr p) { picture = std::move(p); });
+  engine_->frame();
+  return picture;
+}
+
+TexturePtr MakerSession::render_transparent() {
+  auto* exports = engine_->find_component<LogoExport>(true);
+  if (!exports || !Uimanager::instance) return nullptr;
+  exports->scale = 1;  // the screen is sized so that the area is the picture
+  Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
+  engine_->frame();  // its drawing brings the text's mesh up to date
+  return exports->render(true);
+}
+
+}  // namespace brenvale

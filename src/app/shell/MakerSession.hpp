@@ -1,0 +1,57 @@
+// One headless editor that `brenvale make` draws logos of one size in, made once and reused:
+// before each logo the design goes back to the one the screen first showed (the history's
+// reset) and the emblem to the first one, so each logo is what a fresh window makes of it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Texture.hpp"
+#include "platform/engine/ui/VectorExport.hpp"
+
+namespace brenvale {
+
+class AssetServer;
+class EditorControls;
+class Engine;
+class LogoMaker;
+struct LogoOrder;
+
+class MakerSession {
+ public:
+  // The editor's screen is sized so that its capture area is size pixels square.
+  MakerSession(const LogoMaker& maker, int size);
+  ~MakerSession();
+  MakerSession(const MakerSession&) = delete;
+  MakerSession& operator=(const MakerSession&) = delete;
+
+  // Makes order's logo (of the session's size) and writes it; the fault, empty on success.
+  std::string make(const LogoOrder& order);
+
+ private:
+  std::string start();
+  void reset();
+  // The logo into its file (and its design into order.save_design, when named).
+  std::string capture(const LogoOrder& order);
+  // The capture area as a PNG (design in its chunk; transparent when order asks) or JPEG
+  // picture, captured in this frame.
+  std::string raster(const LogoOrder& order, const std::string& design);
+  // The capture area as a vector document of its pixels' size, drawn in this frame.
+  std::string document(VectorFormat format, const std::filesystem::path& output);
+  // The capture area as SAVE captures it, or drawn again without its background as the PNG
+  // export draws it; null when there is none.
+  TexturePtr screen_capture();
+  TexturePtr render_transparent();
+
+  const LogoMaker& maker_;
+  int size_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<AssetServer> server_;
+  std::unique_ptr<EditorControls> controls_;
+  TexturePtr first_emblem_;
+  std::string start_fault_;
+  bool started_ = false;
+};
+
+}  // namespace brenvale

@@ -1,0 +1,129 @@
+// PNG chunks, row filters and the one deflate.
+#include "platform/services/media/PngWriter.hpp"
+
+#include <libdeflate.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+namespace brenvale {
+
+namespace {
+
+// A balance of speed and size: level 6 of libdeflate is smaller than zlib's default level and
+// still several times faster.
+constexpr int kLevel = 6;
+// Rows are tried with None (0), Sub (1) and Up (2): on logos the Average and Paeth filters made
+// the files no smaller and took a third of the writing time.
+constexpr int kLastFilter = 2;
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// The byte's weight in the heuristic: its distance from zero as a signed value.
+inline std::uint32_t weight(std::uint8_t v) {
+  return v < 128 ? v : 256u - v;
+}
+
+// Row filtered into out (the type byte first), predict(left, up, up-left) giving each byte's
+// guess; the sum of the filtered bytes' weights. The row's first pixel has nothing to its
+// left, so it runs apart, and the rest runs without a branch per byte.
+template <typename Predict>
+std::uint64_t filter_with(int type, const std::uint8_t* row, const std::uint8_t* above,
+                          std::size_t size, std::size_t bpp, std::uint8_t* out, Predict predict) {
+  out[0] = static_cast<std::uint8_t>(type);
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < bpp; ++i) {
+    const auto v = static_cast<std::uint8_t>(row[i] - predict(0, above[i], 0));
+    out[i + 1] = v;
+    sum += weight(v);
+  }
+  for (std::size_t i = bpp; i < size; ++i) {
+    const auto v =
+        static_cast<std::uint8_t>(row[i] - predict(row[i - bpp], above[i], above[i - bpp]));
+    out[i + 1] = v;
+    sum += weight(v);
+  }
+  return sum;
+}
+
+std::uint64_t filter(int type, const std::uint8_t* row, const std::uint8_t* above, std::size_t size,
+                     std::size_t bpp, std::uint8_t* out) {
+  switch (type) {
+    case 1:
+      return filter_with(type, row, above, size, bpp, out, [](int a, int, int) { return a; });
+    case 2:
+      return filter_with(type, row, above, size, bpp, out, [](int, int b, int) { return b; });
+    default:
+      return filter_with(type, row, above, size, bpp, out, [](int, int, int) { return 0; });
+  }
+}
+
+struct CompressorFree {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+}  // namespace
+
+void PngWriter::chunk(std::vector<std::uint8_t>& out, const char type[4],
+                      std::span<const std::uint8_t> data) {
+  put32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  put32(out, libdeflate_crc32(0, out.data() + start, out.size() - start));
+}
+
+void PngWriter::filter_rows(const Texture& texture, std::vector<std::uint8_t>& filtered) {
+  const std::size_t bpp = texture.format() == PixelFormat::RGB24 ? 3 : 4;
+  const std::size_t size = static_cast<std::size_t>(texture.width()) * bpp;
+  filtered.resize((size + 1) * static_cast<std::size_t>(texture.height()));
+  std::vector<std::uint8_t> trial(size + 1);
+  const std::vector<std::uint8_t> nothing_above(size, 0);
+  for (int y = 0; y < texture.height(); ++y) {
+    const std::uint8_t* row = texture.data() + static_cast<std::size_t>(y) * size;
+    const std::uint8_t* above = y > 0 ? row - size : nothing_above.data();
+    std::uint8_t* best = filtered.data() + static_cast<std::size_t>(y) * (size + 1);
+    std::uint64_t least = filter(0, row, above, size, bpp, best);
+    for (int type = 1; type <= kLastFilter; ++type) {
+      const std::uint64_t sum = filter(type, row, above, size, bpp, trial.data());
+      if (sum < least) {
+        least = sum;
+        std::memcpy(best, trial.data(), size + 1);
+      }
+    }
+  }
+}
+
+std::string PngWriter::write(const Texture& texture, std::vector<std::uint8_t>& out) {
+  if (texture.width() == 0 || texture.height() == 0) return "empty picture";
+  if (texture.format() != PixelFormat::RGB24 && texture.format() != PixelFormat::RGBA32)
+    return "PNG takes RGB or RGBA pixels";
+  std::vector<std::uint8_t> filtered;
+  filter_rows(texture, filtered);
+  std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+      libdeflate_alloc_compressor(kLevel));
+  if (!compressor) return "no PNG encoder: out of memory";
+  std::vector<std::uint8_t> deflated(
+      libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
+  deflated.resize(libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
+                                           deflated.data(), deflated.size()));
+  if (deflated.empty()) return "the picture could not be compressed";
+
+  static constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
+                                                             '\r', '\n', 0x1a, '\n'};
+  out.assign(kSignature.begin(), kSignature.end());
+  std::vector<std::uint8_t> head;
+  put32(head, static_cast<std::uint32_t>(texture.width()));
+  put32(head, static_cast<std::uint32_t>(texture.height()));
+  const bool rgb = texture.format() == PixelFormat::RGB24;
+  head.insert(head.end(), {8, static_cast<std::uint8_t>(rgb ? 2 : 6), 0, 0, 0});
+  chunk(out, "IHDR", head);
+  chunk(out, "IDAT", deflated);
+  chunk(out, "IEND", {});
+  return {};
+}
+
+}  // namespace brenvale

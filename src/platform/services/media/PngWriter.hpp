@@ -1,0 +1,26 @@
+// Writes a texture as a PNG file: each row filtered by the heuristic libpng uses (of None, Sub
+// and Up, the filter whose bytes sum smallest as signed values), the whole picture deflated at
+// once by libdeflate, which writes the same zlib stream several times faster than zlib.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/Texture.hpp"
+
+namespace brenvale {
+
+class PngWriter {
+ public:
+  // RGB24 or RGBA32 (alpha kept); the fault, empty on success, with out then the whole file.
+  static std::string write(const Texture& texture, std::vector<std::uint8_t>& out);
+
+ private:
+  static void filter_rows(const Texture& texture, std::vector<std::uint8_t>& filtered);
+  static void chunk(std::vector<std::uint8_t>& out, const char type[4],
+                    std::span<const std::uint8_t> data);
+};
+
+}  // namespace brenvale
