@@ -17,7 +17,7 @@ float DesignFields::number(const nlohmann::json& v, const char* name) {
     throw std::invalid_argument(std::string("\"") + name + "\" is not a finite number");
   const double d = v.get<double>();
   if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-    return std::copysign(std::numeric_limits<float>::infinity(), d);
+    return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
   return static_cast<float>(d);
 }
 
