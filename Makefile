@@ -60,7 +60,7 @@ lint:
 	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	@run-clang-tidy -p $(LINT_BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option \
 	  -header-filter='^$(CURDIR)/(src|tests)/' '^$(CURDIR)/(src|tests)/' 2>&1 \
-	  | sed -e '/^clang-tidy.* -quiet /d' -e '/warnings\? generated\.$$/d'
+	  | sed -u -e '/^clang-tidy.* -quiet /d' -e '/warnings\? generated\.$$/d'
 	@echo "lint: no warnings"
 
 # Redraws the sample content (catalog, pictures, documents) into assets/; the mascots come

@@ -89,14 +89,14 @@ TexturePtr CaptureFlow::capture_box(Uimanager& ui) {
   return ui.engine()->read_pixels(r);
 }
 
-void CaptureFlow::store_in_album(Uimanager& ui, const TexturePtr& picture, AlbumReport stored,
-                                 AlbumReport not_stored) {
+void CaptureFlow::store_in_album(Uimanager& ui, const TexturePtr& picture,
+                                 const AlbumReport& stored, const AlbumReport& not_stored) {
   GallerySaver* gallery = ui.engine()->service<GallerySaver>();
   SaveAnswer answer{PermissionState::Denied, "there is no gallery to save into"};
   if (gallery)
     answer = gallery->save(picture, kAlbum, kLogoFile,
                            [self = Handle<Uimanager>(&ui), stored, not_stored](
-                               bool success, std::string path, std::string why) {
+                               bool success, const std::string& path, const std::string& why) {
                              if (!self) return;
                              // A failure is never told as a save: its path names no file.
                              if (success)
