@@ -173,7 +173,7 @@ void CaptureFlow::share_request(Uimanager& ui, const std::string& path, bool wit
   }
   ShareRequest request{with_text ? ui.share_text() : std::string(), {path}, nullptr, clear_after};
   if (clear_after)
-    request.on_complete = [self = Handle<Uimanager>(&ui)](ShareResult, std::string) {
+    request.on_complete = [self = Handle<Uimanager>(&ui)](ShareResult, const std::string&) {
       if (self) self->deletefile();
     };
   sheet->share(std::move(request));
