@@ -58,7 +58,7 @@ FrameTask CaptureFlow::capture_to_album(Uimanager& ui, AlbumReport stored, Album
     not_stored(ui, "the capture area is empty");
     co_return;
   }
-  store_in_album(ui, picture, std::move(stored), std::move(not_stored));
+  store_in_album(ui, picture, stored, not_stored);
   if (keep_seconds > 0) co_await Seconds{keep_seconds};
   picture.reset();
 }
