@@ -1,6 +1,7 @@
 // The saved-logo gallery.
 #include "gallery/MyCreationManager.hpp"
 
+#include <cmath>
 #include <system_error>
 #include <vector>
 
@@ -12,7 +13,6 @@
 #include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/data/Preferences.hpp"
-#include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/system/AndroidBridge.hpp"
 #include "platform/services/system/DesktopTrash.hpp"
 #include "platform/services/system/GallerySaver.hpp"
@@ -34,6 +34,13 @@ constexpr const char* kNothingSaved = "null";
 std::string file_name_of(const std::string& path) {
   auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The box a node is shown in, in screen pixels, rounded up.
+void shown_size(const Node& node, int& width, int& height) {
+  const Rect box = node.rect().screen_rect();
+  width = static_cast<int>(std::ceil(box.width));
+  height = static_cast<int>(std::ceil(box.height));
 }
 
 }  // namespace
@@ -76,8 +83,17 @@ void MyCreationManager::listfiles() {
 }
 
 void MyCreationManager::remove_tiles() {
-  if (showim) showim->set_texture(nullptr);
+  release_pictures();
   if (imagcontenttransform) imagcontenttransform->destroy_children();
+}
+
+void MyCreationManager::release_pictures() {
+  chosen_.reset();
+  if (showim) showim->set_texture(nullptr);
+  if (!imagcontenttransform) return;
+  imagcontenttransform->for_each_child([](Node& tile) {
+    if (auto* view = tile.get_component<RawImageView>()) view->set_texture(nullptr);
+  });
 }
 
 FrameTask MyCreationManager::ASYNCRONLOAD() {
@@ -95,9 +111,21 @@ FrameTask MyCreationManager::ASYNCRONLOAD() {
     set_shown(loadingpanel, false);
     co_return;
   }
+  // All asked for at once: the worker decodes ahead while the tiles are made in order.
+  std::vector<BackgroundPictureLoader::PendingPtr> pictures = ask_tile_pictures(files);
+  // The first tile comes in a frame of its own at the soonest, however quick its picture.
+  if (!files.empty()) {
+    co_await NextFrame{};
+  }
   std::string first;
-  for (const fs::path& file : files) {
-    if (add_tile(file) && first.empty()) first = file.string();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    // A plain pointer, the vector owning the picture: a shared_ptr captured in the condition
+    // was freed twice by GCC 12's coroutines.
+    if (const BackgroundPictureLoader::Pending* picture = pictures[i].get()) {
+      co_await Until{[picture] { return picture->ready(); }};
+    }
+    if (add_tile(files[i], pictures[i]) && first.empty()) first = files[i].string();
+    pictures[i].reset();  // the tile holds its picture now
     co_await NextFrame{};
   }
   set_shown(loadingpanel, false);
@@ -118,10 +146,22 @@ bool MyCreationManager::list_album(const fs::path& folder, std::vector<fs::path>
   return false;
 }
 
-bool MyCreationManager::add_tile(const fs::path& file) {
-  ImageFileLoader* loader = engine()->service<ImageFileLoader>();
-  if (!loader || !img || !imagcontenttransform) return false;
-  DecodedImage picture = loader->read(file);
+std::vector<BackgroundPictureLoader::PendingPtr> MyCreationManager::ask_tile_pictures(
+    const std::vector<fs::path>& files) {
+  std::vector<BackgroundPictureLoader::PendingPtr> pictures(files.size());
+  auto* loader = engine()->service<BackgroundPictureLoader>();
+  if (!loader || !img) return pictures;
+  int width = 0, height = 0;
+  shown_size(*img, width, height);
+  for (std::size_t i = 0; i < files.size(); ++i)
+    pictures[i] = loader->load(files[i], width, height);
+  return pictures;
+}
+
+bool MyCreationManager::add_tile(const fs::path& file,
+                                 const BackgroundPictureLoader::PendingPtr& pending) {
+  if (!pending || !img || !imagcontenttransform) return false;
+  const DecodedImage& picture = pending->result();
   if (!picture.texture) {
     log().log("gallery: skipped " + file.string() + ", not a picture: " + picture.error);
     return false;
@@ -134,14 +174,49 @@ bool MyCreationManager::add_tile(const fs::path& file) {
   if (Node* name = tile.find(kFileName)) {
     if (auto* text = name->get_component<TextView>()) text->set_text(file.filename().string());
   }
+  // The action holds no picture: the tile's own is the one shown, so closing frees it.
   if (auto* button = tile.get_component<Button>())
-    button->add_listener([self = Handle<MyCreationManager>(this), txture = picture.texture,
-                          path = file.string(), me = Handle<Node>(&tile)] {
-      if (!self) return;
-      self->setTexture(txture, path);
-      if (me) self->mark_chosen(*me);
-    });
+    button->add_listener(
+        [self = Handle<MyCreationManager>(this), path = file.string(), me = Handle<Node>(&tile)] {
+          if (self && me) self->choose(*me, path);
+        });
   return true;
+}
+
+void MyCreationManager::choose(const Node& tile, const std::string& path) {
+  auto* view = tile.get_component<RawImageView>();
+  setTexture(view ? view->texture() : nullptr, path);
+  mark_chosen(tile);
+  show_large(path);
+}
+
+void MyCreationManager::show_large(const std::string& path) {
+  auto* loader = engine()->service<BackgroundPictureLoader>();
+  if (!loader || !showim) return;
+  int width = 0, height = 0;
+  shown_size(showim->node(), width, height);
+  chosen_ = loader->load(path, width, height);
+  start_task(show_when_decoded(chosen_, path));
+}
+
+FrameTask MyCreationManager::show_when_decoded(
+    std::weak_ptr<const BackgroundPictureLoader::Pending> asked, std::string path) {
+  // At the soonest in the next frame: what a tap shows first is always the tile's picture.
+  co_await NextFrame{};
+  co_await Until{[&asked] {
+    auto picture = asked.lock();
+    return !picture || picture->ready();
+  }};
+  // Let go of meanwhile: another tile was chosen, or the gallery closed.
+  BackgroundPictureLoader::PendingPtr picture = asked.lock();
+  if (!picture || picture != chosen_) co_return;
+  chosen_.reset();
+  const DecodedImage& large = picture->result();
+  if (!large.texture) {
+    log().error("gallery: cannot show " + path + " large: " + large.error);
+    co_return;
+  }
+  if (showim) showim->set_texture(large.texture);
 }
 
 void MyCreationManager::open_panel(const std::string& first_file) {
@@ -150,6 +225,7 @@ void MyCreationManager::open_panel(const std::string& first_file) {
     showim->set_texture(view->texture());
   lastfilepath = first_file;
   mark_chosen(first);
+  show_large(first_file);
   set_shown(loadingpanel, false);
   set_shown(mycreationpanel, true);
   Backevent::STATUS = Backevent::MYCREATION;
@@ -185,6 +261,7 @@ bool MyCreationManager::edit() {
   if (!opener->open_saved(lastfilepath)) return false;
   // To the editor, as the back key leaves the gallery.
   set_shown(mycreationpanel, false);
+  release_pictures();
   Backevent::STATUS = Backevent::STARTPANEL;
   return true;
 }
@@ -223,6 +300,7 @@ void MyCreationManager::deletechosen() {
 }
 
 void MyCreationManager::setTexture(TexturePtr RW, const std::string& PATH) {
+  chosen_.reset();  // a picture still on its way is not the one to show any more
   if (showim) showim->set_texture(std::move(RW));
   lastfilepath = PATH;
 }

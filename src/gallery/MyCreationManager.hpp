@@ -1,13 +1,19 @@
 // The gallery of the user's creations: lists the album the saves go to, makes one tile per
 // picture (one a frame, behind a loading overlay), shows the chosen one large and shares it.
-// It has no close of its own: the back key hides the panel.
+// Pictures are decoded on a background thread at the size they are shown: the tiles at tile
+// size, ahead of the tiles being made, and only the chosen one at the large view's size.
+// It has no close of its own: the back key hides the panel, and the gallery lets go of its
+// pictures.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Component.hpp"
+#include "platform/services/media/BackgroundPictureLoader.hpp"
 
 namespace brenvale {
 
@@ -61,6 +67,9 @@ class MyCreationManager : public Cloneable<MyCreationManager> {
   void canceldelete();
   // Shows RW large and makes PATH the picture to share.
   void setTexture(TexturePtr RW, const std::string& PATH);
+  // The gallery was closed after a load (the back key, EDIT): lets go of every picture it
+  // holds, the tiles' and the large one; the tiles stay, bare, until the next opening.
+  void release_pictures();
   // True when the folder holds no entries at all; a folder that cannot be listed counts as
   // empty, with a log line.
   bool IsDirectoryEmpty(const std::string& path);
@@ -85,14 +94,27 @@ class MyCreationManager : public Cloneable<MyCreationManager> {
   void remove_tiles();
   // The album's plain files in the file system's order; false, with a log line, on failure.
   bool list_album(const std::filesystem::path& folder, std::vector<std::filesystem::path>& files);
-  // A tile for the picture in file; false, with a log line, when it is not a picture.
-  bool add_tile(const std::filesystem::path& file);
+  // Every file's picture asked for at once, at the size of a tile; none without a loader.
+  std::vector<BackgroundPictureLoader::PendingPtr> ask_tile_pictures(
+      const std::vector<std::filesystem::path>& files);
+  // A tile for the decoded picture of file; false, with a log line, when it is not a picture.
+  bool add_tile(const std::filesystem::path& file,
+                const BackgroundPictureLoader::PendingPtr& picture);
   // The end of a load: the first tile large, marked, and its file the one to share, the panel
   // up, the panel state MYCREATION.
   void open_panel(const std::string& first_file);
+  // A tap on tile: its picture large at once, then the file decoded for the large view.
+  void choose(const Node& tile, const std::string& path);
+  // Asks for path's picture at the large view's size; it replaces the one shown when it comes.
+  void show_large(const std::string& path);
+  FrameTask show_when_decoded(std::weak_ptr<const BackgroundPictureLoader::Pending> asked,
+                              std::string path);
   // Shows the chosen mark on tile alone.
   void mark_chosen(const Node& tile);
   void set_shown(const Handle<Node>& node, bool shown);
+
+  // The large view's picture on its way; the one holder, so replacing it cancels it.
+  BackgroundPictureLoader::PendingPtr chosen_;
 };
 
 }  // namespace brenvale

@@ -67,6 +67,7 @@ void Backevent::back() {
       break;
     case MYCREATION:
       if (mycreation && mycreation->mycreationpanel) mycreation->mycreationpanel->set_active(false);
+      if (mycreation) mycreation->release_pictures();
       log().log(code);
       STATUS = STARTPANEL;
       break;

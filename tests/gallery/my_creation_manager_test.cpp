@@ -28,6 +28,16 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLink = "https://store.example/brenvale";
+// The boxes the pictures are shown in, in pixels (the canvas draws at its own size).
+constexpr float kTileSide = 100;
+constexpr float kLargeSide = 400;
+
+// Whether some line of the log starts with start.
+bool logged_starting(const DebugLog& log, const std::string& start) {
+  auto lines = log.lines();
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const LogLine& l) { return l.text.rfind(start, 0) == 0; });
+}
 
 // One run of the app on a temporary data folder and pictures folder.
 struct GalleryWorld {
@@ -42,7 +52,10 @@ struct GalleryWorld {
   }
 
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame();
+    for (int i = 0; i < n; ++i) {
+      test_support::finish_pictures(engine);
+      engine.frame();
+    }
   }
   void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
   Node& node(const std::string& path) { return *engine.find("Canvas/" + path); }
@@ -60,10 +73,11 @@ struct GalleryWorld {
     engine.ui_queue().post([this] { gallery->listfiles(); });
     frames(1);
   }
-  // listfiles and the frames its load needs, and more.
+  // listfiles and the frames its load needs (the pictures' decoding, a tile a frame, the
+  // panel), and more.
   void open(int frames_after = 0) {
     listfiles();
-    frames(static_cast<int>(entries_in_album()) + 1 + frames_after);
+    frames(static_cast<int>(entries_in_album()) + 2 + frames_after);
   }
   std::size_t entries_in_album() {
     std::error_code ec;
@@ -76,6 +90,21 @@ struct GalleryWorld {
     if (record) prefs().set_string("path", file.string());
     return file;
   }
+  // A picture of width x height, a JPEG or a PNG by its name, as the latest save.
+  fs::path save_large(const std::string& name, Color32 colour, int width, int height) {
+    fs::path file = test_support::write_picture(album, name, colour, width, height,
+                                                fs::path(name).extension() == ".jpg");
+    prefs().set_string("path", file.string());
+    return file;
+  }
+  // Taps on tiles, inside the next frame, as clicks run.
+  void click(std::vector<std::size_t> tile_indexes) {
+    engine.ui_queue().post([this, tile_indexes] {
+      for (std::size_t i : tile_indexes) tile(i).get_component<Button>()->click();
+    });
+    frames(1);
+  }
+  void back() { engine.find("Backevent")->get_component<Backevent>()->back(); }
   // The album's files as the file system lists them.
   std::vector<std::string> listing() {
     std::vector<std::string> out;
@@ -101,12 +130,15 @@ struct GalleryWorld {
     Node& templates = canvas.create_child("Templates");
     templates.set_active(false);
     Node& tile = templates.create_child("Tile");
+    tile.rect().place({0.5f, 0.5f}, {}, {kTileSide, kTileSide});
     tile.add_component<RawImageView>();
     tile.add_component<Button>();
     Node& panel = canvas.create_child("Panel");
     panel.set_active(false);
     Node& content = panel.create_child("Content");
-    auto& big = panel.create_child("Show").add_component<RawImageView>();
+    Node& show = panel.create_child("Show");
+    show.rect().place({0.5f, 0.5f}, {}, {kLargeSide, kLargeSide});
+    auto& big = show.add_component<RawImageView>();
     Node& loading = canvas.create_child("Loading");
     loading.set_active(false);
     Node& label = canvas.create_child("Nothing");
@@ -195,6 +227,8 @@ TEST_F(MyCreationManagerTest, ThreeFilesGiveThreeTilesInListingOrderOneAFrameBeh
   w().listfiles();
   EXPECT_TRUE(w().shown_flag("Loading"));
   EXPECT_FALSE(w().shown_flag("Panel"));
+  EXPECT_EQ(w().tiles(), 0u);  // the pictures are decoded in the background meanwhile
+  w().frames(1);
   EXPECT_EQ(w().tiles(), 1u);
   w().frames(1);
   EXPECT_EQ(w().tiles(), 2u);
@@ -233,15 +267,12 @@ TEST_F(MyCreationManagerTest, AFileThatIsNoPictureIsSkippedWithALogLine) {
   dir.write("Pictures/A Brenvale/Logo 1.jpg", "");
   w().open();
   EXPECT_EQ(w().tile_names(), std::vector<std::string>{"Logo.jpg"});
-  EXPECT_EQ(w().shown(), w().tile_texture(0));
+  EXPECT_EQ(w().shown()->name, "Logo.jpg");
   EXPECT_EQ(MyCreationManager::lastfilepath, (w().album / "Logo.jpg").string());
-  for (const char* name : {"notes.txt", "Logo 1.jpg"}) {
-    std::string skipped = "gallery: skipped " + (w().album / name).string();
-    auto lines = w().engine.log().lines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) {
-      return l.text.rfind(skipped, 0) == 0;
-    })) << name;
-  }
+  for (const char* name : {"notes.txt", "Logo 1.jpg"})
+    EXPECT_TRUE(
+        logged_starting(w().engine.log(), "gallery: skipped " + (w().album / name).string()))
+        << name;
 }
 
 // Nothing but pictures that do not decode: as an album without files, nothing opens.
@@ -298,10 +329,10 @@ TEST_F(MyCreationManagerTest, ASecondOpeningWhileLoadingStartsAfreshWithoutDupli
   w().save_picture("Logo 1.jpg", {0, 200, 0, 255});
   w().save_picture("Logo 2.jpg", {0, 0, 200, 255});
   w().listfiles();
-  w().frames(1);
+  w().frames(2);
   ASSERT_EQ(w().tiles(), 2u);
   w().listfiles();
-  EXPECT_EQ(w().tiles(), 1u);
+  EXPECT_EQ(w().tiles(), 0u);
   w().frames(10);
   std::vector<std::string> names;
   for (const auto& path : w().listing()) names.push_back(fs::path(path).filename().string());
@@ -390,6 +421,151 @@ TEST_F(MyCreationManagerTest, AGalleryTileFillsThePathOfItsChooser) {
   w().open();
   ASSERT_EQ(w().tiles(), 1u);
   EXPECT_EQ(w().tile(0).get_component<setcreation>()->PATH, file.string());
+}
+
+// How near a picture's middle is to a colour, channel by channel (JPEG is lossy).
+::testing::AssertionResult looks(const TexturePtr& picture, Color32 colour) {
+  if (!picture) return ::testing::AssertionFailure() << "no picture";
+  const Color32 c = picture->pixel(picture->width() / 2, picture->height() / 2);
+  const int off =
+      std::max({std::abs(c.r - colour.r), std::abs(c.g - colour.g), std::abs(c.b - colour.b)});
+  if (off <= 4) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "middle is " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+std::pair<int, int> size_of(const TexturePtr& picture) {
+  return picture ? std::pair{picture->width(), picture->height()} : std::pair{0, 0};
+}
+
+// A tile holds its picture at the tile's size, never the whole file; the large view gets the
+// file decoded again at its own size, or whole when it is smaller than that.
+TEST_F(MyCreationManagerTest, TilesHoldTheirPicturesAtTileSizeAndTheLargeViewAtItsOwn) {
+  struct Case {
+    const char* name;
+    int width, height;
+    std::pair<int, int> tile, large;
+  };
+  const Case cases[] = {
+      {"Logo.jpg", 600, 400, {100, 67}, {400, 267}},
+      {"Logo.png", 600, 400, {100, 67}, {400, 267}},
+      {"Logo 3x.jpg", 1080, 1080, {100, 100}, {400, 400}},
+      {"Logo 1.jpg", 300, 200, {100, 67}, {300, 200}},
+      {"Logo 1.png", 40, 80, {40, 80}, {40, 80}},
+  };
+  const Color32 colour{30, 140, 220, 255};
+  for (const Case& c : cases) {
+    TempDir run;
+    GalleryWorld g(run);
+    fs::path file = g.save_large(c.name, colour, c.width, c.height);
+    g.open();
+    ASSERT_EQ(g.tiles(), 1u) << c.name;
+    EXPECT_EQ(size_of(g.tile_texture(0)), c.tile) << c.name;
+    EXPECT_TRUE(looks(g.tile_texture(0), colour)) << c.name;
+    EXPECT_EQ(size_of(g.shown()), c.large) << c.name;
+    EXPECT_TRUE(looks(g.shown(), colour)) << c.name;
+    EXPECT_EQ(g.shown()->name, c.name);
+    EXPECT_EQ(MyCreationManager::lastfilepath, file.string()) << c.name;
+  }
+}
+
+TEST_F(MyCreationManagerTest, ATappedTileShowsItsPictureAtOnceAndItsFileWholeAFrameLater) {
+  const Color32 red{200, 20, 20, 255}, blue{20, 20, 200, 255};
+  w().save_large("Logo.jpg", red, 800, 800);
+  w().save_large("Logo 1.jpg", blue, 800, 800);
+  w().open();
+  ASSERT_EQ(w().tiles(), 2u);
+  const std::size_t second = w().tile_names()[0] == "Logo 1.jpg" ? 0 : 1;
+  const Color32 colour = second == 0 ? blue : red;
+  std::size_t lines = w().engine.log().size();
+  w().click({second});
+  EXPECT_EQ(w().shown(), w().tile_texture(second));
+  EXPECT_EQ(MyCreationManager::lastfilepath, (w().album / w().tile_names()[second]).string());
+  w().frames(1);
+  EXPECT_EQ(size_of(w().shown()), std::pair(400, 400));
+  EXPECT_EQ(w().shown()->name, w().tile_names()[second]);
+  EXPECT_TRUE(looks(w().shown(), colour));
+
+  // Two taps in one frame: the last one's picture is the one shown, and stays.
+  w().click({second, 1 - second});
+  w().frames(3);
+  EXPECT_EQ(w().shown()->name, w().tile_names()[1 - second]);
+  EXPECT_EQ(size_of(w().shown()), std::pair(400, 400));
+  for (const LogLine& l : w().engine.log().lines_since(lines)) EXPECT_FALSE(l.error) << l.text;
+}
+
+TEST_F(MyCreationManagerTest, ATileWhoseFileIsGoneKeepsItsPictureLargeWithAnErrorLine) {
+  w().save_large("Logo.jpg", {200, 20, 20, 255}, 800, 800);
+  fs::path gone = w().save_large("Logo 1.jpg", {20, 20, 200, 255}, 800, 800);
+  w().open();
+  const std::size_t index = w().tile_names()[0] == "Logo 1.jpg" ? 0 : 1;
+  fs::remove(gone);
+  w().click({index});
+  w().frames(2);
+  EXPECT_EQ(w().shown(), w().tile_texture(index));
+  EXPECT_TRUE(
+      logged_starting(w().engine.log(), "gallery: cannot show " + gone.string() + " large"));
+  EXPECT_EQ(MyCreationManager::lastfilepath, gone.string());
+}
+
+// The back key closes the gallery: no picture of it stays in memory, its tiles do until the
+// next opening makes them again, and a large picture still on its way is not shown.
+TEST_F(MyCreationManagerTest, ClosingTheGalleryLetsGoOfEveryPicture) {
+  for (const char* name : {"Logo.jpg", "Logo 1.jpg", "Logo 2.png"})
+    w().save_large(name, {90, 160, 60, 255}, 500, 500);
+  w().open();
+  ASSERT_EQ(w().tiles(), 3u);
+  ASSERT_EQ(Backevent::STATUS, Backevent::MYCREATION);
+  w().click({2});
+  w().frames(1);
+  std::vector<std::weak_ptr<Texture>> held;
+  for (std::size_t i = 0; i < 3; ++i) held.push_back(w().tile_texture(i));
+  held.push_back(w().shown());
+  ASSERT_EQ(size_of(w().shown()), std::pair(400, 400));
+  w().click({0});  // its large picture is still to come when the gallery closes
+  w().back();
+  EXPECT_FALSE(w().shown_flag("Panel"));
+  EXPECT_EQ(Backevent::STATUS, Backevent::STARTPANEL);
+  EXPECT_EQ(w().tiles(), 3u);
+  w().frames(3);
+  for (std::size_t i = 0; i < held.size(); ++i) EXPECT_TRUE(held[i].expired()) << i;
+  EXPECT_EQ(w().shown(), nullptr);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(w().tile_texture(i), nullptr) << i;
+
+  w().open();
+  EXPECT_EQ(w().tiles(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(size_of(w().tile_texture(i)), std::pair(100, 100));
+  EXPECT_EQ(size_of(w().shown()), std::pair(400, 400));
+}
+
+// Pictures that take long and short to decode, mixed: the tiles still come in listing order.
+TEST_F(MyCreationManagerTest, PicturesOfEverySizeKeepTheListingOrder) {
+  for (int i = 0; i < 24; ++i) {
+    const bool big = i % 2 == 0;
+    w().save_large("Logo " + std::to_string(i) + (big ? ".jpg" : ".png"),
+                   {static_cast<std::uint8_t>(i * 10), 80, 80, 255}, big ? 1200 : 4, big ? 900 : 4);
+  }
+  w().open();
+  std::vector<std::string> names;
+  for (const auto& path : w().listing()) names.push_back(fs::path(path).filename().string());
+  EXPECT_EQ(w().tile_names(), names);
+}
+
+// A damaged file is handled as it always was: a JPEG cut short shows what of it decodes, a
+// PNG cut short is no picture and is skipped with its line.
+TEST_F(MyCreationManagerTest, DamagedFilesAreShownAsFarAsTheyDecodeOrSkipped) {
+  fs::path jpeg = w().save_large("Logo.jpg", {200, 120, 0, 255}, 800, 800);
+  fs::path png = w().save_large("Logo 1.png", {200, 120, 0, 255}, 800, 800);
+  for (const fs::path& file : {jpeg, png}) {
+    std::string bytes = TempDir::read_text(file);
+    TempDir::write_text(file, bytes.substr(0, bytes.size() / 2));
+  }
+  w().open();
+  EXPECT_EQ(w().tile_names(), std::vector<std::string>{"Logo.jpg"});
+  EXPECT_EQ(size_of(w().tile_texture(0)), std::pair(100, 100));
+  EXPECT_EQ(size_of(w().shown()), std::pair(400, 400));
+  EXPECT_TRUE(
+      logged_starting(w().engine.log(), "gallery: skipped " + png.string() + ", not a picture"));
 }
 
 TEST(setcreation, ShowsTheTilesSpriteAndMakesItsPathTheOneToShare) {

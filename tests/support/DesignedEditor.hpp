@@ -14,6 +14,7 @@
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/Button.hpp"
+#include "support/GalleryFolders.hpp"
 
 namespace brenvale::test_support {
 
@@ -35,8 +36,12 @@ struct DesignedEditor {
     frames(2);
   }
 
+  // Pictures decoded in the background are in before each frame.
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame();
+    for (int i = 0; i < n; ++i) {
+      finish_pictures(engine);
+      engine.frame();
+    }
   }
   Node& node(const std::string& path) {
     Node* n = engine.find(path);

@@ -8,6 +8,7 @@
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/services/data/Preferences.hpp"
+#include "platform/services/media/BackgroundPictureLoader.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/system/DesktopTrash.hpp"
@@ -23,7 +24,9 @@ namespace fs = std::filesystem;
 void provide_gallery_services(Engine& engine, const fs::path& dir) {
   fs::create_directories(dir / "data");
   engine.provide(std::make_shared<Preferences>((dir / "data" / "preferences.sqlite").string()));
-  engine.provide(std::make_shared<ImageFileLoader>(engine.log()));
+  auto files = std::make_shared<ImageFileLoader>(engine.log());
+  engine.provide(files);
+  engine.provide(std::make_shared<BackgroundPictureLoader>(files));
   auto saver = std::make_shared<GallerySaver>(dir / "Pictures", engine.ui_queue(), engine.log());
   auto kept = std::make_shared<KeptDesigns>(dir / "data");
   saver->keep_designs(kept);
@@ -34,15 +37,19 @@ void provide_gallery_services(Engine& engine, const fs::path& dir) {
                                               working_share_targets(dir / "data" / "Shared")));
 }
 
+void finish_pictures(Engine& engine) {
+  if (auto* pictures = engine.service<BackgroundPictureLoader>()) pictures->wait_idle();
+}
+
 fs::path album_below(const fs::path& dir) {
   return dir / "Pictures" / "A Brenvale";
 }
 
 fs::path write_picture(const fs::path& album, const std::string& name, Color32 colour, int width,
-                       int height) {
+                       int height, bool jpeg) {
   Texture t(width, height, PixelFormat::RGB24);
   t.fill(colour);
-  auto bytes = ImageCodec::encode_png(t).bytes;
+  auto bytes = jpeg ? ImageCodec::encode_jpeg(t, 100).bytes : ImageCodec::encode_png(t).bytes;
   fs::create_directories(album);
   std::ofstream(album / name, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),

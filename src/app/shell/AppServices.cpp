@@ -11,6 +11,7 @@
 #include "platform/services/adsdk/AppOpenAdService.hpp"
 #include "platform/services/adsdk/SimulatedAdNetwork.hpp"
 #include "platform/services/data/Preferences.hpp"
+#include "platform/services/media/BackgroundPictureLoader.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/net/HttpClient.hpp"
 #include "platform/services/notify/FreedesktopNotifier.hpp"
@@ -44,7 +45,12 @@ AdNetworkBehavior ad_behavior(const Settings& s, AppServices::Mode mode) {
 
 void install_media(Engine& engine, const Folders& folders) {
   DebugLog& log = engine.log();
-  engine.provide(std::make_shared<ImageFileLoader>(log));
+  auto files = std::make_shared<ImageFileLoader>(log);
+  engine.provide(files);
+  auto pictures = std::make_shared<BackgroundPictureLoader>(files);
+  engine.provide(pictures);
+  engine.add_pending<BackgroundPictureLoader>(pictures, "pictures",
+                                              &BackgroundPictureLoader::pending);
   auto saver = std::make_shared<GallerySaver>(folders.pictures_dir(), engine.ui_queue(), log);
   auto kept = std::make_shared<KeptDesigns>(folders.data_dir());
   saver->keep_designs(kept);

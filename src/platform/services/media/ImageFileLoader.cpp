@@ -12,11 +12,17 @@ ImageFileLoader::ImageFileLoader(DebugLog& log, std::uintmax_t max_file_bytes,
     : log_(log), max_file_bytes_(max_file_bytes), max_pixels_(max_pixels) {}
 
 DecodedImage ImageFileLoader::read(const std::filesystem::path& path) const {
+  return read(path, 0, 0);
+}
+
+DecodedImage ImageFileLoader::read(const std::filesystem::path& path, int fit_width,
+                                   int fit_height) const {
   FileBytes file = RegularFile::read(path, max_file_bytes_);
   if (!file.ok()) return {nullptr, file.error};
   DecodedImage decoded = ImageCodec::decode(
       std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()),
-      max_pixels_);
+      ImageCodec::Options{
+          .max_pixels = max_pixels_, .fit_width = fit_width, .fit_height = fit_height});
   if (decoded.texture) decoded.texture->name = path.filename().string();
   return decoded;
 }

@@ -29,6 +29,9 @@ class ImageFileLoader {
   // Any thread. The picture, or no texture and why (nothing is logged), for callers that
   // leave out what is not a picture.
   DecodedImage read(const std::filesystem::path& path) const;
+  // The same, a larger picture scaled down into fit_width x fit_height as it is decoded (its
+  // aspect kept; a side of 0 bounds nothing), so no full-size copy is ever made.
+  DecodedImage read(const std::filesystem::path& path, int fit_width, int fit_height) const;
 
   // A new 8 x 8 texture of magenta and black squares, opaque, named "placeholder".
   static TexturePtr placeholder();
