@@ -3,12 +3,13 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
+LINT_BUILD ?= build-lint
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # CI builds fail on a warning; set both ways, so a build folder never keeps a stale choice.
 WERROR := -DBRENVALE_WERROR=$(if $(CI),ON,OFF)
 
-.PHONY: deps configure build run test test-sanitize test-tsan bench fuzz assets format format-check clean
+.PHONY: deps configure build run test test-sanitize test-tsan bench fuzz lint assets format format-check clean
 
 deps:
 	@./scripts/install-deps $(if $(CI),--ci,)
@@ -48,6 +49,20 @@ fuzz:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@./fuzz/run $(FUZZ_BUILD)
 
+# clang-tidy over src/ and tests/ with the checks of .clang-tidy; fails on any warning. It needs
+# only the compile commands of a configured folder (Debug: the analyzer sees the asserts), not
+# a build. The g++-only warning flags there are unknown to clang and left aside.
+lint: SHELL := /bin/bash
+lint: .SHELLFLAGS := -o pipefail -c
+lint:
+	@./scripts/install-deps --lint
+	@cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBRENVALE_BENCH=OFF \
+	  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@run-clang-tidy -p $(LINT_BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option \
+	  -header-filter='^$(CURDIR)/(src|tests)/' '^$(CURDIR)/(src|tests)/' 2>&1 \
+	  | sed -u -e '/^clang-tidy.* -quiet /d' -e '/warnings\? generated\.$$/d'
+	@echo "lint: no warnings"
+
 # Redraws the sample content (catalog, pictures, documents) into assets/; the mascots come
 # from the game-icons.net set, fetched once through npm into tools/packages/ (git ignores it).
 assets: configure
@@ -65,4 +80,4 @@ format-check: deps
 	@$(SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD)

@@ -199,7 +199,7 @@ FrameTask AssetManager::GetImage(std::shared_ptr<Asset> a) {
   co_await NextFrame{};
 }
 
-void AssetManager::Spawnassets(const std::shared_ptr<Asset>& a, Handle<Node> TMP) {
+void AssetManager::Spawnassets(const std::shared_ptr<Asset>& a, const Handle<Node>& TMP) {
   if (!a) return;
   clear_assets();
   if (!unlocked(*a)) {

@@ -132,7 +132,7 @@ class AssetManager : public Cloneable<AssetManager> {
   FrameTask GetImage(std::shared_ptr<Asset> a);
   FrameTask GetImageFORASSET(std::shared_ptr<Asset> a, int index);
   // A category was chosen: a locked one offers the reward panel, any other is listed.
-  void Spawnassets(const std::shared_ptr<Asset>& a, Handle<Node> TMP);
+  void Spawnassets(const std::shared_ptr<Asset>& a, const Handle<Node>& TMP);
   // True when a complete cache entry has this name; currentindex is then its position.
   bool checkcash(const std::string& name);
   // Lists a category from the cache, one button a frame, or downloads its pictures.

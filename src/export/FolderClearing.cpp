@@ -34,6 +34,7 @@ void FolderClearing::clear(const std::string& path) const {
   if (!list_files(folder, names) || !delete_files(folder, names) || !delete_empty_folder(path))
     return;
   std::vector<std::string> files;
+  files.reserve(names.size());
   for (const std::string& name : names) files.push_back((folder.path() / name).string());
   request_scan(files);
   make_folder(path);

@@ -119,8 +119,9 @@ FrameTask LogoExport::export_picture(Order order) {
 }
 
 std::string LogoExport::store(const Order& order) {
-  GallerySaver::Handler handler = [self = Handle<LogoExport>(this)](bool success, std::string path,
-                                                                    std::string why) {
+  GallerySaver::Handler handler = [self = Handle<LogoExport>(this)](bool success,
+                                                                    const std::string& path,
+                                                                    const std::string& why) {
     if (self) self->stored(success, path, why);
   };
   GallerySaver* gallery = engine()->service<GallerySaver>();

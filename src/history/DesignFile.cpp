@@ -9,8 +9,8 @@
 
 namespace brenvale {
 
-DesignFile::DesignFile(std::filesystem::path folder, DebugLog& log)
-    : path_(std::move(folder) / kFileName), log_(log) {}
+DesignFile::DesignFile(const std::filesystem::path& folder, DebugLog& log)
+    : path_(folder / kFileName), log_(log) {}
 
 std::optional<DesignHistory> DesignFile::load(const DesignLimits& limits,
                                               const DesignState& first) {

@@ -18,10 +18,10 @@ class DesignFile {
   static constexpr const char* kFileName = "design.json";
   // Larger files are not read: the longest history the app writes (every step with a font
   // path of 4096 bytes) is under 1 MiB.
-  static constexpr std::uintmax_t kMaxBytes = 4 * 1024 * 1024;
+  static constexpr std::uintmax_t kMaxBytes = std::uintmax_t{4} * 1024 * 1024;
 
   // The file kFileName in folder; the log must outlive this object.
-  DesignFile(std::filesystem::path folder, DebugLog& log);
+  DesignFile(const std::filesystem::path& folder, DebugLog& log);
 
   const std::filesystem::path& path() const { return path_; }
   // The stored history, each state put within limits (a field that does not fit takes

@@ -15,7 +15,7 @@
 namespace brenvale {
 namespace {
 
-constexpr std::size_t kScratchBytes = 64 * 1024;
+constexpr std::size_t kScratchBytes = std::size_t{64} * 1024;
 constexpr int kEventsPerWait = 128;
 // Accepts per turn of the loop: a flood of connects cannot starve the requests of the
 // connections already there, nor push a newcomer out before its request is read.

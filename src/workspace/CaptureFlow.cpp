@@ -58,7 +58,7 @@ FrameTask CaptureFlow::capture_to_album(Uimanager& ui, AlbumReport stored, Album
     not_stored(ui, "the capture area is empty");
     co_return;
   }
-  store_in_album(ui, picture, std::move(stored), std::move(not_stored));
+  store_in_album(ui, picture, stored, not_stored);
   if (keep_seconds > 0) co_await Seconds{keep_seconds};
   picture.reset();
 }
@@ -89,14 +89,14 @@ TexturePtr CaptureFlow::capture_box(Uimanager& ui) {
   return ui.engine()->read_pixels(r);
 }
 
-void CaptureFlow::store_in_album(Uimanager& ui, const TexturePtr& picture, AlbumReport stored,
-                                 AlbumReport not_stored) {
+void CaptureFlow::store_in_album(Uimanager& ui, const TexturePtr& picture,
+                                 const AlbumReport& stored, const AlbumReport& not_stored) {
   GallerySaver* gallery = ui.engine()->service<GallerySaver>();
   SaveAnswer answer{PermissionState::Denied, "there is no gallery to save into"};
   if (gallery)
     answer = gallery->save(picture, kAlbum, kLogoFile,
                            [self = Handle<Uimanager>(&ui), stored, not_stored](
-                               bool success, std::string path, std::string why) {
+                               bool success, const std::string& path, const std::string& why) {
                              if (!self) return;
                              // A failure is never told as a save: its path names no file.
                              if (success)
@@ -173,7 +173,7 @@ void CaptureFlow::share_request(Uimanager& ui, const std::string& path, bool wit
   }
   ShareRequest request{with_text ? ui.share_text() : std::string(), {path}, nullptr, clear_after};
   if (clear_after)
-    request.on_complete = [self = Handle<Uimanager>(&ui)](ShareResult, std::string) {
+    request.on_complete = [self = Handle<Uimanager>(&ui)](ShareResult, const std::string&) {
       if (self) self->deletefile();
     };
   sheet->share(std::move(request));

@@ -63,8 +63,8 @@ class CaptureFlow {
   // The capture area's pixels in this frame; null, with a log line, when it has no whole pixel.
   static TexturePtr capture_box(Uimanager& ui);
   // Hands picture to the gallery as "Logo.jpg" of "A Brenvale"; logs the permission state.
-  static void store_in_album(Uimanager& ui, const TexturePtr& picture, AlbumReport stored,
-                             AlbumReport not_stored);
+  static void store_in_album(Uimanager& ui, const TexturePtr& picture, const AlbumReport& stored,
+                             const AlbumReport& not_stored);
   // The workspace's `an`, taken from AnimationManager::instance when it is empty.
   static AnimationManager* panel_flow(Uimanager& ui);
 

@@ -41,7 +41,9 @@ HexColour::Parsed HexColour::parse(std::string_view text) {
     return {std::nullopt, "Use 3 or 6 digits, not " + std::to_string(s.size())};
   const bool short_form = s.size() == 3;
   auto channel = [&](int i) {
-    int v = short_form ? digit(s[i]) * 17 : digit(s[2 * i]) * 16 + digit(s[2 * i + 1]);
+    int v = short_form ? digit(s[i]) * 17
+                       : digit(s[2 * static_cast<std::size_t>(i)]) * 16 +
+                             digit(s[2 * static_cast<std::size_t>(i) + 1]);
     return static_cast<float>(v) / 255.0f;
   };
   return {Color{channel(0), channel(1), channel(2), 1}, {}};

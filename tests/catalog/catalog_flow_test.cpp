@@ -836,8 +836,8 @@ std::size_t lines_starting(const std::vector<LogLine>& lines, const std::string&
 
 TEST_F(CatalogWorld, PictureBombsAreDecodedAtTheirShownSizeAndThoseBeyondTheBudgetAreRefused) {
   constexpr int kCategories = 4, kPictures = 6, kIconSide = 48, kPictureSide = 300;
-  constexpr std::size_t kIconBytes = kIconSide * kIconSide * 4;
-  constexpr std::size_t kPictureBytes = kPictureSide * kPictureSide * 4;
+  constexpr std::size_t kIconBytes = std::size_t{kIconSide} * kIconSide * 4;
+  constexpr std::size_t kPictureBytes = std::size_t{kPictureSide} * kPictureSide * 4;
   const std::string bomb = test_support::picture_bomb(4096, 4096);
   std::string doc = R"({"assets":[)";
   for (int i = 1; i <= kCategories; ++i) {

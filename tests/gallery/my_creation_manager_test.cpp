@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "gallery/setcreation.hpp"
@@ -56,7 +57,7 @@ struct GalleryWorld {
       engine.frame();
     }
   }
-  void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+  void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
   Node& node(const std::string& path) { return *engine.find("Canvas/" + path); }
   Preferences& prefs() { return *engine.service<Preferences>(); }
   ShareSheet& sheet() { return *engine.service<ShareSheet>(); }

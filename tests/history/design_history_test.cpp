@@ -226,8 +226,8 @@ TEST(DesignLimits, TheTextsAreCutToTheirLengthAndWhatFitsIsKept) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "\"typed\" of 100000 characters is cut to its first 30");
   EXPECT_EQ(lines[1], "\"text\" of 100000 characters is cut to its first 90");
-  EXPECT_EQ(s.typed, huge.substr(0, 30 * 3));
-  EXPECT_EQ(s.text, huge.substr(0, 90 * 3));
+  EXPECT_EQ(s.typed, huge.substr(0, std::size_t{30} * 3));
+  EXPECT_EQ(s.text, huge.substr(0, std::size_t{90} * 3));
   // Capitals may hold more characters than were typed: thirty ß are sixty S.
   DesignState capitals = first_design();
   capitals.text = std::string(60, 'S');

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -33,7 +34,7 @@ struct PanelWorld {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.frame();
   }
-  void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+  void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
   Node& node(const std::string& name) { return *engine.find("Canvas/" + name); }
   Vec2 at(const std::string& name) { return node(name).rect().anchored_position(); }
   Preferences& prefs() { return *engine.service<Preferences>(); }

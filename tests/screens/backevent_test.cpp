@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "ads/AdsManager.hpp"
@@ -32,7 +33,7 @@ struct BackWorld {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.frame();
   }
-  void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+  void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
   // The back key, as the host reports it, and the frame that handles it.
   void press_back() {
     engine.post_input({InputEvent::Kind::Back});

@@ -16,7 +16,8 @@ class SmallDisk {
   enum class Kind { Writable, ReadOnly };
 
   // Mounts at folder, which is made when missing.
-  SmallDisk(const std::filesystem::path& folder, Kind kind, std::size_t bytes = 64 * 1024);
+  SmallDisk(const std::filesystem::path& folder, Kind kind,
+            std::size_t bytes = std::size_t{64} * 1024);
   ~SmallDisk();
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;

@@ -87,7 +87,7 @@ struct Bent {
     for (int y = 0; y < g.height; ++y) {
       int first = -1, last = -1;
       for (int x = 0; x < g.width; ++x)
-        if (g.distance[static_cast<std::size_t>(y * g.width + x)] >= 128) {
+        if (g.distance[static_cast<std::size_t>(y) * g.width + x] >= 128) {
           if (first < 0) first = x;
           last = x;
         }
@@ -254,7 +254,8 @@ TEST(GlyphWarp, AWordSpaceNeverClosesOnTheCircle) {
   for (const std::string& font : editor_fonts())
     for (const char* text : {"NIGHT WOLVES", "WAR MACHINE", "T W"}) {
       Label label(font, text);
-      for (float amount = -30; amount <= 30; amount += 5) {
+      for (int whole = -30; whole <= 30; whole += 5) {
+        const auto amount = static_cast<float>(whole);
         SCOPED_TRACE(font + " " + text + " " + std::to_string(amount));
         const Bent b = label.bend(WarpShape::Circle, amount);
         ASSERT_FALSE(b.spaces.empty());

@@ -262,6 +262,7 @@ bool App::reach_editor(Engine& engine) {
   return engine.screen_index() == kEditorScreen;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): one left uncaught is a bug; terminate shows it
 int App::main(const std::vector<std::string>& args) {
   // Each command reads its own words, the settings flags among them.
   CLI::App cli{"Brenvale logo studio", "brenvale"};

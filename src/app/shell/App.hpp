@@ -21,6 +21,7 @@ struct Settings;
 class App {
  public:
   // The whole program; returns the exit code.
+  // NOLINTNEXTLINE(bugprone-exception-escape): one left uncaught is a bug; terminate shows it
   static int main(const std::vector<std::string>& args);
   // Sets an engine up as the app runs it: the log file in the data folder, the embedded asset
   // server when the settings leave the asset host to it (filling their addresses), the

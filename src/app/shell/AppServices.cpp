@@ -78,13 +78,13 @@ void install_system(Engine& engine, const Folders& folders) {
   // The driver shows the chooser as the window does: scripts tap its targets.
   ShareSheet::Targets targets{
       .clipboard =
-          [clipboard](ClipboardContent content, std::function<void(bool)> done) {
-            clipboard->copy(std::move(content), std::move(done));
+          [clipboard](ClipboardContent content, const std::function<void(bool)>& done) {
+            clipboard->copy(std::move(content), done);
           },
       .launch = launcher->as_function(),
       .show_items =
-          [files](std::vector<std::string> paths, std::function<void(bool)> done) {
-            files->show_items(std::move(paths), std::move(done));
+          [files](const std::vector<std::string>& paths, std::function<void(bool)> done) {
+            files->show_items(paths, std::move(done));
           },
       .handoff_dir = folders.data_dir() / "Shared"};
   engine.provide(std::make_shared<ShareSheet>(engine.ui_queue(), log, std::move(targets)));
@@ -109,7 +109,8 @@ void install_remote(Engine& engine, const Settings& settings, const Folders& fol
   engine.provide(ads);
   engine.provide(std::make_shared<AppOpenAdService>(*ads, settings.ad_unit_app_open));
   engine.add_poller<SimulatedAdNetwork>(
-      ads, [host_seconds](SimulatedAdNetwork& a) { a.poll(host_seconds()); });
+      ads,
+      [host_seconds = std::move(host_seconds)](SimulatedAdNetwork& a) { a.poll(host_seconds()); });
 
   engine.provide(std::make_shared<WallClock>());
   auto notifier = std::make_shared<FreedesktopNotifier>(log);

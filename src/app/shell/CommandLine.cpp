@@ -33,7 +33,7 @@ std::vector<std::string> with_empty_values(const CLI::App& cli,
 // "--width needs a value" from CLI11's "--width: 1 required TEXT missing"; other mismatches
 // (too few values for an option of two) keep CLI11's words.
 std::string mismatch_fault(const CLI::App& cli, const CLI::ArgumentMismatch& e) {
-  const std::string what = e.what();
+  std::string what = e.what();
   const std::string name = what.substr(0, what.find(':'));
   const CLI::Option* option = name.empty() ? nullptr : cli.get_option_no_throw(name);
   if (!option || option->get_expected_max() != 1 || what.find(" required ") == std::string::npos)

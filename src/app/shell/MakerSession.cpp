@@ -107,7 +107,7 @@ std::string MakerSession::capture(const LogoOrder& order) {
   auto* opener = engine_->find_component<DesignOpener>(true);
   const std::string design = opener ? KeptDesigns::to_text(opener->keepsake()) : std::string();
   const auto format = LogoMaker::vector_format(order.output);
-  const std::string fault = format ? document(*format, order.output) : raster(order, design);
+  std::string fault = format ? document(*format, order.output) : raster(order, design);
   if (!fault.empty() || order.save_design.empty()) return fault;
   if (design.empty()) return "the design could not be written";
   return write_file({reinterpret_cast<const std::uint8_t*>(design.data()), design.size()},

@@ -10,6 +10,7 @@ Color to_color(Color32 c) {
 }
 
 static std::uint8_t to_byte(float v) {
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped to >= 0, where + 0.5 rounds half up
   return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 

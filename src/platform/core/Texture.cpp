@@ -12,14 +12,16 @@ Texture::Texture(int width, int height, PixelFormat format)
 
 Color32 Texture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  const std::uint8_t* p = pixels_.data() + y * stride() + x * channels();
+  const std::uint8_t* p = pixels_.data() + static_cast<std::ptrdiff_t>(y) * stride() +
+                          static_cast<std::ptrdiff_t>(x) * channels();
   return {p[0], p[1], p[2], format_ == PixelFormat::RGBA32 ? p[3] : std::uint8_t{255}};
 }
 
 void Texture::set_pixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   stamp_.changed();
-  std::uint8_t* p = pixels_.data() + y * stride() + x * channels();
+  std::uint8_t* p = pixels_.data() + static_cast<std::ptrdiff_t>(y) * stride() +
+                    static_cast<std::ptrdiff_t>(x) * channels();
   p[0] = c.r, p[1] = c.g, p[2] = c.b;
   if (format_ == PixelFormat::RGBA32) p[3] = c.a;
 }
@@ -46,9 +48,11 @@ Color Texture::sample(float u, float v) const {
   float tx = fx - x0, ty = fy - y0;
   // Straight from the bytes: this runs once per drawn pixel of every picture.
   const int ch = channels();
-  const std::uint8_t* r0 = pixels_.data() + y0 * stride();
-  const std::uint8_t* r1 = pixels_.data() + y1 * stride();
-  const std::uint8_t* p[4] = {r0 + x0 * ch, r0 + x1 * ch, r1 + x0 * ch, r1 + x1 * ch};
+  const std::uint8_t* r0 = pixels_.data() + static_cast<std::ptrdiff_t>(y0) * stride();
+  const std::uint8_t* r1 = pixels_.data() + static_cast<std::ptrdiff_t>(y1) * stride();
+  const std::uint8_t* p[4] = {
+      r0 + static_cast<std::ptrdiff_t>(x0) * ch, r0 + static_cast<std::ptrdiff_t>(x1) * ch,
+      r1 + static_cast<std::ptrdiff_t>(x0) * ch, r1 + static_cast<std::ptrdiff_t>(x1) * ch};
   float out[4];
   mix_texels(p, ch, tx, ty, out);
   constexpr float k = 1.0f / 255;

@@ -39,6 +39,8 @@ TEST(LogoFileName, GivenNamesMustBePlainVisibleAndAPicture) {
     EXPECT_NE(LogoFileName::fault(bad), "") << bad;
   // Control characters, which would reach a terminal or a file manager's listing raw.
   for (const char* control : {"a\nb.png", "a\x1b[31m.png", "tab\t.png", "del\x7f.png",
+                              // The split ends the hex escape before the 2.
+                              // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                               "c1\xC2\x9b"
                               "2J.png",
                               "cr\r.png"})

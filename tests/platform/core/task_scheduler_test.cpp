@@ -103,6 +103,7 @@ TEST_F(SchedulerFixture, UntilIsCheckedOncePerFrame) {
   frame();
   frame();
   EXPECT_EQ(checks, 3);
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the task reads it by reference
   flag = true;
   frame();
   EXPECT_EQ(tasks.count(), 0u);

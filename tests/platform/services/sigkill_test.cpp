@@ -82,7 +82,8 @@ void write_preferences(const std::string& path, int first, FILE* report) {
   Preferences prefs(path);
   for (int i = first;; ++i) {
     if (!prefs.set_int("key" + std::to_string(i), i) ||
-        !prefs.set_string("last", std::string(200, 'a' + i % 26) + std::to_string(i)))
+        !prefs.set_string("last",
+                          std::string(200, static_cast<char>('a' + i % 26)) + std::to_string(i)))
       return;
     std::fprintf(report, "%d\n", i);
     std::fflush(report);

@@ -32,7 +32,8 @@ constexpr std::array<Color, 12> kSwatches = {{
 
 Node& swatch(Node& parent, int i) {
   Node& s = parent.create_child("Swatch" + std::to_string(i + 1));
-  float x = -175 + (i % 6) * 70.0f, y = 85 - (i / 6) * 70.0f;
+  const int row = i / 6;
+  float x = -175 + (i % 6) * 70.0f, y = 85 - row * 70.0f;
   s.rect().place({0.5f, 0.5f}, {x, y}, {56, 56});
   // The marker first: the selection marker is a swatch's first child.
   Node& mark = s.create_child("Mark");

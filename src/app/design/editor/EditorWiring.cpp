@@ -3,6 +3,7 @@
 #include "app/design/editor/EditorWiring.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "app/design/editor/BackKeyButton.hpp"
 #include "app/design/editor/BannerSwitch.hpp"
@@ -221,12 +222,13 @@ FrontPanels::LayoutDrop EditorWiring::own_drop(const EditorParts& parts, const H
 void EditorWiring::bind_own_drop(const Handle<Node>& header, const char* operation,
                                  Handle<AnimationManager> a, FrontPanels::LayoutDrop own,
                                  FrontPanels::LayoutDrop other) {
-  header->get_component<Button>()->bind(operation, [a, own, other] {
-    if (a && a->colorstate) a->openpanel();
-    if (a && a->wrapstate) a->openWrapPanel();
-    other(false);
-    if (!own(true)) own(false);
-  });
+  header->get_component<Button>()->bind(
+      operation, [a = std::move(a), own = std::move(own), other = std::move(other)] {
+        if (a && a->colorstate) a->openpanel();
+        if (a && a->wrapstate) a->openWrapPanel();
+        other(false);
+        if (!own(true)) own(false);
+      });
 }
 
 // The catalog's designer fields; its behaviour fills the rows.

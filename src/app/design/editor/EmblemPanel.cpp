@@ -57,8 +57,8 @@ Node& side_button(Node& column, const char* name, const char* label, float y) {
 
 Node& tint_swatch(Node& tints, const std::string& name, Color face_colour, int i) {
   Node& s = tints.create_child(name);
-  s.rect().place({0.5f, 0.5f}, {i % 2 == 0 ? -20.0f : 20.0f, 28 - (i / 2) * 36.0f},
-                 {kSwatch, kSwatch});
+  const int row = i / 2;
+  s.rect().place({0.5f, 0.5f}, {i % 2 == 0 ? -20.0f : 20.0f, 28 - row * 36.0f}, {kSwatch, kSwatch});
   Widgets::ring(s, "Mark", {1, 1, 1, 1});
   auto& face = Widgets::panel(s, face_colour, face_colour, kSwatch / 2);
   face.set_border(2, {1, 1, 1, 0.25f});

@@ -1,6 +1,7 @@
 // Closing what lies in front of the editor's panels.
 #include "app/design/editor/FrontPanels.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "app/design/editor/EditorParts.hpp"
@@ -14,7 +15,7 @@ std::function<bool()> FrontPanels::closer(const EditorParts& parts, Handle<Anima
   // The reward offer is drawn over the rate prompt, and both over the card of sizes.
   std::vector<Handle<Node>> prompts = {parts.rewardpanel, parts.Rateuspanel, parts.sizespanel,
                                        parts.gallery_question};
-  return [prompts, flow, layout] {
+  return [prompts, flow = std::move(flow), layout = std::move(layout)] {
     for (const Handle<Node>& prompt : prompts) {
       if (prompt && prompt->live()) {
         prompt->set_active(false);

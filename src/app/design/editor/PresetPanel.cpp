@@ -40,7 +40,7 @@ Node& PresetPanel::build_page(Node& view, int page, EditorParts& parts) {
   const auto& designs = PresetDesigns::all();
   for (int slot = 0; slot < PresetDesigns::kPerPage; ++slot) {
     const PresetDesign& d =
-        designs[static_cast<std::size_t>(page * PresetDesigns::kPerPage + slot)];
+        designs[static_cast<std::size_t>(page) * PresetDesigns::kPerPage + slot];
     parts.presets.push_back(&build_preset(content, d, slot));
   }
   return content;
@@ -48,7 +48,8 @@ Node& PresetPanel::build_page(Node& view, int page, EditorParts& parts) {
 
 Node& PresetPanel::build_preset(Node& page, const PresetDesign& d, int slot) {
   Node& b = page.create_child(d.name);
-  float x = 8 + (slot % 3) * 144.0f, y = -4 - (slot / 3) * 86.0f;
+  const int row = slot / 3;
+  float x = 8 + (slot % 3) * 144.0f, y = -4 - row * 86.0f;
   b.rect().place({0, 1}, {x, y}, {136, 80}, {0, 1});
   auto& face = Widgets::panel(b, EditorStyle::kPanelTop, EditorStyle::kPanelBottom, 14);
   face.set_border(2, to_color(d.outline));

@@ -136,7 +136,7 @@ void WarpPanel::wire_shapes(Node& panel, Node& controls, EditorParts& parts) {
                                                        {"Wave", WarpShape::Wave}};
   for (auto [name, shape] : buttons) {
     // As the switch: a shape bends the text another way, so it is fitted again.
-    panel.find(name)->get_component<Button>()->bind("choose", [&shapes, shape] {
+    panel.find(name)->get_component<Button>()->bind("choose", [&shapes, shape = shape] {
       shapes.choose(shape);
       if (Uimanager::instance) Uimanager::instance->fit_text();
     });

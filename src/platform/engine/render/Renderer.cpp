@@ -51,9 +51,10 @@ float half_width_at(float y, float hx, float hy, float radius) {
 // Fills pixels [x0, x1) of a row with one straight-alpha colour over opaque pixels.
 void fill_span(std::uint8_t* row, int x0, int x1, Color c) {
   if (x1 <= x0 || c.a <= 0) return;
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): saturated to >= 0, where + 0.5 rounds half up
   auto to8 = [](float v) { return static_cast<unsigned>(saturate(v) * 255 + 0.5f); };
   unsigned r = to8(c.r), g = to8(c.g), b = to8(c.b), a = to8(c.a);
-  std::uint8_t* p = row + x0 * 4;
+  std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x0) * 4;
   if (a >= 255) {
     // One 32-bit pattern, copied: the frame buffer's pixels are 4 bytes, R G B A in order.
     const std::uint8_t px[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
@@ -133,11 +134,13 @@ void Renderer::blend_over(std::uint8_t* p, Color c, float a) {
   const float out = a + below;
   auto mix = [a, below, out](float src, std::uint8_t dst) {
     float v = (std::clamp(src, 0.0f, 1.0f) * 255 * a + dst * below) / out;
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): non-negative, so + 0.5 rounds half up
     return static_cast<std::uint8_t>(v + 0.5f);
   };
   p[0] = mix(c.r, p[0]);
   p[1] = mix(c.g, p[1]);
   p[2] = mix(c.b, p[2]);
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): non-negative, so + 0.5 rounds half up
   p[3] = static_cast<std::uint8_t>(out * 255 + 0.5f);
 }
 
@@ -397,8 +400,8 @@ void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::Box
   const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, th - 1);
   const float ty = fy - y0;
   const int ch = tex.channels();
-  const std::uint8_t* r0 = tex.data() + y0 * tex.stride();
-  const std::uint8_t* r1 = tex.data() + y1 * tex.stride();
+  const std::uint8_t* r0 = tex.data() + static_cast<std::ptrdiff_t>(y0) * tex.stride();
+  const std::uint8_t* r1 = tex.data() + static_cast<std::ptrdiff_t>(y1) * tex.stride();
   const float max_x = static_cast<float>(tw - 1);
   for (int x = in0; x < in1; ++x) {
     // Unrotated, the local x of a column is the same on every row: work it out once a box.
@@ -409,7 +412,9 @@ void Renderer::draw_textured_span(const detail::BoxRaster& br, const detail::Box
       fx = column_fx_[x] = std::clamp(u * tw - 0.5f, 0.0f, max_x);
     }
     int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, tw - 1);
-    const std::uint8_t* p[4] = {r0 + x0 * ch, r0 + x1 * ch, r1 + x0 * ch, r1 + x1 * ch};
+    const std::uint8_t* p[4] = {
+        r0 + static_cast<std::ptrdiff_t>(x0) * ch, r0 + static_cast<std::ptrdiff_t>(x1) * ch,
+        r1 + static_cast<std::ptrdiff_t>(x0) * ch, r1 + static_cast<std::ptrdiff_t>(x1) * ch};
     if (ch == 4 && (p[0][3] | p[1][3] | p[2][3] | p[3][3]) == 0) continue;
     float out[4];
     Texture::mix_texels(p, ch, fx - x0, ty, out);

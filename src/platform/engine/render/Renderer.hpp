@@ -85,6 +85,7 @@ class Renderer {
     if (keeps_alpha_) return blend_over(p, c, a);
     float k = 1 - a;
     auto mix = [a, k](float src, std::uint8_t dst) {
+      // NOLINTNEXTLINE(bugprone-incorrect-roundings): a mix of non-negative channels rounds half up
       return static_cast<std::uint8_t>(std::clamp(src, 0.0f, 1.0f) * 255 * a + dst * k + 0.5f);
     };
     p[0] = mix(c.r, p[0]);

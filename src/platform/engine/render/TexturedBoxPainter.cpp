@@ -34,11 +34,13 @@ PixelBounds texels_reached(const Texture& t, Rect uv) {
 // on top, and "over" treats the three colours alike, so their order does not matter.
 std::uint32_t premultiplied(Color c) {
   const float a = std::clamp(c.a, 0.0f, 1.0f);
-  auto to8 = [a](float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * a * 255 + 0.5f);
+  auto to8 = [](float v) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): non-negative, so + 0.5 rounds half up
+    return static_cast<std::uint8_t>(v * 255 + 0.5f);
   };
-  const std::uint8_t px[4] = {to8(c.r), to8(c.g), to8(c.b),
-                              static_cast<std::uint8_t>(a * 255 + 0.5f)};
+  const std::uint8_t px[4] = {to8(std::clamp(c.r, 0.0f, 1.0f) * a),
+                              to8(std::clamp(c.g, 0.0f, 1.0f) * a),
+                              to8(std::clamp(c.b, 0.0f, 1.0f) * a), to8(a)};
   std::uint32_t word;
   std::memcpy(&word, px, 4);
   return word;
@@ -80,7 +82,9 @@ const TexturedBoxPainter::Prepared& TexturedBoxPainter::prepared(const TexturedB
   const int ch = tex.channels();
   constexpr float k = 1.0f / 255;
   for (int y = 0; y < h; ++y) {
-    const std::uint8_t* from = tex.data() + (texels.y0 + y) * tex.stride() + texels.x0 * ch;
+    const std::uint8_t* from = tex.data() +
+                               static_cast<std::ptrdiff_t>(texels.y0 + y) * tex.stride() +
+                               static_cast<std::ptrdiff_t>(texels.x0) * ch;
     std::uint32_t* to = p.pixels.data() + static_cast<std::size_t>(y) * w;
     for (int x = 0; x < w; ++x, from += ch) {
       const Color texel{from[0] * k, from[1] * k, from[2] * k, ch == 4 ? from[3] * k : 1.0f};

@@ -12,6 +12,7 @@ class Object {
   Object() = default;
   // A copy is a new object with a lifetime of its own.
   Object(const Object&) : Object() {}
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): copies nothing; each keeps its lifetime
   Object& operator=(const Object&) { return *this; }
   virtual ~Object() = default;
 

@@ -32,7 +32,8 @@ std::shared_ptr<const SdfGlyph> copy_bitmap(const FT_GlyphSlot slot) {
   g->top = slot->bitmap_top;
   g->distance.resize(static_cast<std::size_t>(g->width) * g->height);
   for (int row = 0; row < g->height; ++row)
-    std::memcpy(g->distance.data() + row * g->width, b.buffer + row * b.pitch, g->width);
+    std::memcpy(g->distance.data() + static_cast<std::ptrdiff_t>(row) * g->width,
+                b.buffer + static_cast<std::ptrdiff_t>(row) * b.pitch, g->width);
   g->find_ink();
   return g;
 }

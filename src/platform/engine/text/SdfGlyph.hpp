@@ -39,8 +39,8 @@ struct SdfGlyph {
     int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
     float tx = fx - x0, ty = fy - y0;
-    const std::uint8_t* r0 = distance.data() + y0 * width;
-    const std::uint8_t* r1 = distance.data() + y1 * width;
+    const std::uint8_t* r0 = distance.data() + static_cast<std::ptrdiff_t>(y0) * width;
+    const std::uint8_t* r1 = distance.data() + static_cast<std::ptrdiff_t>(y1) * width;
     float top_row = r0[x0] + (r0[x1] - r0[x0]) * tx;
     float bottom_row = r1[x0] + (r1[x1] - r1[x0]) * tx;
     return top_row + (bottom_row - top_row) * ty;

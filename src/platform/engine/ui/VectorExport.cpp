@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -111,7 +112,8 @@ SurfacePtr picture_of(const Texture& tex, PixelBounds texels, Color tint,
   unsigned char* data = cairo_image_surface_get_data(s.get());
   const int stride = cairo_image_surface_get_stride(s.get());
   for (int y = y0; y < y1; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + (y - y0) * stride);
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y - y0) * stride);
     for (int x = x0; x < x1; ++x) {
       const Color32 p32 = tex.pixel(x, y);
       const Color p = BoxStyle::tinted(

@@ -59,7 +59,7 @@ std::string inflated(std::span<const std::uint8_t> in, std::size_t max_bytes, st
     return {};
   }
   std::string out;
-  std::array<char, 64 * 1024> buffer{};
+  std::array<char, std::size_t{64} * 1024> buffer{};
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = static_cast<uInt>(std::min<std::size_t>(in.size(), kMaxChunk));
   int status = Z_OK;

@@ -82,7 +82,7 @@ FreedesktopNotifier::FreedesktopNotifier(DebugLog& log, std::string bus_address,
     : log_(log),
       bus_address_(std::move(bus_address)),
       timeout_ms_(timeout_ms),
-      worker_([this](std::stop_token stop) { run(std::move(stop)); }) {}
+      worker_([this](const std::stop_token& stop) { run(stop); }) {}
 
 FreedesktopNotifier::~FreedesktopNotifier() = default;
 
@@ -99,7 +99,7 @@ void FreedesktopNotifier::wait_idle() {
   changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
-void FreedesktopNotifier::run(std::stop_token stop) {
+void FreedesktopNotifier::run(const std::stop_token& stop) {
   std::unique_ptr<SessionBus> bus;
   bool warned = false;
   auto warn_once = [&](const std::string& why) {

@@ -38,7 +38,7 @@ class FreedesktopNotifier {
   void wait_idle();
 
  private:
-  void run(std::stop_token stop);
+  void run(const std::stop_token& stop);
 
   DebugLog& log_;
   std::string bus_address_;

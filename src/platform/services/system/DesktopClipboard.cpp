@@ -46,7 +46,8 @@ std::vector<std::string> DesktopClipboard::helper_command(const ClipboardDisplay
   return {};
 }
 
-void DesktopClipboard::copy(ClipboardContent content, std::function<void(bool copied)> done) {
+void DesktopClipboard::copy(ClipboardContent content,
+                            const std::function<void(bool copied)>& done) {
   // Empty input would leave the helper reading this process's own standard input.
   if (content.bytes.empty()) {
     fail(log_, "nothing to copy", done);

@@ -43,7 +43,7 @@ class DesktopClipboard {
   // UI thread. done, on the UI thread (ProcessLauncher::poll), hears true once the helper
   // has read all of the content and owns the clipboard, false (with a debug log line saying
   // why) when there is no display, no helper, or the helper failed.
-  void copy(ClipboardContent content, std::function<void(bool copied)> done);
+  void copy(ClipboardContent content, const std::function<void(bool copied)>& done);
 
  private:
   ProcessLauncher& launcher_;

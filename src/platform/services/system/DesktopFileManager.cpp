@@ -30,6 +30,7 @@ Result<void> call_show_items(const std::string& address, int timeout_ms,
                                          "org.freedesktop.FileManager1", "ShowItems");
   Message call(raw);
   std::vector<const char*> list;
+  list.reserve(uris.size() + 1);
   for (const auto& uri : uris) list.push_back(uri.c_str());
   list.push_back(nullptr);
   if (r >= 0) r = sd_bus_message_append_strv(call.get(), const_cast<char**>(list.data()));
@@ -68,9 +69,10 @@ std::string DesktopFileManager::file_uri(const std::string& path) {
   return uri;
 }
 
-void DesktopFileManager::show_items(std::vector<std::string> paths,
+void DesktopFileManager::show_items(const std::vector<std::string>& paths,
                                     std::function<void(bool shown)> done) {
   std::vector<std::string> uris;
+  uris.reserve(paths.size());
   for (const auto& path : paths) uris.push_back(file_uri(path));
   worker_.post([this, uris = std::move(uris), done = std::move(done), alive = alive_] {
     const std::string error = call_show_items(bus_address_, timeout_ms_, uris).error();

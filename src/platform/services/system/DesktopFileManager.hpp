@@ -33,7 +33,7 @@ class DesktopFileManager {
   // UI thread. Asks the file manager to show the files (absolute paths) selected; done, on
   // the UI thread, hears true when it took them, false (with a debug log line saying why)
   // when no bus or no file manager answered, or it refused.
-  void show_items(std::vector<std::string> paths, std::function<void(bool shown)> done);
+  void show_items(const std::vector<std::string>& paths, std::function<void(bool shown)> done);
 
   // The file: URI of an absolute path, every byte but the unreserved ones and "/"
   // percent-encoded.

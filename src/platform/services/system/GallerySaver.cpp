@@ -73,7 +73,7 @@ struct GallerySaver::Job {
   std::optional<DesignKeepsake> design;
 };
 
-GallerySaver::GallerySaver(std::filesystem::path pictures_dir, UiQueue& ui, DebugLog& log)
+GallerySaver::GallerySaver(const std::filesystem::path& pictures_dir, UiQueue& ui, DebugLog& log)
     : pictures_dir_(std::filesystem::absolute(pictures_dir)), ui_(ui), log_(log) {}
 
 GallerySaver::~GallerySaver() {

@@ -43,7 +43,7 @@ class GallerySaver {
   using Handler = std::function<void(bool success, std::string path, std::string why)>;
 
   // The UI queue and the log must outlive the saver.
-  GallerySaver(std::filesystem::path pictures_dir, UiQueue& ui, DebugLog& log);
+  GallerySaver(const std::filesystem::path& pictures_dir, UiQueue& ui, DebugLog& log);
   // Finishes every save already accepted; their handlers are not called any more.
   ~GallerySaver();
   GallerySaver(const GallerySaver&) = delete;

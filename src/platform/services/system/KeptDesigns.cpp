@@ -43,7 +43,7 @@ std::optional<std::string> read_emblem(const nlohmann::json& j, TexturePtr& embl
 
 }  // namespace
 
-KeptDesigns::KeptDesigns(fs::path data_dir) : folder_(std::move(data_dir) / kFolderName) {}
+KeptDesigns::KeptDesigns(const fs::path& data_dir) : folder_(data_dir / kFolderName) {}
 
 std::optional<DesignKeepsake> KeptDesigns::current() const {
   return source_ ? source_() : std::nullopt;

@@ -24,6 +24,8 @@
 namespace brenvale {
 
 // A design and the emblem picture it was drawn with (none: no emblem).
+// json's move is noexcept: the throw the check finds is in a json constructor a move never reaches.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct DesignKeepsake {
   nlohmann::json design;
   TexturePtr emblem;
@@ -43,7 +45,7 @@ class KeptDesigns {
   static constexpr std::uintmax_t kMaxBytes = 64ull << 20;
 
   // The designs live in data_dir / kFolderName, made at the first keep.
-  explicit KeptDesigns(std::filesystem::path data_dir);
+  explicit KeptDesigns(const std::filesystem::path& data_dir);
 
   // UI thread. What a save keeps: the design in force, asked at each save; an empty source
   // (the editor gone) keeps nothing.

@@ -107,6 +107,7 @@ ProcessLauncher::~ProcessLauncher() {
 Result<void> ProcessLauncher::launch(const std::vector<std::string>& argv, LaunchOptions options) {
   if (argv.empty() || argv.front().empty()) return Failure{"no program to start"};
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   FileActions fa;

@@ -23,7 +23,7 @@ bool is_jpeg_type(const std::string& type) {
 }  // namespace
 
 ScreenCapture::ScreenCapture(TaskScheduler& tasks, UiQueue& ui, DebugLog& log,
-                             std::filesystem::path data_dir, ReadBack read_back,
+                             const std::filesystem::path& data_dir, ReadBack read_back,
                              LocalTime local_time)
     : tasks_(tasks),
       ui_(ui),
@@ -53,7 +53,7 @@ std::string ScreenCapture::file_name_for(const std::string& base, const std::tm&
   return base + stamp + file_type;
 }
 
-void ScreenCapture::capture(Rect rect, std::string file_name, std::string folder,
+void ScreenCapture::capture(Rect rect, std::string file_name, const std::string& folder,
                             std::string file_type) {
   bool known_type = file_type == "png" || is_jpeg_type(file_type);
   if (!is_plain_name(file_name) || !is_plain_name(folder) || !known_type) {

@@ -43,8 +43,9 @@ class ScreenCapture {
   using SubscriptionId = int;
 
   // The scheduler, queue and log must outlive the capture service.
-  ScreenCapture(TaskScheduler& tasks, UiQueue& ui, DebugLog& log, std::filesystem::path data_dir,
-                ReadBack read_back, LocalTime local_time = system_local_time);
+  ScreenCapture(TaskScheduler& tasks, UiQueue& ui, DebugLog& log,
+                const std::filesystem::path& data_dir, ReadBack read_back,
+                LocalTime local_time = system_local_time);
   // Stops captures still waiting for the end of the frame, finishes files being written;
   // subscribers hear of nothing after this.
   ~ScreenCapture();
@@ -54,7 +55,7 @@ class ScreenCapture {
   // UI thread. At the end of this frame, captures rect into
   // <data dir>/<folder>/<file_name>_hh-mm-ss_dd-MM-yy.<file_type>; file_type is "png", or
   // "jpg"/"jpeg" for JPEG at quality 100. A file of the same name is replaced.
-  void capture(Rect rect, std::string file_name, std::string folder, std::string file_type);
+  void capture(Rect rect, std::string file_name, const std::string& folder, std::string file_type);
 
   // UI thread.
   SubscriptionId subscribe(Subscriber subscriber);

@@ -30,7 +30,7 @@ Texture translucent_picture() {
 SdfGlyph blob_glyph() {
   SdfGlyph g;
   g.width = 24, g.height = 28;
-  g.distance.resize(g.width * g.height);
+  g.distance.resize(static_cast<std::size_t>(g.width) * g.height);
   for (int y = 0; y < g.height; ++y)
     for (int x = 0; x < g.width; ++x) {
       float d = 8 - std::hypot(x - 11.5f, (y - 13.5f) * 0.8f);

@@ -85,6 +85,7 @@ std::optional<Color32> expected(const Case& c, const Texture& picture, int x, in
   const Color s = BoxStyle::tinted(picture.sample(u, v), c.tint);
   const float a = c.fill.a * s.a;
   auto mix = [a](float src, float dst) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): non-negative, so + 0.5 rounds half up
     return static_cast<std::uint8_t>(std::clamp(src, 0.0f, 1.0f) * 255 * a + dst * 255 * (1 - a) +
                                      0.5f);
   };

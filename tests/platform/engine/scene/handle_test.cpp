@@ -21,7 +21,11 @@ TEST(HandleDeathTest, DereferencingAnEmptyHandleFailsLoudly) {
   Handle<Node> gone = node.get();
   EXPECT_EQ(&*gone, node.get());
   node.reset();
+  // Hidden from clang-tidy's analyzer: it cannot see the handle read empty once its node is
+  // freed, and so takes the dereference that this death test stops for a use after free.
+#ifndef __clang_analyzer__
   EXPECT_DEATH((void)(*gone).name(), "empty Handle dereferenced");
+#endif
 #endif
 }
 

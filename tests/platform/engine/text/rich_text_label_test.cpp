@@ -69,7 +69,7 @@ TEST_F(RichTextLabelTest, QuadCornersRunBottomLeftTopLeftTopRightBottomRight) {
   ASSERT_EQ(info.character_count, 2);
   const std::vector<Vec3>& v = info.meshes[0].vertices;
   ASSERT_EQ(v.size(), 8u);
-  for (int q = 0; q < 2; ++q) {
+  for (std::size_t q = 0; q < 2; ++q) {
     const Vec3* c = &v[q * 4];
     EXPECT_EQ(c[0].x, c[1].x);
     EXPECT_EQ(c[2].x, c[3].x);
@@ -257,7 +257,7 @@ TEST_F(RichTextLabelTest, LigaturesStayApartOneQuadPerCharacter) {
   ASSERT_EQ(info.character_count, 6);
   for (const CharacterInfo& c : info.characters) EXPECT_TRUE(c.visible);
   EXPECT_EQ(info.meshes[0].vertices.size(), 24u);
-  EXPECT_LT(info.meshes[0].vertices[4 * 1].x, info.meshes[0].vertices[4 * 2].x) << "f before f";
+  EXPECT_LT(info.meshes[0].vertices[4].x, info.meshes[0].vertices[8].x) << "f before f";
 }
 
 TEST_F(RichTextLabelTest, NoFontMeansTheDefaultFont) {
@@ -273,6 +273,7 @@ TEST_F(RichTextLabelTest, NoFontMeansTheDefaultFont) {
 // The screen x of a run of colour along a row, scanning left to right from x0.
 int first_x(RichTextLabelTest& t, float x0, float x1, float y,
             const std::function<bool(Color32)>& is) {
+  // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): whole steps, exact at screen sizes
   for (float x = x0; x < x1; x += 1)
     if (is(t.pixel(x, y))) return static_cast<int>(x);
   return -1;

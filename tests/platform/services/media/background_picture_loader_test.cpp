@@ -50,7 +50,8 @@ TEST_F(BackgroundPictureLoaderTest, DecodesEachFileIntoTheBoxAskedFor) {
     EXPECT_EQ(t->width(), c.want_width) << c.name;
     EXPECT_EQ(t->height(), c.want_height) << c.name;
     EXPECT_EQ(t->name, c.name);
-    EXPECT_NEAR(t->pixel(t->width() / 2, t->height() / 2).g, 180, 4) << c.name;
+    const int middle_x = t->width() / 2, middle_y = t->height() / 2;
+    EXPECT_NEAR(t->pixel(middle_x, middle_y).g, 180, 4) << c.name;
   }
 }
 

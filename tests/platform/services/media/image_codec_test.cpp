@@ -85,7 +85,8 @@ TEST(ImageCodec, JpegHuffmanTablesAreFittedToThePicture) {
 TEST(ImageCodec, BadInputFailsWithText) {
   Texture src = gradient(PixelFormat::RGBA32);
   auto png = ImageCodec::encode_png(src).bytes;
-  std::vector<std::uint8_t> truncated(png.begin(), png.begin() + png.size() / 2);
+  std::vector<std::uint8_t> truncated(png.begin(),
+                                      png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
   std::vector<std::uint8_t> garbage(100, 0x42);
   std::vector<std::uint8_t> header_only(png.begin(), png.begin() + 8);
   for (const auto& bytes : {truncated, garbage, header_only, std::vector<std::uint8_t>{}}) {

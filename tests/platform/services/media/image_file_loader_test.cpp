@@ -57,7 +57,9 @@ TEST(ImageFileLoader, WhatCannotBeLoadedGivesPlaceholderAndErrorNamingTheFile) {
   const std::vector<BadFile> cases = {
       {"text.png", Make::File, {'h', 'e', 'l', 'l', 'o'}},
       {"empty.jpg", Make::File, {}},
-      {"truncated.png", Make::File, {png.begin(), png.begin() + png.size() / 2}},
+      {"truncated.png",
+       Make::File,
+       {png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)}},
       {"too-large.png", Make::File, png},  // one byte over the loader's cap below
       {"missing.png", Make::Nothing, {}},
       {"folder.png", Make::Folder, {}},

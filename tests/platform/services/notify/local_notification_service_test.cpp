@@ -338,7 +338,7 @@ void real_store(const fs::path& path) {
   LocalNotificationService service(path.string(), log, {});
   EXPECT_TRUE(service.register_channel(dallowen()).ok());
   for (int i = 0; i < 300; ++i)
-    (void)service.send(at(kNoon, std::string(200, 'a' + i % 26)), "Dallowen");
+    (void)service.send(at(kNoon, std::string(200, static_cast<char>('a' + i % 26))), "Dallowen");
 }
 
 // The write-ahead log of one more notification sent to the store at path, as it was before
@@ -365,6 +365,7 @@ TEST(LocalNotificationServiceRecovery, ADamagedStoreIsKeptAsideAndAFreshOneStart
   const std::string journal = journal_of_one_more(scratch / "real.sqlite");
   ASSERT_GT(real.size(), 16u * 4096);
   ASSERT_FALSE(journal.empty());
+  constexpr std::size_t kPage = 4096;  // SQLite's default page size
   struct Case {
     const char* name;
     std::string bytes;
@@ -374,9 +375,9 @@ TEST(LocalNotificationServiceRecovery, ADamagedStoreIsKeptAsideAndAFreshOneStart
       {"garbage after the SQLite header",
        std::string("SQLite format 3\0", 16) + std::string(8000, '\x5a')},
       {"a real store cut short", real.substr(0, real.size() / 2)},
-      {"a real store damaged inside", overwritten(real, 2 * 4096, 3 * 4096)},
+      {"a real store damaged inside", overwritten(real, 2 * kPage, 3 * kPage)},
       // Its journal would otherwise be read as the fresh file's, pages of the old store in it.
-      {"a real store damaged inside, with its journal", overwritten(real, 8 * 4096, 3 * 4096),
+      {"a real store damaged inside, with its journal", overwritten(real, 8 * kPage, 3 * kPage),
        journal},
   };
   for (const auto& c : cases) {

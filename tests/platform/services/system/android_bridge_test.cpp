@@ -40,15 +40,17 @@ TEST(AndroidBridge, DcimLookupRecordsEachCallAndReleasesEveryObject) {
   auto path = dcim_path(android);
   ASSERT_TRUE(path.ok()) << path.error();
   EXPECT_EQ(path.value(), "/storage/emulated/0/DCIM");
-  EXPECT_EQ(android.calls(), (std::vector<std::string>{
-                                 "find_class android.os.Environment",
-                                 "get_static_string_field class android.os.Environment "
-                                 "DIRECTORY_DCIM",
-                                 "get_external_storage_public_directory DCIM",
-                                 "get_absolute_path File /storage/emulated/0/DCIM",
-                                 "release File /storage/emulated/0/DCIM",
-                                 "release class android.os.Environment",
-                             }));
+  EXPECT_EQ(android.calls(),
+            (std::vector<std::string>{
+                "find_class android.os.Environment",
+                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, split
+                "get_static_string_field class android.os.Environment "
+                "DIRECTORY_DCIM",
+                "get_external_storage_public_directory DCIM",
+                "get_absolute_path File /storage/emulated/0/DCIM",
+                "release File /storage/emulated/0/DCIM",
+                "release class android.os.Environment",
+            }));
   EXPECT_EQ(android.live_objects(), 0);
 }
 

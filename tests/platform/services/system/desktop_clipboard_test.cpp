@@ -107,7 +107,7 @@ TEST(DesktopClipboard, ASharedPictureIsOnTheClipboardAfterTheSharesCleanUpDelete
   ShareSheet sheet(ui, log,
                    {.clipboard =
                         [&](ClipboardContent content, std::function<void(bool)> done) {
-                          clipboard.copy(std::move(content), std::move(done));
+                          clipboard.copy(std::move(content), done);
                         },
                     .handoff_dir = dir / "Shared"});
   const std::string picture = png_bytes();

@@ -38,7 +38,7 @@ DBusMessage* answer_show_items(DBusMessage* call, std::vector<std::string>& hear
 std::optional<bool> answer_of(DesktopFileManager& files, UiQueue& ui,
                               std::vector<std::string> paths) {
   std::optional<bool> shown;
-  files.show_items(std::move(paths), [&](bool ok) { shown = ok; });
+  files.show_items(paths, [&](bool ok) { shown = ok; });
   while (!shown) {
     ui.run_pending();
     std::this_thread::yield();
