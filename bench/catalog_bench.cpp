@@ -57,12 +57,12 @@ struct ServedApp {
   std::string why;  // why the server did not start, "" when it did
   std::optional<BenchApp> app;
 
-  explicit ServedApp(const std::filesystem::path& dir)
+  explicit ServedApp(const std::filesystem::path& dir, EngineOptions options = {})
       : server(dir, "127.0.0.1", 0, [](const std::string&) {}), why(server.start()) {
     if (!why.empty()) return;
     Settings settings;
     settings.asset_host = server.address();
-    app.emplace(EngineOptions{}, settings);
+    app.emplace(options, settings);
   }
 };
 
@@ -173,7 +173,9 @@ double downloads_alone_ms(const std::string& host) {
 
 void BM_ListAFiveHundredPictureCategory(benchmark::State& state) {
   BigCategory site;
-  ServedApp served(site.folder.path);
+  // The screen's width: the window the app opens (450 x 800) and a phone's.
+  const int width = static_cast<int>(state.range(0));
+  ServedApp served(site.folder.path, EngineOptions{.width = width, .height = width * 16 / 9});
   if (!served.app) {
     state.SkipWithError(served.why.c_str());
     return;
@@ -200,7 +202,9 @@ void BM_ListAFiveHundredPictureCategory(benchmark::State& state) {
     reset_peak();
     const auto start = std::chrono::steady_clock::now();
     big->get_component<Button>()->click();
-    while (pictures_shown(*catalog) < kPictures && std::chrono::steady_clock::now() < give_up) {
+    int frames = 0;
+    for (; pictures_shown(*catalog) < kPictures && std::chrono::steady_clock::now() < give_up;
+         ++frames) {
       engine.frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -210,6 +214,7 @@ void BM_ListAFiveHundredPictureCategory(benchmark::State& state) {
     const double alone_ms = downloads_alone_ms(served.server.address());
     state.counters["pictures"] = static_cast<double>(pictures_shown(*catalog));
     state.counters["listed_ms"] = listed_ms;
+    state.counters["frames"] = frames;
     state.counters["downloads_ms"] = alone_ms;
     state.counters["time_ratio"] = listed_ms / alone_ms;
     state.counters["before_MB"] = before_mb;
@@ -218,7 +223,11 @@ void BM_ListAFiveHundredPictureCategory(benchmark::State& state) {
     state.counters["pictures_MB"] = static_cast<double>(catalog->picture_bytes()) / (1 << 20);
   }
 }
-BENCHMARK(BM_ListAFiveHundredPictureCategory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAFiveHundredPictureCategory)
+    ->Arg(450)
+    ->Arg(1080)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brenvale
