@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BenchApp.hpp"
+#include "BenchFolder.hpp"
 #include "Ratio.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 
@@ -46,17 +47,17 @@ std::size_t bare_turbojpeg(const Texture& t) {
 
 // convert reading the raw pixels from a file and writing the given file.
 struct ConvertRun {
-  std::filesystem::path raw = std::filesystem::temp_directory_path() / "brenvale-bench.rgba";
+  BenchFolder folder{"codec"};
+  std::filesystem::path raw = folder.path / "picture.rgba";
   std::string command;
   explicit ConvertRun(const Texture& t, const char* out_name) {
     std::ofstream(raw, std::ios::binary)
         .write(reinterpret_cast<const char*>(t.data()), static_cast<long>(t.size_bytes()));
-    auto out = std::filesystem::temp_directory_path() / out_name;
+    auto out = folder.path / out_name;
     command = std::string(kConvert) + " -size " + std::to_string(t.width()) + "x" +
               std::to_string(t.height()) + " -depth 8 rgba:" + raw.string() +
               " -quality 100 -sampling-factor 1x1 " + out.string() + " 2>/dev/null";
   }
-  ~ConvertRun() { std::filesystem::remove(raw); }
   void operator()() const { benchmark::DoNotOptimize(std::system(command.c_str())); }
 };
 

@@ -7,9 +7,8 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "BenchApp.hpp"
+#include "BenchFolder.hpp"
 #include "Ratio.hpp"
 
 namespace brenvale {
@@ -17,14 +16,6 @@ namespace brenvale {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A cache folder of the benchmark's own, gone with it.
-struct CacheFolder {
-  fs::path path =
-      fs::temp_directory_path() / ("brenvale-bench-cache-" + std::to_string(::getpid()));
-  CacheFolder() { fs::remove_all(path); }
-  ~CacheFolder() { fs::remove_all(path); }
-};
 
 // Builds the app and runs frames, through the loading screen, until one of the editor has
 // drawn; the app is left in app for the caller to close outside the timing.
@@ -42,7 +33,7 @@ void start_to_first_frame(std::unique_ptr<BenchApp>& app, const fs::path& cache)
 enum class Cache { None, Cold, Warm };
 
 static void BM_StartupToFirstFrame(benchmark::State& state, Cache kind) {
-  CacheFolder cache;
+  BenchFolder cache("bench-cache");
   const fs::path folder = kind == Cache::None ? fs::path() : cache.path;
   std::unique_ptr<BenchApp> app;
   if (kind == Cache::Warm) start_to_first_frame(app, folder);  // leaves the cache filled
