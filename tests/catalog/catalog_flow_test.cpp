@@ -695,6 +695,29 @@ TEST_F(CatalogWorld, AnIconThatIsNotAPictureLeavesItsButtonWaiting) {
   EXPECT_EQ(category("Fire").get_component<RawImageView>()->texture(), nullptr);
 }
 
+// Decoded on the worker pool, a damaged picture still fails alone: its button keeps its
+// placeholder and takes no taps, the log says why, and the others arrive.
+TEST_F(CatalogWorld, APictureThatIsNotAPictureLeavesItsButtonWaitingAndTheOthersArrive) {
+  site.write(picture_path("Fire", 2).substr(1), "not a picture");
+  start_ready();
+  const std::size_t from = engine->log().size();
+  choose("Fire");
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") != nullptr; }));
+  ASSERT_TRUE(frames_until([&] { return pictures_shown() == 2; }));
+  frames(10);
+  std::vector<Node*> buttons = asset_buttons();
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_TRUE(site.shows(picture_of(buttons[0]), picture_path("Fire", 1)));
+  EXPECT_TRUE(site.shows(picture_of(buttons[2]), picture_path("Fire", 3)));
+  EXPECT_EQ(picture_of(buttons[1]), nullptr);
+  EXPECT_TRUE(buttons[1]->child(0)->active_self());
+  EXPECT_EQ(buttons[1]->get_component<Button>()->listener_count(), 0u);
+  EXPECT_EQ(cached("Fire")->Texturelist.size(), 2u);
+  std::size_t errors = 0;
+  for (const auto& l : engine->log().lines_since(from)) errors += l.error;
+  EXPECT_EQ(errors, 1u);
+}
+
 TEST_F(CatalogWorld, TwoEntriesOfOneNameShareTheirCacheEntry) {
   start_ready(R"({"assets":[{"Name":"Fire","Number":3},{"Name":"Fire","Number":3}]})", {});
   ASSERT_TRUE(frames_until([&] {
