@@ -1,6 +1,6 @@
-// The editor screen, built as the app builds it: a full redraw at 1080 x 1920, and a frame in
-// which a person drags the bend slider (the text bends, the slider and its value change) at
-// 1080 x 1920 and at 2160 x 3840, against its budget (8 ms and 30 ms on one core), drawn only
+// The editor screen, built as the app builds it: a full redraw at 1080 x 1920 and 2160 x 3840, and
+// a frame in which a person drags the bend slider (the text bends, the slider and its value change)
+// at 1080 x 1920 and at 2160 x 3840, against its budget (8 ms and 30 ms on one core), drawn only
 // where it changed and, beside it, drawn whole.
 #include <benchmark/benchmark.h>
 
@@ -57,16 +57,24 @@ class WarpPanelOpen {
 
 }  // namespace
 
+// A whole frame (start, resize, every export and capture draw one) against its budget.
 static void BM_FullFrameDraw(benchmark::State& state) {
-  BenchApp app({.width = 1080, .height = 1920});
+  const int width = static_cast<int>(state.range(0));
+  BenchApp app({.width = width, .height = width * 16 / 9});
   app.settle();
   Engine& engine = app.engine();
+  Timings t;
   for (auto _ : state) {
     engine.mark_dirty();
-    engine.frame();
+    t.time([&] { engine.frame(); });
   }
+  report_against(state, t.median(), width <= 1080 ? 8 : 30, 1.0);
 }
-BENCHMARK(BM_FullFrameDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrameDraw)
+    ->ArgNames({"width"})
+    ->Arg(1080)
+    ->Arg(2160)
+    ->Unit(benchmark::kMillisecond);
 
 // The reference is the budget itself, so the ratio reads as the share of it spent. Argument 1
 // is 0 for the frame drawn whole, as it was before partial redraws.

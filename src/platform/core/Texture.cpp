@@ -18,6 +18,7 @@ Color32 Texture::pixel(int x, int y) const {
 
 void Texture::set_pixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  stamp_.changed();
   std::uint8_t* p = pixels_.data() + y * stride() + x * channels();
   p[0] = c.r, p[1] = c.g, p[2] = c.b;
   if (format_ == PixelFormat::RGBA32) p[3] = c.a;
@@ -26,6 +27,14 @@ void Texture::set_pixel(int x, int y, Color32 c) {
 void Texture::fill(Color32 c) {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) set_pixel(x, y, c);
+}
+
+std::uint64_t Texture::Stamp::get() const {
+  static std::atomic<std::uint64_t> next{1};
+  std::uint64_t v = value.load(std::memory_order_acquire);
+  if (v != 0) return v;
+  const std::uint64_t fresh = next.fetch_add(1, std::memory_order_relaxed);
+  return value.compare_exchange_strong(v, fresh) ? fresh : v;
 }
 
 Color Texture::sample(float u, float v) const {

@@ -2,6 +2,7 @@
 // store them. Textures are shared by reference (std::shared_ptr) among views and caches.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,7 +24,10 @@ class Texture {
   int channels() const { return format_ == PixelFormat::RGB24 ? 3 : 4; }
   std::size_t stride() const { return static_cast<std::size_t>(width_) * channels(); }
 
-  std::uint8_t* data() { return pixels_.data(); }
+  std::uint8_t* data() {
+    stamp_.changed();
+    return pixels_.data();
+  }
   const std::uint8_t* data() const { return pixels_.data(); }
   std::size_t size_bytes() const { return pixels_.size(); }
 
@@ -50,13 +54,32 @@ class Texture {
     }
   }
 
+  // Names the pixels as they are now: equal stamps mean equal pixels, so what is made from a
+  // texture (the rasteriser's prepared copies) is kept until it changes. Writing through
+  // data() or set_pixel() gives the texture a new stamp.
+  std::uint64_t content_stamp() const { return stamp_.get(); }
+
   std::string name;
 
  private:
+  // 0 once the pixels may have changed; a number never given before when next asked.
+  struct Stamp {
+    mutable std::atomic<std::uint64_t> value{0};
+    Stamp() = default;
+    Stamp(const Stamp& o) : value(o.value.load(std::memory_order_relaxed)) {}
+    Stamp& operator=(const Stamp& o) {
+      value.store(o.value.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      return *this;
+    }
+    void changed() { value.store(0, std::memory_order_relaxed); }
+    std::uint64_t get() const;
+  };
+
   int width_ = 0;
   int height_ = 0;
   PixelFormat format_;
   std::vector<std::uint8_t> pixels_;
+  Stamp stamp_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

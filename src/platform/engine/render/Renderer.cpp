@@ -217,6 +217,49 @@ struct BoxRaster {
 
 }  // namespace detail
 
+namespace {
+
+// The pixel centres (as pixel indices) of a row that lie in the box inset by (ix, iy) local
+// units: [x0, x1], empty when x1 < x0.
+std::pair<float, float> span_inside(const detail::BoxRow& row, Rect r, float ix, float iy) {
+  float x0 = -1e8f, x1 = 1e8f;
+  narrow_span(row.lx_a + 0.5f * row.lx_b, row.lx_b, r.x + ix, r.x_max() - ix, x0, x1);
+  narrow_span(row.ly_a + 0.5f * row.ly_b, row.ly_b, r.y + iy, r.y_max() - iy, x0, x1);
+  return {x0, x1};
+}
+
+// The pixels [in0, in1) of a row wholly covered by a box turned any way (their centres half a
+// pixel or more inside), within [x0, x1): for rounded corners, the longer span of the two bars
+// that cross between them, chosen before the clip so that the clip never changes the choice.
+std::pair<int, int> covered_span(const detail::BoxRaster& br, const detail::BoxRow& row, int x0,
+                                 int x1) {
+  const float e = 0.5f / br.px_per_unit;
+  const float radius =
+      std::clamp(br.st.corner_radius, 0.0f, std::min(br.r.width, br.r.height) * 0.5f);
+  auto span = span_inside(row, br.r, e + radius, e);
+  if (radius > 0) {
+    const auto tall = span_inside(row, br.r, e, e + radius);
+    if (tall.second - tall.first > span.second - span.first) span = tall;
+  }
+  if (span.second < span.first) return {x1, x1};
+  const int in0 = std::max(x0, pixel_ceil(span.first));
+  const int in1 = std::min(x1, pixel_floor(span.second) + 1);
+  return in0 < in1 ? std::pair{in0, in1} : std::pair{x1, x1};
+}
+
+}  // namespace
+
+bool Renderer::paints_inside(const BoxStyle& st, Rect r, float px_per_unit) const {
+  if (!st.texture || keeps_alpha_ || !(st.top == st.bottom) ||
+      (st.border_width > 0 && st.border.a > 0))
+    return false;
+  // A picture shown much smaller than it is would be recoloured whole for a few pixels.
+  const float texels = std::fabs(st.uv.width * st.texture->width() * st.uv.height *
+                                 static_cast<float>(st.texture->height()));
+  const float pixels = r.width * r.height * px_per_unit * px_per_unit;
+  return texels > 0 && texels <= 4 * pixels;
+}
+
 void Renderer::draw_box(const Mat4& world, Rect r, const BoxStyle& st) {
   if (r.width <= 0 || r.height <= 0) return;
   const Mat4 m = to_target(world);
@@ -254,6 +297,8 @@ void Renderer::draw_box(const Mat4& world, Rect r, const BoxStyle& st) {
     return;
   }
   Clip cl = clip();
+  const bool through_pixman = paints_inside(st, r, br.px_per_unit);
+  inside_.clear();
   if (st.texture) column_fx_.assign(target_.width(), std::numeric_limits<float>::quiet_NaN());
   int y0 = std::max(cl.y0, static_cast<int>(std::floor(min_y - 1)));
   int y1 = std::min(cl.y1, static_cast<int>(std::ceil(max_y + 1)));
@@ -265,8 +310,10 @@ void Renderer::draw_box(const Mat4& world, Rect r, const BoxStyle& st) {
     if (fx1 < fx0) continue;
     int x0 = std::max(cl.x0, static_cast<int>(std::floor(fx0)));
     int x1 = std::min(cl.x1, static_cast<int>(std::ceil(fx1)) + 1);
-    auto [in0, in1] =
-        (b == 0 && c == 0 && a > 0) ? draw_middle(br, row, y, x0, x1) : std::pair{x1, x1};
+    auto [in0, in1] = through_pixman                ? covered_span(br, row, x0, x1)
+                      : (b == 0 && c == 0 && a > 0) ? draw_middle(br, row, y, x0, x1)
+                                                    : std::pair{x1, x1};
+    if (through_pixman && in0 < in1) inside_.push_back({in0, y, in1, y + 1});
     for (int x = x0; x < x1; ++x) {
       if (x == in0) x = in1;
       if (x >= x1) break;
@@ -280,6 +327,10 @@ void Renderer::draw_box(const Mat4& world, Rect r, const BoxStyle& st) {
       blend(x, y, col);
     }
   }
+  if (!inside_.empty())
+    textured_.draw(
+        target_, {st.texture, st.uv, r, st.top, st.tint, br.ia, br.ib, br.ic, br.id, br.tx, br.ty},
+        inside_);
 }
 
 void Renderer::fill_row(int y, int x0, int x1, Color c) {

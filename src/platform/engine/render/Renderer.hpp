@@ -18,6 +18,7 @@
 #include "platform/core/Texture.hpp"
 #include "platform/engine/render/DrawDigest.hpp"
 #include "platform/engine/render/PixelBounds.hpp"
+#include "platform/engine/render/TexturedBoxPainter.hpp"
 
 namespace brenvale {
 
@@ -135,6 +136,9 @@ class Renderer {
   // The wholly covered middle of a row of an unrotated textured box without a border.
   void draw_textured_span(const detail::BoxRaster& box, const detail::BoxRow& row, int y, int in0,
                           int in1);
+  // Whether the wholly covered inside of a box goes through pixman: a texture under one fill
+  // colour, no border, over an opaque target, not shown far smaller than it is.
+  bool paints_inside(const BoxStyle& st, Rect r, float px_per_unit) const;
 
   Texture target_{1, 1, PixelFormat::RGBA32};
   Color clear_color_{0.06f, 0.06f, 0.09f, 1};
@@ -143,7 +147,9 @@ class Renderer {
   bool measuring_ = false;
   DrawDigest record_digest_;
   PixelBounds record_bounds_;
-  std::vector<float> column_fx_;  // texel x by screen column for the textured box being drawn
+  TexturedBoxPainter textured_;
+  std::vector<PixelBounds> inside_;  // the rows' covered spans of the box being drawn
+  std::vector<float> column_fx_;     // texel x by screen column for the textured box being drawn
   Vec2 view_origin_{0, 0};
   float view_scale_ = 1;
   bool keeps_alpha_ = false;

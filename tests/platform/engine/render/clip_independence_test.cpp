@@ -103,6 +103,20 @@ const Primitive kPrimitives[] = {
        r.draw_box(Mat4::trs({70, 50, 0}, Quaternion::euler({0, 0, -31}), {3.1f, 3.1f, 1}),
                   {-11, -7, 22, 14}, picture_style());
      }},
+    {"TurnedRoundedTintedPartOfPicture",
+     [](Renderer& r) {
+       BoxStyle st = picture_style();
+       st.uv = {0.2f, 0.15f, 0.6f, 0.7f};
+       st.corner_radius = 4;
+       st.tint = Color{0.3f, 1, 0.6f, 1};
+       r.draw_box(Mat4::trs({81.7f, 58.3f, 0}, Quaternion::euler({0, 0, 10}), {4.3f, 3.9f, 1}),
+                  {-9, -6, 18, 12}, st);
+     }},
+    {"ShrunkPicture",
+     [](Renderer& r) {
+       r.draw_box(Mat4::trs({45.6f, 30.1f, 0}, {}, {0.37f, 0.41f, 1}), {0, 0, 190, 130},
+                  picture_style());
+     }},
     {"GlyphMagnified",
      [](Renderer& r) {
        glyph_quad(r, {20.7f, 10.2f, 0}, 0, {4.3f, 3.7f, 1}, 0);
