@@ -14,6 +14,7 @@
 #include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/data/Preferences.hpp"
+#include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/net/HttpClient.hpp"
 #include "platform/services/net/Url.hpp"
 #include "remote/RemoteDocument.hpp"
@@ -171,10 +172,7 @@ FrameTask AssetManager::GetImage(std::shared_ptr<Asset> a) {
   if (!categorybutton || !categorytransform) co_return;
   Handle<Node> button = &categorybutton->node().instantiate(*categorytransform);
   button->set_name(a->Name);  // scripts find a category by its name
-  const Rect shown = categorybutton->node().rect().screen_rect();
-  HttpRequestPtr request =
-      request_texture(icon_address(*a, scheme()), static_cast<int>(std::ceil(shown.width)),
-                      static_cast<int>(std::ceil(shown.height)));
+  HttpRequestPtr request = request_texture(icon_address(*a, scheme()), categorybutton.get());
   if (!request) co_return;
   co_await request->wait();
   if (!downloaded(*request)) co_return;
@@ -236,11 +234,13 @@ FrameTask AssetManager::spawnasset2(std::shared_ptr<Asset> a) {
     const std::uint64_t list = list_version_;
     for (std::size_t i = 0; i < hit->Texturelist.size() && list == list_version_; ++i) {
       TexturePtr texture = hit->Texturelist[i];
+      PictureFile file = i < hit->files.size() ? hit->files[i] : nullptr;
       Handle<Node> button = new_asset_button(false);
       if (button) set_picture(*button, texture);
       co_await NextFrame{};
       if (button && list == list_version_)
-        add_asset_actions(*button->get_component<Button>(), [texture] { return texture; });
+        add_picture_actions(*button->get_component<Button>(), std::move(file),
+                            [texture] { return texture; });
     }
     co_return;
   }
@@ -263,14 +263,18 @@ FrameTask AssetManager::GetImageFORASSET(std::shared_ptr<Asset> a, int index) {
   std::string chosen_scheme = scheme();
   co_await Seconds{0.1};
   HttpRequestPtr request =
-      request_texture(picture_address(*a, index, chosen_scheme), picture_side, picture_side);
+      request_texture(picture_address(*a, index, chosen_scheme), assetbutton.get(), true);
   if (!request) co_return;
   co_await request->wait();
   if (!downloaded(*request)) co_return;
   co_await NextFrame{};
   TexturePtr picture = request->texture();
+  PictureFile file = request->result().bytes;
   co_await NextFrame{};
-  if (tempassetcash) tempassetcash->Texturelist.push_back(picture);
+  if (tempassetcash) {
+    tempassetcash->Texturelist.push_back(picture);
+    tempassetcash->files.push_back(file);
+  }
   if (button) {
     co_await NextFrame{};
     if (button) show_child(button.get(), kPlaceholder, false);
@@ -280,8 +284,8 @@ FrameTask AssetManager::GetImageFORASSET(std::shared_ptr<Asset> a, int index) {
     if (view) view->set_texture(picture);
     co_await NextFrame{};
     if (button)
-      add_asset_actions(*button->get_component<Button>(),
-                        [view]() -> TexturePtr { return view ? view->texture() : nullptr; });
+      add_picture_actions(*button->get_component<Button>(), std::move(file),
+                          [view]() -> TexturePtr { return view ? view->texture() : nullptr; });
   }
   if (index == picture_count(*a) && tempassetcash) tempassetcash->finiched = true;
 }
@@ -319,14 +323,41 @@ void AssetManager::spawnrandom() {
   }
 }
 
-HttpRequestPtr AssetManager::request_texture(const std::string& address, int width, int height) {
+HttpRequestPtr AssetManager::request_texture(const std::string& address, const Button* button,
+                                             bool keep_file) {
   HttpClient* client = engine()->service<HttpClient>();
   if (!client) {
     log().error("no HTTP client: " + address + " is not downloaded");
     return nullptr;
   }
+  const Rect shown = button ? button->node().rect().screen_rect() : Rect{};
+  return client->get_texture(
+      address, {static_cast<int>(std::ceil(shown.width)), static_cast<int>(std::ceil(shown.height)),
+                budget(), keep_file});
+}
+
+TexturePtr AssetManager::full_picture(const PictureFile& file, TexturePtr shown) {
+  if (!file) return shown;
+  DecodedImage image = ImageCodec::decode(
+      *file, {ImageCodec::kDefaultMaxPixels, picture_side, picture_side, budget()});
+  if (!image.texture) {
+    log().error(image.error);
+    return shown;
+  }
+  return image.texture;
+}
+
+void AssetManager::add_picture_actions(Button& button, PictureFile file,
+                                       std::function<TexturePtr()> shown) {
+  Handle<AssetManager> self = this;
+  add_asset_actions(button, [self, file = std::move(file), shown = std::move(shown)] {
+    return self ? self->full_picture(file, shown()) : shown();
+  });
+}
+
+const std::shared_ptr<PictureBudget>& AssetManager::budget() {
   if (!budget_) budget_ = std::make_shared<PictureBudget>(picture_budget);
-  return client->get_texture(address, {width, height, budget_});
+  return budget_;
 }
 
 std::size_t AssetManager::picture_bytes() const {

@@ -50,11 +50,16 @@ class AssetManager : public Cloneable<AssetManager> {
     void read_json(JsonReader& r) { r.field("assets", assets); }
   };
 
-  // One category's downloaded pictures, in the order their downloads completed. Shared, so
-  // that pictures arriving after the entry entered the cache still reach it.
+  // A catalog picture's file as downloaded: the chosen one is decoded again from it at full size.
+  using PictureFile = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+  // One category's downloaded pictures, in the order their downloads completed, each at its
+  // button's size beside its file. Shared, so that pictures arriving after the entry entered
+  // the cache still reach it.
   struct Assetcash {
     std::string Name;
     std::vector<TexturePtr> Texturelist;
+    std::vector<PictureFile> files;
     bool finiched = false;
   };
 
@@ -90,9 +95,9 @@ class AssetManager : public Cloneable<AssetManager> {
   // The scheme switch: https while true; the first failed catalog fetch makes it false.
   bool ssl = true;
 
-  // The longest side, in pixels, that a catalog picture is decoded at: the largest the emblem
-  // is ever drawn (in the capture area's largest export). 0 leaves pictures at their own size.
-  // An icon is decoded at its button's size on the screen.
+  // The longest side, in pixels, that the chosen catalog picture is decoded at: the largest the
+  // emblem is ever drawn (in the capture area's largest export). 0 leaves it at its own size.
+  // Icons and the pictures of the list are decoded at their buttons' size on the screen.
   int picture_side = 0;
   // Bytes that the decoded catalog pictures (icons and emblems) take at most at once: a picture
   // beyond it is refused with a line in the log, and its button shows no picture.
@@ -157,9 +162,16 @@ class AssetManager : public Cloneable<AssetManager> {
 
  private:
   Preferences* preferences() const;
-  // The texture request of an icon or a picture, decoded to fit width x height pixels and
-  // charged to the budget; null, with an error line, without a client.
-  HttpRequestPtr request_texture(const std::string& address, int width, int height);
+  // The texture request of an icon or a picture, decoded to fit the button of the template
+  // and charged to the budget, its file kept when asked; null, with an error line, without a
+  // client.
+  HttpRequestPtr request_texture(const std::string& address, const Button* button,
+                                 bool keep_file = false);
+  // The picture chosen from the list: file decoded again at picture_side, or shown when there
+  // is no file or it no longer decodes (the budget is spent).
+  TexturePtr full_picture(const PictureFile& file, TexturePtr shown);
+  // The taps of a catalog picture's button: its full picture into the logo, then the panel down.
+  void add_picture_actions(Button& button, PictureFile file, std::function<TexturePtr()> shown);
   // Starts the icon tasks of the next kButtonsPerFrame entries still without a button.
   void grow_row();
   // Writes how a completed download went: "downloadded", or its error text. True if it worked.
@@ -184,6 +196,9 @@ class AssetManager : public Cloneable<AssetManager> {
   std::string category_folder(const Asset& a, std::string_view scheme) const;
   // How many picture tasks a listing starts: Number, never more than kMostPictures.
   static int picture_count(const Asset& a);
+
+  // The budget, made at the first picture with picture_budget.
+  const std::shared_ptr<PictureBudget>& budget();
 
   std::shared_ptr<PictureBudget> budget_;
   // The catalog entries whose category buttons are still to be made, in catalog order.

@@ -302,9 +302,51 @@ TEST_F(CatalogWorld, ACategoryDownloadsItsPicturesIntoButtonsMadeAtOnceInNumberO
   for (int i = 0; i < 2; ++i) {
     Backevent::STATUS = Backevent::CATEGORYOPENNED;
     second.get_component<Button>()->click();
-    EXPECT_EQ(Uimanager::instance->mainLogo->texture(),
-              second.get_component<RawImageView>()->texture());
+    EXPECT_TRUE(site.shows(Uimanager::instance->mainLogo->texture(), picture_path("Fire", 2)));
     EXPECT_EQ(Backevent::STATUS, Backevent::STARTPANEL);
+  }
+}
+
+// Pictures of 64 x 64 listed in buttons of 16 x 16: each button gets its own picture, made at
+// its size, and a tap puts that picture at full size (picture_side, or its own size) into the
+// logo, from a listing and from the cache alike.
+TEST_F(CatalogWorld, ListedPicturesAreMadeAtTheirButtonsSizeAndTheChosenOneAtFullSize) {
+  constexpr int kSide = 64, kButton = 16, kCount = 4;
+  for (int n = 1; n <= kCount; ++n) {
+    Texture picture(kSide, kSide);
+    picture.fill({static_cast<std::uint8_t>(50 * n), 20, 200, 255});
+    site.write_png(picture_path("Fire", n).substr(1), picture);
+  }
+  const std::pair<int, int> kCases[] = {{48, 48}, {0, kSide}, {200, kSide}};
+  for (const auto& [picture_side, full] : kCases) {
+    SCOPED_TRACE(picture_side);
+    start(R"({"assets":[{"Name":"Fire","Number":4}]})");
+    node("Templates/Asset").rect().set_size_delta({kButton, kButton});
+    catalog().picture_side = picture_side;
+    ASSERT_TRUE(frames_until([&] { return ready("Fire"); }));
+    for (bool from_cache : {false, true}) {
+      SCOPED_TRACE(from_cache);
+      choose("Fire");
+      ASSERT_TRUE(frames_until([&] { return pictures_shown() == kCount && cached("Fire"); }));
+      frames(2 * kCount);  // a listing from the cache makes a button a frame
+      std::vector<Node*> buttons = asset_buttons();
+      ASSERT_EQ(buttons.size(), static_cast<std::size_t>(kCount));
+      for (int n = 1; n <= kCount; ++n) {
+        Node* button = buttons[static_cast<std::size_t>(n - 1)];
+        TexturePtr shown = picture_of(button);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->width(), kButton);
+        if (!from_cache) {
+          EXPECT_EQ(shown->pixel(kButton / 2, kButton / 2).r, 50 * n) << n;
+        }
+        button->get_component<Button>()->click();
+        TexturePtr logo = Uimanager::instance->mainLogo->texture();
+        ASSERT_TRUE(logo);
+        EXPECT_EQ(logo->width(), full);
+        EXPECT_EQ(logo->height(), full);
+        EXPECT_EQ(logo->pixel(full / 2, full / 2), shown->pixel(kButton / 2, kButton / 2)) << n;
+      }
+    }
   }
 }
 
@@ -653,6 +695,29 @@ TEST_F(CatalogWorld, AnIconThatIsNotAPictureLeavesItsButtonWaiting) {
   EXPECT_EQ(category("Fire").get_component<RawImageView>()->texture(), nullptr);
 }
 
+// Decoded on the worker pool, a damaged picture still fails alone: its button keeps its
+// placeholder and takes no taps, the log says why, and the others arrive.
+TEST_F(CatalogWorld, APictureThatIsNotAPictureLeavesItsButtonWaitingAndTheOthersArrive) {
+  site.write(picture_path("Fire", 2).substr(1), "not a picture");
+  start_ready();
+  const std::size_t from = engine->log().size();
+  choose("Fire");
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") != nullptr; }));
+  ASSERT_TRUE(frames_until([&] { return pictures_shown() == 2; }));
+  frames(10);
+  std::vector<Node*> buttons = asset_buttons();
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_TRUE(site.shows(picture_of(buttons[0]), picture_path("Fire", 1)));
+  EXPECT_TRUE(site.shows(picture_of(buttons[2]), picture_path("Fire", 3)));
+  EXPECT_EQ(picture_of(buttons[1]), nullptr);
+  EXPECT_TRUE(buttons[1]->child(0)->active_self());
+  EXPECT_EQ(buttons[1]->get_component<Button>()->listener_count(), 0u);
+  EXPECT_EQ(cached("Fire")->Texturelist.size(), 2u);
+  std::size_t errors = 0;
+  for (const auto& l : engine->log().lines_since(from)) errors += l.error;
+  EXPECT_EQ(errors, 1u);
+}
+
 TEST_F(CatalogWorld, TwoEntriesOfOneNameShareTheirCacheEntry) {
   start_ready(R"({"assets":[{"Name":"Fire","Number":3},{"Name":"Fire","Number":3}]})", {});
   ASSERT_TRUE(frames_until([&] {
@@ -850,6 +915,7 @@ TEST_F(CatalogWorld, PictureBombsAreDecodedAtTheirShownSizeAndThoseBeyondTheBudg
   start(doc + "]}");
   // Before the catalog has arrived: icons at the template's size, room for two pictures.
   node("Templates/Category").rect().set_size_delta({kIconSide, kIconSide});
+  node("Templates/Asset").rect().set_size_delta({kPictureSide, kPictureSide});
   catalog().picture_side = kPictureSide;
   catalog().picture_budget = kCategories * kIconBytes + 2 * kPictureBytes;
   ASSERT_TRUE(frames_until([&] {

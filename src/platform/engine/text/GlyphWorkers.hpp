@@ -1,17 +1,16 @@
-// A few threads that make distance fields ahead of need, so that the UI thread finds the glyphs
-// of a text done when it lays the text out. Jobs run in the order posted, urgent ones (a text
-// being laid out now) first; the threads start with the first job. Stopping (and destruction) drops
-// the jobs still queued and waits for the ones under way, so no worker runs on once its owner is
-// gone. Post and stop from one thread.
+// Makes distance fields ahead of need on a few of the worker pool's threads, so that the UI
+// thread finds the glyphs of a text done when it lays the text out. Jobs run in the order posted,
+// urgent ones (a text being laid out now) first. Stopping (and destruction) drops the jobs still
+// queued and waits for the ones under way, so no worker runs on once its owner is gone. Post and
+// stop from one thread.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
+
+#include "platform/core/TaskLane.hpp"
 
 namespace brenvale {
 
@@ -20,8 +19,8 @@ class GlyphTable;
 class GlyphWorkers {
  public:
   static constexpr unsigned kMaxThreads = 4;
-  // One thread for each core this process may run on but the UI thread's, at least one and at
-  // most kMaxThreads.
+  // One pool thread for each core this process may run on but the UI thread's, at least one and
+  // at most kMaxThreads.
   static unsigned default_thread_count();
 
   explicit GlyphWorkers(unsigned threads = default_thread_count());
@@ -29,8 +28,8 @@ class GlyphWorkers {
   GlyphWorkers(const GlyphWorkers&) = delete;
   GlyphWorkers& operator=(const GlyphWorkers&) = delete;
 
-  // Queues the making of a glyph reserved in table; false once stopped or when no thread
-  // starts, and then the caller cancels the reservation.
+  // Queues the making of a glyph reserved in table; false once stopped, and then the caller
+  // cancels the reservation.
   bool post(std::shared_ptr<GlyphTable> table, std::uint32_t index, bool urgent = false);
   // Moves the queued job of a glyph to the front.
   void hurry(const GlyphTable* table, std::uint32_t index);
@@ -43,15 +42,13 @@ class GlyphWorkers {
     std::uint32_t index = 0;
   };
 
-  bool start_locked();
-  void work();
+  // One lane job: makes the glyph at the front of the queue, if any is left.
+  void run_front();
 
-  const unsigned thread_count_;
   std::mutex mutex_;
-  std::condition_variable wake_;
   std::deque<Job> jobs_;
-  std::vector<std::thread> threads_;
   bool stopped_ = false;
+  TaskLane lane_;  // last: its jobs use the members above until it is idle
 };
 
 }  // namespace brenvale

@@ -2,22 +2,18 @@
 #include "platform/services/adsdk/SimulatedFullScreenAd.hpp"
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
 #include <utility>
+
+#include "platform/core/WorkerPool.hpp"
 
 namespace brenvale::detail {
 namespace {
 
-// The real SDK reports the reward on a thread of its own. The poll waits for the handler, so
-// the frame after the advert sees what it stored, and nothing else runs meanwhile.
+// The real SDK reports the reward on a thread of its own: here a task of the worker pool (or
+// this thread, when the pool has none). The poll waits for the handler, so the frame after
+// the advert sees what it stored, and nothing else runs meanwhile.
 void deliver_reward_off_thread(const std::function<void(const Reward&)>& handler, Reward reward) {
-  try {
-    std::thread worker(handler, reward);
-    worker.join();
-  } catch (const std::system_error&) {
-    handler(reward);  // no thread to be had: the reward still must not be lost
-  }
+  WorkerPool::shared().submit([&handler, reward] { handler(reward); }).get();
 }
 
 }  // namespace

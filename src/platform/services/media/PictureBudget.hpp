@@ -1,7 +1,7 @@
 // A memory budget for decoded pictures: a texture made through it is charged with its pixel
 // bytes until its last holder lets it go, so what a budget says is in use is what is alive.
-// Pictures are decoded on the HTTP client's worker and let go on the UI thread: it is safe
-// from any thread.
+// Pictures are decoded on the worker pool and let go on the UI thread: it is safe from any
+// thread.
 #pragma once
 
 #include <atomic>

@@ -11,9 +11,13 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Cores.hpp"
+#include "platform/core/TaskLane.hpp"
 
 namespace brenvale {
 
@@ -136,6 +140,7 @@ class HttpClient::Worker {
       shared_->wake();
     }
     thread_.join();
+    decoders_.drop_queued();  // the requests read as failed; the ones under way finish
     {
       std::lock_guard lock(shared_->mutex);
       shared_->multi = nullptr;
@@ -210,12 +215,12 @@ class HttpClient::Worker {
   void begin(std::unique_ptr<Transfer> t) {
     t->easy.reset(curl_easy_init());
     if (!t->easy) {
-      post({t->job.id, failure("could not start a transfer")});
+      post(*shared_, {t->job.id, failure("could not start a transfer")});
       return;
     }
     configure(*t);
     if (curl_multi_add_handle(multi_, t->easy.get()) != CURLM_OK) {
-      post({t->job.id, failure("could not start a transfer")});
+      post(*shared_, {t->job.id, failure("could not start a transfer")});
       return;
     }
     ++per_host_[t->host];
@@ -271,7 +276,36 @@ class HttpClient::Worker {
     long status = 0;
     curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
     release(t);
-    post({t.job.id, outcome(t, code, status)});
+    HttpResult r = outcome(t, code, status);
+    if (r.ok && t.job.kind == HttpRequest::Kind::Texture) {
+      decode_later(t.job, std::move(t.body), std::move(r));
+      return;
+    }
+    post(*shared_, {t.job.id, std::move(r)});
+  }
+
+  // Pictures are decoded on the worker pool, so that one transfer's decoding holds up
+  // neither the others nor the UI thread.
+  void decode_later(Job& job, std::string body, HttpResult r) {
+    decoders_.post([shared = shared_, max_pixels = limits_.max_pixels, id = job.id,
+                    picture = std::move(job.picture), body = std::move(body),
+                    r = std::move(r)]() mutable {
+      decode(max_pixels, picture, body, r);
+      post(*shared, {id, std::move(r)});
+    });
+  }
+
+  static void decode(std::uint64_t max_pixels, const TextureOptions& p, const std::string& body,
+                     HttpResult& r) {
+    const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(body.data()),
+                                              body.size()};
+    DecodedImage image =
+        ImageCodec::decode(bytes, {max_pixels, p.fit_width, p.fit_height, p.budget});
+    r.ok = image.texture != nullptr;
+    r.texture = std::move(image.texture);
+    r.error = std::move(image.error);
+    if (r.ok && p.keep_bytes)
+      r.bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
   }
 
   HttpResult outcome(Transfer& t, CURLcode code, long status) const {
@@ -284,24 +318,16 @@ class HttpClient::Worker {
     } else if (status >= 400) {
       r.error = t.status_line.empty() ? "HTTP status " + std::to_string(status) : t.status_line;
       if (t.job.kind == HttpRequest::Kind::Text) r.text = std::move(t.body);
-    } else if (t.job.kind == HttpRequest::Kind::Texture) {
-      const TextureOptions& p = t.job.picture;
-      DecodedImage image =
-          ImageCodec::decode({reinterpret_cast<const std::uint8_t*>(t.body.data()), t.body.size()},
-                             {limits_.max_pixels, p.fit_width, p.fit_height, p.budget});
-      r.ok = image.texture != nullptr;
-      r.texture = std::move(image.texture);
-      r.error = std::move(image.error);
     } else {
-      r.ok = true;
-      r.text = std::move(t.body);
+      r.ok = true;  // a picture is decoded afterwards, and may still fail
+      if (t.job.kind == HttpRequest::Kind::Text) r.text = std::move(t.body);
     }
     return r;
   }
 
-  void post(Finished f) {
-    std::lock_guard lock(shared_->mutex);
-    shared_->finished.push_back(std::move(f));
+  static void post(Shared& shared, Finished f) {
+    std::lock_guard lock(shared.mutex);
+    shared.finished.push_back(std::move(f));
   }
 
   const Limits limits_;
@@ -311,6 +337,7 @@ class HttpClient::Worker {
   std::map<CURL*, std::unique_ptr<Transfer>> active_;
   std::map<std::string, std::size_t> per_host_;
   std::thread thread_;
+  TaskLane decoders_{static_cast<unsigned>(std::max(usable_cores() - 1, 1))};
 };
 
 HttpClient::HttpClient() : HttpClient(Limits{}) {}

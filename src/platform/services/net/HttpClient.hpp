@@ -1,8 +1,8 @@
 // HTTP GETs of text and pictures. Transfers run on the client's own worker thread (libcurl
-// multi), started by the first request; pictures are decoded there too. Results reach their
-// requests only in poll(), which the frame loop calls once per frame on the UI thread. Every other
-// call is UI thread too. TLS certificates are verified; only http and https are spoken, redirects
-// included.
+// multi), started by the first request; pictures are decoded on a lane of the worker pool,
+// several at once. Results reach their requests only in poll(), which the frame loop calls once
+// per frame on the UI thread. Every other call is UI thread too. TLS certificates are verified;
+// only http and https are spoken, redirects included.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,8 @@ struct TextureOptions {
   int fit_width = 0;
   int fit_height = 0;
   std::shared_ptr<PictureBudget> budget;
+  // Keeps the downloaded file in the result, to be decoded again at another size.
+  bool keep_bytes = false;
 };
 
 class HttpClient {

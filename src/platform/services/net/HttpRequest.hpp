@@ -3,9 +3,11 @@
 // Releasing the last reference to an unfinished request abandons its transfer.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/FrameTask.hpp"
 #include "platform/core/Texture.hpp"
@@ -24,6 +26,8 @@ struct HttpResult {
   std::string text;
   // The decoded picture of a texture request that succeeded.
   TexturePtr texture;
+  // Its file as downloaded, when the request asked to keep it.
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
 };
 
 class HttpClient;

@@ -1,4 +1,4 @@
-// The notifier's thread and its Notify calls over sd-bus.
+// The notifier's lane and its Notify calls over sd-bus.
 #include "platform/services/notify/FreedesktopNotifier.hpp"
 
 #include <cstdint>
@@ -79,51 +79,25 @@ std::string FreedesktopNotifier::session_bus_address() {
 }
 
 FreedesktopNotifier::FreedesktopNotifier(DebugLog& log, std::string bus_address, int timeout_ms)
-    : log_(log),
-      bus_address_(std::move(bus_address)),
-      timeout_ms_(timeout_ms),
-      worker_([this](const std::stop_token& stop) { run(stop); }) {}
+    : log_(log), bus_address_(std::move(bus_address)), timeout_ms_(timeout_ms) {}
 
-FreedesktopNotifier::~FreedesktopNotifier() = default;
+FreedesktopNotifier::~FreedesktopNotifier() {
+  lane_.drop_queued();
+}
 
 void FreedesktopNotifier::notify(const DeliveredNotification& notification) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(notification);
-  }
-  changed_.notify_all();
+  lane_.post([this, notification] { deliver(notification); });
 }
 
 void FreedesktopNotifier::wait_idle() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  lane_.wait_idle();
 }
 
-void FreedesktopNotifier::run(const std::stop_token& stop) {
-  std::unique_ptr<SessionBus> bus;
-  bool warned = false;
-  auto warn_once = [&](const std::string& why) {
-    if (!std::exchange(warned, true)) log_.error("desktop notifications not shown: " + why);
-  };
-  for (;;) {
-    DeliveredNotification next;
-    {
-      std::unique_lock lock(mutex_);
-      if (!changed_.wait(lock, stop, [this] { return !queue_.empty(); })) return;
-      if (stop.stop_requested()) return;
-      next = std::move(queue_.front());
-      queue_.pop_front();
-      busy_ = true;
-    }
-    // A connection that broke since it was last used fails without words, and is not warned of.
-    if (Result<void> shown = show(bus, bus_address_, timeout_ms_, next); !shown.error().empty())
-      warn_once(shown.error());
-    {
-      std::lock_guard lock(mutex_);
-      busy_ = false;
-    }
-    changed_.notify_all();
-  }
+void FreedesktopNotifier::deliver(const DeliveredNotification& notification) {
+  // A connection that broke since it was last used fails without words, and is not warned of.
+  Result<void> shown = show(bus_, bus_address_, timeout_ms_, notification);
+  if (!shown.error().empty() && !std::exchange(warned_, true))
+    log_.error("desktop notifications not shown: " + shown.error());
 }
 
 }  // namespace brenvale

@@ -4,18 +4,17 @@
 // notification service it logs once and drops what it is given.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <stop_token>
+#include <memory>
 #include <string>
-#include <thread>
+
+#include "platform/core/TaskLane.hpp"
 
 #include "platform/services/notify/NotificationTypes.hpp"
 
 namespace brenvale {
 
 class DebugLog;
+class SessionBus;
 
 class FreedesktopNotifier {
  public:
@@ -38,16 +37,16 @@ class FreedesktopNotifier {
   void wait_idle();
 
  private:
-  void run(const std::stop_token& stop);
+  // Lane job: shows one notification; the first failure is logged, later ones are not.
+  void deliver(const DeliveredNotification& notification);
 
   DebugLog& log_;
   std::string bus_address_;
   int timeout_ms_;
-  std::mutex mutex_;
-  std::condition_variable_any changed_;
-  std::deque<DeliveredNotification> queue_;
-  bool busy_ = false;
-  std::jthread worker_;  // last: starts once everything above is ready
+  // The lane's own: the connection, made at the first notification, and whether it warned.
+  std::unique_ptr<SessionBus> bus_;
+  bool warned_ = false;
+  TaskLane lane_;  // last: its jobs use the members above until it is idle
 };
 
 }  // namespace brenvale

@@ -1,7 +1,7 @@
 // Shows files selected in the desktop's file manager, through the freedesktop FileManager1
 // interface (ShowItems on the session bus), where a file manager offers it. Each call runs on
-// a thread of its own with a time-out, so a frame never waits for the bus or for a file
-// manager being started by it.
+// its serial lane of the worker pool with a time-out, so a frame never waits for the bus or
+// for a file manager being started by it.
 #pragma once
 
 #include <atomic>

@@ -335,6 +335,30 @@ TEST_F(HttpClientTest, PngAndJpegDecodeIntoTextures) {
   EXPECT_NEAR(j.pixel(5, 5).b, 255, 3);
 }
 
+// Many pictures decoding at once on the worker pool: each request gets its own, its file only
+// when asked, byte for byte.
+TEST_F(HttpClientTest, PicturesDecodedTogetherReachTheirOwnRequestsWithTheirFilesWhenAsked) {
+  HttpClient client;
+  std::vector<HttpRequestPtr> requests;
+  for (int i = 0; i < 24; ++i)
+    requests.push_back(client.get_texture(url(i % 2 ? "/picture.png" : "/picture.jpg"),
+                                          {0, 0, nullptr, i % 3 == 0}));
+  finish(client, requests);
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(i);
+    const HttpRequest& r = *requests[i];
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r.texture()->width(), i % 2 ? 3 : 16);
+    const std::string& file = i % 2 ? png : jpeg;
+    if (i % 3 != 0) {
+      EXPECT_EQ(r.result().bytes, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(r.result().bytes);
+    EXPECT_EQ(std::string(r.result().bytes->begin(), r.result().bytes->end()), file);
+  }
+}
+
 TEST_F(HttpClientTest, PicturesThatDoNotDecodeFail) {
   struct Case {
     const char* path;
