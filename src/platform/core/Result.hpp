@@ -22,11 +22,14 @@ struct Failure {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  // Anything that converts to T is a value ("text" for a Result<std::string>).
+  // Anything that converts to T is a value ("text" for a Result<std::string>). Result itself is
+  // excluded by the constraint, which clang-tidy does not read, so copies and moves are not hidden.
+  // NOLINTBEGIN(bugprone-forwarding-reference-overload)
   template <class U = T>
   requires std::is_convertible_v<U, T> &&(!std::is_same_v<std::remove_cvref_t<U>, Failure>)&&(
       !std::is_same_v<std::remove_cvref_t<U>, Result>)Result(U&& value)
       : state_(std::in_place_index<0>, std::forward<U>(value)) {}
+  // NOLINTEND(bugprone-forwarding-reference-overload)
   Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
 
   bool ok() const { return state_.index() == 0; }

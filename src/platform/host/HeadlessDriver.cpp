@@ -154,7 +154,7 @@ std::string quote(const json& step) {
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(nlohmann::json script, std::ostream& out, std::ostream& err,
+HeadlessDriver::HeadlessDriver(const nlohmann::json& script, std::ostream& out, std::ostream& err,
                                double wait_seconds)
     : out_(out), err_(err), wait_seconds_(std::clamp(wait_seconds, 0.0, kMaxWaitSeconds)) {
   for (const nlohmann::json& step : script) steps_.push_back(ScriptStep::read(step));

@@ -45,7 +45,7 @@ class HeadlessDriver : public Host {
 
   // script: the parsed steps; out: where dumps and logs go; err: where failures go;
   // wait_seconds: the real time a wait may take, from 0 to kMaxWaitSeconds.
-  HeadlessDriver(nlohmann::json script, std::ostream& out, std::ostream& err,
+  HeadlessDriver(const nlohmann::json& script, std::ostream& out, std::ostream& err,
                  double wait_seconds = kDefaultWaitSeconds);
 
   // Parses a script's text; on failure returns false with a message naming the fault. A

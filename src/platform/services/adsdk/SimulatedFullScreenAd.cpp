@@ -12,7 +12,8 @@ namespace {
 // The real SDK reports the reward on a thread of its own: here a task of the worker pool (or
 // this thread, when the pool has none). The poll waits for the handler, so the frame after
 // the advert sees what it stored, and nothing else runs meanwhile.
-void deliver_reward_off_thread(const std::function<void(const Reward&)>& handler, Reward reward) {
+void deliver_reward_off_thread(const std::function<void(const Reward&)>& handler,
+                               const Reward& reward) {
   WorkerPool::shared().submit([&handler, reward] { handler(reward); }).get();
 }
 
