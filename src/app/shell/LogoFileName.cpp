@@ -1,5 +1,6 @@
 #include "app/shell/LogoFileName.hpp"
 
+#include "platform/core/Utf8.hpp"
 #include "platform/services/system/FileNames.hpp"
 
 namespace brenvale {
@@ -11,15 +12,6 @@ bool reserved(unsigned char c) {
          std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-// The length of the UTF-8 sequence that lead starts; 0 for a byte no sequence starts with.
-std::size_t sequence_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 // True for a C1 control, U+0080 to U+009F, written in UTF-8 as C2 80 to C2 9F.
 bool c1_control(std::string_view text, std::size_t at) {
   if (static_cast<unsigned char>(text[at]) != 0xC2 || at + 1 >= text.size()) return false;
@@ -28,31 +20,6 @@ bool c1_control(std::string_view text, std::size_t at) {
 }
 
 }  // namespace
-
-std::size_t LogoFileName::utf8_sequence(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t n = sequence_length(lead);
-  if (n == 0 || at + n > text.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
-  if (n > 1) {
-    const auto second = static_cast<unsigned char>(text[at + 1]);
-    if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
-    if (lead == 0xED && second > 0x9F) return 0;  // a surrogate
-    if (lead == 0xF0 && second < 0x90) return 0;  // overlong
-    if (lead == 0xF4 && second > 0x8F) return 0;  // past U+10FFFF
-  }
-  return n;
-}
-
-bool LogoFileName::valid_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = utf8_sequence(text, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
 
 std::string LogoFileName::from_text(std::string_view text, std::string_view ending) {
   std::string name;
@@ -67,11 +34,7 @@ std::string LogoFileName::from_text(std::string_view text, std::string_view endi
   auto is_trimmed = [](char c) { return c == ' ' || c == '.' || c == '_' || c == '\t'; };
   while (!name.empty() && is_trimmed(name.front())) name.erase(name.begin());
   while (!name.empty() && is_trimmed(name.back())) name.pop_back();
-  if (name.size() > kLongest) {
-    std::size_t cut = kLongest;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name.resize(cut);
-  }
+  name.resize(Utf8::whole_prefix(name, kLongest));
   return name.empty() ? name : name + std::string(ending);
 }
 

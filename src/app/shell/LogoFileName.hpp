@@ -20,11 +20,6 @@ class LogoFileName {
   // Why a name given in a row cannot be used, empty when it can: it must be a plain name,
   // not hidden, free of control characters (C0, DEL, C1), and end in .png, .jpg or .jpeg.
   static std::string fault(std::string_view name);
-  // True when text is well-formed UTF-8 (no overlong forms, surrogates or stray bytes).
-  static bool valid_utf8(std::string_view text);
-  // The length in bytes of the well-formed UTF-8 character at text[at]; 0 when the bytes
-  // there are none (at < text.size()).
-  static std::size_t utf8_sequence(std::string_view text, std::size_t at);
 };
 
 }  // namespace brenvale

@@ -24,6 +24,7 @@
 #include "app/shell/SettingsFlags.hpp"
 #include "app/shell/TerminalText.hpp"
 #include "platform/core/Cores.hpp"
+#include "platform/core/Utf8.hpp"
 #include "platform/services/system/FileNames.hpp"
 #include "warp/ShapeController.hpp"
 #include "workspace/ColourEntry.hpp"
@@ -371,7 +372,7 @@ std::string Run::row_output(const BatchRow& row, const MakeOptions& o, fs::path&
   if (row.fields.size() > 2)
     return "expected TEXT or TEXT,FILE, not " + std::to_string(row.fields.size()) + " fields";
   for (const std::string& field : row.fields)
-    if (!LogoFileName::valid_utf8(field)) return "the row is not valid UTF-8";
+    if (!Utf8::is_valid(field)) return "the row is not valid UTF-8";
   if (row.fields.empty() || row.fields[0].find_first_not_of(" \t") == std::string::npos)
     return "the row's text is empty";
   std::string name;

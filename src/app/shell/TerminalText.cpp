@@ -1,7 +1,7 @@
 // Escaping text a character at a time.
 #include "app/shell/TerminalText.hpp"
 
-#include "app/shell/LogoFileName.hpp"
+#include "platform/core/Utf8.hpp"
 
 namespace brenvale {
 
@@ -13,14 +13,6 @@ std::string hex_escape(char kind, unsigned value, int digits) {
   std::string out = {'\\', kind};
   for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
   return out;
-}
-
-// The code point of the well-formed sequence of n bytes at s.
-char32_t code_point(std::string_view s, std::size_t n) {
-  static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  char32_t c = static_cast<unsigned char>(s[0]) & kLeadMask[n];
-  for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
-  return c;
 }
 
 std::string escape_of(char32_t c) {
@@ -49,13 +41,13 @@ std::string TerminalText::escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = LogoFileName::utf8_sequence(text, i);
+    const std::size_t n = Utf8::sequence(text, i);
     if (n == 0) {
       out += hex_escape('x', static_cast<unsigned char>(text[i]), 2);
       ++i;
       continue;
     }
-    const char32_t c = code_point(text.substr(i, n), n);
+    const char32_t c = Utf8::decode(text.substr(i, n))[0];
     if (is_control(c) || c == '\\')
       out += escape_of(c);
     else

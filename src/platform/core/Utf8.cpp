@@ -51,4 +51,30 @@ std::string Utf8::valid(std::string_view text) {
   return out;
 }
 
+bool Utf8::is_valid(std::string_view text) {
+  bool valid = true;
+  walk(text, [&](UChar32 c, std::string_view) { valid = valid && c >= 0; });
+  return valid;
+}
+
+std::size_t Utf8::sequence(std::string_view text, std::size_t at) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  auto i = static_cast<int32_t>(at);
+  UChar32 c = 0;
+  U8_NEXT(s, i, static_cast<int32_t>(text.size()), c);
+  return c < 0 ? 0 : static_cast<std::size_t>(i) - at;
+}
+
+std::size_t Utf8::count(std::string_view text) {
+  std::size_t n = 0;
+  walk(text, [&](UChar32, std::string_view) { ++n; });
+  return n;
+}
+
+std::size_t Utf8::whole_prefix(std::string_view text, std::size_t most) {
+  if (most >= text.size()) return text.size();
+  while (most > 0 && (static_cast<unsigned char>(text[most]) & 0xC0) == 0x80) --most;
+  return most;
+}
+
 }  // namespace brenvale

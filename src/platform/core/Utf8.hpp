@@ -16,6 +16,15 @@ class Utf8 {
   static std::string encode(char32_t c);
   // text with its malformed sequences as U+FFFD; valid text comes back as it is.
   static std::string valid(std::string_view text);
+  // True when text is well-formed: no stray bytes, overlong forms or surrogates.
+  static bool is_valid(std::string_view text);
+  // The bytes of the well-formed character at text[at] (at < text.size()); 0 when malformed.
+  static std::size_t sequence(std::string_view text, std::size_t at);
+  // The characters of text, each malformed sequence counted as one.
+  static std::size_t count(std::string_view text);
+  // The length of the longest start of text, at most most bytes, that does not end inside a
+  // character, for cutting text to a size.
+  static std::size_t whole_prefix(std::string_view text, std::size_t most);
 };
 
 }  // namespace brenvale

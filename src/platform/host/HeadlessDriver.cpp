@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/core/Utf8.hpp"
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/ScrollView.hpp"
@@ -147,9 +148,7 @@ std::string quoted_list(const std::vector<std::string>& texts) {
 std::string quote(const json& step) {
   std::string text = step.dump(-1, ' ', false, json::error_handler_t::replace);
   if (text.size() <= HeadlessDriver::kMaxQuote) return text;
-  std::size_t cut = HeadlessDriver::kMaxQuote;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8
-  return text.substr(0, cut) + "...";
+  return text.substr(0, Utf8::whole_prefix(text, HeadlessDriver::kMaxQuote)) + "...";
 }
 
 }  // namespace

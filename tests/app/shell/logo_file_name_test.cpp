@@ -1,5 +1,6 @@
 // Names for a batch's logos, which must stay inside the output folder.
 #include "app/shell/LogoFileName.hpp"
+#include "platform/core/Utf8.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ TEST(LogoFileName, NamesFromTextStayInsideTheOutputFolder) {
   for (int i = 0; i < 100; ++i) dragons += "龍";
   std::string cut = LogoFileName::from_text(dragons, ".png");
   EXPECT_EQ(cut.size(), LogoFileName::kLongest / 3 * 3 + 4);
-  EXPECT_TRUE(LogoFileName::valid_utf8(cut));
+  EXPECT_TRUE(Utf8::is_valid(cut));
 }
 
 TEST(LogoFileName, GivenNamesMustBePlainVisibleAndAPicture) {
@@ -52,10 +53,10 @@ TEST(LogoFileName, GivenNamesMustBePlainVisibleAndAPicture) {
 }
 
 TEST(LogoFileName, TellsWellFormedUtf8) {
-  EXPECT_TRUE(LogoFileName::valid_utf8("Ωmega 龍 😀"));
+  EXPECT_TRUE(Utf8::is_valid("Ωmega 龍 😀"));
   for (const char* bad :
        {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF", "ab\xE9", "\x80"})
-    EXPECT_FALSE(LogoFileName::valid_utf8(bad)) << bad;
+    EXPECT_FALSE(Utf8::is_valid(bad)) << bad;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace brenvale {
 namespace {
@@ -28,7 +29,22 @@ TEST(Utf8, MalformedSequencesBecomeOneReplacementEach) {
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
       {"a NUL stays", std::string("a\0b", 3), std::string("a\0b", 3)},
   };
-  for (const Repair& c : cases) EXPECT_EQ(Utf8::valid(c.in), c.out) << c.why;
+  for (const Repair& c : cases) {
+    EXPECT_EQ(Utf8::valid(c.in), c.out) << c.why;
+    EXPECT_EQ(Utf8::is_valid(c.in), c.in == c.out) << c.why;
+  }
+}
+
+TEST(Utf8, ACutEndsBetweenCharacters) {
+  const std::string text = "a龍\xF0\x9F\x90\xBAz";  // 1, 3, 4 and 1 bytes
+  const std::pair<std::size_t, std::size_t> cuts[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 4},
+                                                      {7, 4}, {8, 8}, {9, 9}, {50, 9}};
+  for (auto [most, kept] : cuts) EXPECT_EQ(Utf8::whole_prefix(text, most), kept) << most;
+  EXPECT_EQ(Utf8::sequence(text, 1), 3u);
+  EXPECT_EQ(Utf8::sequence(text, 2), 0u);        // inside a character
+  EXPECT_EQ(Utf8::sequence("\xE9\xBE", 0), 0u);  // cut short
+  EXPECT_EQ(Utf8::count(text), 4u);
+  EXPECT_EQ(Utf8::count("a\xFF"), 2u);
 }
 
 TEST(Utf8, DecodesAndEncodesCodePoints) {

@@ -8,6 +8,7 @@
 #include "app/design/editor/FontRow.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
 #include "catalog/AssetManager.hpp"
+#include "platform/core/Utf8.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -47,12 +48,6 @@ std::string listed(const std::vector<std::string>& names) {
   return out.empty() ? "none" : out;
 }
 
-std::size_t characters(const std::string& utf8) {
-  std::size_t n = 0;
-  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
 std::string shown(float v) {
   std::string s = std::to_string(v);
   while (s.size() > 1 && s.back() == '0') s.pop_back();
@@ -77,8 +72,8 @@ void EditorControls::tap(Node& node) const {
 std::string EditorControls::set_text(const std::string& text) {
   Node& entry = find("Editor/TextPanel/Entry");
   auto* field = entry.get_component<TextField>();
-  if (field->character_limit > 0 && characters(text) > field->character_limit)
-    return "the text has " + std::to_string(characters(text)) + " characters; the logo takes " +
+  if (field->character_limit > 0 && Utf8::count(text) > field->character_limit)
+    return "the text has " + std::to_string(Utf8::count(text)) + " characters; the logo takes " +
            std::to_string(field->character_limit) + " at most";
   if (text.find_first_not_of(" \t") == std::string::npos) return "the text is empty";
   field->set_text(text);
@@ -310,8 +305,8 @@ bool EditorControls::moving() const {
 
 std::string EditorControls::set_tagline(const std::string& text) {
   auto* field = find(std::string(kTagline) + "/Entry").get_component<TextField>();
-  if (field->character_limit > 0 && characters(text) > field->character_limit)
-    return "the tag line has " + std::to_string(characters(text)) + " characters; it takes " +
+  if (field->character_limit > 0 && Utf8::count(text) > field->character_limit)
+    return "the tag line has " + std::to_string(Utf8::count(text)) + " characters; it takes " +
            std::to_string(field->character_limit) + " at most";
   field->set_text(text);
   tap(find(std::string(kTagline) + "/Set"));

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Utf8.hpp"
 #include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/FontLibrary.hpp"
@@ -10,15 +11,6 @@
 #include "platform/engine/ui/TextView.hpp"
 
 namespace brenvale {
-
-namespace {
-std::size_t utf8_length(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-}  // namespace
 
 void TextField::set_text_view(TextView* view) {
   text_view_ = view;
@@ -79,20 +71,13 @@ void TextField::type(const std::string& utf8) {
   // Keep only whole characters within the limit.
   bool cut = false;
   for (std::size_t i = 0; i < utf8.size();) {
-    std::size_t len = 1;
-    auto c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0)
-      len = 4;
-    else if (c >= 0xE0)
-      len = 3;
-    else if (c >= 0xC0)
-      len = 2;
-    if (character_limit && utf8_length(t) >= character_limit) {
+    const std::size_t whole = Utf8::sequence(utf8, i);  // 0: malformed, dropped
+    if (character_limit && Utf8::count(t) >= character_limit) {
       cut = true;
       break;
     }
-    if (c >= 0x20 && i + len <= utf8.size()) t += utf8.substr(i, len);
-    i += len;
+    if (whole > 0 && static_cast<unsigned char>(utf8[i]) >= 0x20) t += utf8.substr(i, whole);
+    i += std::max<std::size_t>(whole, 1);
   }
   set_text(std::move(t));
   if (!cut) return;
@@ -110,9 +95,7 @@ void TextField::backspace() {
   }
   std::string t = text_view_->text();
   if (t.empty()) return;
-  std::size_t i = t.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
-  t.erase(i);
+  t.erase(Utf8::whole_prefix(t, t.size() - 1));
   set_text(std::move(t));
 }
 
