@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -274,7 +275,7 @@ TEST(KeptArea, HoldsWhatTheWholeScreenDrawsThereAndNothingElse) {
       const TexturePtr a = whole.engine.read_pixels(area);
       const TexturePtr b = part.engine.read_pixels(area);
       ASSERT_EQ(a->size_bytes(), b->size_bytes());
-      EXPECT_EQ(std::memcmp(a->data(), b->data(), a->size_bytes()), 0) << "step " << step;
+      EXPECT_TRUE(std::equal(a->data(), a->data() + a->size_bytes(), b->data())) << "step " << step;
       // The frame buffer is the kept part (a pixel when there is none).
       EXPECT_EQ(part.engine.frame_buffer().size_bytes(),
                 static_cast<std::size_t>(std::max(kept.area(), 1LL)) * 4);
