@@ -161,7 +161,7 @@ int drive(const std::vector<std::string>& args) {
     std::cerr << "brenvale drive: " << name << ": " << error << "\n";
     return 2;
   }
-  HeadlessDriver driver(std::move(script), std::cout, std::cerr, l.options.wait_seconds);
+  HeadlessDriver driver(script, std::cout, std::cerr, l.options.wait_seconds);
   return run(l, AppServices::Mode::Headless, driver);
 }
 

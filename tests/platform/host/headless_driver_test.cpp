@@ -48,7 +48,7 @@ class DriverRefusals : public ::testing::Test {
     if (!HeadlessDriver::parse(text, script, r.error)) return r;
     const std::uint64_t before = screen_.engine.clock().frame();
     std::ostringstream out, err;
-    HeadlessDriver driver(std::move(script), out, err);
+    HeadlessDriver driver(script, out, err);
     r.code = driver.run(screen_.engine);
     r.error = err.str();
     r.frames = screen_.engine.clock().frame() - before;
@@ -171,11 +171,11 @@ TEST(DriverKeys, UndoRedoAndSelectAllReachTheEngineAsCommandsForOneFrame) {
       R"([{"key": "undo"}, {"frames": 2}, {"key": "redo"}, {"key": "select_all"}, {"key": "undo"}])",
       script, error));
   std::ostringstream out, err;
-  EXPECT_EQ(HeadlessDriver(std::move(script), out, err).run(screen.engine), 0) << err.str();
+  EXPECT_EQ(HeadlessDriver(script, out, err).run(screen.engine), 0) << err.str();
   EXPECT_EQ(seen, (std::vector<std::string>{"undo", "redo", "select_all", "undo"}));
   ASSERT_TRUE(HeadlessDriver::parse(R"([{"key": "ctrl+z"}])", script, error));
   std::ostringstream out2, err2;
-  EXPECT_EQ(HeadlessDriver(std::move(script), out2, err2).run(screen.engine), 2);
+  EXPECT_EQ(HeadlessDriver(script, out2, err2).run(screen.engine), 2);
   EXPECT_NE(err2.str().find("\"undo\", \"redo\" or \"select_all\""), std::string::npos)
       << err2.str();
 }
@@ -243,7 +243,7 @@ class DriverScrolling : public ::testing::Test {
     nlohmann::json script;
     EXPECT_TRUE(HeadlessDriver::parse(text, script, error)) << error;
     std::ostringstream out, err;
-    HeadlessDriver driver(std::move(script), out, err);
+    HeadlessDriver driver(script, out, err);
     int code = driver.run(screen_.engine);
     error = err.str();
     return code;
@@ -319,7 +319,7 @@ class DriverWaiting : public ::testing::Test {
     EXPECT_TRUE(HeadlessDriver::parse(text, script, r.error)) << r.error;
     const std::uint64_t before = screen_.engine.clock().frame();
     std::ostringstream out, err;
-    r.code = HeadlessDriver(std::move(script), out, err, wait_seconds).run(screen_.engine);
+    r.code = HeadlessDriver(script, out, err, wait_seconds).run(screen_.engine);
     r.error = err.str();
     r.frames = screen_.engine.clock().frame() - before;
     return r;

@@ -69,7 +69,7 @@ struct EditorWithServices : ::testing::Test {
     std::string error;
     if (!HeadlessDriver::parse(script, steps, error)) return error;
     std::ostringstream out, err;
-    HeadlessDriver(std::move(steps), out, err).run(*engine);
+    HeadlessDriver(steps, out, err).run(*engine);
     return err.str();
   }
   Node* find(const std::string& path) { return engine->find(path); }
