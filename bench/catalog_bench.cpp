@@ -14,8 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "BenchApp.hpp"
 #include "BenchFolder.hpp"
 #include "Ratio.hpp"
@@ -33,17 +31,15 @@ constexpr int kEntries = 60'000;
 
 // A served folder with the catalog alone: every icon is a quick 404.
 struct HugeCatalog {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("brenvale-bench-catalog-" + std::to_string(::getpid()));
+  BenchFolder folder{"bench-catalog"};
+  const std::filesystem::path& dir = folder.path;
   HugeCatalog() {
-    std::filesystem::create_directories(dir);
     std::ofstream out(dir / "catalog.json");
     out << R"({"assets":[)";
     for (int i = 0; i < kEntries; ++i)
       out << (i ? "," : "") << R"({"Name":"Category)" << i << R"(","Number":12,"locked":false})";
     out << "]}";
   }
-  ~HugeCatalog() { std::filesystem::remove_all(dir); }
 };
 
 std::size_t row_size(Engine& engine) {
