@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.register_screen(0, "fuzz", build);
   engine.load_screen(0);
   std::ostringstream out, err;
-  int code = HeadlessDriver(script, out, err).run(engine);
+  // Nothing on this screen appears later, so waiting for a missing node would only cost time.
+  int code = HeadlessDriver(script, out, err, 0).run(engine);
   fuzz::check(code == 0 || (code == 2 && !err.str().empty()), "a run ends or names its fault");
   return 0;
 }
