@@ -33,11 +33,20 @@ brenvale::DesignLimits editor_limits() {
   return limits;
 }
 
+// A number that is not finite is written as null; a text may hold the word itself.
+bool holds_null(const nlohmann::json& j) {
+  if (j.is_null()) return true;
+  if (!j.is_structured()) return false;
+  for (const auto& v : j)
+    if (holds_null(v)) return true;
+  return false;
+}
+
 // Every state of history, its steps too, fits: fitting them again changes nothing.
 void check_fits(const brenvale::DesignHistory& history, const brenvale::DesignLimits& limits,
                 const brenvale::DesignState& first) {
   const nlohmann::json j = history.to_json();
-  check(j.dump().find("null") == std::string::npos, "every number is finite");
+  check(!holds_null(j), "every number is finite");
   std::string error;
   auto again = brenvale::DesignHistory::from_json(j, error);
   check(again.has_value(), "a history written reads back");
