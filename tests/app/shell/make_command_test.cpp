@@ -36,6 +36,9 @@ struct Outcome {
   std::string err;  // standard error
 };
 
+// The side of the capture area where make and the window are compared.
+constexpr int kSide = 300;
+
 // A home of its own for each test, so no settings or fonts of the machine's user reach a run.
 class MakeCommandTest : public ::testing::Test {
  protected:
@@ -96,11 +99,28 @@ class MakeCommandTest : public ::testing::Test {
   }
   static std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
+  // Saves in the window through script (which ends on SAVE), makes "Legend" with options at
+  // the same size, and expects make's picture to be the window's and not the plain logo's.
+  void expect_made_as_in_window(const nlohmann::json& script, const std::string& options,
+                                const std::string& what) {
+    Outcome window = drive(script, kSide);
+    ASSERT_EQ(window.code, 0) << window.err;
+    const fs::path saved = dir_ / "pictures" / "A Brenvale" / "Logo.jpg";
+    ASSERT_TRUE(fs::exists(saved)) << window.out << window.err;
+    const std::string size = " --size " + std::to_string(kSide) + " -o ";
+    Outcome made = make("Legend " + options + size + quoted(dir_ / "made.jpg"));
+    ASSERT_EQ(made.code, 0) << made.err;
+    Outcome plain = make("Legend" + size + quoted(dir_ / "plain.jpg"));
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    TexturePtr album = decode(saved), with = decode(dir_ / "made.jpg");
+    TexturePtr without = decode(dir_ / "plain.jpg");
+    ASSERT_TRUE(album && with && without);
+    EXPECT_TRUE(pixels(*with) == pixels(*album)) << what << " differs from the window's";
+    EXPECT_FALSE(pixels(*with) == pixels(*without));
+  }
+
   TempDir dir_;
 };
-
-// The design both paths make: a text, a font, a layout, one colour, the warp and an emblem.
-constexpr int kSide = 300;
 
 TEST_F(MakeCommandTest, GivesThePixelsOfTheWindowsSaveAtTheSameSize) {
   // The window: every control worked as a finger works it, then SAVE.
@@ -395,40 +415,26 @@ TEST_F(MakeCommandTest, EmblemOptionsOutOfRangeAreRefusedWithExitCodeTwo) {
 
 TEST_F(MakeCommandTest, TheOutlineOptionsGiveTheOutlineOfTheColourCard) {
   const std::string custom = "Editor/Styling/ColourDrop/Colours/Custom/";
-  Outcome window = drive(nlohmann::json::array({
-                             {{"frames", 2}},
-                             {{"tap", "Editor/TopBar/Next"}},
-                             {{"seconds", 0.6}},
-                             {{"tap", "Editor/Styling/ColourHeader"}},
-                             {{"seconds", 0.3}},
-                             {{"tap", "Editor/Styling/ColourDrop/Colours/CustomButton"}},
-                             {{"frames", 1}},
-                             {{"tap", custom + "Outline"}},
-                             {{"tap", custom + "Hex"}},
-                             {{"type", "#0f0"}},
-                             {{"key", "enter"}},
-                             {{"slide", custom + "Width"}, {"value", 0.5}},
-                             {{"frames", 2}},
-                             {{"tap", "Editor/TopBar/Next"}},
-                             {{"seconds", 1}},
-                             {{"tap", "Editor/Finish/Save"}},
-                             {{"seconds", 2}},
-                         }),
-                         kSide);
-  ASSERT_EQ(window.code, 0) << window.err;
-  const fs::path saved = dir_ / "pictures" / "A Brenvale" / "Logo.jpg";
-  ASSERT_TRUE(fs::exists(saved)) << window.out << window.err;
-  const std::string size = " --size " + std::to_string(kSide) + " -o ";
-  Outcome outlined =
-      make("Legend --outline '#0F0' --outline-width 0.5" + size + quoted(dir_ / "outlined.jpg"));
-  ASSERT_EQ(outlined.code, 0) << outlined.err;
-  Outcome plain = make("Legend" + size + quoted(dir_ / "plain.jpg"));
-  ASSERT_EQ(plain.code, 0) << plain.err;
-  TexturePtr album = decode(saved), made = decode(dir_ / "outlined.jpg");
-  TexturePtr without = decode(dir_ / "plain.jpg");
-  ASSERT_TRUE(album && made && without);
-  EXPECT_TRUE(pixels(*made) == pixels(*album)) << "the outline differs from the window's";
-  EXPECT_FALSE(pixels(*made) == pixels(*without));
+  expect_made_as_in_window(nlohmann::json::array({
+                               {{"frames", 2}},
+                               {{"tap", "Editor/TopBar/Next"}},
+                               {{"seconds", 0.6}},
+                               {{"tap", "Editor/Styling/ColourHeader"}},
+                               {{"seconds", 0.3}},
+                               {{"tap", "Editor/Styling/ColourDrop/Colours/CustomButton"}},
+                               {{"frames", 1}},
+                               {{"tap", custom + "Outline"}},
+                               {{"tap", custom + "Hex"}},
+                               {{"type", "#0f0"}},
+                               {{"key", "enter"}},
+                               {{"slide", custom + "Width"}, {"value", 0.5}},
+                               {{"frames", 2}},
+                               {{"tap", "Editor/TopBar/Next"}},
+                               {{"seconds", 1}},
+                               {{"tap", "Editor/Finish/Save"}},
+                               {{"seconds", 2}},
+                           }),
+                           "--outline '#0F0' --outline-width 0.5", "the outline");
 }
 
 // The effect options work the EFFECTS drop-down as a finger would: the same picture as the
@@ -466,23 +472,10 @@ TEST_F(MakeCommandTest, TheEffectOptionsGiveTheEffectsOfTheEffectsDropDown) {
       {{"tap", "Editor/Finish/Save"}},
       {{"seconds", 2}},
   });
-  Outcome window = drive(script, kSide);
-  ASSERT_EQ(window.code, 0) << window.err;
-  const fs::path saved = dir_ / "pictures" / "A Brenvale" / "Logo.jpg";
-  ASSERT_TRUE(fs::exists(saved)) << window.out << window.err;
-  const std::string size = " --size " + std::to_string(kSide) + " -o ";
-  Outcome made = make(
-      "Legend --shadow '#000000,200' --glow '#33E6FF' --outline2 '#101010' "
-      "--extrude '#8C141A,0.2'" +
-      size + quoted(dir_ / "effects.jpg"));
-  ASSERT_EQ(made.code, 0) << made.err;
-  Outcome plain = make("Legend" + size + quoted(dir_ / "plain.jpg"));
-  ASSERT_EQ(plain.code, 0) << plain.err;
-  TexturePtr album = decode(saved), with = decode(dir_ / "effects.jpg");
-  TexturePtr without = decode(dir_ / "plain.jpg");
-  ASSERT_TRUE(album && with && without);
-  EXPECT_TRUE(pixels(*with) == pixels(*album)) << "the effects differ from the window's";
-  EXPECT_FALSE(pixels(*with) == pixels(*without));
+  expect_made_as_in_window(script,
+                           "--shadow '#000000,200' --glow '#33E6FF' --outline2 '#101010' "
+                           "--extrude '#8C141A,0.2'",
+                           "the effects");
 }
 
 // Without the capture area's background: the soft shadow keeps its partial alpha in the file.
@@ -546,42 +539,30 @@ TEST_F(MakeCommandTest, AnEffectValueOutsideItsRangeIsRefusedNamingTheOptionAndT
 
 TEST_F(MakeCommandTest, TheTaglineOptionsGiveTheWindowsTagline) {
   const std::string row = "Editor/Styling/LayoutDrop/Tagline/";
-  Outcome window = drive(nlohmann::json::array({
-                             {{"frames", 2}},
-                             {{"tap", "Editor/TopBar/Next"}},
-                             {{"seconds", 0.6}},
-                             {{"tap", "Editor/Styling/LayoutHeader"}},
-                             {{"seconds", 0.3}},
-                             {{"tap", row + "Entry"}},
-                             {{"type", "esports"}},
-                             {{"key", "enter"}},
-                             {{"tap", row + "Font"}},
-                             {{"tap", row + "Font"}},
-                             {{"tap", "Editor/Styling/LayoutHeader"}},
-                             {{"seconds", 0.3}},
-                             {{"tap", "Editor/TopBar/Next"}},
-                             {{"seconds", 1}},
-                             {{"tap", "Editor/Finish/Save"}},
-                             {{"seconds", 2}},
-                         }),
-                         kSide);
-  ASSERT_EQ(window.code, 0) << window.err;
-  const fs::path saved = dir_ / "pictures" / "A Brenvale" / "Logo.jpg";
-  ASSERT_TRUE(fs::exists(saved)) << window.out << window.err;
-  const std::string size = " --size " + std::to_string(kSide) + " -o ";
-  Outcome tagged = make("Legend --tagline esports --tagline-font 'league spartan'" + size +
-                        quoted(dir_ / "tagged.jpg"));
-  ASSERT_EQ(tagged.code, 0) << tagged.err;
+  expect_made_as_in_window(nlohmann::json::array({
+                               {{"frames", 2}},
+                               {{"tap", "Editor/TopBar/Next"}},
+                               {{"seconds", 0.6}},
+                               {{"tap", "Editor/Styling/LayoutHeader"}},
+                               {{"seconds", 0.3}},
+                               {{"tap", row + "Entry"}},
+                               {{"type", "esports"}},
+                               {{"key", "enter"}},
+                               {{"tap", row + "Font"}},
+                               {{"tap", row + "Font"}},
+                               {{"tap", "Editor/Styling/LayoutHeader"}},
+                               {{"seconds", 0.3}},
+                               {{"tap", "Editor/TopBar/Next"}},
+                               {{"seconds", 1}},
+                               {{"tap", "Editor/Finish/Save"}},
+                               {{"seconds", 2}},
+                           }),
+                           "--tagline esports --tagline-font 'league spartan'", "the tag line");
   Outcome gold = make("Legend --tagline esports --tagline-colour '#FFD700' --size 600 -o " +
                       quoted(dir_ / "gold.png"));
   ASSERT_EQ(gold.code, 0) << gold.err;
-  Outcome plain = make("Legend" + size + quoted(dir_ / "plain.jpg"));
-  ASSERT_EQ(plain.code, 0) << plain.err;
-  TexturePtr album = decode(saved), made = decode(dir_ / "tagged.jpg");
-  TexturePtr without = decode(dir_ / "plain.jpg"), golden = decode(dir_ / "gold.png");
-  ASSERT_TRUE(album && made && without && golden);
-  EXPECT_TRUE(pixels(*made) == pixels(*album)) << "the tag line differs from the window's";
-  EXPECT_FALSE(pixels(*made) == pixels(*without));
+  TexturePtr golden = decode(dir_ / "gold.png");
+  ASSERT_TRUE(golden);
   // The tag line stands under the name, in its colour.
   int gold_pixels = 0;
   for (int y = golden->height() * 3 / 4; y < golden->height(); ++y)
