@@ -1,12 +1,10 @@
-// The workspace's operations: presets, the logo picture and text, pages, links, the rate
-// prompt and the clearing of working folders are done here; the text's fit and placement,
-// gestures, the fade, capture, save and share forward to the helpers. Then the capture
-// geometry and the dump.
+// The workspace's operations: the logo picture and text, pages, links, the rate prompt and the
+// clearing of working folders are done here; presets, the text's fit and placement, gestures,
+// the fade, capture, save and share forward to the helpers. Then the capture geometry and the
+// dump.
 #include "workspace/Uimanager.hpp"
 
 #include <cassert>
-#include <cmath>
-#include <cstdio>
 
 #include "export/FolderClearing.hpp"
 #include "platform/engine/gesture/GestureHost.hpp"
@@ -20,7 +18,6 @@
 #include "platform/engine/ui/CanvasScaler.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/ScrollView.hpp"
-#include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/system/AndroidBridge.hpp"
 #include "platform/services/system/LinkOpener.hpp"
@@ -28,29 +25,14 @@
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/DumpFields.hpp"
+#include "workspace/PresetApplier.hpp"
 #include "workspace/Tagline.hpp"
 #include "workspace/TextPlacement.hpp"
 #include "workspace/options.hpp"
-#include "workspace/switchcolor.hpp"
 
 namespace brenvale {
 
 namespace {
-
-// Euler angles as the log has always shown them: "(0.0, 90.0, 0.0)".
-std::string euler_text(Vec3 e) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", double(e.x), double(e.y), double(e.z));
-  return buf;
-}
-
-bool finite(Vec2 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
-bool finite(Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 nlohmann::json gesture_json(const GestureRecognizer* r, const GestureHost* host) {
   if (!r) return nullptr;
@@ -97,36 +79,9 @@ WarpTextExample* Uimanager::warp_engine() {
 }
 
 void Uimanager::setoptions(options& op) {
-  assert(maintext && textrect && "setoptions needs maintext and textrect");
-  if (!maintext || !textrect) return;
-  RectTransform& r = textrect->rect();
-  Node& text_node = maintext->node();
-  wanted_scale_ = {1, 1, 1};
-  ok = &op;
-  text_node.set_active(false);
-  if (MaterialPtr m = maintext->material())
-    m->set_color("_OutlineColor", to_color(op.textmeshcolor));
-  if (accepts(op, "position", finite(op.position))) r.set_anchored_position(op.position);
-  log().log(euler_text(r.world_rotation().to_euler()));
-  if (accepts(op, "rotation", finite(op.rotation)))
-    r.set_world_rotation(Quaternion::euler(op.rotation));
-  // Live again: the label sets its properties-changed flag, so the text is rebuilt.
-  text_node.set_active(true);
-  switchcolor::DEFAULT = op.color;
-  maintext->set_color_gradient(op.color);
-  g = maintext->color_gradient();
-  maintext->refresh_font_asset();
-  if (SliderController* controls = warp_controls()) {
-    if (controls->Xslider && accepts(op, "scale.x", std::isfinite(op.scale.x)))
-      controls->Xslider->set_value(op.scale.x);
-    if (controls->Yslider && accepts(op, "scale.y", std::isfinite(op.scale.y)))
-      controls->Yslider->set_value(op.scale.y);
-    controls->setwraptype(op.wraptype);
-    // After setwraptype, which puts 1 on this slider in wrap mode. In deform mode the locked
-    // slider shows the preset's amount too; the bend stays 3 there.
-    if (controls->Mainslider && accepts(op, "angelScaleFactor", std::isfinite(op.angelScaleFactor)))
-      controls->Mainslider->set_value(op.angelScaleFactor);
-  }
+  PresetApplier preset(op, log());
+  if (!preset.place_text(*this)) return;
+  if (SliderController* controls = warp_controls()) preset.set_controls(*controls);
   fit_text();
 }
 
@@ -148,13 +103,6 @@ void Uimanager::keep_centre_inside() {
 
 Rect Uimanager::centre_positions() const {
   return textrect && box ? TextPlacement(*box, *textrect).centre_positions() : Rect{};
-}
-
-bool Uimanager::accepts(const options& op, const char* field, bool finite) const {
-  if (!finite)
-    log().log("setoptions: the preset " + op.node().name() + " has a non-finite " + field +
-              "; what it sets keeps its value");
-  return finite;
 }
 
 void Uimanager::setsprite(const RawImageView& img) {
