@@ -1,6 +1,6 @@
 // The workspace's operations: the logo picture and text, pages, links, the rate prompt and the
 // clearing of working folders are done here; presets, the text's fit and placement, gestures,
-// the fade, capture, save and share forward to the helpers. Then the capture geometry and the
+// the fade, capture, save and share and the screen geometry forward to the helpers. Then the
 // dump.
 #include "workspace/Uimanager.hpp"
 
@@ -17,6 +17,7 @@
 #include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/CanvasScaler.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
+#include "platform/engine/ui/ScreenSpace.hpp"
 #include "platform/engine/ui/ScrollView.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/system/AndroidBridge.hpp"
@@ -289,33 +290,20 @@ void Uimanager::capture(std::function<void(TexturePtr picture)> taken) {
 }
 
 Rect Uimanager::RectTransformToScreenSpace(const Node& t) {
-  const RectTransform& r = t.rect();
-  Vec3 scale = r.lossy_scale();
-  Vec2 size{r.rect().width * scale.x, r.rect().height * scale.y};
-  Vec3 p = r.world_position();
-  return {p.x - size.x * 0.5f, p.y - size.y * 0.5f, size.x, size.y};
+  return ScreenSpace::centred(t);
 }
 
 Rect Uimanager::RectTransformToScreenSpace2(const Node& t) {
-  const RectTransform& r = t.rect();
-  Vec3 scale = r.lossy_scale();
-  Vec2 size{r.rect().width * scale.x, r.rect().height * scale.y};
-  Vec3 p = r.world_position();
-  Engine* e = t.engine();
-  float screen_height = e ? static_cast<float>(e->screen_height()) : 0.0f;
-  Vec2 pivot = r.pivot();
-  return {p.x - size.x * pivot.x, screen_height - p.y - size.y * (1 - pivot.y), size.x, size.y};
+  return ScreenSpace::from_top_left(t);
 }
 
 float Uimanager::ScreenCanvasRatio() {
   if (!canvasScaler) canvasScaler = engine()->find_component<CanvasScaler>(true);
-  if (!canvasScaler) return 1.0f;
-  return static_cast<float>(engine()->screen_width()) / canvasScaler->reference_resolution().x;
+  return ScreenSpace::canvas_ratio(engine()->screen_width(), canvasScaler.get());
 }
 
 Vec2 Uimanager::GetRectTransformFitSize(const Node& t) {
-  Rect r = t.rect().rect();
-  return {r.width * ScreenCanvasRatio(), r.height * ScreenCanvasRatio()};
+  return ScreenSpace::fit_size(t, ScreenCanvasRatio());
 }
 
 std::string Uimanager::GetAndroidExternalStoragePath() const {

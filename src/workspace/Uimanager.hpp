@@ -6,7 +6,7 @@
 // inside the capture area, measured on the nodes) with TextFit (the geometry of it),
 // TextGestures and GestureFade (the recognisers and the fade), CaptureFlow (capture, save and
 // share), LayerChoice and EmblemLayer (which layer the gestures move; the emblem's placement as
-// a layer).
+// a layer), and the engine's ScreenSpace (screen rectangles of UI rectangles).
 #pragma once
 
 #include <functional>
