@@ -15,36 +15,22 @@
 #include <vector>
 
 #include "platform/core/Texture.hpp"
-#include "platform/engine/render/Renderer.hpp"
 #include "platform/engine/scene/Component.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/FontAsset.hpp"
 #include "platform/engine/text/GlyphPainter.hpp"
 #include "platform/engine/text/Material.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
-#include "platform/engine/text/TextEffectsPainter.hpp"
+#include "platform/engine/ui/CairoHandles.hpp"
+#include "platform/engine/ui/CairoPicture.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
+#include "platform/engine/ui/TracedGlyph.hpp"
+#include "platform/engine/ui/VectorTextEffects.hpp"
 
 namespace brenvale {
 
 namespace {
-
-struct CairoDeleter {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-  void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
-  void operator()(cairo_path_t* p) const { cairo_path_destroy(p); }
-};
-using CairoPtr = std::unique_ptr<cairo_t, CairoDeleter>;
-using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoDeleter>;
-using PatternPtr = std::unique_ptr<cairo_pattern_t, CairoDeleter>;
-using PathPtr = std::unique_ptr<cairo_path_t, CairoDeleter>;
-
-// The extrusion is laid as its silhouette at steps this far apart (document units), or as many
-// as kMostExtrusionSteps when it is longer: a step that small cannot be told from the sweep.
-constexpr float kExtrusionStep = 0.75f;
-constexpr int kMostExtrusionSteps = 96;
 
 cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -89,55 +75,6 @@ PixelBounds texels_of(const Texture& tex, Rect uv) {
       std::clamp(static_cast<int>(std::ceil(uv.y_max() * tex.height())), y0, tex.height());
   return {x0, y0, x1, y1};
 }
-
-// The texels of a picture that are not wholly transparent, as the smallest box around them.
-PixelBounds covered(const Texture& tex) {
-  PixelBounds box{tex.width(), tex.height(), 0, 0};
-  for (int y = 0; y < tex.height(); ++y)
-    for (int x = 0; x < tex.width(); ++x)
-      if (tex.pixel(x, y).a > 0)
-        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1),
-               std::max(box.y1, y + 1)};
-  return box;
-}
-
-// Texels of a texture, recoloured (BoxStyle::tinted) and multiplied by tint, as a cairo picture
-// (premultiplied, native-endian ARGB).
-SurfacePtr picture_of(const Texture& tex, PixelBounds texels, Color tint,
-                      const std::optional<Color>& recolour) {
-  const auto [x0, y0, x1, y1] = texels;
-  SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0));
-  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  cairo_surface_flush(s.get());
-  unsigned char* data = cairo_image_surface_get_data(s.get());
-  const int stride = cairo_image_surface_get_stride(s.get());
-  for (int y = y0; y < y1; ++y) {
-    auto* row =
-        reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y - y0) * stride);
-    for (int x = x0; x < x1; ++x) {
-      const Color32 p32 = tex.pixel(x, y);
-      const Color p = BoxStyle::tinted(
-          {p32.r / 255.0f, p32.g / 255.0f, p32.b / 255.0f, p32.a / 255.0f}, recolour);
-      float a = p.a * tint.a;
-      auto channel = [&](float v, float t) {
-        return static_cast<std::uint32_t>(std::lround(std::clamp(v * 255 * t * a, 0.0f, 255.0f)));
-      };
-      row[x - x0] = static_cast<std::uint32_t>(std::lround(a * 255)) << 24 |
-                    channel(p.r, tint.r) << 16 | channel(p.g, tint.g) << 8 | channel(p.b, tint.b);
-    }
-  }
-  cairo_surface_mark_dirty(s.get());
-  return s;
-}
-
-// A glyph's outline as drawn (document units), with its quad's corners and colours, and the
-// size of its distance field's texels there.
-struct TracedGlyph {
-  PathPtr path;
-  Vec2 k[4];
-  Color colors[4];
-  float per_texel = 0;
-};
 
 // Draws what the tree under a node draws, with the document's placing: a screen point p goes
 // to ((p.x - area.x) * scale, side - (p.y - area.y) * scale), y down.
@@ -244,7 +181,7 @@ class Sketch {
   // The picture stretched over r (local units, y up, so its first row goes at the top).
   void textured(Rect r, const Texture& tex, Rect uv, Color tint, float radius,
                 const std::optional<Color>& recolour) {
-    SurfacePtr image = picture_of(tex, texels_of(tex, uv), tint, recolour);
+    SurfacePtr image = CairoPicture::of(tex, texels_of(tex, uv), tint, recolour);
     if (!image) return;
     const int w = cairo_image_surface_get_width(image.get());
     const int h = cairo_image_surface_get_height(image.get());
@@ -270,7 +207,7 @@ class Sketch {
     std::vector<TracedGlyph> glyphs;
     for (const DrawnGlyph& g : label.drawn_glyphs())
       if (std::optional<TracedGlyph> t = traced(g, world)) glyphs.push_back(std::move(*t));
-    effects(label, glyphs, style, world);
+    VectorTextEffects(cr_, area_, scale_, width_, height_).draw(label, glyphs, style, world);
     for (const TracedGlyph& g : glyphs) {
       cairo_new_path(cr_);
       cairo_append_path(cr_, g.path.get());
@@ -304,126 +241,6 @@ class Sketch {
     cairo_new_path(cr_);
     if (!t.path || t.path->status != CAIRO_STATUS_SUCCESS) return std::nullopt;
     return t;
-  }
-
-  // The effects under the glyphs, each pass over the whole text in the picture's order: the
-  // shadow, the glow, the extrusion, the second outline. Hard edges of one opaque colour are
-  // shapes, the traced path grown by a round-joined stroke as wide as the picture's silhouette
-  // reaches. What fades (the glow, a shadow softened over more than a unit) has no shape, nor
-  // has a translucent effect, whose fill and stroke would overlap (the SVG surface leaks the
-  // groups that would join them): those passes, and any between them to keep the order, are
-  // the picture's own pixels at the document's scale.
-  void effects(const RichTextLabel& label, const std::vector<TracedGlyph>& glyphs,
-               const GlyphStyle& style, const Mat4& world) {
-    const TextEffects& fx = label.effects();
-    if (!fx.any() || glyphs.empty()) return;
-    const EffectEdges edges = EffectEdges::of(fx, style);
-    const float em = em_on_target(world, label.laid_out_size()) * scale_;
-    const float ramp = edges.shadow_ramp(fx.shadow);
-    const bool soft_shadow =
-        std::any_of(glyphs.begin(), glyphs.end(), [&](auto& g) { return ramp * g.per_texel > 1; });
-    const Vec2 shadow = document_offset(fx.shadow.angle, fx.shadow.distance, em);
-    const Vec2 extrusion = document_offset(fx.extrusion.angle, fx.extrusion.depth, em);
-    // By pass: on, and drawn as shapes.
-    const bool on[4] = {fx.shadow.on, fx.glow.on && edges.glow_reach(fx.glow) > 0, fx.extrusion.on,
-                        fx.outline2.on};
-    const bool shapes[4] = {!soft_shadow && fx.shadow.colour.a >= 1, false,
-                            fx.extrusion.colour.a >= 1, fx.outline2.colour.a >= 1};
-    int first = 4, last = -1;
-    for (int i = 0; i < 4; ++i)
-      if (on[i] && !shapes[i]) first = std::min(first, i), last = i;
-    auto pictured = [&](int i) { return on[i] && i >= first && i <= last; };
-    if (on[0] && !pictured(0))
-      for (const TracedGlyph& g : glyphs) grown(g, edges.outer, shadow, fx.shadow.colour);
-    if (first <= last) {
-      const EffectPasses passes{pictured(0), pictured(1), pictured(2), pictured(3)};
-      faded(label, passes,
-            reach_of(glyphs,
-                     {pictured(0) ? shadow : Vec2{0, 0}, pictured(2) ? extrusion : Vec2{0, 0}}));
-    }
-    if (on[2] && !pictured(2))
-      for (const TracedGlyph& g : glyphs) extrude(g, edges.outer, extrusion, fx.extrusion.colour);
-    if (on[3] && !pictured(3))
-      for (const TracedGlyph& g : glyphs) grown(g, edges.outer, {0, 0}, fx.outline2.colour);
-  }
-
-  // An effect's offset in document units (y down).
-  static Vec2 document_offset(float angle, float ems, float em) {
-    const Vec2 o = effect_offset(angle, ems, em);
-    return {o.x, -o.y};
-  }
-
-  // The glyph's silhouette grown by edge texels, moved by offset, in one opaque colour.
-  void grown(const TracedGlyph& g, float edge, Vec2 offset, Color colour) {
-    cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
-    silhouette(g, edge, offset);
-  }
-
-  // The extrusion's side face: the glyph's silhouette laid at steps along the sweep from its far
-  // end to the glyph, each shaded as the picture shades the sweep there, nearer steps over
-  // farther ones; of one opaque colour.
-  void extrude(const TracedGlyph& g, float edge, Vec2 offset, Color colour) {
-    const int steps = std::clamp(static_cast<int>(std::ceil(offset.length() / kExtrusionStep)), 1,
-                                 kMostExtrusionSteps);
-    for (int i = steps; i >= 0; --i) {
-      const float t = static_cast<float>(i) / static_cast<float>(steps);
-      const float shade = 1 - (1 - TextExtrusion::kEndShade) * t;
-      cairo_set_source_rgb(cr_, colour.r * shade, colour.g * shade, colour.b * shade);
-      silhouette(g, edge, offset * t);
-    }
-  }
-
-  // Fills the glyph's outline moved by offset and, edge texels outside it, strokes it in the
-  // current source.
-  void silhouette(const TracedGlyph& g, float edge, Vec2 offset) {
-    cairo_new_path(cr_);
-    cairo_save(cr_);
-    cairo_translate(cr_, offset.x, offset.y);
-    cairo_append_path(cr_, g.path.get());
-    cairo_restore(cr_);
-    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
-    if (!(edge * g.per_texel > 0)) return cairo_fill(cr_);
-    cairo_fill_preserve(cr_);
-    cairo_set_line_width(cr_, 2 * edge * g.per_texel);
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr_);
-  }
-
-  // The document units (whole ones, within the page) that the glyphs' quads cover where they
-  // stand and moved by each offset: all an effect can reach, since the fields end with the
-  // quads (a sweep's box is the box of its two ends).
-  PixelBounds reach_of(const std::vector<TracedGlyph>& glyphs, std::pair<Vec2, Vec2> moves) const {
-    float x0 = width_, y0 = height_, x1 = 0, y1 = 0;
-    for (const TracedGlyph& g : glyphs)
-      for (Vec2 p : g.k)
-        for (Vec2 q : {p, p + moves.first, p + moves.second}) {
-          x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
-          x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
-        }
-    auto whole = [](float v, float most) { return static_cast<int>(std::clamp(v, 0.0f, most)); };
-    return {whole(std::floor(x0) - 1, width_), whole(std::floor(y0) - 1, height_),
-            whole(std::ceil(x1) + 1, width_), whole(std::ceil(y1) + 1, height_)};
-  }
-
-  // The passes of the label's effects that fade, as the off-screen picture paints them at the
-  // document's scale over part of the page, embedded as a picture of what they cover there.
-  void faded(const RichTextLabel& label, const EffectPasses& passes, PixelBounds part) {
-    if (part.empty()) return;
-    Renderer picture;
-    picture.resize(part.x1 - part.x0, part.y1 - part.y0);
-    picture.set_keeps_alpha(true);
-    // The screen point at the part's bottom-left corner.
-    picture.set_view({area_.x + static_cast<float>(part.x0) / scale_,
-                      area_.y + (height_ - static_cast<float>(part.y1)) / scale_},
-                     scale_);
-    picture.clear();
-    label.paint_effects(picture, passes);
-    const PixelBounds box = covered(picture.target());
-    if (box.empty()) return;
-    SurfacePtr image = picture_of(picture.target(), box, {1, 1, 1, 1}, std::nullopt);
-    if (!image) return;
-    cairo_set_source_surface(cr_, image.get(), part.x0 + box.x0, part.y0 + box.y0);
-    cairo_paint(cr_);
   }
 
   // A contour given in the quad's texture coordinates (u right, v down), mapped as the
