@@ -24,6 +24,7 @@
 #include "app/shell/SettingsFlags.hpp"
 #include "app/shell/TerminalText.hpp"
 #include "platform/core/Cores.hpp"
+#include "platform/core/PlainText.hpp"
 #include "platform/core/Utf8.hpp"
 #include "platform/services/system/FileNames.hpp"
 #include "warp/ShapeController.hpp"
@@ -99,13 +100,6 @@ std::string spacings() {
   return range.str();
 }
 
-// "a, b, c".
-std::string listed(const std::vector<std::string>& names) {
-  std::string all;
-  for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
-  return all;
-}
-
 void define(CLI::App& cli, Parsed& p) {
   MakeOptions& o = p.options;
   cli.add_option("text,--text", o.text, "the logo's text (at most 30 characters)");
@@ -116,9 +110,9 @@ void define(CLI::App& cli, Parsed& p) {
       ->required();
   cli.add_option("--size", o.size, "the logo's sides in pixels (16 to 4096)")
       ->capture_default_str();
-  cli.add_option(
-      "--font", o.font,
-      "a font of the font row by name (" + listed(DisplayFonts::names()) + "), or a font file");
+  cli.add_option("--font", o.font,
+                 "a font of the font row by name (" + PlainText::listed(DisplayFonts::names()) +
+                     "), or a font file");
   cli.add_option("--preset", o.preset, "a layout by name (Blaze ... Royal)");
   auto* colour = cli.add_option("--colour,--color", o.colour, "one colour, #RRGGBB");
   cli.add_option("--gradient", o.gradient, "a gradient, TOP,BOTTOM (#RRGGBB,#RRGGBB)")
@@ -253,14 +247,10 @@ std::string design_from(const Parsed& p, LogoOrder& order) {
   order.save_design = o.save_design;
   if (!o.preset.empty()) {
     auto names = EditorControls::preset_names();
-    auto same = [&](const std::string& n) {
-      return std::equal(n.begin(), n.end(), o.preset.begin(), o.preset.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-      });
-    };
+    auto same = [&](const std::string& n) { return PlainText::same_ignoring_case(n, o.preset); };
     if (std::none_of(names.begin(), names.end(), same))
-      return "--preset: no layout named \"" + o.preset + "\"; the layouts are " + listed(names);
+      return "--preset: no layout named \"" + o.preset + "\"; the layouts are " +
+             PlainText::listed(names);
     order.preset = o.preset;
   }
   std::vector<std::string> hexes = o.gradient;

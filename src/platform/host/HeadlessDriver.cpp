@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
 
+#include "platform/core/PlainText.hpp"
 #include "platform/core/Utf8.hpp"
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -25,12 +25,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string shown(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
-
 // The checks of a step's fields, each keeping the first refusal in the words the driver has
 // always used; a value that is refused reads as its fallback.
 class Checks {
@@ -39,7 +33,8 @@ class Checks {
   double number(const ScriptStep::Given<double>& v, const std::string& what, double min,
                 double max) {
     if (v.fits && v.value >= min && v.value <= max) return v.value;
-    refuse(what + " must be a number from " + shown(min) + " to " + shown(max));
+    refuse(what + " must be a number from " + PlainText::number(min) + " to " +
+           PlainText::number(max));
     return min;
   }
   // A whole number from 0 to max.
@@ -240,7 +235,7 @@ HeadlessDriver::Refusal HeadlessDriver::wait_for(Engine& engine, const Path& pat
     return std::find(texts.begin(), texts.end(), *text) != texts.end();
   };
   if (frames_until(engine, ready)) return {};
-  const std::string waited = " after waiting " + shown(wait_seconds_) + " s";
+  const std::string waited = " after waiting " + PlainText::number(wait_seconds_) + " s";
   const Node* n = engine.find(where);
   if (!n) return "no node at path \"" + where + "\"" + waited;
   if (must_show && !n->live())
@@ -264,7 +259,8 @@ HeadlessDriver::Refusal HeadlessDriver::settle(Engine& engine) {
   std::string what;
   for (const auto& w : last_seen)
     what += (what.empty() ? "" : ", ") + w.what + ": " + std::to_string(w.count);
-  return "background work still under way after waiting " + shown(wait_seconds_) + " s: " + what;
+  return "background work still under way after waiting " + PlainText::number(wait_seconds_) +
+         " s: " + what;
 }
 
 void HeadlessDriver::play(Engine& engine, const std::vector<std::vector<InputEvent>>& frames) {
