@@ -17,6 +17,7 @@
 #include "platform/engine/ui/ScrollView.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/host/SceneDump.hpp"
+#include "platform/services/data/JsonReader.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 
 namespace brenvale {
@@ -77,30 +78,6 @@ class Checks {
   std::string refusal_;
 };
 
-// The deepest nesting of arrays and objects in JSON text, read without parsing it, so a
-// hostile script cannot exhaust the stack of anything that walks the parsed tree.
-int nesting_depth(std::string_view text) {
-  int depth = 0;
-  int deepest = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 // The nearest ancestor of n whose clipping hides the point p, or null when none does.
 Node* clipping_ancestor(Node& n, Vec2 p) {
   for (Node* a = n.parent(); a; a = a->parent())
@@ -155,7 +132,7 @@ HeadlessDriver::HeadlessDriver(const nlohmann::json& script, std::ostream& out, 
 }
 
 bool HeadlessDriver::parse(const std::string& text, nlohmann::json& script, std::string& error) {
-  if (nesting_depth(text) > kMaxNesting) {
+  if (JsonReader::nesting_depth(text) > kMaxNesting) {
     error = "the script is nested deeper than " + std::to_string(kMaxNesting) + " levels";
     return false;
   }
