@@ -2,6 +2,7 @@
 // field must be there and of its type, and the first that is not refuses the record in the
 // words the design file has always used ("no \"font\"", "\"bend\" is not a finite number").
 // Numbers are read as they are, one past a float's range as infinite, for the limits to refuse.
+// A field is written back in the form it is read in (json_of).
 #pragma once
 
 #include <array>
