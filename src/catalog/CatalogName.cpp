@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/core/Json.hpp"
+#include "platform/core/Utf8.hpp"
 
 namespace brenvale {
 
@@ -34,7 +35,7 @@ std::string CatalogName::quoted(std::string_view name) {
                          .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::string out;
   for (std::size_t i = 0; i < json.size(); ++i) {
-    std::size_t length = control_at(json, i);
+    std::size_t length = Utf8::control(json, i);
     if (length == 0) {
       out += json[i];
       continue;
@@ -60,17 +61,8 @@ bool CatalogName::leads_out(std::string_view name) {
 
 bool CatalogName::has_control_character(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i)
-    if (control_at(name, i) > 0) return true;
+    if (Utf8::control(name, i) > 0) return true;
   return false;
-}
-
-// C0 controls and DEL are one byte; the C1 controls U+0080 to U+009F are C2 80 to C2 9F.
-std::size_t CatalogName::control_at(std::string_view text, std::size_t i) {
-  auto byte = static_cast<unsigned char>(text[i]);
-  if (byte < 0x20 || byte == 0x7F) return 1;
-  if (byte != 0xC2 || i + 1 >= text.size()) return 0;
-  auto next = static_cast<unsigned char>(text[i + 1]);
-  return next >= 0x80 && next <= 0x9F ? 2 : 0;
 }
 
 }  // namespace brenvale

@@ -24,8 +24,6 @@ class CatalogName {
  private:
   static bool leads_out(std::string_view name);
   static bool has_control_character(std::string_view name);
-  // The length of the control character that starts at text[i], 0 when there is none.
-  static std::size_t control_at(std::string_view text, std::size_t i);
 };
 
 }  // namespace brenvale

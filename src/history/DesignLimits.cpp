@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "history/EffectsJson.hpp"
+#include "platform/core/PlainText.hpp"
 #include "platform/core/RegularFile.hpp"
 #include "platform/core/Utf8.hpp"
 #include "platform/engine/text/FontAsset.hpp"
@@ -13,12 +13,6 @@
 namespace brenvale {
 
 namespace {
-
-std::string shown(float v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
 
 // Collects the changes of one design, or of a part of it (S: the emblem's placement), whose
 // fields are named with prefix.
@@ -39,7 +33,10 @@ class Fitter {
   void number(float S::*member, const char* name, Range r) {
     keep_if(
         member, name, [&](float v) { return r.holds(v); },
-        [&](float v) { return shown(v) + " is outside " + shown(r.min) + " to " + shown(r.max); });
+        [&](float v) {
+          return PlainText::number(v) + " is outside " + PlainText::number(r.min) + " to " +
+                 PlainText::number(r.max);
+        });
   }
   void cut(std::string S::*member, const char* name, std::size_t characters) {
     std::u32string text = Utf8::decode(s_.*member);
@@ -99,8 +96,9 @@ void fit_emblem(const DesignLimits& limits, EmblemPlacement& e, const EmblemPlac
       &EmblemPlacement::offset, "offset",
       [&](Vec2 v) { return limits.emblem_offset.holds(v.x) && limits.emblem_offset.holds(v.y); },
       [&](Vec2 v) {
-        return "(" + shown(v.x) + ", " + shown(v.y) + ") is outside " +
-               shown(limits.emblem_offset.min) + " to " + shown(limits.emblem_offset.max);
+        return "(" + PlainText::number(v.x) + ", " + PlainText::number(v.y) + ") is outside " +
+               PlainText::number(limits.emblem_offset.min) + " to " +
+               PlainText::number(limits.emblem_offset.max);
       });
   f.number(&EmblemPlacement::scale, "scale", limits.emblem_scale);
   f.number(&EmblemPlacement::turn, "turn", limits.emblem_turn);
@@ -116,8 +114,8 @@ void DesignLimits::fit_shape(DesignState& s, const DesignState& first,
                              std::vector<std::string>& notes) const {
   TextShape& shape = s.shape;
   if (!spacing.holds(shape.spacing)) {
-    notes.push_back("\"shape\" spacing " + shown(shape.spacing) + " is outside " +
-                    shown(spacing.min) + " to " + shown(spacing.max) +
+    notes.push_back("\"shape\" spacing " + PlainText::number(shape.spacing) + " is outside " +
+                    PlainText::number(spacing.min) + " to " + PlainText::number(spacing.max) +
                     "; it takes the first design's value");
     shape.spacing = first.shape.spacing;
   }
@@ -152,16 +150,21 @@ std::vector<std::string> DesignLimits::fit(DesignState& s, const DesignState& fi
   f.keep_if(
       &DesignState::position, "position", [&](Vec2 p) { return positions.contains(p); },
       [](Vec2 p) {
-        return "(" + shown(p.x) + ", " + shown(p.y) + ") puts the text's centre outside the area";
+        return "(" + PlainText::number(p.x) + ", " + PlainText::number(p.y) +
+               ") puts the text's centre outside the area";
       });
   f.keep_if(&DesignState::rotation, "rotation", is_turn,
             [](Quaternion) { return std::string("is no turn (not of length 1)"); });
   f.keep_if(
       &DesignState::scale, "scale", [&](Vec3 v) { return components_fit(v, scale); },
-      [&](Vec3) { return "is outside " + shown(scale.min) + " to " + shown(scale.max); });
+      [&](Vec3) {
+        return "is outside " + PlainText::number(scale.min) + " to " + PlainText::number(scale.max);
+      });
   f.keep_if(
       &DesignState::wanted_scale, "wanted_scale", [&](Vec3 v) { return components_fit(v, pinch); },
-      [&](Vec3) { return "is outside " + shown(pinch.min) + " to " + shown(pinch.max); });
+      [&](Vec3) {
+        return "is outside " + PlainText::number(pinch.min) + " to " + PlainText::number(pinch.max);
+      });
   f.keep_if(
       &DesignState::effects, "effects",
       [](const TextEffects& e) { return EffectsJson::fault(e).empty(); },
@@ -189,8 +192,8 @@ void DesignLimits::fit_tagline(TaglineState& t, const TaglineState& first,
         return Range{-far, far}.holds(p.x) && Range{-far, far}.holds(p.y);
       },
       [far](Vec2 p) {
-        return "(" + shown(p.x) + ", " + shown(p.y) + ") is more than " + shown(far) +
-               " from the text";
+        return "(" + PlainText::number(p.x) + ", " + PlainText::number(p.y) + ") is more than " +
+               PlainText::number(far) + " from the text";
       });
   f.number(&TaglineState::size, "size", {TaglineState::kLeastSize, TaglineState::kMostSize});
   f.number(&TaglineState::bend, "bend", {-TaglineState::kMostBend, TaglineState::kMostBend});

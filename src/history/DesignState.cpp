@@ -18,6 +18,30 @@ auto compared(const DesignState& s) {
 
 using F = DesignFields;
 
+// The fields stored each under its key as need reads it, in the order a record is read: the one
+// list that writing and reading walk.
+template <class S, class Each>
+void stored_as_they_are(S& s, Each each) {
+  each("text", s.text);
+  each("typed", s.typed);
+  each("font", s.font);
+  each("preset", s.preset);
+  each("top_left", s.colours.top_left);
+  each("top_right", s.colours.top_right);
+  each("bottom_left", s.colours.bottom_left);
+  each("bottom_right", s.colours.bottom_right);
+  each("outline", s.outline);
+  each("outline_width", s.outline_width);
+  each("wrap", s.wrap);
+  each("bend", s.bend);
+  each("width", s.width);
+  each("height", s.height);
+  each("position", s.position);
+  each("rotation", s.rotation);
+  each("scale", s.scale);
+  each("wanted_scale", s.wanted_scale);
+}
+
 // A part stored under a key of its own, which designs stored before it lack; a refusal is
 // told after named.
 template <class Part>
@@ -35,50 +59,17 @@ bool DesignState::same_design(const DesignState& other) const {
 }
 
 nlohmann::json DesignState::to_json() const {
-  nlohmann::json j = {{"text", text},
-                      {"typed", typed},
-                      {"font", font},
-                      {"preset", preset},
-                      {"top_left", F::colour_json(colours.top_left)},
-                      {"top_right", F::colour_json(colours.top_right)},
-                      {"bottom_left", F::colour_json(colours.bottom_left)},
-                      {"bottom_right", F::colour_json(colours.bottom_right)},
-                      {"outline", F::colour_json(outline)},
-                      {"outline_width", outline_width},
-                      {"wrap", wrap},
-                      {"bend", bend},
-                      {"width", width},
-                      {"height", height},
-                      {"position", {position.x, position.y}},
-                      {"rotation", {rotation.x, rotation.y, rotation.z, rotation.w}},
-                      {"scale", {scale.x, scale.y, scale.z}},
-                      {"wanted_scale", {wanted_scale.x, wanted_scale.y, wanted_scale.z}},
-                      {"emblem", emblem.to_json()},
-                      {"tagline", tagline.to_json()},
-                      {"shape", shape.to_json()}};
+  nlohmann::json j;
+  stored_as_they_are(*this, [&j](const char* key, const auto& v) { j[key] = F::json_of(v); });
+  j["emblem"] = emblem.to_json();
+  j["tagline"] = tagline.to_json();
+  j["shape"] = shape.to_json();
   j["effects"] = EffectsJson::write(effects);
   return j;
 }
 
 void DesignState::read_json(JsonReader& r) {
-  F::need(r, "text", text);
-  F::need(r, "typed", typed);
-  F::need(r, "font", font);
-  F::need(r, "preset", preset);
-  F::need(r, "top_left", colours.top_left);
-  F::need(r, "top_right", colours.top_right);
-  F::need(r, "bottom_left", colours.bottom_left);
-  F::need(r, "bottom_right", colours.bottom_right);
-  F::need(r, "outline", outline);
-  F::need(r, "outline_width", outline_width);
-  F::need(r, "wrap", wrap);
-  F::need(r, "bend", bend);
-  F::need(r, "width", width);
-  F::need(r, "height", height);
-  F::need(r, "position", position);
-  F::need(r, "rotation", rotation);
-  F::need(r, "scale", scale);
-  F::need(r, "wanted_scale", wanted_scale);
+  stored_as_they_are(*this, [&r](const char* key, auto& v) { F::need(r, key, v); });
   part(r, "tagline", tagline, "\"tagline\": ", "not an object");
   part(r, "emblem", emblem, "", "\"emblem\" is not an object");
   EffectsJson::read(r, "effects", effects);

@@ -62,23 +62,21 @@ nlohmann::json EffectsJson::write(const TextEffects& e) {
   const TextGlow& g = e.glow;
   const TextOutline2& o = e.outline2;
   const TextExtrusion& x = e.extrusion;
-  return {{"shadow",
-           {{"on", sh.on},
-            {"colour", F::colour_json(sh.colour)},
-            {"angle", sh.angle},
-            {"distance", sh.distance},
-            {"softness", sh.softness}}},
-          {"glow",
-           {{"on", g.on},
-            {"colour", F::colour_json(g.colour)},
-            {"size", g.size},
-            {"strength", g.strength}}},
-          {"outline2", {{"on", o.on}, {"colour", F::colour_json(o.colour)}, {"width", o.width}}},
-          {"extrusion",
-           {{"on", x.on},
-            {"colour", F::colour_json(x.colour)},
-            {"depth", x.depth},
-            {"angle", x.angle}}}};
+  return {
+      {"shadow",
+       {{"on", sh.on},
+        {"colour", F::json_of(sh.colour)},
+        {"angle", sh.angle},
+        {"distance", sh.distance},
+        {"softness", sh.softness}}},
+      {"glow",
+       {{"on", g.on},
+        {"colour", F::json_of(g.colour)},
+        {"size", g.size},
+        {"strength", g.strength}}},
+      {"outline2", {{"on", o.on}, {"colour", F::json_of(o.colour)}, {"width", o.width}}},
+      {"extrusion",
+       {{"on", x.on}, {"colour", F::json_of(x.colour)}, {"depth", x.depth}, {"angle", x.angle}}}};
 }
 
 void EffectsJson::read(JsonReader& r, const char* key, TextEffects& out) {

@@ -11,6 +11,20 @@ namespace {
 
 using F = DesignFields;
 
+// Every field under its key, in the order a record is read: the one list that writing and
+// reading walk.
+template <class T, class Each>
+void stored(T& t, Each each) {
+  each("text", t.text);
+  each("typed", t.typed);
+  each("font", t.font);
+  each("colour", t.colour);
+  each("spacing", t.spacing);
+  each("position", t.position);
+  each("size", t.size);
+  each("bend", t.bend);
+}
+
 auto compared(const TaglineState& t) {
   return std::tie(t.text, t.font, t.colour, t.spacing, t.position, t.size, t.bend);
 }
@@ -22,21 +36,13 @@ bool TaglineState::same_design(const TaglineState& other) const {
 }
 
 nlohmann::json TaglineState::to_json() const {
-  return {{"text", text},       {"typed", typed},
-          {"font", font},       {"colour", F::colour_json(colour)},
-          {"spacing", spacing}, {"position", {position.x, position.y}},
-          {"size", size},       {"bend", bend}};
+  nlohmann::json j;
+  stored(*this, [&j](const char* key, const auto& v) { j[key] = F::json_of(v); });
+  return j;
 }
 
 void TaglineState::read_json(JsonReader& r) {
-  F::need(r, "text", text);
-  F::need(r, "typed", typed);
-  F::need(r, "font", font);
-  F::need(r, "colour", colour);
-  F::need(r, "spacing", spacing);
-  F::need(r, "position", position);
-  F::need(r, "size", size);
-  F::need(r, "bend", bend);
+  stored(*this, [&r](const char* key, auto& v) { F::need(r, key, v); });
 }
 
 }  // namespace brenvale

@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+
+#include "platform/core/PlainText.hpp"
 
 namespace brenvale {
 namespace fs = std::filesystem;
@@ -17,9 +18,7 @@ namespace {
 constexpr int kMaxLinks = 40;
 
 std::string content_type(const fs::path& file) {
-  std::string ext = file.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string ext = PlainText::lower(file.extension().string());
   if (ext == ".json") return "application/json";
   if (ext == ".png") return "image/png";
   if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";

@@ -1,9 +1,10 @@
 #include "server/ByteRange.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <optional>
+
+#include "platform/core/PlainText.hpp"
 
 namespace brenvale {
 namespace {
@@ -16,10 +17,7 @@ std::string_view trimmed(std::string_view text) {
 
 bool starts_with_bytes_unit(std::string_view text) {
   constexpr std::string_view unit = "bytes=";
-  if (text.size() < unit.size()) return false;
-  return std::equal(unit.begin(), unit.end(), text.begin(), [](char a, char b) {
-    return a == std::tolower(static_cast<unsigned char>(b));
-  });
+  return PlainText::same_ignoring_case(text.substr(0, unit.size()), unit);
 }
 
 // All digits, no sign, no overflow.

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/core/PlainText.hpp"
+
 namespace brenvale {
 namespace {
 
@@ -16,10 +18,7 @@ bool is_token(std::string_view text) {
 }
 
 std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
+  return PlainText::lower(std::string(text));
 }
 
 std::string_view trimmed(std::string_view text) {

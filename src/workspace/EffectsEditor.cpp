@@ -39,6 +39,22 @@ std::string shown(const char* name, float v) {
   return out;
 }
 
+// What pick gives of the effect of kind in e, each effect being of a type of its own.
+template <class Pick>
+decltype(auto) of_kind(TextEffects& e, EffectsEditor::Kind kind, Pick pick) {
+  switch (kind) {
+    case EffectsEditor::Kind::Glow:
+      return pick(e.glow);
+    case EffectsEditor::Kind::Outline2:
+      return pick(e.outline2);
+    case EffectsEditor::Kind::Extrusion:
+      return pick(e.extrusion);
+    case EffectsEditor::Kind::Shadow:
+      break;
+  }
+  return pick(e.shadow);
+}
+
 }  // namespace
 
 std::array<const char*, EffectsEditor::kMostNumbers> EffectsEditor::numbers(Kind kind) {
@@ -84,31 +100,11 @@ std::array<float*, EffectsEditor::kMostNumbers> EffectsEditor::fields(TextEffect
 }
 
 bool& EffectsEditor::on(TextEffects& e, Kind kind) {
-  switch (kind) {
-    case Kind::Glow:
-      return e.glow.on;
-    case Kind::Outline2:
-      return e.outline2.on;
-    case Kind::Extrusion:
-      return e.extrusion.on;
-    case Kind::Shadow:
-      break;
-  }
-  return e.shadow.on;
+  return of_kind(e, kind, [](auto& effect) -> bool& { return effect.on; });
 }
 
 Color& EffectsEditor::colour(TextEffects& e, Kind kind) {
-  switch (kind) {
-    case Kind::Glow:
-      return e.glow.colour;
-    case Kind::Outline2:
-      return e.outline2.colour;
-    case Kind::Extrusion:
-      return e.extrusion.colour;
-    case Kind::Shadow:
-      break;
-  }
-  return e.shadow.colour;
+  return of_kind(e, kind, [](auto& effect) -> Color& { return effect.colour; });
 }
 
 void EffectsEditor::on_start() {

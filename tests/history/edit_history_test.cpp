@@ -7,6 +7,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "app/shell/App.hpp"
 #include "history/TaglineState.hpp"
@@ -90,6 +93,22 @@ struct EditHistoryTest : ::testing::Test {
     return *node("Editor/Box/TextHolder/Text").get_component<RichTextLabel>();
   }
   std::filesystem::path file() { return dir / "data" / "design.json"; }
+
+  using Edit = std::pair<const char*, std::function<void()>>;  // its name, and the edit
+  // Makes each edit, a frame after it, expecting each to change the design in one step; the
+  // design before them and after each.
+  std::vector<DesignState> one_step_each(std::span<const Edit> edits) {
+    std::vector<DesignState> states{history().read()};
+    for (const auto& [name, edit] : edits) {
+      edit();
+      frames(1);
+      states.push_back(history().read());
+      EXPECT_FALSE(states.back().same_design(states[states.size() - 2]))
+          << name << " changed nothing";
+      EXPECT_EQ(history().history().undo_count(), states.size() - 1) << name << " is not one step";
+    }
+    return states;
+  }
 };
 
 // The window's wheel pinches in notches; a quick run of them is one edit.
@@ -112,7 +131,7 @@ TEST_F(EditHistoryTest, ARunOfWheelNotchesIsOneStep) {
 }
 
 TEST_F(EditHistoryTest, EveryKindOfEditIsOneStepThatUndoesAndRedoes) {
-  const std::pair<const char*, std::function<void()>> edits[] = {
+  const Edit edits[] = {
       {"text", [&] { type_text("dragon"); }},
       {"preset",
        [&] {
@@ -147,15 +166,7 @@ TEST_F(EditHistoryTest, EveryKindOfEditIsOneStepThatUndoesAndRedoes) {
       {"pinch", [&] { play(GestureScript::pinch(text_centre(), 0.7f, 30)); }},
       {"twist", [&] { play(GestureScript::twist(text_centre(), 25, 30)); }},
   };
-  std::vector<DesignState> states{history().read()};
-  for (const auto& [name, edit] : edits) {
-    edit();
-    frames(1);
-    states.push_back(history().read());
-    EXPECT_FALSE(states.back().same_design(states[states.size() - 2]))
-        << name << " changed nothing";
-    EXPECT_EQ(history().history().undo_count(), states.size() - 1) << name << " is not one step";
-  }
+  const std::vector<DesignState> states = one_step_each(edits);
   for (std::size_t i = states.size() - 1; i > 0; --i) {
     key("undo");
     EXPECT_TRUE(history().read().same_design(states[i - 1])) << "undo of " << edits[i - 1].first;
@@ -369,7 +380,7 @@ TEST_F(EditHistoryTest, EveryEffectEditIsOneStepThatUndoesRedoesAndComesBackInTh
   const std::string fx = "Editor/Styling/EffectsDrop/Effects/";
   to_styling();
   toggle("EffectsHeader");
-  const std::pair<const char*, std::function<void()>> edits[] = {
+  const Edit edits[] = {
       {"shadow on", [&] { tap(fx + "Shadow/On"); }},
       {"shadow distance", [&] { drag_slider(fx + "Shadow/Distance/Slider", 0.7f); }},
       {"glow on",
@@ -396,16 +407,8 @@ TEST_F(EditHistoryTest, EveryEffectEditIsOneStepThatUndoesRedoesAndComesBackInTh
          tap(fx + "Shadow/On");
        }},
   };
-  std::vector<DesignState> states{history().read()};
+  const std::vector<DesignState> states = one_step_each(edits);
   EXPECT_FALSE(states[0].effects.any());
-  for (const auto& [name, edit] : edits) {
-    edit();
-    frames(1);
-    states.push_back(history().read());
-    EXPECT_FALSE(states.back().same_design(states[states.size() - 2]))
-        << name << " changed nothing";
-    EXPECT_EQ(history().history().undo_count(), states.size() - 1) << name << " is not one step";
-  }
   const TextEffects last = label().effects();
   EXPECT_TRUE(last.glow.on && last.outline2.on && last.extrusion.on && !last.shadow.on);
   EXPECT_EQ(last.glow.colour, (Color{0.20f, 0.90f, 1.0f, 1}));
@@ -538,19 +541,13 @@ TEST_F(EditHistoryTest, TheShapeAndTheSpacingAreStepsThatUndoRedoAndComeBack) {
   to_styling();
   toggle("WarpHeader");
   const std::string warp = "Editor/Styling/WarpDrop/Warp/";
-  std::vector<DesignState> states{history().read()};
-  const std::function<void()> edits[] = {
-      [&] { tap(warp + "Circle"); },
-      [&] { drag_slider(warp + "Spacing/Slider", 0.6f); },
-      [&] { tap(warp + "Wave"); },
-      [&] { tap(warp + "DeformLabel"); },
+  const Edit edits[] = {
+      {"circle", [&] { tap(warp + "Circle"); }},
+      {"spacing", [&] { drag_slider(warp + "Spacing/Slider", 0.6f); }},
+      {"wave", [&] { tap(warp + "Wave"); }},
+      {"squeeze", [&] { tap(warp + "DeformLabel"); }},
   };
-  for (const auto& edit : edits) {
-    edit();
-    frames(1);
-    states.push_back(history().read());
-    EXPECT_EQ(history().history().undo_count(), states.size() - 1);
-  }
+  const std::vector<DesignState> states = one_step_each(edits);
   EXPECT_EQ(states[1].shape.warp, WarpShape::Circle);
   EXPECT_GT(states[2].shape.spacing, 0.3f);
   EXPECT_EQ(states[3].shape.warp, WarpShape::Wave);

@@ -6,50 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "catalog/AssetManager.hpp"
 #include "platform/services/data/JsonReader.hpp"
 #include "platform/services/net/HttpClient.hpp"
+#include "remote/Adsfetsher.hpp"
+#include "remote/NotificationManager.hpp"
 
 namespace brenvale::test_support {
 
-struct CatalogEntry {
-  static constexpr JsonKeys json_keys = JsonKeys::AnyCase;
-  std::string Name;
-  int Number = 0;
-  bool locked = false;
-  void read_json(JsonReader& r) {
-    r.field("Name", Name).field("Number", Number).field("locked", locked);
-  }
-};
-
+// The app's own records; the catalog as values, where the app shares its entries.
+using CatalogEntry = AssetManager::Asset;
 struct CatalogDocument {
   static constexpr JsonKeys json_keys = JsonKeys::AnyCase;
   std::vector<CatalogEntry> assets;
   void read_json(JsonReader& r) { r.field("assets", assets); }
 };
-
-struct PromotionEntry {
-  std::string imgurl;
-  std::string adsurl;
-  void read_json(JsonReader& r) { r.field("imgurl", imgurl).field("adsurl", adsurl); }
-};
-
-struct PromotionDocument {
-  std::vector<PromotionEntry> ads;
-  void read_json(JsonReader& r) { r.field("ads", ads); }
-};
-
-struct NotificationEntry {
-  std::string Title, Text, SmallIcon, LargeIcon, FireTime;
-  void read_json(JsonReader& r) {
-    r.field("Title", Title).field("Text", Text).field("SmallIcon", SmallIcon);
-    r.field("LargeIcon", LargeIcon).field("FireTime", FireTime);
-  }
-};
-
-struct NotificationDocument {
-  std::vector<NotificationEntry> NOTIFS;
-  void read_json(JsonReader& r) { r.field("NOTIFS", NOTIFS); }
-};
+using PromotionEntry = Adsfetsher::ads;
+using PromotionDocument = Adsfetsher::adscollection;
+using NotificationEntry = NotificationManager::NOTIF;
+using NotificationDocument = NotificationManager::NOTIFcollection;
 
 // The served folder of the sample content in the source tree.
 inline std::filesystem::path sample_server_dir() {

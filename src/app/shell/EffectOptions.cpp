@@ -3,9 +3,9 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
+#include "platform/core/PlainText.hpp"
 #include "workspace/HexColour.hpp"
 
 namespace brenvale {
@@ -25,17 +25,6 @@ constexpr Option kOptions[EffectsEditor::kKinds] = {
     {"--glow", "an outer glow (its size, 1 as far as the glyphs' distance fields reach)"},
     {"--outline2", "a second outline outside the first (its width as --outline-width's)"},
     {"--extrude", "a 3D extrusion, shaded darker toward its end (the depth in ems)"}};
-
-std::string shown(float v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
-
-std::string capitals(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::vector<std::string> split(const std::string& text) {
   std::vector<std::string> parts;
@@ -60,9 +49,9 @@ std::string usage(Kind kind) {
   const auto values = EffectsEditor::fields(defaults, kind);
   std::string form = "COLOUR", limits;
   for (std::size_t i = 0; i < count(kind); ++i) {
-    form += (i == 0 ? "[," : ",") + capitals(names[i]);
-    limits += "; " + capitals(names[i]) + " " + shown(ranges[i].min) + " to " +
-              shown(ranges[i].max) + " (" + shown(*values[i]) + ")";
+    form += (i == 0 ? "[," : ",") + PlainText::upper(names[i]);
+    limits += "; " + PlainText::upper(names[i]) + " " + PlainText::number(ranges[i].min) + " to " +
+              PlainText::number(ranges[i].max) + " (" + PlainText::number(*values[i]) + ")";
   }
   return form + "]: " + kOptions[static_cast<int>(kind)].what + "; COLOUR #RRGGBB" + limits;
 }

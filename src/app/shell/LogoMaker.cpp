@@ -1,7 +1,6 @@
 // Making one logo headless.
 #include "app/shell/LogoMaker.hpp"
 
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "gallery/DesignOpener.hpp"
 #include "history/DesignState.hpp"
 #include "platform/core/DebugLog.hpp"
+#include "platform/core/PlainText.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/system/FileNames.hpp"
@@ -49,11 +49,6 @@ bool run_until(Engine& engine, const std::function<bool()>& done, double real_se
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 }  // namespace
@@ -115,7 +110,7 @@ bool LogoMaker::needs_catalog(const LogoOrder& order) {
     return false;
   // A malformed name is refused by choose_emblem, with or without the catalog.
   const std::string category = order.emblem.substr(0, order.emblem.rfind(':'));
-  return lower(category) != lower(EditorControls::kBuiltinCategory);
+  return !PlainText::same_ignoring_case(category, EditorControls::kBuiltinCategory);
 }
 
 ScreenSize LogoMaker::screen_for(int size) {
@@ -257,7 +252,7 @@ std::string LogoMaker::choose_emblem(Engine& engine, EditorControls& controls,
 std::string LogoMaker::choose_catalog_emblem(Engine& engine, EditorControls& controls,
                                              const std::string& category, int number) const {
   std::string name = category;
-  if (lower(category) == lower(EditorControls::kBuiltinCategory)) {
+  if (PlainText::same_ignoring_case(category, EditorControls::kBuiltinCategory)) {
     name = EditorControls::kBuiltinCategory;
   } else {
     // The catalog's categories are known once its document has arrived.
@@ -268,7 +263,7 @@ std::string LogoMaker::choose_catalog_emblem(Engine& engine, EditorControls& con
     std::string known = EditorControls::kBuiltinCategory;
     bool found = false;
     for (const auto& entry : catalog->colec->assets) {
-      if (lower(entry->Name) == lower(category)) {
+      if (PlainText::same_ignoring_case(entry->Name, category)) {
         name = entry->Name;
         found = true;
       }

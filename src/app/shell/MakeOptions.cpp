@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -11,6 +10,7 @@
 #include "app/design/editor/EditorControls.hpp"
 #include "app/shell/LogoMaker.hpp"
 #include "app/shell/LogoOrder.hpp"
+#include "platform/core/PlainText.hpp"
 #include "platform/services/system/FileNames.hpp"
 #include "warp/ShapeController.hpp"
 #include "workspace/ColourEntry.hpp"
@@ -48,13 +48,6 @@ std::string spacings() {
   return range.str();
 }
 
-// "a, b, c".
-std::string listed(const std::vector<std::string>& names) {
-  std::string all;
-  for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
-  return all;
-}
-
 }  // namespace
 
 void MakeOptions::define(CLI::App& cli) {
@@ -67,9 +60,9 @@ void MakeOptions::define(CLI::App& cli) {
       ->required();
   cli.add_option("--size", o.size, "the logo's sides in pixels (16 to 4096)")
       ->capture_default_str();
-  cli.add_option(
-      "--font", o.font,
-      "a font of the font row by name (" + listed(DisplayFonts::names()) + "), or a font file");
+  cli.add_option("--font", o.font,
+                 "a font of the font row by name (" + PlainText::listed(DisplayFonts::names()) +
+                     "), or a font file");
   cli.add_option("--preset", o.preset, "a layout by name (Blaze ... Royal)");
   auto* one_colour = cli.add_option("--colour,--color", o.colour, "one colour, #RRGGBB");
   cli.add_option("--gradient", o.gradient, "a gradient, TOP,BOTTOM (#RRGGBB,#RRGGBB)")
@@ -200,14 +193,10 @@ std::string MakeOptions::apply(LogoOrder& order) const {
   order.save_design = o.save_design;
   if (!o.preset.empty()) {
     auto names = EditorControls::preset_names();
-    auto same = [&](const std::string& n) {
-      return std::equal(n.begin(), n.end(), o.preset.begin(), o.preset.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-      });
-    };
+    auto same = [&](const std::string& n) { return PlainText::same_ignoring_case(n, o.preset); };
     if (std::none_of(names.begin(), names.end(), same))
-      return "--preset: no layout named \"" + o.preset + "\"; the layouts are " + listed(names);
+      return "--preset: no layout named \"" + o.preset + "\"; the layouts are " +
+             PlainText::listed(names);
     order.preset = o.preset;
   }
   std::vector<std::string> hexes = o.gradient;

@@ -65,6 +65,15 @@ std::size_t Utf8::sequence(std::string_view text, std::size_t at) {
   return c < 0 ? 0 : static_cast<std::size_t>(i) - at;
 }
 
+std::size_t Utf8::control(std::string_view text, std::size_t at) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  auto i = static_cast<int32_t>(at);
+  UChar32 c = 0;
+  U8_NEXT(s, i, static_cast<int32_t>(text.size()), c);
+  const bool control = (c >= 0 && c < 0x20) || (c >= 0x7F && c <= 0x9F);
+  return control ? static_cast<std::size_t>(i) - at : 0;
+}
+
 std::size_t Utf8::count(std::string_view text) {
   std::size_t n = 0;
   walk(text, [&](UChar32, std::string_view) { ++n; });

@@ -20,6 +20,9 @@ class Utf8 {
   static bool is_valid(std::string_view text);
   // The bytes of the well-formed character at text[at] (at < text.size()); 0 when malformed.
   static std::size_t sequence(std::string_view text, std::size_t at);
+  // The bytes of the control character at text[at]: a C0 control, DEL or a C1 control (U+0080
+  // to U+009F, which some readers take for a line break); 0 when there is none.
+  static std::size_t control(std::string_view text, std::size_t at);
   // The characters of text, each malformed sequence counted as one.
   static std::size_t count(std::string_view text);
   // The length of the longest start of text, at most most bytes, that does not end inside a

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/core/PlainText.hpp"
 #include "platform/core/Utf8.hpp"
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/engine/scene/Engine.hpp"
@@ -16,6 +17,7 @@
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/host/SceneDump.hpp"
 #include "platform/host/StepChecks.hpp"
+#include "platform/services/data/JsonReader.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 
 namespace brenvale {
@@ -23,30 +25,6 @@ namespace brenvale {
 namespace {
 
 using nlohmann::json;
-
-// The deepest nesting of arrays and objects in JSON text, read without parsing it, so a
-// hostile script cannot exhaust the stack of anything that walks the parsed tree.
-int nesting_depth(std::string_view text) {
-  int depth = 0;
-  int deepest = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
 
 // The nearest ancestor of n whose clipping hides the point p, or null when none does.
 Node* clipping_ancestor(Node& n, Vec2 p) {
@@ -102,7 +80,7 @@ HeadlessDriver::HeadlessDriver(const nlohmann::json& script, std::ostream& out, 
 }
 
 bool HeadlessDriver::parse(const std::string& text, nlohmann::json& script, std::string& error) {
-  if (nesting_depth(text) > kMaxNesting) {
+  if (JsonReader::nesting_depth(text) > kMaxNesting) {
     error = "the script is nested deeper than " + std::to_string(kMaxNesting) + " levels";
     return false;
   }
@@ -182,7 +160,7 @@ HeadlessDriver::Refusal HeadlessDriver::wait_for(Engine& engine, const Path& pat
     return std::find(texts.begin(), texts.end(), *text) != texts.end();
   };
   if (frames_until(engine, ready)) return {};
-  const std::string waited = " after waiting " + StepChecks::shown(wait_seconds_) + " s";
+  const std::string waited = " after waiting " + PlainText::number(wait_seconds_) + " s";
   const Node* n = engine.find(where);
   if (!n) return "no node at path \"" + where + "\"" + waited;
   if (must_show && !n->live())
@@ -206,7 +184,7 @@ HeadlessDriver::Refusal HeadlessDriver::settle(Engine& engine) {
   std::string what;
   for (const auto& w : last_seen)
     what += (what.empty() ? "" : ", ") + w.what + ": " + std::to_string(w.count);
-  return "background work still under way after waiting " + StepChecks::shown(wait_seconds_) +
+  return "background work still under way after waiting " + PlainText::number(wait_seconds_) +
          " s: " + what;
 }
 

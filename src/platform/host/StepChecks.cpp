@@ -1,9 +1,9 @@
 // Checks of a driver step's fields.
 #include "platform/host/StepChecks.hpp"
 
-#include <sstream>
 #include <utility>
 
+#include "platform/core/PlainText.hpp"
 #include "platform/engine/gesture/GestureScript.hpp"
 #include "platform/host/HeadlessDriver.hpp"
 
@@ -12,7 +12,8 @@ namespace brenvale {
 double StepChecks::number(const ScriptStep::Given<double>& v, const std::string& what, double min,
                           double max) {
   if (v.fits && v.value >= min && v.value <= max) return v.value;
-  refuse(what + " must be a number from " + shown(min) + " to " + shown(max));
+  refuse(what + " must be a number from " + PlainText::number(min) + " to " +
+         PlainText::number(max));
   return min;
 }
 
@@ -52,12 +53,6 @@ const std::string& StepChecks::file_name(const ScriptStep::Given<std::string>& v
 
 void StepChecks::refuse(std::string why) {
   if (refusal_.empty()) refusal_ = std::move(why);
-}
-
-std::string StepChecks::shown(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
 }
 
 }  // namespace brenvale

@@ -28,9 +28,6 @@ class StepChecks {
   // The first refusal; empty while every check has passed.
   const std::string& refusal() const { return refusal_; }
 
-  // A number as the driver's messages show it.
-  static std::string shown(double value);
-
  private:
   std::string refusal_;
 };

@@ -9,13 +9,18 @@
 namespace brenvale {
 namespace {
 
+// A batch of two: the first row (text) made into file, the second failed with fault.
+void two_rows(BatchProgress& progress, const char* text, const char* file, const char* fault) {
+  progress.start(1, text);
+  progress.made(file);
+  progress.failed(2, fault);
+  progress.finish();
+}
+
 TEST(BatchProgress, ATerminalGetsOneBarRedrawnAndOtherwisePlainLines) {
   std::ostringstream out, err;
   BatchProgress bar(out, err, true, 2);
-  bar.start(1, "WOLVES");
-  bar.made("logos/WOLVES.png");
-  bar.failed(2, "the text is empty");
-  bar.finish();
+  two_rows(bar, "WOLVES", "logos/WOLVES.png", "the text is empty");
   EXPECT_THAT(out.str(),
               ::testing::HasSubstr("\r\x1b[2K[" + std::string(30, ' ') + "] 0/2 WOLVES"));
   EXPECT_THAT(out.str(), ::testing::HasSubstr("[" + std::string(15, '#') + std::string(15, ' ') +
@@ -25,10 +30,7 @@ TEST(BatchProgress, ATerminalGetsOneBarRedrawnAndOtherwisePlainLines) {
 
   std::ostringstream plain, plain_err;
   BatchProgress lines(plain, plain_err, false, 2);
-  lines.start(1, "WOLVES");
-  lines.made("logos/WOLVES.png");
-  lines.failed(2, "the text is empty");
-  lines.finish();
+  two_rows(lines, "WOLVES", "logos/WOLVES.png", "the text is empty");
   EXPECT_EQ(plain.str(), "1/2 made logos/WOLVES.png\n1 of 2 logos made, 1 row(s) failed\n");
   EXPECT_EQ(plain.str().find('\r'), std::string::npos);
 }
@@ -36,10 +38,8 @@ TEST(BatchProgress, ATerminalGetsOneBarRedrawnAndOtherwisePlainLines) {
 TEST(BatchProgress, WhatARowHoldsIsPrintedEscaped) {
   std::ostringstream out, err;
   BatchProgress bar(out, err, true, 2);
-  bar.start(1, "OWLS\x1b]0;owned\x07");
-  bar.made("logos/a\nb.png");
-  bar.failed(2, "the file name \"x\x1b[2J.png\" holds a control character");
-  bar.finish();
+  two_rows(bar, "OWLS\x1b]0;owned\x07", "logos/a\nb.png",
+           "the file name \"x\x1b[2J.png\" holds a control character");
   EXPECT_THAT(out.str(), ::testing::HasSubstr("OWLS\\x1b]0;owned\\x07"));
   EXPECT_THAT(out.str(), ::testing::HasSubstr("logos/a\\nb.png"));
   EXPECT_EQ(err.str(), "line 2: the file name \"x\\x1b[2J.png\" holds a control character\n");

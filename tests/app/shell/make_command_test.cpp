@@ -99,6 +99,26 @@ class MakeCommandTest : public ::testing::Test {
   }
   static std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
+  // A window's script: first (on the first page), the styling page with the drop-down under
+  // header open, steps there, and SAVE on the finish page.
+  static nlohmann::json styled_and_saved(const std::string& header,
+                                         const std::vector<nlohmann::json>& steps,
+                                         const std::vector<nlohmann::json>& first = {}) {
+    nlohmann::json script = nlohmann::json::array();
+    script.push_back({{"frames", 2}});
+    for (const nlohmann::json& step : first) script.push_back(step);
+    script.push_back({{"tap", "Editor/TopBar/Next"}});
+    script.push_back({{"seconds", 0.6}});
+    script.push_back({{"tap", "Editor/Styling/" + header}});
+    script.push_back({{"seconds", 0.3}});
+    for (const nlohmann::json& step : steps) script.push_back(step);
+    script.push_back({{"tap", "Editor/TopBar/Next"}});
+    script.push_back({{"seconds", 1}});
+    script.push_back({{"tap", "Editor/Finish/Save"}});
+    script.push_back({{"seconds", 2}});
+    return script;
+  }
+
   // Saves in the window through script (which ends on SAVE), makes "Legend" with options at
   // the same size, and expects make's picture to be the window's and not the plain logo's.
   void expect_made_as_in_window(const nlohmann::json& script, const std::string& options,
@@ -210,24 +230,18 @@ TEST_F(MakeCommandTest, TheShapeAndSpacingOptionsGiveTheWindowsCircleAndWave) {
     const fs::path album = dir_ / "pictures" / "A Brenvale";
     fs::remove_all(album);
     fs::remove_all(dir_ / "data");  // each window starts from the first design
-    Outcome window = drive(nlohmann::json::array({
-                               {{"frames", 2}},
-                               {{"tap", "Editor/TextPanel/Apply"}},  // "legend", as make sets it
-                               {{"tap", "Editor/TopBar/Next"}},
-                               {{"seconds", 0.6}},
-                               {{"tap", "Editor/Styling/WarpHeader"}},
-                               {{"seconds", 0.3}},
-                               {{"tap", warp + button}},
-                               {{"slide", warp + "Bend/Slider"}, {"value", -27.5}},
-                               {{"slide", warp + "Spacing/Slider"}, {"value", 0.375}},
-                               {{"dump", warp + "Bend/Slider"}},
-                               {{"dump", warp + "Spacing/Slider"}},
-                               {{"tap", "Editor/TopBar/Next"}},
-                               {{"seconds", 1}},
-                               {{"tap", "Editor/Finish/Save"}},
-                               {{"seconds", 2}},
-                           }),
-                           kSide);
+    Outcome window =
+        drive(styled_and_saved("WarpHeader",
+                               {
+                                   {{"tap", warp + button}},
+                                   {{"slide", warp + "Bend/Slider"}, {"value", -27.5}},
+                                   {{"slide", warp + "Spacing/Slider"}, {"value", 0.375}},
+                                   {{"dump", warp + "Bend/Slider"}},
+                                   {{"dump", warp + "Spacing/Slider"}},
+                               },
+                               // "legend", as make sets it
+                               {nlohmann::json{{"tap", "Editor/TextPanel/Apply"}}}),
+              kSide);
     ASSERT_EQ(window.code, 0) << window.err;
     ASSERT_TRUE(fs::exists(album / "Logo.jpg")) << window.out << window.err;
     std::istringstream lines(window.out);
@@ -415,63 +429,48 @@ TEST_F(MakeCommandTest, EmblemOptionsOutOfRangeAreRefusedWithExitCodeTwo) {
 
 TEST_F(MakeCommandTest, TheOutlineOptionsGiveTheOutlineOfTheColourCard) {
   const std::string custom = "Editor/Styling/ColourDrop/Colours/Custom/";
-  expect_made_as_in_window(nlohmann::json::array({
-                               {{"frames", 2}},
-                               {{"tap", "Editor/TopBar/Next"}},
-                               {{"seconds", 0.6}},
-                               {{"tap", "Editor/Styling/ColourHeader"}},
-                               {{"seconds", 0.3}},
-                               {{"tap", "Editor/Styling/ColourDrop/Colours/CustomButton"}},
-                               {{"frames", 1}},
-                               {{"tap", custom + "Outline"}},
-                               {{"tap", custom + "Hex"}},
-                               {{"type", "#0f0"}},
-                               {{"key", "enter"}},
-                               {{"slide", custom + "Width"}, {"value", 0.5}},
-                               {{"frames", 2}},
-                               {{"tap", "Editor/TopBar/Next"}},
-                               {{"seconds", 1}},
-                               {{"tap", "Editor/Finish/Save"}},
-                               {{"seconds", 2}},
-                           }),
-                           "--outline '#0F0' --outline-width 0.5", "the outline");
+  expect_made_as_in_window(
+      styled_and_saved("ColourHeader",
+                       {
+                           {{"tap", "Editor/Styling/ColourDrop/Colours/CustomButton"}},
+                           {{"frames", 1}},
+                           {{"tap", custom + "Outline"}},
+                           {{"tap", custom + "Hex"}},
+                           {{"type", "#0f0"}},
+                           {{"key", "enter"}},
+                           {{"slide", custom + "Width"}, {"value", 0.5}},
+                           {{"frames", 2}},
+                       }),
+      "--outline '#0F0' --outline-width 0.5", "the outline");
 }
 
 // The effect options work the EFFECTS drop-down as a finger would: the same picture as the
 // window's, and none like the logo without them.
 TEST_F(MakeCommandTest, TheEffectOptionsGiveTheEffectsOfTheEffectsDropDown) {
   const std::string fx = "Editor/Styling/EffectsDrop/Effects/";
-  nlohmann::json script = nlohmann::json::array({
-      {{"frames", 2}},
-      {{"tap", "Editor/TopBar/Next"}},
-      {{"seconds", 0.6}},
-      {{"tap", "Editor/Styling/EffectsHeader"}},
-      {{"seconds", 0.3}},
-      {{"tap", fx + "Shadow/On"}},
-      {{"slide", fx + "Shadow/Angle/Slider"}, {"value", 200}},
-      {{"tap", fx + "Tabs/Glow"}},
-      {{"tap", fx + "Glow/On"}},
-      {{"tap", fx + "Hex"}},
-      {{"type", "#33E6FF"}},
-      {{"key", "enter"}},
-      {{"tap", fx + "Tabs/Outline2"}},
-      {{"tap", fx + "Outline2/On"}},
-      {{"tap", fx + "Hex"}},
-      {{"type", "#101010"}},
-      {{"tap", fx + "Set"}},
-      {{"tap", fx + "Tabs/Extrusion"}},
-      {{"tap", fx + "Extrusion/On"}},
-      {{"tap", fx + "Hex"}},
-      {{"key", "select_all"}},
-      {{"type", "#8C141A"}},
-      {{"tap", fx + "Set"}},
-      {{"slide", fx + "Extrusion/Depth/Slider"}, {"value", 0.2}},
-      {{"frames", 2}},
-      {{"tap", "Editor/TopBar/Next"}},
-      {{"seconds", 1}},
-      {{"tap", "Editor/Finish/Save"}},
-      {{"seconds", 2}},
-  });
+  nlohmann::json script = styled_and_saved(
+      "EffectsHeader", {
+                           {{"tap", fx + "Shadow/On"}},
+                           {{"slide", fx + "Shadow/Angle/Slider"}, {"value", 200}},
+                           {{"tap", fx + "Tabs/Glow"}},
+                           {{"tap", fx + "Glow/On"}},
+                           {{"tap", fx + "Hex"}},
+                           {{"type", "#33E6FF"}},
+                           {{"key", "enter"}},
+                           {{"tap", fx + "Tabs/Outline2"}},
+                           {{"tap", fx + "Outline2/On"}},
+                           {{"tap", fx + "Hex"}},
+                           {{"type", "#101010"}},
+                           {{"tap", fx + "Set"}},
+                           {{"tap", fx + "Tabs/Extrusion"}},
+                           {{"tap", fx + "Extrusion/On"}},
+                           {{"tap", fx + "Hex"}},
+                           {{"key", "select_all"}},
+                           {{"type", "#8C141A"}},
+                           {{"tap", fx + "Set"}},
+                           {{"slide", fx + "Extrusion/Depth/Slider"}, {"value", 0.2}},
+                           {{"frames", 2}},
+                       });
   expect_made_as_in_window(script,
                            "--shadow '#000000,200' --glow '#33E6FF' --outline2 '#101010' "
                            "--extrude '#8C141A,0.2'",
@@ -539,24 +538,16 @@ TEST_F(MakeCommandTest, AnEffectValueOutsideItsRangeIsRefusedNamingTheOptionAndT
 
 TEST_F(MakeCommandTest, TheTaglineOptionsGiveTheWindowsTagline) {
   const std::string row = "Editor/Styling/LayoutDrop/Tagline/";
-  expect_made_as_in_window(nlohmann::json::array({
-                               {{"frames", 2}},
-                               {{"tap", "Editor/TopBar/Next"}},
-                               {{"seconds", 0.6}},
-                               {{"tap", "Editor/Styling/LayoutHeader"}},
-                               {{"seconds", 0.3}},
-                               {{"tap", row + "Entry"}},
-                               {{"type", "esports"}},
-                               {{"key", "enter"}},
-                               {{"tap", row + "Font"}},
-                               {{"tap", row + "Font"}},
-                               {{"tap", "Editor/Styling/LayoutHeader"}},
-                               {{"seconds", 0.3}},
-                               {{"tap", "Editor/TopBar/Next"}},
-                               {{"seconds", 1}},
-                               {{"tap", "Editor/Finish/Save"}},
-                               {{"seconds", 2}},
-                           }),
+  expect_made_as_in_window(styled_and_saved("LayoutHeader",
+                                            {
+                                                {{"tap", row + "Entry"}},
+                                                {{"type", "esports"}},
+                                                {{"key", "enter"}},
+                                                {{"tap", row + "Font"}},
+                                                {{"tap", row + "Font"}},
+                                                {{"tap", "Editor/Styling/LayoutHeader"}},
+                                                {{"seconds", 0.3}},
+                                            }),
                            "--tagline esports --tagline-font 'league spartan'", "the tag line");
   Outcome gold = make("Legend --tagline esports --tagline-colour '#FFD700' --size 600 -o " +
                       quoted(dir_ / "gold.png"));

@@ -57,9 +57,13 @@ TEST(DebugLog, KeepsOnlyTheRecentLinesAndCountsThoseGone) {
   EXPECT_TRUE(log.lines_since(total).empty());
 }
 
-TEST(DebugLog, TheFileGetsARepeatedLineOnceAndThenItsCount) {
+// A log file of its own, in a folder the test removes.
+struct DebugLogFile : ::testing::Test {
   TempDir dir;
   const std::string path = dir.file("brenvale.log");
+};
+
+TEST_F(DebugLogFile, TheFileGetsARepeatedLineOnceAndThenItsCount) {
   {
     DebugLog log;
     ASSERT_TRUE(log.open_file(path));
@@ -82,9 +86,7 @@ TEST(DebugLog, TheFileGetsARepeatedLineOnceAndThenItsCount) {
             "… again 2 times\n");
 }
 
-TEST(DebugLog, AnErrorAndAPlainLineOfTheSameTextAreNotOneRun) {
-  TempDir dir;
-  const std::string path = dir.file("brenvale.log");
+TEST_F(DebugLogFile, AnErrorAndAPlainLineOfTheSameTextAreNotOneRun) {
   {
     DebugLog log;
     ASSERT_TRUE(log.open_file(path));
@@ -97,9 +99,7 @@ TEST(DebugLog, AnErrorAndAPlainLineOfTheSameTextAreNotOneRun) {
 
 // A downloaded document's bytes reach log lines (a parse error quotes what it read): every
 // reader gets them as valid UTF-8.
-TEST(DebugLog, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
-  TempDir dir;
-  const std::string path = dir.file("brenvale.log");
+TEST_F(DebugLogFile, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
   {
     DebugLog log;
     ASSERT_TRUE(log.open_file(path));

@@ -47,6 +47,16 @@ TEST(Utf8, ACutEndsBetweenCharacters) {
   EXPECT_EQ(Utf8::count("a\xFF"), 2u);
 }
 
+TEST(Utf8, AControlCharacterIsOneOfC0DelOrC1WithItsBytes) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"\n", 1},           {"\x1B[", 1},    {"\x7F", 1},     {"\xC2\x80", 2},    {"\xC2\x85", 2},
+      {"\xC2\x9F", 2},     {"\xC2\xA0", 0}, {"\xC2", 0},     {"\x85", 0},        {" ", 0},
+      {"\xE2\x80\xA8", 0}, {"a", 0},        {"\xC1\x85", 0}, {"\xE0\x82\x85", 0}};
+  for (const auto& [text, bytes] : cases) EXPECT_EQ(Utf8::control(text, 0), bytes) << text;
+  EXPECT_EQ(Utf8::control("a\xC2\x85", 1), 2u);
+  EXPECT_EQ(Utf8::control("a\xC2\x85", 2), 0u);  // inside a character
+}
+
 TEST(Utf8, DecodesAndEncodesCodePoints) {
   EXPECT_EQ(Utf8::decode("a\xFF\xD0\x96"), (std::u32string{U'a', U'\uFFFD', U'Ж'}));
   EXPECT_EQ(Utf8::encode(U'龍'), "龍");

@@ -2,9 +2,9 @@
 #include "app/design/editor/ColourPicker.hpp"
 
 #include "app/design/Widgets.hpp"
-#include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/EntryField.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
@@ -23,9 +23,6 @@ namespace {
 constexpr Vec2 kCardAt{0, 50};
 constexpr Vec2 kCardSize{440, 148};
 constexpr float kColumnX = 88;  // centre of the column right of the picker
-constexpr Color kFieldTop{0.06f, 0.06f, 0.11f, 1};
-constexpr Color kFieldBottom{0.09f, 0.09f, 0.15f, 1};
-constexpr Color kQuietBorder{1, 1, 1, 0.15f};
 constexpr Color kRefused{1, 0.45f, 0.4f, 1};
 // Room to see a code typed too long, and to be told so.
 constexpr std::size_t kLongestCode = 16;
@@ -91,20 +88,7 @@ Node& ColourPicker::swatch(Node& card) {
 Node& ColourPicker::hex_field(Node& card, Vec2 at) {
   Node& entry = card.create_child("Hex");
   entry.rect().place({0.5f, 0.5f}, at, {132, 34});
-  auto& face = Widgets::panel(entry, kFieldTop, kFieldBottom, 12);
-  face.set_border(2, kQuietBorder);
-  entry.add_component<ClipArea>();  // a long code scrolls inside the field
-  auto& field = entry.add_component<TextField>();
-  field.character_limit = kLongestCode;
-  TextView& text = Widgets::text(entry, "Text", "", 17, {0, 0}, {0, 0});
-  text.node().rect().stretch(12, 2, 12, 2);
-  text.set_align(TextAlign::Left);
-  TextView& placeholder = Widgets::text(entry, "Placeholder", "#RRGGBB", 16, {0, 0}, {0, 0});
-  placeholder.node().rect().stretch(12, 2, 12, 2);
-  placeholder.set_align(TextAlign::Left);
-  placeholder.set_color({1, 1, 1, 0.35f});
-  field.set_text_view(&text);
-  field.set_placeholder(&placeholder.node());
+  EntryField::build(entry, kLongestCode, "#RRGGBB", {});
   Node& set = Widgets::button(card, "Set", "SET", {at.x + 94, at.y}, {52, 34});
   set.child(0)->get_component<TextView>()->set_font_size(13);
   return entry;

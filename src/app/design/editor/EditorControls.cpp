@@ -2,12 +2,12 @@
 #include "app/design/editor/EditorControls.hpp"
 
 #include <cassert>
-#include <cctype>
 
 #include "app/design/editor/DisplayFonts.hpp"
 #include "app/design/editor/FontRow.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
 #include "catalog/AssetManager.hpp"
+#include "platform/core/PlainText.hpp"
 #include "platform/core/Utf8.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
@@ -37,15 +37,8 @@ constexpr const char* kTagline = "Editor/Styling/LayoutDrop/Tagline";
 // The emblem buttons' listeners: the picture into the logo, then the panel down.
 constexpr std::size_t kEmblemActions = 2;
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string listed(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-  return out.empty() ? "none" : out;
+  return names.empty() ? "none" : PlainText::listed(names);
 }
 
 std::string shown(float v) {
@@ -99,7 +92,7 @@ std::vector<std::string> EditorControls::font_names() const {
 }
 
 std::string EditorControls::choose_font_named(const std::string& name) {
-  const std::string wanted = lower(name);
+  const std::string wanted = PlainText::lower(name);
   auto named = [&](const std::string& have) {
     return have == wanted || have.starts_with(wanted + " ");
   };
@@ -107,7 +100,8 @@ std::string EditorControls::choose_font_named(const std::string& name) {
   for (Node* swatch : FontRow::swatches(find(kFonts))) {
     auto* f = swatch->get_component<fontselector>();
     if (chosen || !f || !f->font) continue;
-    if (named(lower(DisplayFonts::name_of(*f->font))) || named(lower(f->font->name())))
+    if (named(PlainText::lower(DisplayFonts::name_of(*f->font))) ||
+        named(PlainText::lower(f->font->name())))
       chosen = swatch;
   }
   if (!chosen) return "no font named \"" + name + "\"; the fonts are " + listed(font_names());
@@ -124,7 +118,7 @@ std::vector<std::string> EditorControls::preset_names() {
 std::string EditorControls::apply_preset(const std::string& name) {
   const auto& all = PresetDesigns::all();
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (lower(all[i].name) != lower(name)) continue;
+    if (!PlainText::same_ignoring_case(all[i].name, name)) continue;
     const std::string page = std::to_string(i / PresetDesigns::kPerPage + 1);
     tap(find(std::string(kPresets) + "/Page" + page));
     tap(find(std::string(kPresets) + "/Scroll/Pack" + page + "/" + all[i].name));
@@ -172,7 +166,7 @@ void EditorControls::set_warp_shape(WarpShape shape) {
 }
 
 std::string EditorControls::slide(const char* row, float value) {
-  return set_slider(find(std::string(kWarp) + "/" + row + "/Slider"), lower(row), value);
+  return set_slider(find(std::string(kWarp) + "/" + row + "/Slider"), PlainText::lower(row), value);
 }
 
 std::string EditorControls::set_slider(Node& node, const std::string& what, float value) {
@@ -316,11 +310,11 @@ std::string EditorControls::set_tagline(const std::string& text) {
 std::string EditorControls::choose_tagline_font_named(const std::string& name) {
   Node& button = find(std::string(kTagline) + "/Font");
   auto* shown_name = button.child(0)->get_component<TextView>();
-  const std::string wanted = lower(name);
+  const std::string wanted = PlainText::lower(name);
   std::vector<std::string> seen;
   // One round of the button's fonts, the logo's own among them.
   for (std::size_t i = 0; i <= FontRow::kMostFonts + 1; ++i) {
-    const std::string have = lower(shown_name->text());
+    const std::string have = PlainText::lower(shown_name->text());
     if (have == wanted || have.starts_with(wanted + " ")) return {};
     if (!seen.empty() && shown_name->text() == seen.front()) break;
     seen.push_back(shown_name->text());

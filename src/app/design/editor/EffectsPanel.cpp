@@ -9,6 +9,7 @@
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
 #include "app/design/editor/WarpPanel.hpp"
+#include "platform/core/PlainText.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/Button.hpp"
 #include "platform/engine/ui/ImageView.hpp"
@@ -34,12 +35,6 @@ constexpr float kSwitchY = 58;
 constexpr float kSwatchesY = 16;
 constexpr float kFirstRowY = -30;
 constexpr float kRowStep = 42;
-
-std::string title_of(const char* number) {
-  std::string t = number;
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
 
 // A button lit by a ring while it is the chosen one (or, for a switch, while it is on).
 Node& ringed_button(Node& parent, const char* name, const char* label, Vec2 at, Vec2 size) {
@@ -98,10 +93,8 @@ Node& EffectsPanel::build_page(Node& effects, int kind) {
   const auto names = EffectsEditor::numbers(static_cast<Kind>(kind));
   const auto ranges = EffectsEditor::ranges(static_cast<Kind>(kind));
   for (std::size_t i = 0; i < names.size() && names[i]; ++i) {
-    const std::string row = title_of(names[i]);
-    std::string name = row;
-    for (std::size_t c = 1; c < name.size(); ++c)
-      name[c] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[c])));
+    const std::string row = PlainText::upper(names[i]);
+    const std::string name = row.substr(0, 1) + PlainText::lower(row.substr(1));
     WarpPanel::build_row(page, name.c_str(), row.c_str(), kFirstRowY - kRowStep * i, ranges[i].min,
                          ranges[i].max, "");
   }

@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "app/design/Widgets.hpp"
-#include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/EntryField.hpp"
 #include "export/LogoExport.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/Button.hpp"
@@ -67,20 +67,11 @@ void SizesPanel::build_entry(Node& row) {
   row.find("Label")->set_active(false);
   Node& entry = row.create_child("Entry");
   entry.rect().place({0.5f, 0.5f}, {-70, 0}, {240, 40});
-  Widgets::panel(entry, EditorStyle::kBackgroundTop, EditorStyle::kBackgroundBottom, 12)
-      .set_border(2, {1, 1, 1, 0.15f});
-  entry.add_component<ClipArea>();
-  auto& field = entry.add_component<TextField>();
-  field.character_limit = 7;
-  TextView& text = Widgets::text(entry, "Text", "", 16, {0, 0}, {0, 0});
-  text.node().rect().stretch(12, 2, 12, 2);
-  text.set_align(TextAlign::Left);
-  TextView& hint = Widgets::text(entry, "Placeholder", "SIZE: 16 TO 8192", 14, {0, 0}, {0, 0});
-  hint.node().rect().stretch(12, 2, 12, 2);
-  hint.set_align(TextAlign::Left);
-  hint.set_color({1, 1, 1, 0.35f});
-  field.set_text_view(&text);
-  field.set_placeholder(&hint.node());
+  EntryField::build(entry, 7, "SIZE: 16 TO 8192",
+                    {.text_size = 16,
+                     .hint_size = 14,
+                     .top = EditorStyle::kBackgroundTop,
+                     .bottom = EditorStyle::kBackgroundBottom});
 }
 
 void SizesPanel::bind(Node& canvas, LogoExport& exports) {

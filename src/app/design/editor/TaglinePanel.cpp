@@ -2,10 +2,10 @@
 #include "app/design/editor/TaglinePanel.hpp"
 
 #include "app/design/Widgets.hpp"
-#include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/ColourPanel.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/EntryField.hpp"
 #include "app/design/editor/TaglineControls.hpp"
 #include "app/design/editor/TextPanel.hpp"
 #include "platform/engine/scene/Node.hpp"
@@ -44,21 +44,8 @@ Node& TaglinePanel::build(Node& drop, EditorParts& parts) {
 void TaglinePanel::build_entry(Node& panel) {
   Node& entry = panel.create_child("Entry");
   entry.rect().place({0.5f, 0.5f}, {-1, kEntryY}, {256, 38});
-  auto& face = Widgets::panel(entry, {0.06f, 0.06f, 0.11f, 1}, {0.09f, 0.09f, 0.15f, 1}, 12);
-  face.set_border(2, {1, 1, 1, 0.15f});
-  entry.add_component<ClipArea>();
-  auto& field = entry.add_component<TextField>();
-  field.character_limit = TextPanel::kLongestName;
-  TextView& text = Widgets::text(entry, "Text", "", 17, {0, 0}, {0, 0});
-  text.node().rect().stretch(12, 3, 12, 3);
-  text.set_align(TextAlign::Left);
-  TextView& placeholder =
-      Widgets::text(entry, "Placeholder", "Tag line (ESPORTS)", 15, {0, 0}, {0, 0});
-  placeholder.node().rect().stretch(12, 3, 12, 3);
-  placeholder.set_align(TextAlign::Left);
-  placeholder.set_color({1, 1, 1, 0.35f});
-  field.set_text_view(&text);
-  field.set_placeholder(&placeholder.node());
+  EntryField::build(entry, TextPanel::kLongestName, "Tag line (ESPORTS)",
+                    {.hint_size = 15, .inset = {12, 3}});
   small_button(panel, "Set", "SET TAG", {177, kEntryY}, {88, 38});
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/design/Widgets.hpp"
-#include "app/design/editor/ClipArea.hpp"
 #include "app/design/editor/EditorParts.hpp"
 #include "app/design/editor/EditorStyle.hpp"
+#include "app/design/editor/EntryField.hpp"
 #include "app/design/editor/LimitNotice.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
@@ -22,23 +22,10 @@ Node& TextPanel::build(Node& parent, EditorParts& parts) {
   panel.rect().place({0.5f, 0.5f}, {-55, 50}, {350, 44});
   Node& entry = panel.create_child("Entry");
   entry.rect().place({0.5f, 0.5f}, {-40, 0}, {270, 44});
-  auto& face = Widgets::panel(entry, {0.06f, 0.06f, 0.11f, 1}, {0.09f, 0.09f, 0.15f, 1}, 14);
-  const Color border{1, 1, 1, 0.15f};
-  face.set_border(2, border);
-  // A long name scrolls inside the field instead of running over the buttons beside it.
-  entry.add_component<ClipArea>();
-  auto& field = entry.add_component<TextField>();
-  field.character_limit = kLongestName;
-  TextView& text = Widgets::text(entry, "Text", "", 22, {0, 0}, {0, 0});
-  text.node().rect().stretch(14, 4, 14, 4);
-  text.set_align(TextAlign::Left);
-  TextView& placeholder =
-      Widgets::text(entry, "Placeholder", "Type your logo text", 19, {0, 0}, {0, 0});
-  placeholder.node().rect().stretch(14, 4, 14, 4);
-  placeholder.set_align(TextAlign::Left);
-  placeholder.set_color({1, 1, 1, 0.35f});
-  field.set_text_view(&text);
-  field.set_placeholder(&placeholder.node());
+  TextField& field =
+      EntryField::build(entry, kLongestName, "Type your logo text",
+                        {.corner = 14, .text_size = 22, .hint_size = 19, .inset = {14, 4}});
+  TextView& text = *field.text_view();
   // The field starts with the logo's own text, so what it shows is what the logo says.
   if (parts.maintext) field.set_text(parts.maintext->text());
   Node& apply = Widgets::button(panel, "Apply", "SET", {137, 0}, {70, 44});

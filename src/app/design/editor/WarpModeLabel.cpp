@@ -1,10 +1,10 @@
 // Showing the warp shape.
 #include "app/design/editor/WarpModeLabel.hpp"
 
-#include <cctype>
 #include <string>
 
 #include "app/design/editor/EditorStyle.hpp"
+#include "platform/core/PlainText.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "warp/WarpTextExample.hpp"
@@ -15,9 +15,7 @@ namespace {
 
 // "ARC", "SQUEEZE", "CIRCLE", "WAVE".
 std::string title(WarpShape shape) {
-  std::string t = warp_shape_name(shape);
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
+  return PlainText::upper(warp_shape_name(shape));
 }
 
 void light(const Handle<TextView>& side, bool on) {

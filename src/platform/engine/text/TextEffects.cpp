@@ -1,17 +1,11 @@
 // The effects' range checks, worded for a person.
 #include "platform/engine/text/TextEffects.hpp"
 
-#include <sstream>
+#include "platform/core/PlainText.hpp"
 
 namespace brenvale {
 
 namespace {
-
-std::string shown(float v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
 
 // The first fault of several checks.
 template <class... Faults>
@@ -25,7 +19,8 @@ std::string first_of(Faults... faults) {
 
 std::string EffectRange::fault(const char* name, float v) const {
   if (holds(v)) return {};
-  return std::string(name) + " " + shown(v) + " is outside " + shown(min) + " to " + shown(max);
+  return std::string(name) + " " + PlainText::number(v) + " is outside " + PlainText::number(min) +
+         " to " + PlainText::number(max);
 }
 
 std::string colour_fault(const char* name, Color c) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "platform/core/PlainText.hpp"
+
 namespace brenvale {
 
 namespace {
@@ -37,11 +39,6 @@ class LineCountingIterator {
   int* breaks_;
 };
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 }  // namespace
 
 JsonReader::JsonReader(const nlohmann::json& object, std::string path, JsonKeys keys,
@@ -65,6 +62,28 @@ std::optional<nlohmann::json> JsonReader::parse_document(std::string_view text, 
     error = std::string(kNotJson) + e.what();
     return std::nullopt;
   }
+}
+
+int JsonReader::nesting_depth(std::string_view text) {
+  int depth = 0;
+  int deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
 }
 
 std::vector<std::string> JsonReader::keys() const {
@@ -98,7 +117,7 @@ const nlohmann::json* JsonReader::find(std::string_view key) const {
   if (exact != object_.end()) return &*exact;
   if (keys_ == JsonKeys::Exact) return nullptr;
   for (auto it = object_.begin(); it != object_.end(); ++it) {
-    if (equal_ignoring_case(it.key(), key)) return &*it;
+    if (PlainText::same_ignoring_case(it.key(), key)) return &*it;
   }
   return nullptr;
 }

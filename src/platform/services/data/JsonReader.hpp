@@ -152,6 +152,10 @@ class JsonReader {
   // when parse() made the reader; 0 otherwise.
   int line_of(std::string_view key) const;
 
+  // The deepest nesting of arrays and objects in JSON text, read without parsing it, so a
+  // hostile document can be refused before anything walks its parsed tree.
+  static int nesting_depth(std::string_view text);
+
   // Parses text as a JSON object and reads it into a new T.
   template <JsonRecord T>
   static JsonParsed<T> parse(std::string_view text) {

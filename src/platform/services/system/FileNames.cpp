@@ -1,16 +1,8 @@
 #include "platform/services/system/FileNames.hpp"
 
-#include <algorithm>
+#include "platform/core/PlainText.hpp"
 
 namespace brenvale {
-
-namespace {
-
-char lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
 
 bool is_plain_name(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -20,8 +12,7 @@ bool is_plain_name(std::string_view name) {
 bool has_extension(std::string_view name, std::string_view extension) {
   if (name.size() < extension.size()) return false;
   auto tail = name.substr(name.size() - extension.size());
-  return std::equal(tail.begin(), tail.end(), extension.begin(), extension.end(),
-                    [](char a, char b) { return lower(a) == lower(b); });
+  return PlainText::same_ignoring_case(tail, extension);
 }
 
 }  // namespace brenvale

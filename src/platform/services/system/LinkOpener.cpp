@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/DebugLog.hpp"
+#include "platform/core/PlainText.hpp"
 
 namespace brenvale {
 
@@ -10,9 +11,6 @@ namespace {
 
 bool is_alpha(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-char lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The scheme before the first ':' in lower case, empty when there is no valid one.
@@ -23,9 +21,9 @@ std::string scheme_of(std::string_view url) {
   for (char c : url.substr(0, colon)) {
     bool allowed = is_alpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
     if (!allowed) return {};
-    scheme.push_back(lower(c));
+    scheme.push_back(c);
   }
-  return scheme;
+  return PlainText::lower(scheme);
 }
 
 bool has_host(std::string_view rest) {

@@ -3,14 +3,12 @@
 // thirty, with accents and in CJK.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "app/design/editor/EditorLayout.hpp"
 #include "app/design/editor/PresetDesigns.hpp"
 #include "platform/engine/text/RichTextLabel.hpp"
-#include "platform/engine/ui/TextField.hpp"
-#include "support/DesignedEditor.hpp"
+#include "support/FittedText.hpp"
 #include "workspace/Tagline.hpp"
 
 namespace brenvale {
@@ -20,50 +18,22 @@ const char* const kNames[] = {"X", "THE MIGHTY MOUNTAIN LIONS CLUB", "ÉQUIPE Å
                               "龍の牙"};
 const char* const kTaglines[] = {"", "ESPORTS", "CHAMPIONS OF THE NORTHERN LEAGUE"};
 
-struct Editor : test_support::DesignedEditor {
-  RichTextLabel& label() {
-    return *node("Editor/Box/TextHolder/Text").get_component<RichTextLabel>();
-  }
+using test_support::inside;
+using test_support::show;
+
+struct Editor : test_support::FittedText {
   Tagline& tagline() { return *node("Editor/Box/TextHolder/Tagline").get_component<Tagline>(); }
-  void name(const std::string& text) {
-    node("Editor/TextPanel/Entry").get_component<TextField>()->set_text(text);
-    click("Editor/TextPanel/Apply");
-  }
-  void preset(int i) {
-    const int page = i / PresetDesigns::kPerPage + 1;
-    click("Editor/Styling/LayoutDrop/Presets/Page" + std::to_string(page));
-    click("Editor/Styling/LayoutDrop/Presets/Scroll/Pack" + std::to_string(page) + "/" +
-          PresetDesigns::all()[static_cast<std::size_t>(i)].name);
-  }
   Node& fonts() { return node("Editor/Styling/Fonts/Scroll/Content"); }
   void font(int i) { click(fonts().child(static_cast<std::size_t>(i))->path()); }
   // Every vertex the label draws, in the capture area's units (its centre at 0, 0).
   Rect drawn(const RichTextLabel& l) {
-    const Mat4 to_box =
-        node("Editor/Box").rect().world_matrix().inverse() * l.rect().world_matrix();
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const TextMesh& mesh : l.text_info().meshes)
-      for (const Vec3& v : mesh.vertices) {
-        Vec3 p = to_box.multiply_point(v);
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-      }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return FittedText::drawn(
+        l, node("Editor/Box").rect().world_matrix().inverse() * l.rect().world_matrix());
   }
 };
 
-bool inside(Rect inner, Rect outer) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x_max() <= outer.x_max() &&
-         inner.y_max() <= outer.y_max();
-}
-
 bool meets(Rect a, Rect b) {
   return a.x < b.x_max() && b.x < a.x_max() && a.y < b.y_max() && b.y < a.y_max();
-}
-
-std::string show(Rect r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") .. (" +
-         std::to_string(r.x_max()) + ", " + std::to_string(r.y_max()) + ")";
 }
 
 void expect_clear(Editor& editor, const RichTextLabel& l, const char* what) {

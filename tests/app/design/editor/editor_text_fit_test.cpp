@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <tuple>
 
@@ -12,52 +11,22 @@
 #include "platform/engine/text/RichTextLabel.hpp"
 #include "platform/engine/ui/TextField.hpp"
 #include "platform/engine/ui/TextView.hpp"
-#include "support/DesignedEditor.hpp"
+#include "support/FittedText.hpp"
 #include "workspace/Uimanager.hpp"
 
 namespace brenvale {
 namespace {
 
-struct EditorText : test_support::DesignedEditor {
+using test_support::inside;
+using test_support::show;
+
+struct EditorText : test_support::FittedText {
   Node& holder() { return node("Editor/Box/TextHolder"); }
-  RichTextLabel& label() {
-    return *node("Editor/Box/TextHolder/Text").get_component<RichTextLabel>();
-  }
   Rect box() { return node("Editor/Box").rect().screen_rect(); }
-  void name(const std::string& text) {
-    node("Editor/TextPanel/Entry").get_component<TextField>()->set_text(text);
-    click("Editor/TextPanel/Apply");
-  }
-  void preset(int i) {
-    const int page = i / PresetDesigns::kPerPage + 1;
-    click("Editor/Styling/LayoutDrop/Presets/Page" + std::to_string(page));
-    click("Editor/Styling/LayoutDrop/Presets/Scroll/Pack" + std::to_string(page) + "/" +
-          PresetDesigns::all()[static_cast<std::size_t>(i)].name);
-  }
   void flip_warp_mode() { click("Editor/Styling/WarpDrop/Warp/Mode"); }
   // Every vertex of every mesh, bent, in screen space.
-  Rect text_bounds() {
-    const Mat4 world = label().rect().world_matrix();
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const TextMesh& mesh : label().text_info().meshes)
-      for (const Vec3& v : mesh.vertices) {
-        Vec3 p = world.multiply_point(v);
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-      }
-    return {x0, y0, x1 - x0, y1 - y0};
-  }
+  Rect text_bounds() { return drawn(label(), label().rect().world_matrix()); }
 };
-
-bool inside(Rect inner, Rect outer) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x_max() <= outer.x_max() &&
-         inner.y_max() <= outer.y_max();
-}
-
-std::string show(Rect r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") .. (" +
-         std::to_string(r.x_max()) + ", " + std::to_string(r.y_max()) + ")";
-}
 
 const char* const kNames[] = {"NIGHT WOLVES", "THE ULTIMATE CHAMPIONS",
                               "THE MIGHTY MOUNTAIN LIONS CLUB", "X"};

@@ -43,6 +43,15 @@ struct HostFixture : GestureFixture {
     host->add(twist);
     host->add(drag);
   }
+  // Fingers 1 and 2 down, a frame, finger 2 farther out (to 840, 960), a frame: a pinch under
+  // way, both fingers still down.
+  void spread_two_fingers() {
+    down(1, {340, 960});
+    down(2, {740, 960});
+    frame();
+    move(2, {840, 960});
+    frame();
+  }
   std::set<std::uint64_t> executing_frames(const std::string& who) const {
     std::set<std::uint64_t> out;
     for (const auto& r : of(who))
@@ -131,11 +140,7 @@ TEST_F(HostFixture, DisabledHostReportsNothingAndEnabledAgainItWorks) {
 
 TEST_F(HostFixture, DisablingMidGestureResetsWithoutAReport) {
   host->add(pinch);
-  down(1, {340, 960});
-  down(2, {740, 960});
-  frame();
-  move(2, {840, 960});
-  frame();
+  spread_two_fingers();
   ASSERT_EQ(pinch->state(), S::Executing);
   const std::size_t before = reports.size();
   host->set_enabled(false);
@@ -181,11 +186,7 @@ TEST_F(HostFixture, AHandlerMayAddARecognizerThatStartsWithTheNextUpdate) {
     if (r.state() == S::Began) host->add(late);
   });
   host->add(pinch);
-  down(1, {340, 960});
-  down(2, {740, 960});
-  frame();
-  move(2, {840, 960});
-  frame();
+  spread_two_fingers();
   EXPECT_TRUE(host->contains(*late));
   EXPECT_TRUE(of("late").empty());  // the fingers went down before it was added
   up(1, {340, 960});

@@ -264,14 +264,23 @@ TEST(HttpClient, ConnectionRefusedGivesTheTransferError) {
   EXPECT_TRUE(request->error().ends_with("Couldn't connect to server")) << request->error();
 }
 
-TEST_F(HttpClientTest, SlowServerPastTheTotalTimeOutFails) {
-  HttpClient::Limits limits;
-  limits.total_timeout_ms = 200;
-  HttpClient client(limits);
-  auto request = client.get_text(url("/slow"));
-  finish(client, request);
-  EXPECT_FALSE(request->ok());
-  EXPECT_NE(request->error().find("timed out"), std::string::npos) << request->error();
+// A slow server past the total time-out, and redirects past their cap.
+TEST_F(HttpClientTest, TransfersPastTheirLimitsFail) {
+  struct Case {
+    const char* path;
+    HttpClient::Limits limits;
+    const char* said;  // in the error
+  };
+  const Case cases[] = {{"/slow", {.total_timeout_ms = 200}, "timed out"},
+                        {"/loop/0", {.max_redirects = 3}, "redirects"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    HttpClient client(c.limits);
+    auto request = client.get_text(url(c.path));
+    finish(client, request);
+    EXPECT_FALSE(request->ok());
+    EXPECT_NE(request->error().find(c.said), std::string::npos) << request->error();
+  }
 }
 
 TEST_F(HttpClientTest, BodiesOverTheirCapFail) {
@@ -393,16 +402,6 @@ TEST_F(HttpClientTest, TwentyParallelRequestsCompleteWithinTheHostCap) {
     EXPECT_EQ(requests[i]->text(), std::to_string(i));
   }
   EXPECT_LE(most_active.load(), 6);
-}
-
-TEST_F(HttpClientTest, RedirectsAreFollowedUpToTheCap) {
-  HttpClient::Limits limits;
-  limits.max_redirects = 3;
-  HttpClient client(limits);
-  auto request = client.get_text(url("/loop/0"));
-  finish(client, request);
-  EXPECT_FALSE(request->ok());
-  EXPECT_NE(request->error().find("redirects"), std::string::npos) << request->error();
 }
 
 TEST_F(HttpClientTest, StoppedFrameTaskAbandonsItsTransfer) {
