@@ -35,7 +35,7 @@ namespace {
 TexturePtr decode_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  return ImageCodec::decode(bytes).texture;
+  return ImageCodec::decode(bytes).value_or(nullptr);
 }
 
 // The widths of the transitions along one row between a dark value (red at most `low`) and a

@@ -200,7 +200,7 @@ TEST(DesignOpener, AHostileDesignChunkIsRefusedAndThePictureOpensAsTheEmblem) {
   Editor e;
   Texture picture(16, 16, PixelFormat::RGB24);
   picture.fill({250, 10, 10, 255});
-  std::vector<std::uint8_t> plain = ImageCodec::encode_png(picture).bytes;
+  std::vector<std::uint8_t> plain = ImageCodec::encode_png(picture).value();
   const std::string text_before =
       e.node("Editor/Box/TextHolder/Text").get_component<RichTextLabel>()->text();
   for (const auto& c : cases) {
@@ -235,7 +235,7 @@ TEST(DesignOpener, ANumberOutsideTheControlsRangesTakesTheFirstDesignsValue) {
   k.design["text"] = "HOSTILE";
   Texture picture(8, 8, PixelFormat::RGB24);
   std::vector<std::uint8_t> png =
-      KeptDesigns::with_design(ImageCodec::encode_png(picture).bytes, KeptDesigns::to_text(k));
+      KeptDesigns::with_design(ImageCodec::encode_png(picture).value(), KeptDesigns::to_text(k));
   fs::path file = e.dir / "far.png";
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

@@ -69,9 +69,8 @@ std::string LogoMaker::read_emblem(LogoOrder& order) {
     return {};
   DebugLog unused;  // read() logs nothing: the fault is returned
   DecodedImage decoded = ImageFileLoader(unused).read(order.emblem);
-  if (!decoded.texture)
-    return "cannot read the emblem picture " + order.emblem + ": " + decoded.error;
-  order.emblem_picture = std::move(decoded.texture);
+  if (!decoded) return "cannot read the emblem picture " + order.emblem + ": " + decoded.error();
+  order.emblem_picture = std::move(decoded).value();
   return {};
 }
 

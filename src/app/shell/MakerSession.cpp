@@ -42,9 +42,9 @@ std::string write_picture(const Texture& picture, const fs::path& output,
   const bool jpeg = LogoMaker::is_jpeg(output);
   EncodedImage encoded = jpeg ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
                               : ImageCodec::encode_png(picture);
-  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
-  if (!jpeg) encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), document);
-  return write_file(encoded.bytes, output);
+  if (!encoded) return "cannot encode the logo: " + encoded.error();
+  if (!jpeg) *encoded = KeptDesigns::with_design(std::move(*encoded), document);
+  return write_file(*encoded, output);
 }
 
 }  // namespace

@@ -434,8 +434,8 @@ HeadlessDriver::Refusal HeadlessDriver::gesture(Engine& engine, const ScriptStep
 HeadlessDriver::Refusal HeadlessDriver::screenshot(Engine& engine, const std::string& file) {
   auto png = ImageCodec::encode_png(engine.frame_buffer());
   std::ofstream f(file, std::ios::binary);
-  if (!png.error.empty() || !f.write(reinterpret_cast<const char*>(png.bytes.data()),
-                                     static_cast<std::streamsize>(png.bytes.size())))
+  if (!png || !f.write(reinterpret_cast<const char*>(png->data()),
+                       static_cast<std::streamsize>(png->size())))
     return "could not write the screenshot to " + file;
   return {};
 }
