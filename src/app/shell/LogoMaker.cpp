@@ -202,8 +202,8 @@ std::string LogoMaker::choose_font(Engine& engine, EditorControls& controls,
                                    const std::string& font) const {
   if (!names_a_font_file(font)) return controls.choose_font_named(font);
   FontLoad load = CustomFonts::open(engine, font);
-  if (!load.ok()) return load.error;
-  return controls.choose_font(load.font);
+  if (!load.ok()) return load.error();
+  return controls.choose_font(*load);
 }
 
 std::string LogoMaker::apply_tagline(Engine& engine, EditorControls& controls,
@@ -213,8 +213,8 @@ std::string LogoMaker::apply_tagline(Engine& engine, EditorControls& controls,
   if (fault.empty() && !order.tagline_font.empty()) {
     if (names_a_font_file(order.tagline_font)) {
       FontLoad load = CustomFonts::open(engine, order.tagline_font);
-      if (!load.ok()) return load.error;
-      controls.choose_tagline_font(load.font);
+      if (!load.ok()) return load.error();
+      controls.choose_tagline_font(*load);
     } else {
       fault = controls.choose_tagline_font_named(order.tagline_font);
     }
