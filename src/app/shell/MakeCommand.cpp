@@ -392,8 +392,8 @@ std::string Run::row_output(const BatchRow& row, const MakeOptions& o, fs::path&
 
 int Run::batch(const LogoMaker& maker, const LogoOrder& design, const MakeOptions& o) {
   BatchRead read = BatchFile::read(o.batch);
-  if (!read.error.empty()) return refuse(read.error);
-  std::vector<BatchRow>& rows = read.rows;
+  if (!read) return refuse(read.error());
+  std::vector<BatchRow>& rows = *read;
   // A first row "text" or "text,file" is the columns' header.
   if (!rows.empty() && !rows[0].fields.empty() && rows[0].fields[0] == "text")
     rows.erase(rows.begin());
