@@ -64,22 +64,24 @@ LogoMaker::LogoMaker(Settings settings, Folders folders, std::string assets_dir,
       assets_dir_(std::move(assets_dir)),
       locale_(std::move(locale)) {}
 
-std::string LogoMaker::read_emblem(LogoOrder& order) {
+Result<void> LogoMaker::read_emblem(LogoOrder& order) {
   if (order.emblem_picture || !LogoOrder::names_a_file(order.emblem, {".png", ".jpg", ".jpeg"}))
     return {};
   DebugLog unused;  // read() logs nothing: the fault is returned
   DecodedImage decoded = ImageFileLoader(unused).read(order.emblem);
-  if (!decoded) return "cannot read the emblem picture " + order.emblem + ": " + decoded.error();
+  if (!decoded)
+    return Failure{"cannot read the emblem picture " + order.emblem + ": " + decoded.error()};
   order.emblem_picture = std::move(decoded).value();
   return {};
 }
 
-std::string LogoMaker::read_design(LogoOrder& order) {
+Result<void> LogoMaker::read_design(LogoOrder& order) {
   if (order.design || order.design_file.empty()) return {};
   KeptRead read = KeptDesigns::from_file(order.design_file);
   std::string error = read.error();
   if (read.ok() && read->has_value()) DesignState::from_json(read.value()->design, error);
-  if (!error.empty()) return "cannot read the design " + order.design_file.string() + ": " + error;
+  if (!error.empty())
+    return Failure{"cannot read the design " + order.design_file.string() + ": " + error};
   order.design = std::move(read.value());
   return {};
 }
@@ -96,16 +98,17 @@ std::optional<VectorFormat> LogoMaker::vector_format(const fs::path& output) {
   return std::nullopt;
 }
 
-std::string LogoMaker::check_output(const fs::path& output) {
+Result<void> LogoMaker::check_output(const fs::path& output) {
   const std::string name = output.filename().string();
   if (has_extension(name, ".png") || is_jpeg(output) || vector_format(output)) return {};
-  return "the logo file \"" + output.string() + "\" must end in .png, .jpg, .jpeg, .svg or .pdf";
+  return Failure{"the logo file \"" + output.string() +
+                 "\" must end in .png, .jpg, .jpeg, .svg or .pdf"};
 }
 
-std::string LogoMaker::check_size(int size) {
+Result<void> LogoMaker::check_size(int size) {
   if (size >= kSmallest && size <= kLargest) return {};
-  return "the size must be " + std::to_string(kSmallest) + " to " + std::to_string(kLargest) +
-         " pixels, not " + std::to_string(size);
+  return Failure{"the size must be " + std::to_string(kSmallest) + " to " +
+                 std::to_string(kLargest) + " pixels, not " + std::to_string(size)};
 }
 
 bool LogoMaker::needs_catalog(const LogoOrder& order) {
@@ -124,7 +127,7 @@ ScreenSize LogoMaker::screen_for(int size) {
       static_cast<int>(std::ceil(static_cast<float>(size) * kCanvasWidth / kBoxSide)));
 }
 
-std::string LogoMaker::fit_screen(Engine& engine, int size) const {
+Result<void> LogoMaker::fit_screen(Engine& engine, int size) const {
   auto side = [&] {
     Node* box = engine.find("Editor/Box");
     return box ? static_cast<int>(Uimanager::RectTransformToScreenSpace(*box).width) : 0;
@@ -137,22 +140,23 @@ std::string LogoMaker::fit_screen(Engine& engine, int size) const {
     engine.frame();
   }
   if (side() == size) return {};
-  return "cannot size the capture area to " + std::to_string(size) + " pixels (it is " +
-         std::to_string(side()) + ")";
+  return Failure{"cannot size the capture area to " + std::to_string(size) + " pixels (it is " +
+                 std::to_string(side()) + ")"};
 }
 
-std::string LogoMaker::make(LogoOrder order) const {
-  if (std::string fault = check_order(order); !fault.empty()) return fault;
+Result<void> LogoMaker::make(LogoOrder order) const {
+  if (Result<void> checked = check_order(order); !checked) return checked;
   MakerSession session(*this, order.size, needs_catalog(order));
   return session.make(order);
 }
 
-std::string LogoMaker::check_order(LogoOrder& order) {
-  if (std::string fault = check_output(order.output); !fault.empty()) return fault;
+Result<void> LogoMaker::check_order(LogoOrder& order) {
+  if (Result<void> checked = check_output(order.output); !checked) return checked;
   if (order.transparent && !has_extension(order.output.filename().string(), ".png"))
-    return "a transparent logo is a PNG: \"" + order.output.string() + "\" must end in .png";
-  if (std::string fault = check_size(order.size); !fault.empty()) return fault;
-  if (std::string fault = read_emblem(order); !fault.empty()) return fault;
+    return Failure{"a transparent logo is a PNG: \"" + order.output.string() +
+                   "\" must end in .png"};
+  if (Result<void> checked = check_size(order.size); !checked) return checked;
+  if (Result<void> read = read_emblem(order); !read) return read;
   return read_design(order);
 }
 
@@ -286,11 +290,11 @@ std::string LogoMaker::choose_catalog_emblem(Engine& engine, EditorControls& con
   return controls.choose_emblem(number);
 }
 
-std::string LogoMaker::open_design(Engine& engine, const LogoOrder& order) const {
+Result<void> LogoMaker::open_design(Engine& engine, const LogoOrder& order) const {
   if (!order.design) return {};
   auto* opener = engine.find_component<DesignOpener>(true);
   if (!opener || !opener->open_keepsake(*order.design, order.design_file.string()))
-    return "the design " + order.design_file.string() + " cannot be opened in the editor";
+    return Failure{"the design " + order.design_file.string() + " cannot be opened in the editor"};
   engine.frame();  // the warp follows the design's sliders
   return {};
 }

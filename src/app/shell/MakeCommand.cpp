@@ -291,7 +291,7 @@ std::string design_from(const Parsed& p, LogoOrder& order) {
     return "--transparent: the logo file \"" + o.output + "\" must end in .png";
   if (o.transparent && !o.batch.empty() && o.type != "png")
     return "--transparent: the batch's logos must be PNG (--type png)";
-  return LogoMaker::check_size(o.size);
+  return LogoMaker::check_size(o.size).error();
 }
 
 class Run {
@@ -346,10 +346,11 @@ int Run::start(const std::vector<std::string>& args) {
   LogoOrder design;
   if (std::string fault = design_from(parsed, design); !fault.empty()) return refuse(fault);
   if (o.batch.empty())
-    if (std::string fault = LogoMaker::check_output(o.output); !fault.empty()) return refuse(fault);
+    if (Result<void> checked = LogoMaker::check_output(o.output); !checked)
+      return refuse(checked.error());
   // Once for every row of a batch, and before anything starts.
-  if (std::string fault = LogoMaker::read_emblem(design); !fault.empty()) return fail(fault);
-  if (std::string fault = LogoMaker::read_design(design); !fault.empty()) return fail(fault);
+  if (Result<void> read = LogoMaker::read_emblem(design); !read) return fail(read.error());
+  if (Result<void> read = LogoMaker::read_design(design); !read) return fail(read.error());
 
   Folders folders;
   std::string assets_dir = o.assets_dir;
@@ -362,7 +363,7 @@ int Run::start(const std::vector<std::string>& args) {
 
 int Run::one(const LogoMaker& maker, LogoOrder order, const std::string& output) {
   order.output = output;
-  if (std::string fault = maker.make(order); !fault.empty()) return fail(fault);
+  if (Result<void> made = maker.make(order); !made) return fail(made.error());
   out_ << "made " << TerminalText::escaped(output) << "\n";
   return 0;
 }
