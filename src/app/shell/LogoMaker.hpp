@@ -70,17 +70,20 @@ class LogoMaker {
  private:
   friend class MakerSession;
 
-  std::string compose(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
+  Result<void> compose(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
   // The kept design of the order, put in the editor as the window's EDIT puts it.
   Result<void> open_design(Engine& engine, const LogoOrder& order) const;
-  std::string choose_font(Engine& engine, EditorControls& controls, const std::string& font) const;
-  std::string choose_emblem(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
-  std::string choose_catalog_emblem(Engine& engine, EditorControls& controls,
-                                    const std::string& category, int number) const;
-  std::string apply_warp(EditorControls& controls, const LogoOrder& order) const;
-  std::string apply_outline(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
+  Result<void> choose_font(Engine& engine, EditorControls& controls, const std::string& font) const;
+  Result<void> choose_emblem(Engine& engine, EditorControls& controls,
+                             const LogoOrder& order) const;
+  Result<void> choose_catalog_emblem(Engine& engine, EditorControls& controls,
+                                     const std::string& category, int number) const;
+  Result<void> apply_warp(EditorControls& controls, const LogoOrder& order) const;
+  Result<void> apply_outline(Engine& engine, EditorControls& controls,
+                             const LogoOrder& order) const;
   // The tag line's text, font and colour, as its controls take them.
-  std::string apply_tagline(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
+  Result<void> apply_tagline(Engine& engine, EditorControls& controls,
+                             const LogoOrder& order) const;
   // True for a font given as a file rather than by name.
   static bool names_a_font_file(const std::string& font);
   // Puts the screen where the capture area is size pixels wide; the fault when it cannot.

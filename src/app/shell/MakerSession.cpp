@@ -100,8 +100,8 @@ Result<void> MakerSession::make(const LogoOrder& order) {
   }
   if (!*started_) return *started_;
   if (Result<void> opened = maker_.open_design(*engine_, order); !opened) return opened;
-  if (std::string fault = maker_.compose(*engine_, *controls_, order); !fault.empty())
-    return Failure{fault};
+  if (Result<void> composed = maker_.compose(*engine_, *controls_, order); !composed)
+    return composed;
   for (int i = 0; i < kMostSettlingFrames && controls_->moving(); ++i) engine_->frame();
   return capture(order);
 }
