@@ -182,9 +182,8 @@ int window(const std::vector<std::string>& args) {
   engine.width = 450;
   engine.height = 800;
   WindowHost host(engine.width, engine.height);
-  std::string error;
-  if (!host.open(error)) {
-    std::cerr << "brenvale: no display to open a window on (" << error
+  if (Result<void> opened = host.open(); !opened) {
+    std::cerr << "brenvale: no display to open a window on (" << opened.error()
               << "); run it headless instead: brenvale drive SCRIPT (see README.md)\n";
     return 1;
   }
