@@ -101,10 +101,9 @@ TEST(MutatedInput, DamagedDriverScriptsAreAcceptedOrRefusedWithText) {
       R"({"pinch":{"at":[500,900],"scale":2,"seconds":0.2}},{"dump":"/","depth":1},{"log":true}])";
   std::mt19937 rng(13);
   for (int i = 0; i < kRounds; ++i) {
-    nlohmann::json parsed;
-    std::string error;
-    if (!HeadlessDriver::parse(mutate(script, rng), parsed, error)) {
-      EXPECT_FALSE(error.empty());
+    Result<nlohmann::json> parsed = HeadlessDriver::parse(mutate(script, rng));
+    if (!parsed) {
+      EXPECT_FALSE(parsed.error().empty());
     }
   }
 }

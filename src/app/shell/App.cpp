@@ -151,17 +151,17 @@ int drive(const std::vector<std::string>& args) {
            LaunchOptions::Command::Drive);
   if (auto code = prepare(l, args)) return *code;
   const std::string& name = l.options.script;
-  std::string text, error;
-  nlohmann::json script;
+  std::string text;
   if (!read_script(name, text)) {
     std::cerr << "brenvale drive: cannot read " << name << "\n";
     return 2;
   }
-  if (!HeadlessDriver::parse(text, script, error)) {
-    std::cerr << "brenvale drive: " << name << ": " << error << "\n";
+  Result<nlohmann::json> script = HeadlessDriver::parse(text);
+  if (!script) {
+    std::cerr << "brenvale drive: " << name << ": " << script.error() << "\n";
     return 2;
   }
-  HeadlessDriver driver(script, std::cout, std::cerr, l.options.wait_seconds);
+  HeadlessDriver driver(*script, std::cout, std::cerr, l.options.wait_seconds);
   return run(l, AppServices::Mode::Headless, driver);
 }
 

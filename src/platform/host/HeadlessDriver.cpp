@@ -159,27 +159,17 @@ HeadlessDriver::HeadlessDriver(const nlohmann::json& script, std::ostream& out, 
   for (const nlohmann::json& step : script) steps_.push_back(ScriptStep::read(step));
 }
 
-bool HeadlessDriver::parse(const std::string& text, nlohmann::json& script, std::string& error) {
-  if (nesting_depth(text) > kMaxNesting) {
-    error = "the script is nested deeper than " + std::to_string(kMaxNesting) + " levels";
-    return false;
-  }
-  script = nlohmann::json::parse(text, nullptr, false);
-  if (script.is_discarded()) {
-    error = "the script is not valid JSON";
-    return false;
-  }
-  if (!script.is_array()) {
-    error = "the script must be a JSON array of steps";
-    return false;
-  }
+Result<nlohmann::json> HeadlessDriver::parse(const std::string& text) {
+  if (nesting_depth(text) > kMaxNesting)
+    return Failure{"the script is nested deeper than " + std::to_string(kMaxNesting) + " levels"};
+  nlohmann::json script = nlohmann::json::parse(text, nullptr, false);
+  if (script.is_discarded()) return Failure{"the script is not valid JSON"};
+  if (!script.is_array()) return Failure{"the script must be a JSON array of steps"};
   for (std::size_t i = 0; i < script.size(); ++i) {
-    if (ScriptStep::kind_of(script[i]).empty()) {
-      error = "step " + std::to_string(i + 1) + ": not a known step: " + quote(script[i]);
-      return false;
-    }
+    if (ScriptStep::kind_of(script[i]).empty())
+      return Failure{"step " + std::to_string(i + 1) + ": not a known step: " + quote(script[i])};
   }
-  return true;
+  return script;
 }
 
 int HeadlessDriver::run(Engine& engine) {
