@@ -70,7 +70,7 @@ static void BM_SaveJpeg(benchmark::State& state) {
   Timings t;
   std::size_t size = 0;
   for (auto _ : state) {
-    t.time([&] { size = ImageCodec::encode_jpeg(picture, 100).bytes.size(); });
+    t.time([&] { size = ImageCodec::encode_jpeg(picture, 100).value().size(); });
   }
   report_against(state, t.median(), median_ms([&] { bare_turbojpeg(picture); }), 3.5);
   state.counters["size_ratio"] =
@@ -82,7 +82,7 @@ static void BM_ScreenshotPng(benchmark::State& state) {
   const Texture& picture = editor_picture();
   Timings t;
   for (auto _ : state) {
-    t.time([&] { benchmark::DoNotOptimize(ImageCodec::encode_png(picture).bytes.data()); });
+    t.time([&] { benchmark::DoNotOptimize(ImageCodec::encode_png(picture).value().data()); });
   }
   report_against(state, t.median(), median_ms([&] { bare_turbojpeg(picture); }), 0);
 }
@@ -99,7 +99,7 @@ static void BM_SaveAgainstConvert(benchmark::State& state, const char* out_name,
   for (auto _ : state) {
     t.time([&] {
       auto encoded = jpeg ? ImageCodec::encode_jpeg(picture, 100) : ImageCodec::encode_png(picture);
-      benchmark::DoNotOptimize(encoded.bytes.data());
+      benchmark::DoNotOptimize(encoded->data());
     });
   }
   ConvertRun convert(picture, out_name);

@@ -75,8 +75,8 @@ void write_album(const fs::path& album) {
   fs::create_directories(album);
   for (int kind = 0; kind < kKinds; ++kind) {
     const Texture picture = logo(kind);
-    const std::vector<std::uint8_t> jpeg = ImageCodec::encode_jpeg(picture, 100).bytes;
-    const std::vector<std::uint8_t> png = ImageCodec::encode_png(picture).bytes;
+    const std::vector<std::uint8_t> jpeg = ImageCodec::encode_jpeg(picture, 100).value();
+    const std::vector<std::uint8_t> png = ImageCodec::encode_png(picture).value();
     for (int i = kind; i < kLogos; i += kKinds) {
       const bool as_png = i % 10 == 9;
       const std::string stem = i == 0 ? "Logo" : "Logo " + std::to_string(i);

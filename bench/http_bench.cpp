@@ -20,7 +20,7 @@ static std::string logo_png() {
     }
   }
   auto encoded = ImageCodec::encode_png(t);
-  return {reinterpret_cast<const char*>(encoded.bytes.data()), encoded.bytes.size()};
+  return {reinterpret_cast<const char*>(encoded->data()), encoded->size()};
 }
 
 static void BM_FiftyPicturesInFlight(benchmark::State& state) {

@@ -20,7 +20,7 @@ struct LabelScreen {
       Node& n = root.create_child("Label");
       n.rect().place({0.5f, 0.5f}, {0, 0}, {1000, 600});
       label = &n.add_component<RichTextLabel>();
-      label->set_font(engine.fonts().load(kLobster).font);
+      label->set_font(engine.fonts().load(kLobster).value_or(nullptr));
       label->set_font_size(font_size);
       label->set_color_gradient(std::make_shared<ColorGradient>(
           ColorGradient::vertical({1, 0.8f, 0.1f, 1}, {0.9f, 0.2f, 0.1f, 1})));

@@ -68,13 +68,13 @@ void build(Node& root) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  json script;
-  std::string error;
-  if (!HeadlessDriver::parse(std::string(reinterpret_cast<const char*>(data), size), script,
-                             error)) {
-    fuzz::check(!error.empty(), "a refused script has a message");
+  brenvale::Result<json> parsed =
+      HeadlessDriver::parse(std::string(reinterpret_cast<const char*>(data), size));
+  if (!parsed) {
+    fuzz::check(!parsed.error().empty(), "a refused script has a message");
     return 0;
   }
+  const json& script = *parsed;
   if (!cheap_and_harmless(script)) return 0;
   Engine engine({.width = 64, .height = 64});
   engine.register_screen(0, "fuzz", build);

@@ -25,9 +25,9 @@ bool same_pixels(const brenvale::Texture& a, const brenvale::Texture& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto decoded = ImageCodec::decode(std::span(data, size), kMaxPixels);
-  check(!decoded.texture == !decoded.error.empty(), "a texture or an error text, not both");
-  if (!decoded.texture) return 0;
-  const brenvale::Texture& t = *decoded.texture;
+  check(decoded ? *decoded != nullptr : !decoded.error().empty(), "a texture, or an error text");
+  if (!decoded) return 0;
+  const brenvale::Texture& t = **decoded;
   check(t.width() > 0 && t.height() > 0, "a decoded picture has pixels");
   check(static_cast<std::uint64_t>(t.width()) * t.height() <= kMaxPixels, "the pixel limit holds");
   check(t.size_bytes() == t.stride() * t.height(), "the pixel buffer fits the size");
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Encoding costs more than decoding: round trips of small pictures keep the runs quick.
   if (static_cast<std::uint64_t>(t.width()) * t.height() > kMaxRoundTripPixels) return 0;
   auto png = ImageCodec::encode_png(t);
-  check(png.error.empty(), "a decoded picture encodes as PNG");
-  auto again = ImageCodec::decode(png.bytes, kMaxPixels);
-  check(again.texture && same_pixels(*again.texture, t), "PNG keeps the decoded pixels");
+  check(png.error().empty(), "a decoded picture encodes as PNG");
+  auto again = ImageCodec::decode(*png, kMaxPixels);
+  check(again && same_pixels(**again, t), "PNG keeps the decoded pixels");
   return 0;
 }

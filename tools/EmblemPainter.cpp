@@ -66,12 +66,12 @@ void set_material(const FontAssetPtr& font, Color outline, float width) {
 
 std::string EmblemPainter::load() {
   FontLoad face = FontAsset::load(kIconFontPath);
-  if (!face.ok()) return face.error;
-  face_ = face.font;
+  if (!face.ok()) return face.error();
+  face_ = *face;
   for (auto& layer : glow_) {
     FontLoad glow = FontAsset::load(kIconFontPath);
-    if (!glow.ok()) return glow.error;
-    layer = glow.font;
+    if (!glow.ok()) return glow.error();
+    layer = *glow;
   }
   return "";
 }

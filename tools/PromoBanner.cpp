@@ -49,11 +49,11 @@ void fit_title(RichTextLabel& title) {
 std::string PromoBanner::load(const EmblemPainter& emblems) {
   emblems_ = &emblems;
   FontLoad title = FontAsset::load(kTitleFontPath);
-  if (!title.ok()) return title.error;
+  if (!title.ok()) return title.error();
   FontLoad text = FontAsset::load(kTextFontPath);
-  if (!text.ok()) return text.error;
-  title_font_ = title.font;
-  text_font_ = text.font;
+  if (!text.ok()) return text.error();
+  title_font_ = *title;
+  text_font_ = *text;
   return "";
 }
 

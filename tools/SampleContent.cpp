@@ -360,8 +360,8 @@ std::string SampleContent::write_emblem(const fs::path& relative, TransparentRen
 
 std::string SampleContent::write_png(const fs::path& relative, const TexturePtr& picture) {
   EncodedImage png = ImageCodec::encode_png(*picture);
-  if (png.bytes.empty()) return relative.string() + ": " + png.error;
-  return write_text(relative, std::string(png.bytes.begin(), png.bytes.end()));
+  if (!png) return relative.string() + ": " + png.error();
+  return write_text(relative, std::string(png->begin(), png->end()));
 }
 
 std::string SampleContent::write_text(const fs::path& relative, const std::string& bytes) {

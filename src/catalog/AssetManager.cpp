@@ -340,11 +340,11 @@ TexturePtr AssetManager::full_picture(const PictureFile& file, TexturePtr shown)
   if (!file) return shown;
   DecodedImage image = ImageCodec::decode(
       *file, {ImageCodec::kDefaultMaxPixels, picture_side, picture_side, budget()});
-  if (!image.texture) {
-    log().error(image.error);
+  if (!image) {
+    log().error(image.error());
     return shown;
   }
-  return image.texture;
+  return *image;
 }
 
 void AssetManager::add_picture_actions(Button& button, PictureFile file,

@@ -92,12 +92,12 @@ bool DesignOpener::open_keepsake(const DesignKeepsake& keepsake, const std::stri
 bool DesignOpener::open_as_emblem(std::span<const std::uint8_t> bytes, const std::string& from) {
   DecodedImage picture = ImageCodec::decode(bytes);
   Uimanager* u = workspace();
-  if (!picture.texture || !u) {
+  if (!picture || !u) {
     log().error("open: " + from + " is not a picture (" +
-                (u ? picture.error : std::string("there is no editor to open it in")) + ")");
+                (u ? picture.error() : std::string("there is no editor to open it in")) + ")");
     return false;
   }
-  u->setsprite(picture.texture);
+  u->setsprite(*picture);
   last_opened_ = from;
   log().log("open: " + from + " opens as the emblem picture");
   return true;

@@ -162,14 +162,14 @@ bool MyCreationManager::add_tile(const fs::path& file,
                                  const BackgroundPictureLoader::PendingPtr& pending) {
   if (!pending || !img || !imagcontenttransform) return false;
   const DecodedImage& picture = pending->result();
-  if (!picture.texture) {
-    log().log("gallery: skipped " + file.string() + ", not a picture: " + picture.error);
+  if (!picture) {
+    log().log("gallery: skipped " + file.string() + ", not a picture: " + picture.error());
     return false;
   }
   Node& tile = img->instantiate(*imagcontenttransform);
   tile.set_name("Tile" + std::to_string(imagcontenttransform->child_count()));  // for scripts
   tile.set_active(true);
-  if (auto* view = tile.get_component<RawImageView>()) view->set_texture(picture.texture);
+  if (auto* view = tile.get_component<RawImageView>()) view->set_texture(*picture);
   if (auto* chooser = tile.get_component<setcreation>()) chooser->PATH = file.string();
   if (Node* name = tile.find(kFileName)) {
     if (auto* text = name->get_component<TextView>()) text->set_text(file.filename().string());
@@ -212,11 +212,11 @@ FrameTask MyCreationManager::show_when_decoded(
   if (!picture || picture != chosen_) co_return;
   chosen_.reset();
   const DecodedImage& large = picture->result();
-  if (!large.texture) {
-    log().error("gallery: cannot show " + path + " large: " + large.error);
+  if (!large) {
+    log().error("gallery: cannot show " + path + " large: " + large.error());
     co_return;
   }
-  if (showim) showim->set_texture(large.texture);
+  if (showim) showim->set_texture(*large);
 }
 
 void MyCreationManager::open_panel(const std::string& first_file) {

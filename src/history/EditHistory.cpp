@@ -196,11 +196,11 @@ void EditHistory::apply_font(RichTextLabel& label, const std::string& path) {
   if (!path.empty()) {
     FontLoad loaded = engine()->fonts().load(path);
     if (!loaded.ok()) {
-      log().error("design: the font " + path + " cannot be opened (" + loaded.error +
+      log().error("design: the font " + path + " cannot be opened (" + loaded.error() +
                   "); the text keeps its font");
       return;
     }
-    font = loaded.font;
+    font = *loaded;
   }
   label.set_font(font);
   label.refresh_font_asset();

@@ -32,20 +32,15 @@ struct Fields {
 };
 
 // The numbers at their places, or an error naming the first thing out of place.
-std::optional<Fields> read_fields(std::string_view text, std::string& error) {
+Result<Fields> read_fields(std::string_view text) {
   static constexpr std::string_view kLayout = "dddd-dd-dd dd:dd ";
-  if (text.size() <= kLayout.size()) {
-    error = "too short";
-    return std::nullopt;
-  }
+  if (text.size() <= kLayout.size()) return Failure{"too short"};
   for (std::size_t i = 0; i < kLayout.size(); ++i) {
     bool fits = kLayout[i] == 'd' ? text[i] >= '0' && text[i] <= '9' : text[i] == kLayout[i];
-    if (!fits) {
-      error = std::string("expected ") +
-              (kLayout[i] == 'd' ? "a digit" : "\"" + std::string(1, kLayout[i]) + "\"") +
-              " at character " + std::to_string(i + 1);
-      return std::nullopt;
-    }
+    if (!fits)
+      return Failure{std::string("expected ") +
+                     (kLayout[i] == 'd' ? "a digit" : "\"" + std::string(1, kLayout[i]) + "\"") +
+                     " at character " + std::to_string(i + 1)};
   }
   return Fields{digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2), digits(text, 11, 2),
                 digits(text, 14, 2)};
@@ -97,16 +92,13 @@ std::string FireTime::latest() {
   return written(latest_fields());
 }
 
-std::optional<FireTime> FireTime::parse(std::string_view text, const TextCulture& culture,
-                                        std::string& error) {
-  auto fail = [&](const std::string& why) -> std::optional<FireTime> {
-    error = "FireTime \"" + std::string(text) + "\" does not match " + kFormat + ": " + why;
-    return std::nullopt;
+Result<FireTime> FireTime::parse(std::string_view text, const TextCulture& culture) {
+  auto fail = [&](const std::string& why) -> Result<FireTime> {
+    return Failure{"FireTime \"" + std::string(text) + "\" does not match " + kFormat + ": " + why};
   };
-  std::string why;
-  std::optional<Fields> f = read_fields(text, why);
-  if (!f) return fail(why);
-  if (why = range_fault(*f); !why.empty()) return fail(why);
+  Result<Fields> f = read_fields(text);
+  if (!f) return fail(f.error());
+  if (std::string why = range_fault(*f); !why.empty()) return fail(why);
   std::string_view written = text.substr(17);
   std::optional<bool> pm = read_designator(written, culture);
   if (!pm) {
@@ -116,11 +108,9 @@ std::optional<FireTime> FireTime::parse(std::string_view text, const TextCulture
   int hour = adjusted_hour(f->hour, *pm);
   if (hour < 0) return fail("hour " + two(f->hour) + " with \"" + std::string(written) + "\"");
   f->hour = hour;
-  if (as_tuple(*f) > as_tuple(latest_fields())) {
-    error = "FireTime \"" + std::string(text) + "\" lies past " + latest() +
-            ", the latest time the clock holds";
-    return std::nullopt;
-  }
+  if (as_tuple(*f) > as_tuple(latest_fields()))
+    return Failure{"FireTime \"" + std::string(text) + "\" lies past " + latest() +
+                   ", the latest time the clock holds"};
   local_days date{year{f->year} / f->month / f->day};
   return FireTime(date + hours{f->hour} + minutes{f->minute});
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.hpp"
 #include "platform/engine/text/TextCulture.hpp"
 
 namespace brenvale {
@@ -20,10 +21,9 @@ class FireTime {
   // Reads text in kFormat: a four-digit year, "-", two-digit month, "-", two-digit day, a
   // space, a two-digit hour 00-23, ":", two-digit minute, a space and the culture's AM or PM
   // designator (in any letter case). AM makes hour 12 into 00 and refuses 13 to 23; PM adds
-  // 12 to 00 to 11 and leaves 12 to 23. None, with error saying why, when text does not match
-  // or lies past latest(): such a time is refused before it is turned into any clock's time.
-  static std::optional<FireTime> parse(std::string_view text, const TextCulture& culture,
-                                       std::string& error);
+  // 12 to 00 to 11 and leaves 12 to 23. A failure saying why when text does not match or lies
+  // past latest(): such a time is refused before it is turned into any clock's time.
+  static Result<FireTime> parse(std::string_view text, const TextCulture& culture);
   // The latest time parse reads, "2262-04-10 23:47": a day short of the end of the system
   // clock, so that no zone's offset takes its moment past what the clock holds.
   static std::string latest();

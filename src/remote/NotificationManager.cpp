@@ -77,20 +77,14 @@ struct Resolved {
   std::string key;  // the general date-and-time text: preferences key and log line
 };
 
-std::optional<Resolved> resolve(const std::string& text, const TextCulture& culture,
-                                const WallClock& clock, std::string& error) {
-  std::optional<FireTime> fire = FireTime::parse(text, culture, error);
-  if (!fire) return std::nullopt;
+Result<Resolved> resolve(const std::string& text, const TextCulture& culture,
+                         const WallClock& clock) {
+  Result<FireTime> fire = FireTime::parse(text, culture);
+  if (!fire) return Failure{fire.error()};
   auto moment = fire->moment(clock.time_zone());
-  if (!moment) {
-    error = "unknown time zone \"" + clock.time_zone() + "\"";
-    return std::nullopt;
-  }
+  if (!moment) return Failure{"unknown time zone \"" + clock.time_zone() + "\""};
   Result<std::string> key = fire->text(culture);
-  if (!key.ok()) {
-    error = key.error();
-    return std::nullopt;
-  }
+  if (!key.ok()) return Failure{key.error()};
   return Resolved{*fire, *moment, std::move(*key)};
 }
 
@@ -103,10 +97,9 @@ bool NotificationManager::schedule(const NOTIF& entry, const Walk& w) {
   n.text = entry.Text;
   n.small_icon = entry.SmallIcon;
   n.large_icon = entry.LargeIcon;
-  std::string error;
-  std::optional<Resolved> fire = resolve(entry.FireTime, w.culture, w.clock, error);
+  Result<Resolved> fire = resolve(entry.FireTime, w.culture, w.clock);
   if (!fire) {
-    log().error(error);
+    log().error(fire.error());
     return false;
   }
   n.fire_time = fire->moment;

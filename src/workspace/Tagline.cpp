@@ -55,9 +55,9 @@ void Tagline::apply(const TaglineState& s) {
   if (!s.font.empty()) {
     FontLoad loaded = engine()->fonts().load(s.font);
     if (loaded.ok()) {
-      own_font_ = loaded.font;
+      own_font_ = *loaded;
     } else {
-      log().error("tagline: the font " + s.font + " cannot be opened (" + loaded.error +
+      log().error("tagline: the font " + s.font + " cannot be opened (" + loaded.error() +
                   "); the tag line takes the logo's font");
       state_.font.clear();
     }

@@ -75,9 +75,9 @@ TEST(Driver, TapsSlidesDumpsAndTakesAScreenshot) {
   std::ifstream f(shot, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
   auto png = brenvale::ImageCodec::decode(bytes);
-  ASSERT_TRUE(png.texture) << png.error;
-  EXPECT_EQ(png.texture->width(), 540);
-  EXPECT_EQ(png.texture->height(), 960);
+  ASSERT_TRUE(png) << png.error();
+  EXPECT_EQ((*png)->width(), 540);
+  EXPECT_EQ((*png)->height(), 960);
 }
 
 TEST(Driver, TappingAPresetShowsBentVerticesInTheDump) {

@@ -65,9 +65,9 @@ TEST_F(Installed, LaysOutTheBinaryAssetsMenuEntryAndIcon) {
   std::string bytes = TempDir::read_text(prefix / "share/icons/hicolor/256x256/apps/brenvale.png");
   DecodedImage icon =
       ImageCodec::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-  ASSERT_TRUE(icon.texture) << icon.error;
-  EXPECT_EQ(icon.texture->width(), 256);
-  EXPECT_EQ(icon.texture->height(), 256);
+  ASSERT_TRUE(icon) << icon.error();
+  EXPECT_EQ((*icon)->width(), 256);
+  EXPECT_EQ((*icon)->height(), 256);
 }
 
 TEST_F(Installed, TheMenuEntryIsValid) {

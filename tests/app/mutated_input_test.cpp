@@ -46,7 +46,7 @@ std::string mutate(const std::string& original, std::mt19937& rng) {
 }
 
 std::string bytes_of(const EncodedImage& e) {
-  return {e.bytes.begin(), e.bytes.end()};
+  return {e->begin(), e->end()};
 }
 
 std::vector<std::uint8_t> as_bytes(const std::string& s) {
@@ -70,12 +70,12 @@ TEST(MutatedInput, DamagedPicturesDecodeOrFailWithText) {
     std::mt19937 rng(7);
     for (int i = 0; i < kRounds; ++i) {
       auto r = ImageCodec::decode(as_bytes(mutate(original, rng)));
-      if (!r.texture) {
-        EXPECT_FALSE(r.error.empty());
+      if (!r) {
+        EXPECT_FALSE(r.error().empty());
         continue;
       }
-      EXPECT_GT(r.texture->width(), 0);
-      EXPECT_LE(static_cast<std::uint64_t>(r.texture->width()) * r.texture->height(),
+      EXPECT_GT((*r)->width(), 0);
+      EXPECT_LE(static_cast<std::uint64_t>((*r)->width()) * (*r)->height(),
                 ImageCodec::kDefaultMaxPixels);
     }
   }
@@ -101,10 +101,9 @@ TEST(MutatedInput, DamagedDriverScriptsAreAcceptedOrRefusedWithText) {
       R"({"pinch":{"at":[500,900],"scale":2,"seconds":0.2}},{"dump":"/","depth":1},{"log":true}])";
   std::mt19937 rng(13);
   for (int i = 0; i < kRounds; ++i) {
-    nlohmann::json parsed;
-    std::string error;
-    if (!HeadlessDriver::parse(mutate(script, rng), parsed, error)) {
-      EXPECT_FALSE(error.empty());
+    Result<nlohmann::json> parsed = HeadlessDriver::parse(mutate(script, rng));
+    if (!parsed) {
+      EXPECT_FALSE(parsed.error().empty());
     }
   }
 }

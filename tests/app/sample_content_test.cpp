@@ -167,8 +167,8 @@ TEST(SampleContent, BuiltinPicturesAreTransparentEmblems) {
     std::string bytes = TempDir::read_text(dir / name);
     DecodedImage image =
         ImageCodec::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    ASSERT_TRUE(image.texture) << name << ": " << image.error;
-    const Texture& t = *image.texture;
+    ASSERT_TRUE(image) << name << ": " << image.error();
+    const Texture& t = **image;
     EXPECT_EQ(t.width(), size) << name;
     EXPECT_EQ(t.height(), size) << name;
     EXPECT_EQ(t.pixel(0, 0).a, 0) << name;

@@ -76,13 +76,13 @@ TEST(Window, OpensUnderXvfbAndShowsTheScreen) {
   std::string shot = dir.file("window.png");
   std::string out = open_and_shoot(dir, "", shot);
   auto png = decode_shot(shot);
-  ASSERT_TRUE(png.texture) << png.error << out;
-  EXPECT_EQ(png.texture->width(), 450);
-  EXPECT_EQ(png.texture->height(), 800);
+  ASSERT_TRUE(png) << png.error() << out;
+  EXPECT_EQ((*png)->width(), 450);
+  EXPECT_EQ((*png)->height(), 800);
   // A drawn screen, not an empty window: several distinct colours down the middle.
   std::set<std::uint32_t> colours;
   for (int y = 0; y < 800; y += 20) {
-    Color32 c = png.texture->pixel(225, y);
+    Color32 c = (*png)->pixel(225, y);
     colours.insert(c.r << 16 | c.g << 8 | c.b);
   }
   EXPECT_GT(colours.size(), 5u);
@@ -98,9 +98,9 @@ TEST(Window, ALowMemoryStartStaysAWindowAndSaysSo) {
   std::string shot = dir.file("window.png");
   std::string out = open_and_shoot(dir, "--memory-mb 1024", shot);
   auto png = decode_shot(shot);
-  ASSERT_TRUE(png.texture) << png.error << out;
-  EXPECT_EQ(png.texture->width(), 450);
-  EXPECT_EQ(png.texture->height(), 800);
+  ASSERT_TRUE(png) << png.error() << out;
+  EXPECT_EQ((*png)->width(), 450);
+  EXPECT_EQ((*png)->height(), 800);
   const std::string log = TempDir::read_text(dir / "data" / "brenvale.log");
   const std::string line = "window: drawing at 225 x 400, 30 frames a second; full screen declined";
   const std::size_t at = log.find(line);
@@ -116,7 +116,7 @@ TEST(Window, EscapeIsTheBackKeyAndClosesTheGallery) {
   TempDir dir;
   Texture blue(40, 40, PixelFormat::RGB24);
   blue.fill({0, 0, 255, 255});
-  auto png = ImageCodec::encode_png(blue).bytes;
+  auto png = ImageCodec::encode_png(blue).value();
   dir.write("pictures/A Brenvale/Logo.png", std::string(png.begin(), png.end()));
   std::filesystem::create_directories(dir / "data");
   Preferences(dir.file("data/preferences.sqlite"))
@@ -135,8 +135,8 @@ TEST(Window, EscapeIsTheBackKeyAndClosesTheGallery) {
                                      "; xdotool key --window \"$wid\" Escape; sleep 1; "
                                      "import -window \"$wid\" " +
                                      dir.file("closed.png"));
-  TexturePtr open = decode_shot(dir.file("open.png")).texture;
-  TexturePtr closed = decode_shot(dir.file("closed.png")).texture;
+  TexturePtr open = decode_shot(dir.file("open.png")).value_or(nullptr);
+  TexturePtr closed = decode_shot(dir.file("closed.png")).value_or(nullptr);
   ASSERT_TRUE(open && closed) << out;
   // The middle of the gallery's large view: the saved logo while open, the editor after.
   Color32 shown = open->pixel(225, 215);

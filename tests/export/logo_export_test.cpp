@@ -35,7 +35,7 @@ namespace {
 TexturePtr decode_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  return ImageCodec::decode(bytes).texture;
+  return ImageCodec::decode(bytes).value_or(nullptr);
 }
 
 // The widths of the transitions along one row between a dark value (red at most `low`) and a
@@ -331,7 +331,7 @@ TEST_F(LogoExportTest, AnSvgDrawsThePictureTheExportDrawsWithinASmallTolerance) 
   for (bool arc : {true, false}) {
     controls.set_warp_mode(arc);
     if (arc) {
-      ASSERT_EQ(controls.slide(EditorControls::kBend, 14), "");
+      ASSERT_EQ(controls.slide(EditorControls::kBend, 14).error(), "");
     }
     frames(3);
     exports().export_vector(VectorFormat::Svg);
@@ -389,7 +389,7 @@ TEST_F(LogoExportTest, AnSvgDrawsTheTextEffectsAndTheTagLineAsThePictureDoes) {
     const Case& c = cases[i];
     text.set_effects(c.effects);
     if (!c.tagline.empty()) {
-      ASSERT_EQ(controls.set_tagline(c.tagline), "");
+      ASSERT_EQ(controls.set_tagline(c.tagline).error(), "");
     }
     frames(3);
     exports().export_vector(VectorFormat::Svg);

@@ -98,20 +98,20 @@ TexturePtr solid(int side, Color32 c) {
 
 // A first design of every kind of field, then everything changed.
 void design_one(EditorControls& c) {
-  ASSERT_EQ(c.set_text("Night Wolves"), "");
-  ASSERT_EQ(c.choose_font_named("Lobster"), "");
-  ASSERT_EQ(c.apply_preset("Blaze"), "");
+  ASSERT_EQ(c.set_text("Night Wolves").error(), "");
+  ASSERT_EQ(c.choose_font_named("Lobster").error(), "");
+  ASSERT_EQ(c.apply_preset("Blaze").error(), "");
   c.gradient({1, 0.8f, 0, 1}, {1, 0.2f, 0, 1});
-  ASSERT_EQ(c.slide(EditorControls::kBend, 12), "");
+  ASSERT_EQ(c.slide(EditorControls::kBend, 12).error(), "");
   c.set_emblem(solid(64, {30, 160, 90, 255}));
 }
 void design_two(EditorControls& c) {
-  ASSERT_EQ(c.set_text("Frost Giants"), "");
-  ASSERT_EQ(c.choose_font_named("Comfortaa"), "");
-  ASSERT_EQ(c.apply_preset("Frost"), "");
+  ASSERT_EQ(c.set_text("Frost Giants").error(), "");
+  ASSERT_EQ(c.choose_font_named("Comfortaa").error(), "");
+  ASSERT_EQ(c.apply_preset("Frost").error(), "");
   c.one_colour({0.2f, 0.4f, 1, 1});
   c.set_warp_mode(false);
-  ASSERT_EQ(c.slide(EditorControls::kWidth, 1.6f), "");
+  ASSERT_EQ(c.slide(EditorControls::kWidth, 1.6f).error(), "");
   c.set_emblem(solid(64, {200, 20, 200, 255}));
 }
 
@@ -200,7 +200,7 @@ TEST(DesignOpener, AHostileDesignChunkIsRefusedAndThePictureOpensAsTheEmblem) {
   Editor e;
   Texture picture(16, 16, PixelFormat::RGB24);
   picture.fill({250, 10, 10, 255});
-  std::vector<std::uint8_t> plain = ImageCodec::encode_png(picture).bytes;
+  std::vector<std::uint8_t> plain = ImageCodec::encode_png(picture).value();
   const std::string text_before =
       e.node("Editor/Box/TextHolder/Text").get_component<RichTextLabel>()->text();
   for (const auto& c : cases) {
@@ -235,7 +235,7 @@ TEST(DesignOpener, ANumberOutsideTheControlsRangesTakesTheFirstDesignsValue) {
   k.design["text"] = "HOSTILE";
   Texture picture(8, 8, PixelFormat::RGB24);
   std::vector<std::uint8_t> png =
-      KeptDesigns::with_design(ImageCodec::encode_png(picture).bytes, KeptDesigns::to_text(k));
+      KeptDesigns::with_design(ImageCodec::encode_png(picture).value(), KeptDesigns::to_text(k));
   fs::path file = e.dir / "far.png";
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

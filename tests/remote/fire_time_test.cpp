@@ -22,10 +22,9 @@ class FireTimeReads : public ::testing::TestWithParam<Written> {};
 
 TEST_P(FireTimeReads, TheWallClockTimeItMeans) {
   const Written& w = GetParam();
-  std::string error;
-  auto fire = FireTime::parse(w.text, TextCulture(w.locale), error);
-  ASSERT_TRUE(fire) << error;
-  EXPECT_EQ(error, "");
+  auto fire = FireTime::parse(w.text, TextCulture(w.locale));
+  ASSERT_TRUE(fire) << fire.error();
+  EXPECT_EQ(fire.error(), "");
   local_days date{year{w.year} / w.month / w.day};
   EXPECT_EQ(fire->local(), date + hours{w.hour} + minutes{w.minute});
 }
@@ -56,10 +55,10 @@ class FireTimeRefuses : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(FireTimeRefuses, WithTheReason) {
   const Refused& r = GetParam();
-  std::string error;
-  EXPECT_FALSE(FireTime::parse(r.text, TextCulture(r.locale), error));
-  EXPECT_EQ(error, std::string("FireTime \"") + r.text +
-                       "\" does not match yyyy-MM-dd HH:mm tt: " + r.why);
+  auto fire = FireTime::parse(r.text, TextCulture(r.locale));
+  EXPECT_FALSE(fire);
+  EXPECT_EQ(fire.error(), std::string("FireTime \"") + r.text +
+                              "\" does not match yyyy-MM-dd HH:mm tt: " + r.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,27 +98,24 @@ TEST(FireTime, IdentifierIsHourPlusMinutePlusDayOfTheYear) {
       {"2027-03-01 10:05 AM", 10 + 5 + 60},   {"2027-03-01 05:10 AM", 5 + 10 + 60},
   };
   for (const auto& c : cases) {
-    std::string error;
-    auto fire = FireTime::parse(c.text, culture, error);
-    ASSERT_TRUE(fire) << error;
+    auto fire = FireTime::parse(c.text, culture);
+    ASSERT_TRUE(fire) << fire.error();
     EXPECT_EQ(fire->identifier(), c.identifier) << c.text;
   }
 }
 
 TEST(FireTime, TextIsTheGeneralFormOfTheCultureWhateverTheZone) {
-  std::string error;
-  auto fire = FireTime::parse("2027-01-15 06:30 PM", TextCulture("en_US"), error);
-  ASSERT_TRUE(fire) << error;
+  auto fire = FireTime::parse("2027-01-15 06:30 PM", TextCulture("en_US"));
+  ASSERT_TRUE(fire) << fire.error();
   EXPECT_EQ(fire->text(TextCulture("en_US")).value(), "1/15/27, 6:30:00\u202FPM");
   EXPECT_EQ(fire->text(TextCulture("de_DE")).value(), "15.01.27, 18:30:00");
 }
 
 TEST(FireTime, MomentIsWhenTheZonesClocksShowIt) {
-  std::string error;
   const TextCulture culture("en_US");
-  auto winter = FireTime::parse("2027-01-15 06:30 PM", culture, error);
-  auto summer = FireTime::parse("2027-07-15 06:30 PM", culture, error);
-  ASSERT_TRUE(winter && summer) << error;
+  auto winter = FireTime::parse("2027-01-15 06:30 PM", culture);
+  auto summer = FireTime::parse("2027-07-15 06:30 PM", culture);
+  ASSERT_TRUE(winter && summer) << winter.error() << summer.error();
   const sys_days jan15{year{2027} / 1 / 15}, jul15{year{2027} / 7 / 15};
   EXPECT_EQ(winter->moment("UTC"), jan15 + 18h + 30min);
   EXPECT_EQ(winter->moment("Europe/Berlin"), jan15 + 17h + 30min);
@@ -133,15 +129,14 @@ TEST(FireTime, ATimePastWhatTheClockHoldsIsRefusedByName) {
   EXPECT_EQ(FireTime::latest(), "2262-04-10 23:47");
   for (const char* far : {"9999-12-31 11:59 PM", "2262-04-10 11:48 PM", "2262-04-11 12:00 AM",
                           "2263-01-01 10:00 AM"}) {
-    std::string error;
-    EXPECT_FALSE(FireTime::parse(far, culture, error)) << far;
-    EXPECT_EQ(error, std::string("FireTime \"") + far +
-                         "\" lies past 2262-04-10 23:47, the latest time the clock holds");
+    auto fire = FireTime::parse(far, culture);
+    EXPECT_FALSE(fire) << far;
+    EXPECT_EQ(fire.error(), std::string("FireTime \"") + far +
+                                "\" lies past 2262-04-10 23:47, the latest time the clock holds");
   }
   // The latest time read has a moment in the zones furthest either way from UTC.
-  std::string error;
-  auto last = FireTime::parse("2262-04-10 11:47 PM", culture, error);
-  ASSERT_TRUE(last) << error;
+  auto last = FireTime::parse("2262-04-10 11:47 PM", culture);
+  ASSERT_TRUE(last) << last.error();
   for (const char* zone : {"UTC", "Pacific/Kiritimati", "Etc/GMT+12"}) {
     auto moment = last->moment(zone);
     ASSERT_TRUE(moment) << zone;
@@ -151,9 +146,8 @@ TEST(FireTime, ATimePastWhatTheClockHoldsIsRefusedByName) {
 }
 
 TEST(FireTime, ATimeBeforeTheClockStartsIsLongPast) {
-  std::string error;
-  auto old = FireTime::parse("1000-01-01 10:00 AM", TextCulture("en_US"), error);
-  ASSERT_TRUE(old) << error;
+  auto old = FireTime::parse("1000-01-01 10:00 AM", TextCulture("en_US"));
+  ASSERT_TRUE(old) << old.error();
   EXPECT_EQ(old->moment("UTC"), system_clock::time_point::min());
   // Made by hand past the end, it stands at the end rather than wrapping round.
   FireTime beyond(local_days{year{9999} / 12 / 31});

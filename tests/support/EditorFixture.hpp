@@ -37,8 +37,8 @@ struct EditorWorld {
   explicit EditorWorld(std::string locale = "en_US")
       : engine({.width = 480, .height = 854, .locale = std::move(locale)}) {
     host = GestureHost::install(engine);
-    font = engine.fonts().load(FontLibrary::kDefaultFontPath).font;
-    swap_font = engine.fonts().load(kSwapFont).font;
+    font = engine.fonts().load(FontLibrary::kDefaultFontPath).value_or(nullptr);
+    swap_font = engine.fonts().load(kSwapFont).value_or(nullptr);
     engine.register_screen(1, "editor", [this](Node& root) { build(root); });
     engine.load_screen(1);
     frames(1);  // every component starts

@@ -49,7 +49,7 @@ fs::path write_picture(const fs::path& album, const std::string& name, Color32 c
                        int height, bool jpeg) {
   Texture t(width, height, PixelFormat::RGB24);
   t.fill(colour);
-  auto bytes = jpeg ? ImageCodec::encode_jpeg(t, 100).bytes : ImageCodec::encode_png(t).bytes;
+  auto bytes = jpeg ? ImageCodec::encode_jpeg(t, 100).value() : ImageCodec::encode_png(t).value();
   fs::create_directories(album);
   std::ofstream(album / name, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),

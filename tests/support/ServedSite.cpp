@@ -33,8 +33,8 @@ void ServedSite::write(const std::string& relative, const std::string& bytes) co
 
 void ServedSite::write_png(const std::string& relative, const Texture& picture) const {
   EncodedImage png = ImageCodec::encode_png(picture);
-  ASSERT_FALSE(png.bytes.empty()) << png.error;
-  write(relative, std::string(png.bytes.begin(), png.bytes.end()));
+  ASSERT_TRUE(png) << png.error();
+  write(relative, std::string(png->begin(), png->end()));
 }
 
 std::string ServedSite::address() const {
@@ -62,10 +62,10 @@ bool ServedSite::shows(const TexturePtr& texture, const std::string& path) const
   std::string bytes = TempDir::read_text(root() / path.substr(1));
   DecodedImage file =
       ImageCodec::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-  return texture && file.texture && texture->width() == file.texture->width() &&
-         texture->height() == file.texture->height() &&
-         std::equal(texture->data(), texture->data() + texture->size_bytes(), file.texture->data(),
-                    file.texture->data() + file.texture->size_bytes());
+  return texture && file && texture->width() == (*file)->width() &&
+         texture->height() == (*file)->height() &&
+         std::equal(texture->data(), texture->data() + texture->size_bytes(), (*file)->data(),
+                    (*file)->data() + (*file)->size_bytes());
 }
 
 }  // namespace brenvale::test_support

@@ -45,7 +45,7 @@ TexturePtr VectorReaders::render_svg(const std::filesystem::path& svg) {
     return nullptr;
   std::ifstream in(png, std::ios::binary);
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  return ImageCodec::decode(bytes).texture;
+  return ImageCodec::decode(bytes).value_or(nullptr);
 }
 
 int VectorReaders::pdf_pages(const std::filesystem::path& pdf) {

@@ -32,8 +32,8 @@ TexturePtr decode(const fs::path& path) {
   const std::string bytes = TempDir::read_text(path);
   DecodedImage image =
       ImageCodec::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-  EXPECT_TRUE(image.texture) << path << ": " << image.error;
-  return image.texture;
+  EXPECT_TRUE(image) << path << ": " << image.error();
+  return image.value_or(nullptr);
 }
 
 // Whether c lies near the straight line of the mascot's face gradient, from its top colour

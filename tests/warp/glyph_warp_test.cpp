@@ -132,8 +132,8 @@ class Label {
     label_ = screen_.node("Logo").get_component<RichTextLabel>();
     warp_ = screen_.node("Logo").get_component<WarpTextExample>();
     FontLoad loaded = screen_.engine.fonts().load(font);
-    EXPECT_TRUE(loaded.ok()) << font << ": " << loaded.error;
-    font_ = loaded.font;
+    EXPECT_TRUE(loaded.ok()) << font << ": " << loaded.error();
+    font_ = loaded.value_or(nullptr);
     label_->set_font(font_);
     label_->set_font_size(90);
     label_->set_text(text);

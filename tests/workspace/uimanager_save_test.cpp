@@ -41,7 +41,7 @@ std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
 }
 
 TexturePtr decode_file(const std::filesystem::path& path) {
-  return ImageCodec::decode(read_bytes(path)).texture;
+  return ImageCodec::decode(read_bytes(path)).value_or(nullptr);
 }
 
 // The largest difference of any channel between two pictures of one size.

@@ -44,7 +44,7 @@ void LoadingScreen::build_brand(Node& canvas, Engine& engine, const std::string&
 
   TextView& name = Widgets::text(canvas, "Name", "BRENVALE", 84, {0, -40}, {440, 90});
   auto font = engine.fonts().load(DisplayFonts::kFaces[0].file);
-  if (font.ok()) name.set_font(font.font);
+  if (font.ok()) name.set_font(*font);
   name.set_color(EditorStyle::kAccent);
   TextView& tagline = Widgets::text(canvas, "Tagline", "LOGO STUDIO", 16, {0, -92}, {440, 24});
   tagline.set_color(EditorStyle::kMuted);

@@ -151,17 +151,17 @@ int drive(const std::vector<std::string>& args) {
            LaunchOptions::Command::Drive);
   if (auto code = prepare(l, args)) return *code;
   const std::string& name = l.options.script;
-  std::string text, error;
-  nlohmann::json script;
+  std::string text;
   if (!read_script(name, text)) {
     std::cerr << "brenvale drive: cannot read " << name << "\n";
     return 2;
   }
-  if (!HeadlessDriver::parse(text, script, error)) {
-    std::cerr << "brenvale drive: " << name << ": " << error << "\n";
+  Result<nlohmann::json> script = HeadlessDriver::parse(text);
+  if (!script) {
+    std::cerr << "brenvale drive: " << name << ": " << script.error() << "\n";
     return 2;
   }
-  HeadlessDriver driver(script, std::cout, std::cerr, l.options.wait_seconds);
+  HeadlessDriver driver(*script, std::cout, std::cerr, l.options.wait_seconds);
   return run(l, AppServices::Mode::Headless, driver);
 }
 
@@ -182,9 +182,8 @@ int window(const std::vector<std::string>& args) {
   engine.width = 450;
   engine.height = 800;
   WindowHost host(engine.width, engine.height);
-  std::string error;
-  if (!host.open(error)) {
-    std::cerr << "brenvale: no display to open a window on (" << error
+  if (Result<void> opened = host.open(); !opened) {
+    std::cerr << "brenvale: no display to open a window on (" << opened.error()
               << "); run it headless instead: brenvale drive SCRIPT (see README.md)\n";
     return 1;
   }

@@ -114,9 +114,9 @@ std::vector<BatchRow> BatchFile::parse(std::string_view text) {
 
 BatchRead BatchFile::read(const fs::path& file) {
   FileBytes read = RegularFile::read(file, kMaxBytes);
-  if (read.fault == FileFault::Missing) return {{}, "no batch file " + file.string()};
-  if (!read.ok()) return {{}, "the batch file " + file.string() + " " + read.error};
-  return {parse(read.bytes), {}};
+  if (read.fault == FileFault::Missing) return Failure{"no batch file " + file.string()};
+  if (!read.ok()) return Failure{"the batch file " + file.string() + " " + read.error};
+  return parse(read.bytes);
 }
 
 }  // namespace brenvale

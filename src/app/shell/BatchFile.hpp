@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.hpp"
+
 namespace brenvale {
 
 struct BatchRow {
@@ -19,10 +21,8 @@ struct BatchRow {
   std::string error;                // why the row is not valid CSV; empty when it is
 };
 
-struct BatchRead {
-  std::vector<BatchRow> rows;
-  std::string error;  // the file cannot be read at all
-};
+// The rows of a batch file, or why the file cannot be read at all.
+using BatchRead = Result<std::vector<BatchRow>>;
 
 class BatchFile {
  public:

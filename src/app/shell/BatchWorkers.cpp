@@ -56,7 +56,7 @@ bool needs_catalog(const std::vector<LogoOrder>& orders) {
     MakerSession session(maker, orders.front().size, needs_catalog(orders));
     std::uint32_t index = 0;
     while (receive_all(fd, &index, sizeof index) && index < orders.size()) {
-      const std::string fault = session.make(orders[index]);
+      const std::string fault = session.make(orders[index]).error();
       const auto length = static_cast<std::uint32_t>(fault.size());
       if (!send_all(fd, &index, sizeof index) || !send_all(fd, &length, sizeof length) ||
           !send_all(fd, fault.data(), fault.size()))
@@ -208,7 +208,7 @@ void BatchWorkers::run(const LogoMaker& maker, const std::vector<LogoOrder>& ord
   if (orders.empty()) return;
   if (jobs <= 1 || orders.size() == 1) {
     MakerSession session(maker, orders.front().size, needs_catalog(orders));
-    for (std::size_t i = 0; i < orders.size(); ++i) report(i, session.make(orders[i]));
+    for (std::size_t i = 0; i < orders.size(); ++i) report(i, session.make(orders[i]).error());
     return;
   }
   Pool(maker, orders, report).run(static_cast<int>(std::min<std::size_t>(jobs, orders.size())));

@@ -59,23 +59,24 @@ LogoMaker::LogoMaker(Settings settings, Folders folders, std::string assets_dir,
       assets_dir_(std::move(assets_dir)),
       locale_(std::move(locale)) {}
 
-std::string LogoMaker::read_emblem(LogoOrder& order) {
+Result<void> LogoMaker::read_emblem(LogoOrder& order) {
   if (order.emblem_picture || !LogoOrder::names_a_file(order.emblem, {".png", ".jpg", ".jpeg"}))
     return {};
   DebugLog unused;  // read() logs nothing: the fault is returned
   DecodedImage decoded = ImageFileLoader(unused).read(order.emblem);
-  if (!decoded.texture)
-    return "cannot read the emblem picture " + order.emblem + ": " + decoded.error;
-  order.emblem_picture = std::move(decoded.texture);
+  if (!decoded)
+    return Failure{"cannot read the emblem picture " + order.emblem + ": " + decoded.error()};
+  order.emblem_picture = std::move(decoded).value();
   return {};
 }
 
-std::string LogoMaker::read_design(LogoOrder& order) {
+Result<void> LogoMaker::read_design(LogoOrder& order) {
   if (order.design || order.design_file.empty()) return {};
   KeptRead read = KeptDesigns::from_file(order.design_file);
   std::string error = read.error();
   if (read.ok() && read->has_value()) DesignState::from_json(read.value()->design, error);
-  if (!error.empty()) return "cannot read the design " + order.design_file.string() + ": " + error;
+  if (!error.empty())
+    return Failure{"cannot read the design " + order.design_file.string() + ": " + error};
   order.design = std::move(read.value());
   return {};
 }
@@ -92,16 +93,17 @@ std::optional<VectorFormat> LogoMaker::vector_format(const fs::path& output) {
   return std::nullopt;
 }
 
-std::string LogoMaker::check_output(const fs::path& output) {
+Result<void> LogoMaker::check_output(const fs::path& output) {
   const std::string name = output.filename().string();
   if (has_extension(name, ".png") || is_jpeg(output) || vector_format(output)) return {};
-  return "the logo file \"" + output.string() + "\" must end in .png, .jpg, .jpeg, .svg or .pdf";
+  return Failure{"the logo file \"" + output.string() +
+                 "\" must end in .png, .jpg, .jpeg, .svg or .pdf"};
 }
 
-std::string LogoMaker::check_size(int size) {
+Result<void> LogoMaker::check_size(int size) {
   if (size >= kSmallest && size <= kLargest) return {};
-  return "the size must be " + std::to_string(kSmallest) + " to " + std::to_string(kLargest) +
-         " pixels, not " + std::to_string(size);
+  return Failure{"the size must be " + std::to_string(kSmallest) + " to " +
+                 std::to_string(kLargest) + " pixels, not " + std::to_string(size)};
 }
 
 bool LogoMaker::needs_catalog(const LogoOrder& order) {
@@ -120,7 +122,7 @@ ScreenSize LogoMaker::screen_for(int size) {
       static_cast<int>(std::ceil(static_cast<float>(size) * kCanvasWidth / kBoxSide)));
 }
 
-std::string LogoMaker::fit_screen(Engine& engine, int size) const {
+Result<void> LogoMaker::fit_screen(Engine& engine, int size) const {
   auto side = [&] {
     Node* box = engine.find("Editor/Box");
     return box ? static_cast<int>(Uimanager::RectTransformToScreenSpace(*box).width) : 0;
@@ -133,60 +135,60 @@ std::string LogoMaker::fit_screen(Engine& engine, int size) const {
     engine.frame();
   }
   if (side() == size) return {};
-  return "cannot size the capture area to " + std::to_string(size) + " pixels (it is " +
-         std::to_string(side()) + ")";
+  return Failure{"cannot size the capture area to " + std::to_string(size) + " pixels (it is " +
+                 std::to_string(side()) + ")"};
 }
 
-std::string LogoMaker::make(LogoOrder order) const {
-  if (std::string fault = check_order(order); !fault.empty()) return fault;
+Result<void> LogoMaker::make(LogoOrder order) const {
+  if (Result<void> checked = check_order(order); !checked) return checked;
   MakerSession session(*this, order.size, needs_catalog(order));
   return session.make(order);
 }
 
-std::string LogoMaker::check_order(LogoOrder& order) {
-  if (std::string fault = check_output(order.output); !fault.empty()) return fault;
+Result<void> LogoMaker::check_order(LogoOrder& order) {
+  if (Result<void> checked = check_output(order.output); !checked) return checked;
   if (order.transparent && !has_extension(order.output.filename().string(), ".png"))
-    return "a transparent logo is a PNG: \"" + order.output.string() + "\" must end in .png";
-  if (std::string fault = check_size(order.size); !fault.empty()) return fault;
-  if (std::string fault = read_emblem(order); !fault.empty()) return fault;
+    return Failure{"a transparent logo is a PNG: \"" + order.output.string() +
+                   "\" must end in .png"};
+  if (Result<void> checked = check_size(order.size); !checked) return checked;
+  if (Result<void> read = read_emblem(order); !read) return read;
   return read_design(order);
 }
 
-std::string LogoMaker::compose(Engine& engine, EditorControls& controls,
-                               const LogoOrder& order) const {
-  std::string fault;
-  if (!order.text.empty()) fault = controls.set_text(order.text);
-  if (fault.empty() && !order.font.empty()) fault = choose_font(engine, controls, order.font);
-  if (fault.empty() && !order.preset.empty()) fault = controls.apply_preset(order.preset);
-  if (!fault.empty()) return fault;
+Result<void> LogoMaker::compose(Engine& engine, EditorControls& controls,
+                                const LogoOrder& order) const {
+  Result<void> done;
+  if (!order.text.empty()) done = controls.set_text(order.text);
+  if (done && !order.font.empty()) done = choose_font(engine, controls, order.font);
+  if (done && !order.preset.empty()) done = controls.apply_preset(order.preset);
+  if (!done) return done;
   if (order.colours.size() == 1) controls.one_colour(order.colours[0]);
   if (order.colours.size() == 2) controls.gradient(order.colours[0], order.colours[1]);
-  fault = apply_outline(engine, controls, order);
-  if (fault.empty()) fault = apply_tagline(engine, controls, order);
-  if (fault.empty()) fault = apply_warp(controls, order);
-  if (fault.empty() && order.effects.any()) fault = controls.set_effects(order.effects);
-  if (fault.empty() && !order.emblem.empty()) fault = choose_emblem(engine, controls, order);
+  done = apply_outline(engine, controls, order);
+  if (done) done = apply_tagline(engine, controls, order);
+  if (done) done = apply_warp(controls, order);
+  if (done && order.effects.any()) done = controls.set_effects(order.effects);
+  if (done && !order.emblem.empty()) done = choose_emblem(engine, controls, order);
   // After the picture: a new picture keeps the placement, so either order gives this logo.
-  if (fault.empty() && order.emblem_placement != EmblemPlacement{})
+  if (done && order.emblem_placement != EmblemPlacement{})
     controls.place_emblem(order.emblem_placement);
   engine.frame();  // the warp controls follow their sliders, the colour card its width slider
   // The sliders may have stretched and bent the text past the area's edge since its layout
   // fitted it: it is fitted again, as the editor fits it after a layout.
   // A kept design was fitted when it was made, and is drawn as it was.
-  if (fault.empty() && order.fit && !order.design && Uimanager::instance)
-    Uimanager::instance->fit_text();
-  return fault;
+  if (done && order.fit && !order.design && Uimanager::instance) Uimanager::instance->fit_text();
+  return done;
 }
 
-std::string LogoMaker::apply_outline(Engine& engine, EditorControls& controls,
-                                     const LogoOrder& order) const {
+Result<void> LogoMaker::apply_outline(Engine& engine, EditorControls& controls,
+                                      const LogoOrder& order) const {
   if (!order.outline && !order.outline_width) return {};
   controls.show_custom_colours();
   engine.frame();  // the card's entry starts
-  std::string fault;
-  if (order.outline) fault = controls.outline(*order.outline);
-  if (fault.empty() && order.outline_width) fault = controls.outline_width(*order.outline_width);
-  return fault;
+  Result<void> done;
+  if (order.outline) done = controls.outline(*order.outline);
+  if (done && order.outline_width) done = controls.outline_width(*order.outline_width);
+  return done;
 }
 
 bool LogoMaker::names_a_font_file(const std::string& font) {
@@ -194,46 +196,43 @@ bool LogoMaker::names_a_font_file(const std::string& font) {
       font, {kFontEndings[0], kFontEndings[1], kFontEndings[2], kFontEndings[3]});
 }
 
-std::string LogoMaker::choose_font(Engine& engine, EditorControls& controls,
-                                   const std::string& font) const {
+Result<void> LogoMaker::choose_font(Engine& engine, EditorControls& controls,
+                                    const std::string& font) const {
   if (!names_a_font_file(font)) return controls.choose_font_named(font);
   FontLoad load = CustomFonts::open(engine, font);
-  if (!load.ok()) return load.error;
-  return controls.choose_font(load.font);
+  if (!load.ok()) return Failure{load.error()};
+  return controls.choose_font(*load);
 }
 
-std::string LogoMaker::apply_tagline(Engine& engine, EditorControls& controls,
-                                     const LogoOrder& order) const {
-  std::string fault;
-  if (!order.tagline.empty()) fault = controls.set_tagline(order.tagline);
-  if (fault.empty() && !order.tagline_font.empty()) {
+Result<void> LogoMaker::apply_tagline(Engine& engine, EditorControls& controls,
+                                      const LogoOrder& order) const {
+  Result<void> done;
+  if (!order.tagline.empty()) done = controls.set_tagline(order.tagline);
+  if (done && !order.tagline_font.empty()) {
     if (names_a_font_file(order.tagline_font)) {
       FontLoad load = CustomFonts::open(engine, order.tagline_font);
-      if (!load.ok()) return load.error;
-      controls.choose_tagline_font(load.font);
+      if (!load.ok()) return Failure{load.error()};
+      controls.choose_tagline_font(*load);
     } else {
-      fault = controls.choose_tagline_font_named(order.tagline_font);
+      done = controls.choose_tagline_font_named(order.tagline_font);
     }
   }
-  if (fault.empty() && order.tagline_colour) controls.tagline_colour(*order.tagline_colour);
-  return fault;
+  if (done && order.tagline_colour) controls.tagline_colour(*order.tagline_colour);
+  return done;
 }
 
-std::string LogoMaker::apply_warp(EditorControls& controls, const LogoOrder& order) const {
+Result<void> LogoMaker::apply_warp(EditorControls& controls, const LogoOrder& order) const {
   if (order.warp) controls.set_warp_shape(*order.warp);
-  std::string fault;
-  if (order.bend) fault = controls.slide(EditorControls::kBend, *order.bend);
-  if (fault.empty() && order.spacing)
-    fault = controls.slide(EditorControls::kSpacing, *order.spacing);
-  if (fault.empty() && order.warp_width)
-    fault = controls.slide(EditorControls::kWidth, *order.warp_width);
-  if (fault.empty() && order.warp_height)
-    fault = controls.slide(EditorControls::kHeight, *order.warp_height);
-  return fault;
+  Result<void> done;
+  if (order.bend) done = controls.slide(EditorControls::kBend, *order.bend);
+  if (done && order.spacing) done = controls.slide(EditorControls::kSpacing, *order.spacing);
+  if (done && order.warp_width) done = controls.slide(EditorControls::kWidth, *order.warp_width);
+  if (done && order.warp_height) done = controls.slide(EditorControls::kHeight, *order.warp_height);
+  return done;
 }
 
-std::string LogoMaker::choose_emblem(Engine& engine, EditorControls& controls,
-                                     const LogoOrder& order) const {
+Result<void> LogoMaker::choose_emblem(Engine& engine, EditorControls& controls,
+                                      const LogoOrder& order) const {
   if (order.emblem_picture) {
     controls.set_emblem(order.emblem_picture);
     return {};
@@ -244,13 +243,13 @@ std::string LogoMaker::choose_emblem(Engine& engine, EditorControls& controls,
   char* end = nullptr;
   const long number = std::strtol(number_text.c_str(), &end, 10);
   if (colon == 0 || number_text.empty() || *end || number < 1 || number > 10000)
-    return "the emblem \"" + emblem +
-           "\" is neither CATEGORY:NUMBER (Builtin:3, Wolves:2) nor a .png or .jpg file";
+    return Failure{"the emblem \"" + emblem +
+                   "\" is neither CATEGORY:NUMBER (Builtin:3, Wolves:2) nor a .png or .jpg file"};
   return choose_catalog_emblem(engine, controls, emblem.substr(0, colon), static_cast<int>(number));
 }
 
-std::string LogoMaker::choose_catalog_emblem(Engine& engine, EditorControls& controls,
-                                             const std::string& category, int number) const {
+Result<void> LogoMaker::choose_catalog_emblem(Engine& engine, EditorControls& controls,
+                                              const std::string& category, int number) const {
   std::string name = category;
   if (PlainText::same_ignoring_case(category, EditorControls::kBuiltinCategory)) {
     name = EditorControls::kBuiltinCategory;
@@ -259,7 +258,7 @@ std::string LogoMaker::choose_catalog_emblem(Engine& engine, EditorControls& con
     auto* catalog = engine.find_component<AssetManager>(true);
     if (!run_until(
             engine, [&] { return catalog->colec.has_value(); }, kNetworkSeconds))
-      return "the emblem catalog did not arrive from " + catalog->AssetsUrl;
+      return Failure{"the emblem catalog did not arrive from " + catalog->AssetsUrl};
     std::string known = EditorControls::kBuiltinCategory;
     bool found = false;
     for (const auto& entry : catalog->colec->assets) {
@@ -269,24 +268,25 @@ std::string LogoMaker::choose_catalog_emblem(Engine& engine, EditorControls& con
       }
       known += ", " + entry->Name;
     }
-    if (!found) return "no emblem category \"" + category + "\"; the categories are " + known;
+    if (!found)
+      return Failure{"no emblem category \"" + category + "\"; the categories are " + known};
     if (!run_until(
             engine, [&] { return controls.category_ready(name); }, kNetworkSeconds))
-      return "the emblem category \"" + name + "\" did not arrive";
+      return Failure{"the emblem category \"" + name + "\" did not arrive"};
   }
-  if (std::string fault = controls.open_category(name); !fault.empty()) return fault;
+  if (Result<void> opened = controls.open_category(name); !opened) return opened;
   // Each emblem button is made at once, and takes taps once its picture has arrived.
   auto settled = [&] { return controls.emblem_ready(number) || controls.emblem_count() < number; };
   if (!run_until(engine, settled, kNetworkSeconds))
-    return "emblem " + std::to_string(number) + " of \"" + name + "\" did not arrive";
+    return Failure{"emblem " + std::to_string(number) + " of \"" + name + "\" did not arrive"};
   return controls.choose_emblem(number);
 }
 
-std::string LogoMaker::open_design(Engine& engine, const LogoOrder& order) const {
+Result<void> LogoMaker::open_design(Engine& engine, const LogoOrder& order) const {
   if (!order.design) return {};
   auto* opener = engine.find_component<DesignOpener>(true);
   if (!opener || !opener->open_keepsake(*order.design, order.design_file.string()))
-    return "the design " + order.design_file.string() + " cannot be opened in the editor";
+    return Failure{"the design " + order.design_file.string() + " cannot be opened in the editor"};
   engine.frame();  // the warp follows the design's sliders
   return {};
 }

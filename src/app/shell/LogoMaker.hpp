@@ -13,6 +13,7 @@
 #include "app/shell/Folders.hpp"
 #include "app/shell/LogoOrder.hpp"
 #include "app/shell/Settings.hpp"
+#include "platform/core/Result.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/engine/ui/VectorExport.hpp"
 
@@ -38,28 +39,28 @@ class LogoMaker {
 
   LogoMaker(Settings settings, Folders folders, std::string assets_dir, std::string locale);
 
-  // Makes the logo and writes it, replacing a file of that name; the fault, empty on success.
+  // Makes the logo and writes it, replacing a file of that name; a failure says the fault.
   // The output's folder must exist.
-  std::string make(LogoOrder order) const;
+  Result<void> make(LogoOrder order) const;
   // The faults of an order found before any engine is built (its output, its size, its emblem
-  // file and its design file, which it reads); empty when it may be made.
-  static std::string check_order(LogoOrder& order);
+  // file and its design file, which it reads); success when it may be made.
+  static Result<void> check_order(LogoOrder& order);
 
   // An emblem given as a file is read into order.emblem_picture, as a picture is read from
   // the album: a regular file of at most ImageFileLoader's size, its pixels within the
-  // decoder's cap checked before they are decoded. The fault, empty when the picture is read
-  // or the emblem is no file (or was read before).
-  static std::string read_emblem(LogoOrder& order);
-  // The design file of order.design_file is read into order.design; the fault, empty when it
-  // is read or none is named.
-  static std::string read_design(LogoOrder& order);
-  // The fault of an output name (its ending) or a size, empty when they are fine.
-  static std::string check_output(const std::filesystem::path& output);
+  // decoder's cap checked before they are decoded. Success when the picture is read or the
+  // emblem is no file (or was read before).
+  static Result<void> read_emblem(LogoOrder& order);
+  // The design file of order.design_file is read into order.design; success when it is read
+  // or none is named.
+  static Result<void> read_design(LogoOrder& order);
+  // The fault of an output name (its ending) or a size; success when they are fine.
+  static Result<void> check_output(const std::filesystem::path& output);
   // Whether the output is written as JPEG (its ending, any case); else PNG.
   static bool is_jpeg(const std::filesystem::path& output);
   // The vector document an output's ending asks for (.svg, .pdf, any case), if it asks for one.
   static std::optional<VectorFormat> vector_format(const std::filesystem::path& output);
-  static std::string check_size(int size);
+  static Result<void> check_size(int size);
   // True when the order's emblem is a catalog category's, fetched from the asset server: only
   // then is the catalog (its server, its documents) needed.
   static bool needs_catalog(const LogoOrder& order);
@@ -69,21 +70,24 @@ class LogoMaker {
  private:
   friend class MakerSession;
 
-  std::string compose(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
+  Result<void> compose(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
   // The kept design of the order, put in the editor as the window's EDIT puts it.
-  std::string open_design(Engine& engine, const LogoOrder& order) const;
-  std::string choose_font(Engine& engine, EditorControls& controls, const std::string& font) const;
-  std::string choose_emblem(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
-  std::string choose_catalog_emblem(Engine& engine, EditorControls& controls,
-                                    const std::string& category, int number) const;
-  std::string apply_warp(EditorControls& controls, const LogoOrder& order) const;
-  std::string apply_outline(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
+  Result<void> open_design(Engine& engine, const LogoOrder& order) const;
+  Result<void> choose_font(Engine& engine, EditorControls& controls, const std::string& font) const;
+  Result<void> choose_emblem(Engine& engine, EditorControls& controls,
+                             const LogoOrder& order) const;
+  Result<void> choose_catalog_emblem(Engine& engine, EditorControls& controls,
+                                     const std::string& category, int number) const;
+  Result<void> apply_warp(EditorControls& controls, const LogoOrder& order) const;
+  Result<void> apply_outline(Engine& engine, EditorControls& controls,
+                             const LogoOrder& order) const;
   // The tag line's text, font and colour, as its controls take them.
-  std::string apply_tagline(Engine& engine, EditorControls& controls, const LogoOrder& order) const;
+  Result<void> apply_tagline(Engine& engine, EditorControls& controls,
+                             const LogoOrder& order) const;
   // True for a font given as a file rather than by name.
   static bool names_a_font_file(const std::string& font);
   // Puts the screen where the capture area is size pixels wide; the fault when it cannot.
-  std::string fit_screen(Engine& engine, int size) const;
+  Result<void> fit_screen(Engine& engine, int size) const;
 
   Settings settings_;
   Folders folders_;

@@ -87,10 +87,11 @@ int Run::start(const std::vector<std::string>& args) {
   LogoOrder design;
   if (std::string fault = o.apply(design); !fault.empty()) return refuse(fault);
   if (o.batch.empty())
-    if (std::string fault = LogoMaker::check_output(o.output); !fault.empty()) return refuse(fault);
+    if (Result<void> checked = LogoMaker::check_output(o.output); !checked)
+      return refuse(checked.error());
   // Once for every row of a batch, and before anything starts.
-  if (std::string fault = LogoMaker::read_emblem(design); !fault.empty()) return fail(fault);
-  if (std::string fault = LogoMaker::read_design(design); !fault.empty()) return fail(fault);
+  if (Result<void> read = LogoMaker::read_emblem(design); !read) return fail(read.error());
+  if (Result<void> read = LogoMaker::read_design(design); !read) return fail(read.error());
 
   Folders folders;
   std::string assets_dir = o.assets_dir;
@@ -103,7 +104,7 @@ int Run::start(const std::vector<std::string>& args) {
 
 int Run::one(const LogoMaker& maker, LogoOrder order, const std::string& output) {
   order.output = output;
-  if (std::string fault = maker.make(order); !fault.empty()) return fail(fault);
+  if (Result<void> made = maker.make(order); !made) return fail(made.error());
   out_ << "made " << TerminalText::escaped(output) << "\n";
   return 0;
 }
@@ -133,8 +134,8 @@ std::string Run::row_output(const BatchRow& row, const MakeOptions& o, fs::path&
 
 int Run::batch(const LogoMaker& maker, const LogoOrder& design, const MakeOptions& o) {
   BatchRead read = BatchFile::read(o.batch);
-  if (!read.error.empty()) return refuse(read.error);
-  std::vector<BatchRow>& rows = read.rows;
+  if (!read) return refuse(read.error());
+  std::vector<BatchRow>& rows = *read;
   // A first row "text" or "text,file" is the columns' header.
   if (!rows.empty() && !rows[0].fields.empty() && rows[0].fields[0] == "text")
     rows.erase(rows.begin());

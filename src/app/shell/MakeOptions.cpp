@@ -227,7 +227,7 @@ std::string MakeOptions::apply(LogoOrder& order) const {
     return "--transparent: the logo file \"" + o.output + "\" must end in .png";
   if (o.transparent && !o.batch.empty() && o.type != "png")
     return "--transparent: the batch's logos must be PNG (--type png)";
-  return LogoMaker::check_size(o.size);
+  return LogoMaker::check_size(o.size).error();
 }
 
 }  // namespace brenvale

@@ -26,25 +26,29 @@ namespace {
 // Frames the panels may take to come to rest before the capture (ten seconds of frame time).
 constexpr int kMostSettlingFrames = 600;
 
-std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& output) {
+Result<void> write_file(std::span<const std::uint8_t> bytes, const fs::path& output) {
   fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return "no folder " + folder.string() + " to write into";
+  if (!fs::is_directory(folder, ec))
+    return Failure{"no folder " + folder.string() + " to write into"};
   AtomicFile file = AtomicFile::create(folder, AtomicFile::Access::Shared);
-  if (!file.ok()) return file.error();
-  if (Result<void> written = file.write_all(bytes); !written) return written.error();
-  return file.commit_replacing(output.filename().string()).error();
+  if (!file.ok()) return Failure{file.error()};
+  if (Result<void> written = file.write_all(bytes); !written) return written;
+  if (Result<std::filesystem::path> committed = file.commit_replacing(output.filename().string());
+      !committed)
+    return Failure{committed.error()};
+  return {};
 }
 
 // A PNG carries its design (document), as the album's do.
-std::string write_picture(const Texture& picture, const fs::path& output,
-                          const std::string& document) {
+Result<void> write_picture(const Texture& picture, const fs::path& output,
+                           const std::string& document) {
   const bool jpeg = LogoMaker::is_jpeg(output);
   EncodedImage encoded = jpeg ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
                               : ImageCodec::encode_png(picture);
-  if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
-  if (!jpeg) encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), document);
-  return write_file(encoded.bytes, output);
+  if (!encoded) return Failure{"cannot encode the logo: " + encoded.error()};
+  if (!jpeg) *encoded = KeptDesigns::with_design(std::move(*encoded), document);
+  return write_file(*encoded, output);
 }
 
 }  // namespace
@@ -54,7 +58,7 @@ MakerSession::MakerSession(const LogoMaker& maker, int size, bool catalog)
 
 MakerSession::~MakerSession() = default;
 
-std::string MakerSession::start() {
+Result<void> MakerSession::start() {
   const ScreenSize screen = LogoMaker::screen_for(size_);
   engine_ =
       std::make_unique<Engine>(EngineOptions{.width = screen.width,
@@ -74,7 +78,7 @@ std::string MakerSession::start() {
   // Only the capture is kept: the frames before it need not draw (at 4096 pixels each one
   // costs a third of a second).
   engine_->set_drawing(false);
-  if (std::string fault = maker_.fit_screen(*engine_, size_); !fault.empty()) return fault;
+  if (Result<void> fitted = maker_.fit_screen(*engine_, size_); !fitted) return fitted;
   controls_ = std::make_unique<EditorControls>(*engine_);
   if (Uimanager::instance && Uimanager::instance->mainLogo)
     first_emblem_ = Uimanager::instance->mainLogo->texture();
@@ -88,46 +92,46 @@ void MakerSession::reset() {
   engine_->frame();
 }
 
-std::string MakerSession::make(const LogoOrder& order) {
+Result<void> MakerSession::make(const LogoOrder& order) {
   if (!started_) {
-    started_ = true;
-    start_fault_ = start();
-  } else if (start_fault_.empty()) {
+    started_ = start();
+  } else if (*started_) {
     reset();
   }
-  if (!start_fault_.empty()) return start_fault_;
-  if (std::string fault = maker_.open_design(*engine_, order); !fault.empty()) return fault;
-  if (std::string fault = maker_.compose(*engine_, *controls_, order); !fault.empty()) return fault;
+  if (!*started_) return *started_;
+  if (Result<void> opened = maker_.open_design(*engine_, order); !opened) return opened;
+  if (Result<void> composed = maker_.compose(*engine_, *controls_, order); !composed)
+    return composed;
   for (int i = 0; i < kMostSettlingFrames && controls_->moving(); ++i) engine_->frame();
   return capture(order);
 }
 
-std::string MakerSession::capture(const LogoOrder& order) {
+Result<void> MakerSession::capture(const LogoOrder& order) {
   engine_->set_drawing(true);
   auto* opener = engine_->find_component<DesignOpener>(true);
   const std::string design = opener ? KeptDesigns::to_text(opener->keepsake()) : std::string();
   const auto format = LogoMaker::vector_format(order.output);
-  std::string fault = format ? document(*format, order.output) : raster(order, design);
-  if (!fault.empty() || order.save_design.empty()) return fault;
-  if (design.empty()) return "the design could not be written";
+  Result<void> made = format ? document(*format, order.output) : raster(order, design);
+  if (!made || order.save_design.empty()) return made;
+  if (design.empty()) return Failure{"the design could not be written"};
   return write_file({reinterpret_cast<const std::uint8_t*>(design.data()), design.size()},
                     order.save_design);
 }
 
-std::string MakerSession::raster(const LogoOrder& order, const std::string& design) {
+Result<void> MakerSession::raster(const LogoOrder& order, const std::string& design) {
   TexturePtr picture = order.transparent ? render_transparent() : screen_capture();
-  if (!picture) return "the capture area could not be captured";
+  if (!picture) return Failure{"the capture area could not be captured"};
   return write_picture(*picture, order.output, design);
 }
 
-std::string MakerSession::document(VectorFormat format, const fs::path& output) {
+Result<void> MakerSession::document(VectorFormat format, const fs::path& output) {
   Node* box = engine_->find("Editor/Box");
-  if (!box || !Uimanager::instance) return "the capture area could not be captured";
+  if (!box || !Uimanager::instance) return Failure{"the capture area could not be captured"};
   Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
   engine_->frame();  // drawn as a capture is: the text's quads as the picture shows them
   Result<std::string> doc =
       VectorExport::render(*box, Uimanager::RectTransformToScreenSpace(*box), 1, format);
-  if (!doc.ok()) return "cannot make the document: " + doc.error();
+  if (!doc.ok()) return Failure{"cannot make the document: " + doc.error()};
   return write_file(std::span(reinterpret_cast<const std::uint8_t*>(doc->data()), doc->size()),
                     output);
 }

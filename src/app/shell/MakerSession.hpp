@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/core/Result.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/engine/ui/VectorExport.hpp"
 
@@ -29,19 +31,19 @@ class MakerSession {
   MakerSession(const MakerSession&) = delete;
   MakerSession& operator=(const MakerSession&) = delete;
 
-  // Makes order's logo (of the session's size) and writes it; the fault, empty on success.
-  std::string make(const LogoOrder& order);
+  // Makes order's logo (of the session's size) and writes it; a failure says the fault.
+  Result<void> make(const LogoOrder& order);
 
  private:
-  std::string start();
+  Result<void> start();
   void reset();
   // The logo into its file (and its design into order.save_design, when named).
-  std::string capture(const LogoOrder& order);
+  Result<void> capture(const LogoOrder& order);
   // The capture area as a PNG (design in its chunk; transparent when order asks) or JPEG
   // picture, captured in this frame.
-  std::string raster(const LogoOrder& order, const std::string& design);
+  Result<void> raster(const LogoOrder& order, const std::string& design);
   // The capture area as a vector document of its pixels' size, drawn in this frame.
-  std::string document(VectorFormat format, const std::filesystem::path& output);
+  Result<void> document(VectorFormat format, const std::filesystem::path& output);
   // The capture area as SAVE captures it, or drawn again without its background as the PNG
   // export draws it; null when there is none.
   TexturePtr screen_capture();
@@ -54,8 +56,7 @@ class MakerSession {
   std::unique_ptr<AssetServer> server_;
   std::unique_ptr<EditorControls> controls_;
   TexturePtr first_emblem_;
-  std::string start_fault_;
-  bool started_ = false;
+  std::optional<Result<void>> started_;  // set by the first make
 };
 
 }  // namespace brenvale

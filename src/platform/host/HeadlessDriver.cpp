@@ -79,27 +79,17 @@ HeadlessDriver::HeadlessDriver(const nlohmann::json& script, std::ostream& out, 
   for (const nlohmann::json& step : script) steps_.push_back(ScriptStep::read(step));
 }
 
-bool HeadlessDriver::parse(const std::string& text, nlohmann::json& script, std::string& error) {
-  if (JsonReader::nesting_depth(text) > kMaxNesting) {
-    error = "the script is nested deeper than " + std::to_string(kMaxNesting) + " levels";
-    return false;
-  }
-  script = nlohmann::json::parse(text, nullptr, false);
-  if (script.is_discarded()) {
-    error = "the script is not valid JSON";
-    return false;
-  }
-  if (!script.is_array()) {
-    error = "the script must be a JSON array of steps";
-    return false;
-  }
+Result<nlohmann::json> HeadlessDriver::parse(const std::string& text) {
+  if (JsonReader::nesting_depth(text) > kMaxNesting)
+    return Failure{"the script is nested deeper than " + std::to_string(kMaxNesting) + " levels"};
+  nlohmann::json script = nlohmann::json::parse(text, nullptr, false);
+  if (script.is_discarded()) return Failure{"the script is not valid JSON"};
+  if (!script.is_array()) return Failure{"the script must be a JSON array of steps"};
   for (std::size_t i = 0; i < script.size(); ++i) {
-    if (ScriptStep::kind_of(script[i]).empty()) {
-      error = "step " + std::to_string(i + 1) + ": not a known step: " + quote(script[i]);
-      return false;
-    }
+    if (ScriptStep::kind_of(script[i]).empty())
+      return Failure{"step " + std::to_string(i + 1) + ": not a known step: " + quote(script[i])};
   }
-  return true;
+  return script;
 }
 
 int HeadlessDriver::run(Engine& engine) {
@@ -355,8 +345,8 @@ HeadlessDriver::Refusal HeadlessDriver::gesture(Engine& engine, const ScriptStep
 HeadlessDriver::Refusal HeadlessDriver::screenshot(Engine& engine, const std::string& file) {
   auto png = ImageCodec::encode_png(engine.frame_buffer());
   std::ofstream f(file, std::ios::binary);
-  if (!png.error.empty() || !f.write(reinterpret_cast<const char*>(png.bytes.data()),
-                                     static_cast<std::streamsize>(png.bytes.size())))
+  if (!png || !f.write(reinterpret_cast<const char*>(png->data()),
+                       static_cast<std::streamsize>(png->size())))
     return "could not write the screenshot to " + file;
   return {};
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.hpp"
+#include "platform/core/Result.hpp"
 #include "platform/engine/input/Touch.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/host/ScriptStep.hpp"
@@ -48,9 +49,9 @@ class HeadlessDriver : public Host {
   HeadlessDriver(const nlohmann::json& script, std::ostream& out, std::ostream& err,
                  double wait_seconds = kDefaultWaitSeconds);
 
-  // Parses a script's text; on failure returns false with a message naming the fault. A
-  // script nested deeper than kMaxNesting is refused before it is parsed.
-  static bool parse(const std::string& text, nlohmann::json& script, std::string& error);
+  // Parses a script's text; a failure names the fault. A script nested deeper than kMaxNesting
+  // is refused before it is parsed.
+  static Result<nlohmann::json> parse(const std::string& text);
 
   int run(Engine& engine) override;
 

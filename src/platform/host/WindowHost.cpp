@@ -63,31 +63,31 @@ WindowHost::WindowHost(int width, int height, std::string title)
 
 WindowHost::~WindowHost() = default;
 
-bool WindowHost::open(std::string& error) {
+Result<void> WindowHost::open() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    std::string why = SDL_GetError();
     SDL_Quit();
-    return false;
+    return Failure{std::move(why)};
   }
   sdl_ = std::make_unique<Sdl>();
   sdl_->window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width_, height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!sdl_->window) {
-    error = SDL_GetError();
+    std::string why = SDL_GetError();
     sdl_.reset();
-    return false;
+    return Failure{std::move(why)};
   }
   sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl_->renderer) {
-    error = SDL_GetError();
+    std::string why = SDL_GetError();
     sdl_.reset();
-    return false;
+    return Failure{std::move(why)};
   }
   // A lower resolution that the app asked for is scaled up smoothly, not in blocks.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_StartTextInput();
-  return true;
+  return {};
 }
 
 Vec2 WindowHost::to_screen(const Engine& engine, int x, int y) const {
@@ -126,8 +126,7 @@ DisplayMode WindowHost::grant(Engine& engine, const DisplayMode& asked) {
 }
 
 int WindowHost::run(Engine& engine) {
-  std::string error;
-  if (!sdl_ && !open(error)) return 1;
+  if (!sdl_ && !open()) return 1;
   engine.set_display_handler(
       [this, &engine](const DisplayMode& asked) { return grant(engine, asked); });
   fit_frame(engine);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
+#include "platform/core/Result.hpp"
 #include "platform/engine/input/Touch.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/host/KeyMap.hpp"
@@ -26,8 +27,8 @@ class WindowHost : public Host {
   WindowHost(int width = 450, int height = 800, std::string title = "Brenvale");
   ~WindowHost() override;
 
-  // False with a reason when there is no display to open a window on.
-  bool open(std::string& error);
+  // A failure with the reason when there is no display to open a window on.
+  Result<void> open();
   int run(Engine& engine) override;
 
  private:

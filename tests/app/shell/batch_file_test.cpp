@@ -69,17 +69,18 @@ TEST(BatchFile, ARowLongerThanTheLimitIsRefusedByItsLineAndTheNextLinesGoOn) {
 TEST(BatchFile, OnlyARegularFileIsRead) {
   TempDir dir;
   const HostileFiles hostile(dir.path(), ".csv", 1ull << 30);
-  EXPECT_EQ(BatchFile::read(hostile.fifo).error, "the batch file " + hostile.fifo.string() +
-                                                     " is not a regular file (a pipe or a device)");
-  EXPECT_EQ(BatchFile::read(hostile.sparse).error,
+  EXPECT_EQ(
+      BatchFile::read(hostile.fifo).error(),
+      "the batch file " + hostile.fifo.string() + " is not a regular file (a pipe or a device)");
+  EXPECT_EQ(BatchFile::read(hostile.sparse).error(),
             "the batch file " + hostile.sparse.string() + " is larger than 16777216 bytes");
   const auto file = dir.write("teams.csv", "Wolves\n");
-  ASSERT_EQ(BatchFile::read(file).error, "");
-  EXPECT_THAT(BatchFile::read(file).rows.at(0).fields, ElementsAre("Wolves"));
+  ASSERT_EQ(BatchFile::read(file).error(), "");
+  EXPECT_THAT(BatchFile::read(file).value().at(0).fields, ElementsAre("Wolves"));
 }
 
 TEST(BatchFile, AMissingFileIsOneError) {
-  EXPECT_EQ(BatchFile::read("/nonexistent/teams.csv").error,
+  EXPECT_EQ(BatchFile::read("/nonexistent/teams.csv").error(),
             "no batch file /nonexistent/teams.csv");
 }
 

@@ -73,8 +73,8 @@ class MakeCommandTest : public ::testing::Test {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     DecodedImage d = ImageCodec::decode(bytes);
-    EXPECT_TRUE(d.texture) << file << ": " << d.error;
-    return d.texture;
+    EXPECT_TRUE(d) << file << ": " << d.error();
+    return d.value_or(nullptr);
   }
   // Pixels as RGB, whatever the format stored (a PNG has alpha, a JPEG none).
   static std::vector<Color32> pixels(const Texture& t) {
@@ -217,7 +217,7 @@ TEST_F(MakeCommandTest, GivesThePixelsOfTheWindowsSaveAtTheSameSize) {
   EncodedImage again = ImageCodec::encode_jpeg(*made_png, LogoMaker::kJpegQuality);
   std::ifstream in(saved, std::ios::binary);
   std::vector<std::uint8_t> album_bytes((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_TRUE(again.bytes == album_bytes) << "the PNG's pixels are not the album's";
+  EXPECT_TRUE(*again == album_bytes) << "the PNG's pixels are not the album's";
 }
 
 // The circle and the wave, bent and spaced: make gives the pixels the window saves when the
@@ -262,7 +262,7 @@ TEST_F(MakeCommandTest, TheShapeAndSpacingOptionsGiveTheWindowsCircleAndWave) {
     EncodedImage again = ImageCodec::encode_jpeg(*picture, LogoMaker::kJpegQuality);
     std::ifstream in(album / "Logo.jpg", std::ios::binary);
     std::vector<std::uint8_t> saved((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_TRUE(again.bytes == saved) << "the logo made is not the window's";
+    EXPECT_TRUE(*again == saved) << "the logo made is not the window's";
   }
 }
 

@@ -33,18 +33,18 @@ TexturePtr capture(DesignedEditor& editor) {
 TEST(MakerCapture, TheCaptureAreaDrawnAloneIsTheWholeScreensCapture) {
   DesignedEditor editor(with_emblems());
   EditorControls controls(editor.engine);
-  ASSERT_EQ(controls.open_category(EditorControls::kBuiltinCategory), "");
+  ASSERT_EQ(controls.open_category(EditorControls::kBuiltinCategory).error(), "");
   editor.frames(40);
-  ASSERT_EQ(controls.choose_emblem(3), "");
-  ASSERT_EQ(controls.set_text("Night Wolves"), "");
-  ASSERT_EQ(controls.apply_preset("Blaze"), "");
+  ASSERT_EQ(controls.choose_emblem(3).error(), "");
+  ASSERT_EQ(controls.set_text("Night Wolves").error(), "");
+  ASSERT_EQ(controls.apply_preset("Blaze").error(), "");
   controls.gradient({1, 0.84f, 0, 1}, {1, 0.19f, 0, 1});
   controls.set_warp_shape(WarpShape::Circle);
-  ASSERT_EQ(controls.slide(EditorControls::kBend, -18), "");
-  ASSERT_EQ(controls.set_tagline("Esports"), "");
+  ASSERT_EQ(controls.slide(EditorControls::kBend, -18).error(), "");
+  ASSERT_EQ(controls.set_tagline("Esports").error(), "");
   TextEffects effects;
   effects.glow.on = effects.shadow.on = effects.extrusion.on = true;
-  ASSERT_EQ(controls.set_effects(effects), "");
+  ASSERT_EQ(controls.set_effects(effects).error(), "");
   EmblemPlacement placement;
   placement.turn = 23;
   placement.scale = 1.4f;

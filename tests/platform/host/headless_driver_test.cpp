@@ -44,11 +44,14 @@ class DriverRefusals : public ::testing::Test {
 
   Run run(const std::string& text) {
     Run r;
-    nlohmann::json script;
-    if (!HeadlessDriver::parse(text, script, r.error)) return r;
+    Result<nlohmann::json> script = HeadlessDriver::parse(text);
+    if (!script) {
+      r.error = script.error();
+      return r;
+    }
     const std::uint64_t before = screen_.engine.clock().frame();
     std::ostringstream out, err;
-    HeadlessDriver driver(script, out, err);
+    HeadlessDriver driver(*script, out, err);
     r.code = driver.run(screen_.engine);
     r.error = err.str();
     r.frames = screen_.engine.clock().frame() - before;
@@ -165,17 +168,16 @@ class CommandLog : public Cloneable<CommandLog> {
 TEST(DriverKeys, UndoRedoAndSelectAllReachTheEngineAsCommandsForOneFrame) {
   std::vector<std::string> seen;
   TestScreen screen([&](Node& c) { c.add_component<CommandLog>(&seen); });
-  nlohmann::json script;
-  std::string error;
-  ASSERT_TRUE(HeadlessDriver::parse(
-      R"([{"key": "undo"}, {"frames": 2}, {"key": "redo"}, {"key": "select_all"}, {"key": "undo"}])",
-      script, error));
+  Result<nlohmann::json> script = HeadlessDriver::parse(
+      R"([{"key": "undo"}, {"frames": 2}, {"key": "redo"}, {"key": "select_all"}, {"key": "undo"}])");
+  ASSERT_TRUE(script) << script.error();
   std::ostringstream out, err;
-  EXPECT_EQ(HeadlessDriver(script, out, err).run(screen.engine), 0) << err.str();
+  EXPECT_EQ(HeadlessDriver(*script, out, err).run(screen.engine), 0) << err.str();
   EXPECT_EQ(seen, (std::vector<std::string>{"undo", "redo", "select_all", "undo"}));
-  ASSERT_TRUE(HeadlessDriver::parse(R"([{"key": "ctrl+z"}])", script, error));
+  script = HeadlessDriver::parse(R"([{"key": "ctrl+z"}])");
+  ASSERT_TRUE(script) << script.error();
   std::ostringstream out2, err2;
-  EXPECT_EQ(HeadlessDriver(script, out2, err2).run(screen.engine), 2);
+  EXPECT_EQ(HeadlessDriver(*script, out2, err2).run(screen.engine), 2);
   EXPECT_NE(err2.str().find("\"undo\", \"redo\" or \"select_all\""), std::string::npos)
       << err2.str();
 }
@@ -185,33 +187,35 @@ TEST(DriverScript, NestingIsCappedBeforeParsing) {
     return "[{\"frames\": 1, \"deep\": " + std::string(depth, '[') + inner +
            std::string(depth, ']') + "}]";
   };
-  nlohmann::json script;
-  std::string error;
   // The step's object and the script's array are two levels of their own.
-  EXPECT_TRUE(HeadlessDriver::parse(nested(HeadlessDriver::kMaxNesting - 2, ""), script, error))
-      << error;
-  EXPECT_FALSE(HeadlessDriver::parse(nested(HeadlessDriver::kMaxNesting - 1, ""), script, error));
-  EXPECT_EQ(error, "the script is nested deeper than 256 levels");
-  EXPECT_FALSE(HeadlessDriver::parse(nested(100000, ""), script, error));
-  EXPECT_EQ(error, "the script is nested deeper than 256 levels");
+  Result<nlohmann::json> deepest =
+      HeadlessDriver::parse(nested(HeadlessDriver::kMaxNesting - 2, ""));
+  EXPECT_TRUE(deepest) << deepest.error();
+  Result<nlohmann::json> deeper =
+      HeadlessDriver::parse(nested(HeadlessDriver::kMaxNesting - 1, ""));
+  EXPECT_FALSE(deeper);
+  EXPECT_EQ(deeper.error(), "the script is nested deeper than 256 levels");
+  Result<nlohmann::json> huge = HeadlessDriver::parse(nested(100000, ""));
+  EXPECT_FALSE(huge);
+  EXPECT_EQ(huge.error(), "the script is nested deeper than 256 levels");
   // Brackets inside strings are text, not nesting.
-  EXPECT_TRUE(HeadlessDriver::parse(R"([{"type": ")" + std::string(1000, '[') + R"(\"{{{"}])",
-                                    script, error))
-      << error;
+  Result<nlohmann::json> text =
+      HeadlessDriver::parse(R"([{"type": ")" + std::string(1000, '[') + R"(\"{{{"}])");
+  EXPECT_TRUE(text) << text.error();
 }
 
 TEST(DriverScript, AnUnknownStepIsQuotedOnlyInPart) {
-  nlohmann::json script;
-  std::string error;
   const std::string step = R"({"jump":")" + std::string(10000, 'x') + R"("})";
-  ASSERT_FALSE(HeadlessDriver::parse("[" + step + "]", script, error));
-  EXPECT_EQ(error,
+  Result<nlohmann::json> long_step = HeadlessDriver::parse("[" + step + "]");
+  ASSERT_FALSE(long_step);
+  EXPECT_EQ(long_step.error(),
             "step 1: not a known step: " + step.substr(0, HeadlessDriver::kMaxQuote) + "...");
   // Nor is a character cut in two: bytes 80 and 81 here are one "é".
   const std::string lead = R"({"jump":")" + std::string(70, 'x');
-  ASSERT_FALSE(HeadlessDriver::parse("[" + lead + "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\"}]",
-                                     script, error));
-  EXPECT_EQ(error, "step 1: not a known step: " + lead + "...");
+  Result<nlohmann::json> cut =
+      HeadlessDriver::parse("[" + lead + "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\"}]");
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(cut.error(), "step 1: not a known step: " + lead + "...");
 }
 
 // A row of eight buttons in a viewport that shows about three, as the category row shows
@@ -240,10 +244,10 @@ class DriverScrolling : public ::testing::Test {
     button(narrow, "Far", 300);
   }
   int run(const std::string& text, std::string& error) {
-    nlohmann::json script;
-    EXPECT_TRUE(HeadlessDriver::parse(text, script, error)) << error;
+    Result<nlohmann::json> script = HeadlessDriver::parse(text);
+    EXPECT_TRUE(script) << script.error();
     std::ostringstream out, err;
-    HeadlessDriver driver(script, out, err);
+    HeadlessDriver driver(script.value_or(nlohmann::json::array()), out, err);
     int code = driver.run(screen_.engine);
     error = err.str();
     return code;
@@ -315,11 +319,12 @@ class DriverWaiting : public ::testing::Test {
   };
   Run run(const std::string& text, double wait_seconds = HeadlessDriver::kDefaultWaitSeconds) {
     Run r;
-    nlohmann::json script;
-    EXPECT_TRUE(HeadlessDriver::parse(text, script, r.error)) << r.error;
+    Result<nlohmann::json> script = HeadlessDriver::parse(text);
+    EXPECT_TRUE(script) << script.error();
     const std::uint64_t before = screen_.engine.clock().frame();
     std::ostringstream out, err;
-    r.code = HeadlessDriver(script, out, err, wait_seconds).run(screen_.engine);
+    r.code = HeadlessDriver(script.value_or(nlohmann::json::array()), out, err, wait_seconds)
+                 .run(screen_.engine);
     r.error = err.str();
     r.frames = screen_.engine.clock().frame() - before;
     return r;

@@ -166,9 +166,9 @@ bool holds_picture(const std::filesystem::path& file, int index) {
   std::ifstream in(file, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   auto decoded = ImageCodec::decode(bytes);
-  if (!decoded.texture) return false;
+  if (!decoded) return false;
   Texture want = picture(index);
-  const Texture& got = *decoded.texture;
+  const Texture& got = **decoded;
   if (got.width() != want.width() || got.height() != want.height()) return false;
   for (int y = 0; y < want.height(); ++y)
     for (int x = 0; x < want.width(); ++x)

@@ -25,11 +25,11 @@ bool looks_like_font_file(const fs::directory_entry& entry) {
 
 FontLoad CustomFonts::open(Engine& engine, const std::string& path) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return {nullptr, "no font file \"" + path + "\""};
+  if (!fs::is_regular_file(path, ec)) return Failure{"no font file \"" + path + "\""};
   // Checked on an asset of its own, so that a refused file never enters the library.
   FontLoad probe = FontAsset::load(path);
   if (!probe.ok()) return probe;
-  if (std::string damage = probe.font->damage(); !damage.empty()) return {nullptr, damage};
+  if (std::string damage = (*probe)->damage(); !damage.empty()) return Failure{damage};
   return engine.fonts().load(path);
 }
 
@@ -45,9 +45,9 @@ std::vector<FontAssetPtr> CustomFonts::from_data_folder(Engine& engine) {
   for (const fs::path& file : files) {
     FontLoad load = open(engine, file.string());
     if (load.ok())
-      fonts.push_back(load.font);
+      fonts.push_back(*load);
     else
-      engine.log().error("custom fonts: " + load.error + "; it is left out of the font row");
+      engine.log().error("custom fonts: " + load.error() + "; it is left out of the font row");
   }
   return fonts;
 }

@@ -33,8 +33,8 @@ std::vector<FontAssetPtr> DisplayFonts::open(Engine& engine, const std::string& 
     FontLoad load = engine.fonts().load_family(files);
     if (!load.ok())
       engine.log().error(std::string("font row: ") + face.name + " cannot be opened (" +
-                         load.error + "); its swatch shows the default font");
-    out.push_back(load.ok() ? load.font : engine.fonts().default_font());
+                         load.error() + "); its swatch shows the default font");
+    out.push_back(load.ok() ? *load : engine.fonts().default_font());
   }
   return out;
 }

@@ -62,23 +62,24 @@ void EditorControls::tap(Node& node) const {
   node.get_component<Button>()->click();
 }
 
-std::string EditorControls::set_text(const std::string& text) {
+Result<void> EditorControls::set_text(const std::string& text) {
   Node& entry = find("Editor/TextPanel/Entry");
   auto* field = entry.get_component<TextField>();
   if (field->character_limit > 0 && Utf8::count(text) > field->character_limit)
-    return "the text has " + std::to_string(Utf8::count(text)) + " characters; the logo takes " +
-           std::to_string(field->character_limit) + " at most";
-  if (text.find_first_not_of(" \t") == std::string::npos) return "the text is empty";
+    return Failure{"the text has " + std::to_string(Utf8::count(text)) +
+                   " characters; the logo takes " + std::to_string(field->character_limit) +
+                   " at most"};
+  if (text.find_first_not_of(" \t") == std::string::npos) return Failure{"the text is empty"};
   field->set_text(text);
   tap(find("Editor/TextPanel/Apply"));
   return {};
 }
 
-std::string EditorControls::choose_font(const FontAssetPtr& font) {
+Result<void> EditorControls::choose_font(const FontAssetPtr& font) {
   Node* swatch = FontRow::add(find(kFonts), font);
   if (!swatch)
-    return "the font row is full (" + std::to_string(FontRow::kMostFonts) + " fonts); " +
-           font->path() + " cannot join it";
+    return Failure{"the font row is full (" + std::to_string(FontRow::kMostFonts) + " fonts); " +
+                   font->path() + " cannot join it"};
   tap(*swatch);
   return {};
 }
@@ -91,7 +92,7 @@ std::vector<std::string> EditorControls::font_names() const {
   return names;
 }
 
-std::string EditorControls::choose_font_named(const std::string& name) {
+Result<void> EditorControls::choose_font_named(const std::string& name) {
   const std::string wanted = PlainText::lower(name);
   auto named = [&](const std::string& have) {
     return have == wanted || have.starts_with(wanted + " ");
@@ -104,7 +105,8 @@ std::string EditorControls::choose_font_named(const std::string& name) {
         named(PlainText::lower(f->font->name())))
       chosen = swatch;
   }
-  if (!chosen) return "no font named \"" + name + "\"; the fonts are " + listed(font_names());
+  if (!chosen)
+    return Failure{"no font named \"" + name + "\"; the fonts are " + listed(font_names())};
   tap(*chosen);
   return {};
 }
@@ -115,7 +117,7 @@ std::vector<std::string> EditorControls::preset_names() {
   return names;
 }
 
-std::string EditorControls::apply_preset(const std::string& name) {
+Result<void> EditorControls::apply_preset(const std::string& name) {
   const auto& all = PresetDesigns::all();
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (!PlainText::same_ignoring_case(all[i].name, name)) continue;
@@ -124,7 +126,7 @@ std::string EditorControls::apply_preset(const std::string& name) {
     tap(find(std::string(kPresets) + "/Scroll/Pack" + page + "/" + all[i].name));
     return {};
   }
-  return "no layout named \"" + name + "\"; the layouts are " + listed(preset_names());
+  return Failure{"no layout named \"" + name + "\"; the layouts are " + listed(preset_names())};
 }
 
 void EditorControls::tap_colour(Color c) {
@@ -165,17 +167,18 @@ void EditorControls::set_warp_shape(WarpShape shape) {
   if (!warp || warp->shape() != shape) tap(find(std::string(kWarp) + "/" + name));
 }
 
-std::string EditorControls::slide(const char* row, float value) {
+Result<void> EditorControls::slide(const char* row, float value) {
   return set_slider(find(std::string(kWarp) + "/" + row + "/Slider"), PlainText::lower(row), value);
 }
 
-std::string EditorControls::set_slider(Node& node, const std::string& what, float value) {
+Result<void> EditorControls::set_slider(Node& node, const std::string& what, float value) {
   auto* slider = node.get_component<Slider>();
   if (!slider->interactable())
-    return "the " + what + " slider works in arc mode only (the arc, the circle and the wave)";
+    return Failure{"the " + what +
+                   " slider works in arc mode only (the arc, the circle and the wave)"};
   if (!(value >= slider->min_value() && value <= slider->max_value()))
-    return "the " + what + " goes from " + shown(slider->min_value()) + " to " +
-           shown(slider->max_value()) + ", not " + shown(value);
+    return Failure{"the " + what + " goes from " + shown(slider->min_value()) + " to " +
+                   shown(slider->max_value()) + ", not " + shown(value)};
   slider->set_value(value);
   return {};
 }
@@ -185,19 +188,21 @@ void EditorControls::show_custom_colours() {
     tap(find(std::string(kColours) + "/CustomButton"));
 }
 
-std::string EditorControls::outline(Color c) {
+Result<void> EditorControls::outline(Color c) {
   const std::string card = std::string(kColours) + "/Custom/";
   tap(find(card + "Outline"));
   find(card + "Hex").get_component<TextField>()->set_text(HexColour::format(c));
   tap(find(card + "Set"));
-  return find(card + "Message").get_component<TextView>()->text();
+  const std::string refused = find(card + "Message").get_component<TextView>()->text();
+  if (!refused.empty()) return Failure{refused};
+  return {};
 }
 
-std::string EditorControls::outline_width(float width) {
+Result<void> EditorControls::outline_width(float width) {
   return set_slider(find(std::string(kColours) + "/Custom/Width"), "outline's width", width);
 }
 
-std::string EditorControls::set_effects(const TextEffects& wanted) {
+Result<void> EditorControls::set_effects(const TextEffects& wanted) {
   auto* editor = find(kEffects).get_component<EffectsEditor>();
   TextEffects e = wanted;
   for (int k = 0; k < EffectsEditor::kKinds; ++k) {
@@ -209,14 +214,14 @@ std::string EditorControls::set_effects(const TextEffects& wanted) {
     if (!EffectsEditor::on(now, kind)) tap(*page.toggle);
     editor->hexfield->set_text(HexColour::format(EffectsEditor::colour(e, kind)));
     tap(find(std::string(kEffects) + "/Set"));
-    if (std::string refused = editor->message->text(); !refused.empty()) return refused;
+    if (std::string refused = editor->message->text(); !refused.empty()) return Failure{refused};
     const auto names = EffectsEditor::numbers(kind);
     const auto values = EffectsEditor::fields(e, kind);
     for (std::size_t i = 0; i < names.size() && names[i]; ++i)
-      if (std::string fault =
+      if (Result<void> set =
               set_slider(page.sliders[i]->node(), std::string("effect's ") + names[i], *values[i]);
-          !fault.empty())
-        return fault;
+          !set)
+        return set;
   }
   return {};
 }
@@ -251,16 +256,17 @@ std::vector<std::string> EditorControls::category_names() const {
   return names;
 }
 
-std::string EditorControls::open_category(const std::string& name) {
+Result<void> EditorControls::open_category(const std::string& name) {
   if (!category_ready(name))
-    return "no emblem category \"" + name + "\"; the categories are " + listed(category_names());
+    return Failure{"no emblem category \"" + name + "\"; the categories are " +
+                   listed(category_names())};
   Uimanager* ui = Uimanager::instance.get();
   tap(*category_button(name));
   // A locked category offers its advert instead of its emblems.
   if (ui && ui->rewardpanel && ui->rewardpanel->active_self()) {
     ui->rewardpanel->set_active(false);
-    return "the emblem category \"" + name +
-           "\" is locked; unlock it in the app (its WATCH advert) first";
+    return Failure{"the emblem category \"" + name +
+                   "\" is locked; unlock it in the app (its WATCH advert) first"};
   }
   return {};
 }
@@ -283,10 +289,10 @@ bool EditorControls::emblem_ready(int number) const {
   return b && b->get_component<Button>()->listener_count() >= kEmblemActions;
 }
 
-std::string EditorControls::choose_emblem(int number) {
+Result<void> EditorControls::choose_emblem(int number) {
   if (!emblem_ready(number))
-    return "the category has no emblem " + std::to_string(number) + " (it lists " +
-           std::to_string(emblem_count()) + ")";
+    return Failure{"the category has no emblem " + std::to_string(number) + " (it lists " +
+                   std::to_string(emblem_count()) + ")"};
   tap(*emblem_button(number));
   return {};
 }
@@ -297,17 +303,17 @@ bool EditorControls::moving() const {
 
 // The tag line.
 
-std::string EditorControls::set_tagline(const std::string& text) {
+Result<void> EditorControls::set_tagline(const std::string& text) {
   auto* field = find(std::string(kTagline) + "/Entry").get_component<TextField>();
   if (field->character_limit > 0 && Utf8::count(text) > field->character_limit)
-    return "the tag line has " + std::to_string(Utf8::count(text)) + " characters; it takes " +
-           std::to_string(field->character_limit) + " at most";
+    return Failure{"the tag line has " + std::to_string(Utf8::count(text)) +
+                   " characters; it takes " + std::to_string(field->character_limit) + " at most"};
   field->set_text(text);
   tap(find(std::string(kTagline) + "/Set"));
   return {};
 }
 
-std::string EditorControls::choose_tagline_font_named(const std::string& name) {
+Result<void> EditorControls::choose_tagline_font_named(const std::string& name) {
   Node& button = find(std::string(kTagline) + "/Font");
   auto* shown_name = button.child(0)->get_component<TextView>();
   const std::string wanted = PlainText::lower(name);
@@ -321,7 +327,7 @@ std::string EditorControls::choose_tagline_font_named(const std::string& name) {
     tap(button);
     engine_.frame();  // the button shows the font it gave
   }
-  return "no font named \"" + name + "\" for the tag line; its fonts are " + listed(seen);
+  return Failure{"no font named \"" + name + "\" for the tag line; its fonts are " + listed(seen)};
 }
 
 void EditorControls::choose_tagline_font(const FontAssetPtr& font) {

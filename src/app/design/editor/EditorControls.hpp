@@ -9,6 +9,7 @@
 
 #include "history/EmblemPlacement.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/Result.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/engine/text/FontAsset.hpp"
 #include "platform/engine/text/TextEffects.hpp"
@@ -33,18 +34,19 @@ class EditorControls {
   // engine runs the editor screen; it must outlive this.
   explicit EditorControls(Engine& engine);
 
-  // Every call below returns the refusal, empty when the control took the value.
+  // Every call below that can be refused returns the refusal, success when the control took
+  // the value.
 
   // Types text into the text field and taps SET; refused when longer than the field holds.
-  std::string set_text(const std::string& text);
+  Result<void> set_text(const std::string& text);
   // Taps the font's swatch, giving it one at the end of the row first when it has none.
-  std::string choose_font(const FontAssetPtr& font);
+  Result<void> choose_font(const FontAssetPtr& font);
   // The swatch whose font is named so (case aside), or whose name starts with name and a
   // space ("Bebas Neue" for "Bebas Neue Bold"): the row's name for a display face, or the
   // name its file gives.
-  std::string choose_font_named(const std::string& name);
+  Result<void> choose_font_named(const std::string& name);
   // Taps the layout's page button, then the layout.
-  std::string apply_preset(const std::string& name);
+  Result<void> apply_preset(const std::string& name);
   // ONE COLOUR, then a swatch showing c.
   void one_colour(Color c);
   // GRADIENT, then a swatch showing top and one showing bottom.
@@ -56,18 +58,18 @@ class EditorControls {
   void set_warp_shape(WarpShape shape);
   // Puts the slider of the row (kBend, kWidth, kHeight, kSpacing) at value; the bend only in
   // wrap mode (the arc, the circle, the wave).
-  std::string slide(const char* row, float value);
+  Result<void> slide(const char* row, float value);
   // CUSTOM, when the custom colour card is down. Its entry takes colours from the next frame.
   void show_custom_colours();
   // On the card: OUTLINE, then c's code into the hex field and SET; refused as the card
   // refuses a code.
-  std::string outline(Color c);
+  Result<void> outline(Color c);
   // The card's width slider at width; the entry puts it on the outline at the next frame.
-  std::string outline_width(float width);
+  Result<void> outline_width(float width);
   // In the EFFECTS drop-down, for each effect that effects turns on: its tab, its switch, its
   // colour's code and SET, and its sliders; the editor puts them on the text at the next
   // frame. Refused as the controls refuse a value.
-  std::string set_effects(const TextEffects& effects);
+  Result<void> set_effects(const TextEffects& effects);
   // The logo picture takes picture, as an emblem's tap gives it.
   void set_emblem(TexturePtr picture);
   // The emblem takes p: FRONT or BEHIND tapped, then its place, size, turn and tint put on it
@@ -79,12 +81,12 @@ class EditorControls {
   bool category_ready(const std::string& name) const;
   // Taps the category; refused when it is locked behind an advert or there is none of that
   // name (the ones there are listed).
-  std::string open_category(const std::string& name);
+  Result<void> open_category(const std::string& name);
   // The number of emblems the open category lists; 0 while it has none.
   int emblem_count() const;
   // True once the open category's emblem number (from 1) has its picture and takes taps.
   bool emblem_ready(int number) const;
-  std::string choose_emblem(int number);
+  Result<void> choose_emblem(int number);
   // The category names that take taps now, the built-in one first.
   std::vector<std::string> category_names() const;
 
@@ -97,10 +99,10 @@ class EditorControls {
 
   // The tag line's controls in the layout drop-down.
   // Types text into the tag line's field and taps SET TAG; refused when longer than it holds.
-  std::string set_tagline(const std::string& text);
+  Result<void> set_tagline(const std::string& text);
   // Taps the tag line's FONT until it shows the font named so (as choose_font_named matches
   // names); refused, with the names, when it never does.
-  std::string choose_tagline_font_named(const std::string& name);
+  Result<void> choose_tagline_font_named(const std::string& name);
   // The tag line takes font, one opened as the font row's own are (a font file).
   void choose_tagline_font(const FontAssetPtr& font);
   // The tag line takes c (any colour: the window's COLOUR steps through the swatches').
@@ -113,7 +115,7 @@ class EditorControls {
   void tap(Node& node) const;
   Tagline* tagline() const;
   // The slider of node at value, what naming it in a refusal.
-  std::string set_slider(Node& node, const std::string& what, float value);
+  Result<void> set_slider(Node& node, const std::string& what, float value);
   // Swatch1 shows c and is tapped, as a swatch of that colour would be.
   void tap_colour(Color c);
 

@@ -179,7 +179,7 @@ Node& GalleryPanel::build_tile(Node& canvas, FontLibrary& fonts) {
   name.node().rect().stretch(8, 4, 8, kTile - 4 - kPlate);
   // The regular face: the bold one would cut "Logo 3x 12.jpg" short in a tile's width.
   if (FontLoad regular = fonts.load(FontLibrary::kFallbackFontPath); regular.ok())
-    name.set_font(regular.font);
+    name.set_font(*regular);
   name.set_elides(true);
 
   // On the tile's own edge: the grid's scroll view would cut a ring outside it.

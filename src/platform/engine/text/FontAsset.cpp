@@ -132,9 +132,9 @@ FontLoad FontAsset::load(const std::string& path, std::shared_ptr<GlyphDiskCache
                          std::shared_ptr<GlyphWorkers> workers) {
   // FreeType opens by path and would wait on a FIFO for ever: it gets regular files only.
   if (Result<void> usable = RegularFile::check(path, kMaxFileBytes); !usable)
-    return {nullptr, "font " + path + ": " + usable.error()};
+    return Failure{"font " + path + ": " + usable.error()};
   Result<std::unique_ptr<SdfFace>> opened = SdfFace::open(path, kSamplingSize, kSpread);
-  if (!opened) return {nullptr, opened.error()};
+  if (!opened) return Failure{opened.error()};
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   impl->sdf_face = std::move(*opened);
@@ -149,7 +149,7 @@ FontLoad FontAsset::load(const std::string& path, std::shared_ptr<GlyphDiskCache
   impl->descender = face->descender * k;
   impl->line_height = face->height * k;
   impl->hb_font.reset(hb_ft_font_create_referenced(face));
-  return {std::make_shared<FontAsset>(Key{}, std::move(impl)), {}};
+  return std::make_shared<FontAsset>(Key{}, std::move(impl));
 }
 
 FontAsset::FontAsset(Key, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.hpp"
 #include "platform/engine/text/GlyphOutline.hpp"
 #include "platform/engine/text/Material.hpp"
 #include "platform/engine/text/SdfGlyph.hpp"
@@ -48,12 +49,8 @@ struct ShapedRun {
   std::vector<std::size_t> visual_order;
 };
 
-// The outcome of loading a font file: the font, or an error text.
-struct FontLoad {
-  FontAssetPtr font;
-  std::string error;
-  bool ok() const { return font != nullptr; }
-};
+// The outcome of loading a font file: the font (never null), or an error text.
+using FontLoad = Result<FontAssetPtr>;
 
 class FontAsset {
  public:

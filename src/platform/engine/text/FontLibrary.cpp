@@ -30,25 +30,25 @@ FontLibrary::~FontLibrary() {
 FontLoad FontLibrary::load(const std::string& path) {
   std::scoped_lock lock(mutex_);
   const std::vector<FontAssetPtr>& chain = chain_locked();
-  if (auto it = fonts_.find(path); it != fonts_.end()) return {it->second, {}};
+  if (auto it = fonts_.find(path); it != fonts_.end()) return it->second;
   FontLoad loaded = FontAsset::load(path, disk_, workers_);
   if (!loaded.ok()) return loaded;
-  loaded.font->set_fallbacks(chain);
-  fonts_[path] = loaded.font;
+  (*loaded)->set_fallbacks(chain);
+  fonts_[path] = *loaded;
   return loaded;
 }
 
 FontLoad FontLibrary::load_family(std::span<const std::string> files) {
-  if (files.empty()) return {nullptr, "no font file"};
+  if (files.empty()) return Failure{"no font file"};
   FontLoad face = load(files.front());
   if (!face.ok()) return face;
   std::vector<FontAssetPtr> fallbacks;
   for (const std::string& file : files.subspan(1))
-    if (FontLoad subset = load(file); subset.ok()) fallbacks.push_back(subset.font);
+    if (FontLoad subset = load(file); subset.ok()) fallbacks.push_back(*subset);
   std::scoped_lock lock(mutex_);
   const std::vector<FontAssetPtr>& chain = chain_locked();
   fallbacks.insert(fallbacks.end(), chain.begin(), chain.end());
-  face.font->set_fallbacks(std::move(fallbacks));
+  (*face)->set_fallbacks(std::move(fallbacks));
   return face;
 }
 
@@ -60,8 +60,8 @@ const std::vector<FontAssetPtr>& FontLibrary::chain_locked() {
   for (const char* path : kFallbackChain) {
     FontLoad f = FontAsset::load(path, disk_, workers_);
     if (!f.ok()) continue;
-    fonts_[path] = f.font;
-    chain_.push_back(f.font);
+    fonts_[path] = *f;
+    chain_.push_back(*f);
   }
   for (std::size_t i = 0; i < chain_.size(); ++i)
     chain_[i]->set_fallbacks({chain_.begin() + static_cast<std::ptrdiff_t>(i) + 1, chain_.end()});
@@ -69,7 +69,7 @@ const std::vector<FontAssetPtr>& FontLibrary::chain_locked() {
 }
 
 FontAssetPtr FontLibrary::default_font() {
-  return load(kDefaultFontPath).font;
+  return load(kDefaultFontPath).value_or(nullptr);
 }
 
 }  // namespace brenvale

@@ -46,7 +46,7 @@ SqliteDatabase::Fault Preferences::open(const std::string& path) {
   if (auto fault = db_.open(path, kBusyTimeoutMs); !fault.ok()) return fault;
   if (db_.read_only()) return {"read-only"};
   if (auto fault = db_.set_up(kSchema); !fault.ok()) return fault;
-  return {db_.prepare_all({{&select_, kSelect}, {&upsert_, kUpsert}})};
+  return {db_.prepare_all({{&select_, kSelect}, {&upsert_, kUpsert}}).error()};
 }
 
 void Preferences::close() {

@@ -154,10 +154,11 @@ bool SqliteDatabase::read_only() const {
 }
 
 SqliteDatabase::Fault SqliteDatabase::set_up(const char* schema) {
-  std::string error = exec(kJournal);
-  if (error.empty()) error = quick_check();  // a small store: the check costs next to nothing
-  if (error.empty()) error = exec(schema);
-  return {error, !error.empty() && is_damage(error)};
+  Result<void> done = exec(kJournal);
+  if (done) done = quick_check();  // a small store: the check costs next to nothing
+  if (done) done = exec(schema);
+  if (done) return {};
+  return {done.error(), is_damage(done.error())};
 }
 
 SqliteDatabase::Statement SqliteDatabase::prepare(const char* sql) {
@@ -170,11 +171,11 @@ SqliteDatabase::Statement SqliteDatabase::prepare(const char* sql) {
   return Statement(raw);
 }
 
-std::string SqliteDatabase::prepare_all(
+Result<void> SqliteDatabase::prepare_all(
     std::initializer_list<std::pair<Statement*, const char*>> statements) {
   for (auto [statement, sql] : statements) {
     *statement = prepare(sql);
-    if (!statement->prepared()) return error_message();
+    if (!statement->prepared()) return Failure{error_message()};
   }
   return {};
 }
@@ -212,18 +213,19 @@ SqliteDatabase::Opening SqliteDatabase::open_recovering(const std::string& path,
 
 // SQLite answers "locked" without waiting where waiting could deadlock, as when two processes
 // set up a new file at once; that is retried for as long as a busy wait lasts.
-std::string SqliteDatabase::exec(const char* sql) {
+Result<void> SqliteDatabase::exec(const char* sql) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busy_timeout_ms_);
   while (true) {
     int rc = SQLITE_OK;
     std::string error = run_sql(db_.get(), sql, rc);
-    if (!is_lock_code(rc) || std::chrono::steady_clock::now() > deadline) return error;
+    if (!is_lock_code(rc) || std::chrono::steady_clock::now() > deadline)
+      return error.empty() ? Result<void>{} : Failure{std::move(error)};
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
-// "" when sound, else SQLite's error or kFailedCheck.
-std::string SqliteDatabase::quick_check() {
+// A failure with SQLite's error or kFailedCheck when the file is not sound.
+Result<void> SqliteDatabase::quick_check() {
   std::string answer;
   int rc = SQLITE_OK;
   std::string error = run_sql(
@@ -233,8 +235,9 @@ std::string SqliteDatabase::quick_check() {
         return 0;
       },
       &answer);
-  if (!error.empty()) return error;
-  return answer == "ok" ? "" : kFailedCheck;
+  if (!error.empty()) return Failure{std::move(error)};
+  if (answer != "ok") return Failure{kFailedCheck};
+  return {};
 }
 
 bool SqliteDatabase::is_damage(const std::string& error) const {

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/core/Result.hpp"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -103,8 +105,8 @@ class SqliteDatabase {
   Fault set_up(const char* schema);
   // Empty when sql failed: error_message() says why.
   Statement prepare(const char* sql);
-  // Prepares each statement from its SQL, in order; "" or why the first that failed did.
-  std::string prepare_all(std::initializer_list<std::pair<Statement*, const char*>> statements);
+  // Prepares each statement from its SQL, in order; a failure says why the first that failed did.
+  Result<void> prepare_all(std::initializer_list<std::pair<Statement*, const char*>> statements);
   // SQLite's text for the last call that failed.
   std::string error_message() const;
   // Rows changed by the last statement, and the id of the last row inserted.
@@ -125,8 +127,8 @@ class SqliteDatabase {
   struct Closer {
     void operator()(sqlite3* db) const;
   };
-  std::string exec(const char* sql);
-  std::string quick_check();
+  Result<void> exec(const char* sql);
+  Result<void> quick_check();
   bool is_damage(const std::string& error) const;
   // Before closing the damaged file at path: a write-ahead log that holds frames is left as
   // it is, not folded into the damaged file; an empty one (such as opening made) goes.

@@ -22,13 +22,13 @@ class BackgroundPictureLoader {
   class Pending {
    public:
     bool ready() const { return ready_.load(std::memory_order_acquire); }
-    // After ready(): the picture (named after its file), or no texture and why.
+    // After ready(): the picture (named after its file), or why there is none.
     const DecodedImage& result() const { return result_; }
 
    private:
     friend class BackgroundPictureLoader;
     std::atomic<bool> ready_{false};
-    DecodedImage result_;
+    DecodedImage result_{Failure{"not decoded yet"}};
   };
   using PendingPtr = std::shared_ptr<const Pending>;
 

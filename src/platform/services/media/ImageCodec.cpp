@@ -38,20 +38,19 @@ std::string dimensions(int w, int h) {
 }
 
 // The texture a picture of w x h, shown at fit_w x fit_h, decodes into: charged to the budget
-// when there is one. Null, with the reason, when the budget has no room for it.
-TexturePtr out_texture(const ImageCodec::Options& o, int w, int h, int fit_w, int fit_h,
-                       PixelFormat format, std::string& error) {
+// when there is one. A failure, with the reason, when the budget has no room for it.
+DecodedImage out_texture(const ImageCodec::Options& o, int w, int h, int fit_w, int fit_h,
+                         PixelFormat format) {
   if (!o.budget) return std::make_shared<Texture>(fit_w, fit_h, format);
   TexturePtr texture = o.budget->make(fit_w, fit_h, format);
-  if (!texture)
-    error =
-        "picture refused: " + dimensions(w, h) +
-        (w == fit_w && h == fit_h ? "" : ", shown at " + dimensions(fit_w, fit_h)) + ", needs " +
-        PictureBudget::size_text(static_cast<std::size_t>(fit_w) * fit_h *
-                                 (format == PixelFormat::RGB24 ? 3 : 4)) +
-        " and the budget of decoded pictures (" + PictureBudget::size_text(o.budget->capacity()) +
-        ") has " + PictureBudget::size_text(o.budget->capacity() - o.budget->used()) + " left";
-  return texture;
+  if (texture) return texture;
+  return Failure{
+      "picture refused: " + dimensions(w, h) +
+      (w == fit_w && h == fit_h ? "" : ", shown at " + dimensions(fit_w, fit_h)) + ", needs " +
+      PictureBudget::size_text(static_cast<std::size_t>(fit_w) * fit_h *
+                               (format == PixelFormat::RGB24 ? 3 : 4)) +
+      " and the budget of decoded pictures (" + PictureBudget::size_text(o.budget->capacity()) +
+      ") has " + PictureBudget::size_text(o.budget->capacity() - o.budget->used()) + " left"};
 }
 
 [[noreturn]] void png_fail(png_structp png, png_const_charp message) {
@@ -114,17 +113,17 @@ bool png_rows(PngReader& r, std::uint8_t* buffer, std::size_t stride, int height
 }
 
 // A PNG of w x h read in rows and scaled down into out as they come.
-std::string decode_png_shrunk(std::span<const std::uint8_t> bytes, int w, int h, Texture& out) {
+Result<void> decode_png_shrunk(std::span<const std::uint8_t> bytes, int w, int h, Texture& out) {
   PngReader reader;
-  if (!reader.png) return "no PNG decoder";
+  if (!reader.png) return Failure{"no PNG decoder"};
   PngSource source{bytes};
   int passes = 1;
-  if (!png_start(reader, source, passes)) return reader.why;
+  if (!png_start(reader, source, passes)) return Failure{reader.why};
   const std::size_t stride = static_cast<std::size_t>(w) * 4;
-  if (png_get_rowbytes(reader.png, reader.info) != stride) return "unexpected row size";
+  if (png_get_rowbytes(reader.png, reader.info) != stride) return Failure{"unexpected row size"};
   std::vector<std::uint8_t> buffer(passes == 1 ? stride : stride * static_cast<std::size_t>(h));
   PictureShrinker shrink(w, h, out);
-  if (!png_rows(reader, buffer.data(), stride, h, passes, shrink)) return reader.why;
+  if (!png_rows(reader, buffer.data(), stride, h, passes, shrink)) return Failure{reader.why};
   return {};
 }
 
@@ -135,31 +134,31 @@ DecodedImage decode_png(std::span<const std::uint8_t> bytes, const ImageCodec::O
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     std::string why = image.message;
     png_image_free(&image);
-    return {nullptr, "could not decode picture: " + why};
+    return Failure{"could not decode picture: " + why};
   }
   if (image.width == 0 || image.height == 0 ||
       static_cast<std::uint64_t>(image.width) * image.height > o.max_pixels) {
     png_image_free(&image);
-    return {nullptr, size_error(image.width, image.height, o.max_pixels)};
+    return Failure{size_error(image.width, image.height, o.max_pixels)};
   }
   const auto w = static_cast<int>(image.width), h = static_cast<int>(image.height);
   int fit_w = w, fit_h = h;
   PictureShrinker::fit(fit_w, fit_h, o.fit_width, o.fit_height);
-  std::string error;
-  TexturePtr tex = out_texture(o, w, h, fit_w, fit_h, PixelFormat::RGBA32, error);
+  DecodedImage tex = out_texture(o, w, h, fit_w, fit_h, PixelFormat::RGBA32);
   if (!tex || fit_w != w || fit_h != h) {
     png_image_free(&image);
-    if (tex) error = decode_png_shrunk(bytes, w, h, *tex);
-    if (!error.empty()) return {nullptr, tex ? "could not decode picture: " + error : error};
-    return {tex, {}};
+    if (!tex) return tex;
+    if (Result<void> read = decode_png_shrunk(bytes, w, h, **tex); !read)
+      return Failure{"could not decode picture: " + read.error()};
+    return tex;
   }
   image.format = PNG_FORMAT_RGBA;
-  if (!png_image_finish_read(&image, nullptr, tex->data(), 0, nullptr)) {
+  if (!png_image_finish_read(&image, nullptr, (*tex)->data(), 0, nullptr)) {
     std::string why = image.message;
     png_image_free(&image);
-    return {nullptr, "could not decode picture: " + why};
+    return Failure{"could not decode picture: " + why};
   }
-  return {tex, {}};
+  return tex;
 }
 
 // Whether an Adobe segment (APP14) comes before the first scan. Adobe's programs write one
@@ -212,21 +211,21 @@ void scaled_size(int w, int h, int fit_w, int fit_h, int& scaled_w, int& scaled_
 
 DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes, const ImageCodec::Options& o) {
   TjHandle tj(tjInitDecompress());
-  if (!tj) return {nullptr, "could not decode picture: no JPEG decoder"};
+  if (!tj) return Failure{"could not decode picture: no JPEG decoder"};
   int w = 0, h = 0, subsamp = 0, colorspace = 0;
   auto* src = const_cast<unsigned char*>(bytes.data());
   auto len = static_cast<unsigned long>(bytes.size());
   if (tjDecompressHeader3(tj.get(), src, len, &w, &h, &subsamp, &colorspace) != 0) {
-    return {nullptr, std::string("could not decode picture: ") + tjGetErrorStr2(tj.get())};
+    return Failure{std::string("could not decode picture: ") + tjGetErrorStr2(tj.get())};
   }
   if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(w) * h > o.max_pixels) {
-    return {nullptr, size_error(w, h, o.max_pixels)};
+    return Failure{size_error(w, h, o.max_pixels)};
   }
   int fit_w = w, fit_h = h;
   PictureShrinker::fit(fit_w, fit_h, o.fit_width, o.fit_height);
-  std::string error;
-  TexturePtr tex = out_texture(o, w, h, fit_w, fit_h, PixelFormat::RGB24, error);
-  if (!tex) return {nullptr, error};
+  DecodedImage out = out_texture(o, w, h, fit_w, fit_h, PixelFormat::RGB24);
+  if (!out) return out;
+  TexturePtr tex = *out;
   int scaled_w = w, scaled_h = h;
   scaled_size(w, h, fit_w, fit_h, scaled_w, scaled_h);
   // What TurboJPEG's scaling leaves above the box is averaged down from a picture of its own.
@@ -240,11 +239,11 @@ DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes, const ImageCodec::
   if (tjDecompress2(tj.get(), src, len, cmyk ? inks.data() : target.data(), scaled_w, 0, scaled_h,
                     cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0 &&
       tjGetErrorCode(tj.get()) == TJERR_FATAL) {
-    return {nullptr, std::string("could not decode picture: ") + tjGetErrorStr2(tj.get())};
+    return Failure{std::string("could not decode picture: ") + tjGetErrorStr2(tj.get())};
   }
   if (cmyk) cmyk_to_rgb(inks, has_adobe_marker(bytes), target.data());
   if (!direct) PictureShrinker(scaled_w, scaled_h, *tex).add_rows(scaled->data());
-  return {tex, {}};
+  return tex;
 }
 
 }  // namespace
@@ -268,9 +267,9 @@ DecodedImage ImageCodec::decode(std::span<const std::uint8_t> bytes, const Optio
   try {
     if (is_png(bytes)) return decode_png(bytes, options);
     if (is_jpeg(bytes)) return decode_jpeg(bytes, options);
-    return {nullptr, "could not decode picture: neither PNG nor JPEG"};
+    return Failure{"could not decode picture: neither PNG nor JPEG"};
   } catch (const std::bad_alloc&) {
-    return {nullptr, "could not decode picture: out of memory"};
+    return Failure{"could not decode picture: out of memory"};
   }
 }
 
@@ -279,10 +278,10 @@ EncodedImage ImageCodec::encode_jpeg(const Texture& texture, int quality) {
 }
 
 EncodedImage ImageCodec::encode_png(const Texture& texture) {
-  EncodedImage result;
-  result.error = PngWriter::write(texture, result.bytes);
-  if (!result.error.empty()) result.bytes.clear();
-  return result;
+  std::vector<std::uint8_t> bytes;
+  std::string error = PngWriter::write(texture, bytes);
+  if (!error.empty()) return Failure{std::move(error)};
+  return bytes;
 }
 
 }  // namespace brenvale

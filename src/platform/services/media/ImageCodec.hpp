@@ -9,19 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.hpp"
 #include "platform/core/Texture.hpp"
 
 namespace brenvale {
 
-struct DecodedImage {
-  TexturePtr texture;  // empty on failure
-  std::string error;   // why it failed
-};
-
-struct EncodedImage {
-  std::vector<std::uint8_t> bytes;  // empty on failure
-  std::string error;
-};
+// A decoded picture (never null), or why it could not be decoded.
+using DecodedImage = Result<TexturePtr>;
+// A picture's file bytes, or why it could not be encoded.
+using EncodedImage = Result<std::vector<std::uint8_t>>;
 
 class PictureBudget;
 

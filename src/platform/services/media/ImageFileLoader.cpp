@@ -18,19 +18,19 @@ DecodedImage ImageFileLoader::read(const std::filesystem::path& path) const {
 DecodedImage ImageFileLoader::read(const std::filesystem::path& path, int fit_width,
                                    int fit_height) const {
   FileBytes file = RegularFile::read(path, max_file_bytes_);
-  if (!file.ok()) return {nullptr, file.error};
+  if (!file.ok()) return Failure{file.error};
   DecodedImage decoded = ImageCodec::decode(
       std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()),
       ImageCodec::Options{
           .max_pixels = max_pixels_, .fit_width = fit_width, .fit_height = fit_height});
-  if (decoded.texture) decoded.texture->name = path.filename().string();
+  if (decoded) (*decoded)->name = path.filename().string();
   return decoded;
 }
 
 TexturePtr ImageFileLoader::load(const std::filesystem::path& path) const {
   DecodedImage decoded = read(path);
-  if (decoded.texture) return decoded.texture;
-  log_.error("could not load picture " + path.string() + ": " + decoded.error);
+  if (decoded) return *decoded;
+  log_.error("could not load picture " + path.string() + ": " + decoded.error());
   return placeholder();
 }
 

@@ -81,14 +81,14 @@ VectorDestination vector_destination(Bytes& out, std::size_t first_size) {
   return dest;
 }
 
-// The whole picture into out; an error text, empty on success.
-std::string compress(const Texture& texture, int quality, Bytes& out) {
+// The whole picture into out, or libjpeg's reason it could not.
+Result<void> compress(const Texture& texture, int quality, Bytes& out) {
   jpeg_compress_struct cinfo;
   JpegErrors errors;
   cinfo.err = use_errors(errors);
   if (setjmp(errors.jump)) {
     jpeg_destroy_compress(&cinfo);
-    return errors.message;
+    return Failure{errors.message};
   }
   jpeg_create_compress(&cinfo);
   const bool rgb = texture.format() == PixelFormat::RGB24;
@@ -115,17 +115,17 @@ std::string compress(const Texture& texture, int quality, Bytes& out) {
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
-  return "";
+  return {};
 }
 
 }  // namespace
 
 EncodedImage JpegEncoder::encode(const Texture& texture, int quality) {
-  if (texture.width() == 0 || texture.height() == 0) return {{}, "empty picture"};
-  EncodedImage result;
-  result.error = compress(texture, std::clamp(quality, 1, 100), result.bytes);
-  if (!result.error.empty()) result.bytes.clear();
-  return result;
+  if (texture.width() == 0 || texture.height() == 0) return Failure{"empty picture"};
+  Bytes bytes;
+  if (Result<void> done = compress(texture, std::clamp(quality, 1, 100), bytes); !done)
+    return Failure{done.error()};
+  return bytes;
 }
 
 }  // namespace brenvale

@@ -301,9 +301,9 @@ class HttpClient::Worker {
                                               body.size()};
     DecodedImage image =
         ImageCodec::decode(bytes, {max_pixels, p.fit_width, p.fit_height, p.budget});
-    r.ok = image.texture != nullptr;
-    r.texture = std::move(image.texture);
-    r.error = std::move(image.error);
+    r.ok = image.ok();
+    r.error = image.error();
+    if (image) r.texture = std::move(image).value();
     if (r.ok && p.keep_bytes)
       r.bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
   }

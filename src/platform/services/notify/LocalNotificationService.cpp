@@ -47,10 +47,12 @@ void LocalNotificationService::poll(std::chrono::system_clock::time_point now) {
   if (!wake_at_) wake_at_ = next_wake();
   if (now_ms < *wake_at_) return;
   wake_at_.reset();  // whatever happens below, the next poll asks the store again
-  std::string error;
-  auto due = store_.due(now_ms, kMaxPerPoll, error);
-  if (!error.empty()) log_.error(error);
-  for (const auto& d : due) {
+  auto due = store_.due(now_ms, kMaxPerPoll);
+  if (!due) {
+    log_.error(due.error());
+    return;
+  }
+  for (const auto& d : *due) {
     auto marked = store_.mark_delivered(d.id);
     if (!marked.ok()) {
       log_.error(marked.error());  // tried again next frame
@@ -61,13 +63,12 @@ void LocalNotificationService::poll(std::chrono::system_clock::time_point now) {
 }
 
 std::int64_t LocalNotificationService::next_wake() {
-  std::string error;
-  auto next = store_.next_due(error);
-  if (!error.empty()) {
-    log_.error(error);
+  auto next = store_.next_due();
+  if (!next) {
+    log_.error(next.error());
     return std::numeric_limits<std::int64_t>::min();  // ask again next frame
   }
-  return next.value_or(std::numeric_limits<std::int64_t>::max());
+  return next->value_or(std::numeric_limits<std::int64_t>::max());
 }
 
 }  // namespace brenvale

@@ -168,15 +168,15 @@ SqliteDatabase::Fault NotificationStore::open(const std::string& path) {
     return {"cannot open " + path + ": " + fault.text, fault.damaged};
   if (auto fault = db_.set_up(kSchema); !fault.ok())
     return {"cannot set up " + path + ": " + fault.text, fault.damaged};
-  std::string error = db_.prepare_all({{&put_channel_, kPutChannel},
-                                       {&add_, kAdd},
-                                       {&status_, kStatus},
-                                       {&status_at_, kStatusAt},
-                                       {&remove_, kRemove},
-                                       {&due_, kDue},
-                                       {&next_due_, kNextDue},
-                                       {&mark_delivered_, kMarkDelivered}});
-  if (!error.empty()) return {"cannot prepare the queries of " + path + ": " + error};
+  Result<void> prepared = db_.prepare_all({{&put_channel_, kPutChannel},
+                                           {&add_, kAdd},
+                                           {&status_, kStatus},
+                                           {&status_at_, kStatusAt},
+                                           {&remove_, kRemove},
+                                           {&due_, kDue},
+                                           {&next_due_, kNextDue},
+                                           {&mark_delivered_, kMarkDelivered}});
+  if (!prepared) return {"cannot prepare the queries of " + path + ": " + prepared.error()};
   return {};
 }
 
@@ -249,36 +249,26 @@ Result<void> NotificationStore::remove(int id) {
   return {};
 }
 
-std::vector<DeliveredNotification> NotificationStore::due(std::int64_t now_ms, int limit,
-                                                          std::string& error) {
+Result<std::vector<DeliveredNotification>> NotificationStore::due(std::int64_t now_ms, int limit) {
+  if (!db_.is_open()) return Failure{open_error_};
   std::vector<DeliveredNotification> out;
-  if (!db_.is_open()) {
-    error = open_error_;
-    return out;
-  }
   Query s = query(due_);
   s.bind(1, kScheduled).bind(2, now_ms).bind(3, std::int64_t{limit});
   Step step;
   while ((step = s.step()) == Step::Row) {
     out.push_back({static_cast<int>(s.integer(0)), read_notification(s, 1), read_channel(s, 8)});
   }
-  if (step != Step::Done) error = error_text("cannot read due notifications");
+  if (step != Step::Done) return Failure{error_text("cannot read due notifications")};
   return out;
 }
 
-std::optional<std::int64_t> NotificationStore::next_due(std::string& error) {
-  if (!db_.is_open()) {
-    error = open_error_;
-    return std::nullopt;
-  }
+Result<std::optional<std::int64_t>> NotificationStore::next_due() {
+  if (!db_.is_open()) return Failure{open_error_};
   Query s = query(next_due_);
   s.bind(1, kScheduled);
-  if (s.step() != Step::Row) {
-    error = error_text("cannot read the next due time");
-    return std::nullopt;
-  }
-  if (s.is_null(0)) return std::nullopt;
-  return s.integer(0);
+  if (s.step() != Step::Row) return Failure{error_text("cannot read the next due time")};
+  if (s.is_null(0)) return std::optional<std::int64_t>();
+  return std::optional<std::int64_t>(s.integer(0));
 }
 
 Result<void> NotificationStore::mark_delivered(int id) {

@@ -47,12 +47,12 @@ class NotificationStore {
   // Forgets the notification; an absent id is no error.
   Result<void> remove(int id);
   // Scheduled notifications due at now_ms (milliseconds since the epoch), oldest first.
-  std::vector<DeliveredNotification> due(std::int64_t now_ms, int limit, std::string& error);
+  Result<std::vector<DeliveredNotification>> due(std::int64_t now_ms, int limit);
   // Delivered notifications are never handed out by due() again.
   Result<void> mark_delivered(int id);
   // The fire time (ms since the epoch) of the earliest scheduled notification that due()
-  // would hand out; none when nothing is scheduled or on error (then error is set).
-  std::optional<std::int64_t> next_due(std::string& error);
+  // would hand out; none when nothing is scheduled.
+  Result<std::optional<std::int64_t>> next_due();
 
   // How many queries the store has run since it opened (a yardstick for idle frames).
   std::uint64_t queries_run() const { return queries_run_; }

@@ -45,7 +45,7 @@ EncodedImage encode_for(const Texture& texture, const std::string& file_name) {
 
 // Why a picture accepted for the album was not stored.
 std::string store_failure(const EncodedImage& encoded, const AtomicFile& file) {
-  if (!encoded.error.empty()) return "the picture could not be encoded";
+  if (!encoded) return "the picture could not be encoded";
   if (file.failure() == std::errc::file_exists) return "no file name is free in the album";
   return in_words(file.failure());
 }
@@ -135,19 +135,21 @@ SaveAnswer GallerySaver::save_document(std::string bytes, const std::string& alb
 }
 
 void GallerySaver::store(Job& job) {
-  EncodedImage encoded;
-  if (job.picture) encoded = encode_for(*job.picture, job.intended.filename().string());
+  EncodedImage encoded = job.picture ? encode_for(*job.picture, job.intended.filename().string())
+                                     : EncodedImage(std::vector<std::uint8_t>{});
   const std::string design = job.design ? KeptDesigns::to_text(*job.design) : std::string();
   // A PNG carries its design, so it opens as one wherever it goes.
-  if (job.picture && encoded.error.empty() && !is_jpeg_name(job.intended.filename().string()))
-    encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), design);
-  std::string error = encoded.error;
+  if (job.picture && encoded && !is_jpeg_name(job.intended.filename().string()))
+    *encoded = KeptDesigns::with_design(std::move(*encoded), design);
+  std::string error = encoded.error();
   std::filesystem::path stored;
-  const std::span<const std::uint8_t> bytes =
-      job.picture ? std::span<const std::uint8_t>(encoded.bytes)
-                  : std::span(reinterpret_cast<const std::uint8_t*>(job.document.data()),
-                              job.document.size());
-  if (error.empty()) error = job.file->write_all(bytes).error();
+  if (error.empty()) {
+    const std::span<const std::uint8_t> bytes =
+        job.picture ? std::span<const std::uint8_t>(*encoded)
+                    : std::span(reinterpret_cast<const std::uint8_t*>(job.document.data()),
+                                job.document.size());
+    error = job.file->write_all(bytes).error();
+  }
   if (error.empty()) {
     Result<std::filesystem::path> committed =
         job.file->commit_fresh(job.intended.filename().string());

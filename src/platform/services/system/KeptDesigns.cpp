@@ -36,8 +36,8 @@ std::optional<std::string> read_emblem(const nlohmann::json& j, TexturePtr& embl
       Base64::decode(e.get_ref<const std::string&>());
   if (!picture) return "\"emblem\" is not base64";
   DecodedImage decoded = ImageCodec::decode(*picture);
-  if (!decoded.texture) return "\"emblem\" is not a picture: " + decoded.error;
-  emblem = std::move(decoded.texture);
+  if (!decoded) return "\"emblem\" is not a picture: " + decoded.error();
+  emblem = std::move(decoded).value();
   return std::nullopt;
 }
 
@@ -53,8 +53,8 @@ std::string KeptDesigns::to_text(const DesignKeepsake& keepsake) {
   nlohmann::json doc = {{kVersionKey, kVersion}, {"design", keepsake.design}, {"emblem", nullptr}};
   if (keepsake.emblem) {
     EncodedImage png = ImageCodec::encode_png(*keepsake.emblem);
-    if (!png.error.empty()) return {};
-    doc["emblem"] = Base64::encode(png.bytes);
+    if (!png) return {};
+    doc["emblem"] = Base64::encode(*png);
   }
   // Replacement characters for bytes that are not UTF-8 (a text from an old file) rather
   // than an exception.

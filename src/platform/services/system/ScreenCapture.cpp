@@ -92,13 +92,12 @@ std::string ScreenCapture::write(const Shot& shot) {
   EncodedImage encoded = is_jpeg_type(shot.file_type)
                              ? ImageCodec::encode_jpeg(*shot.picture, kJpegQuality)
                              : ImageCodec::encode_png(*shot.picture);
-  if (!encoded.error.empty()) return fail(encoded.error);
+  if (!encoded) return fail(encoded.error());
   if (shot.design && !is_jpeg_type(shot.file_type))
-    encoded.bytes =
-        KeptDesigns::with_design(std::move(encoded.bytes), KeptDesigns::to_text(*shot.design));
+    *encoded = KeptDesigns::with_design(std::move(*encoded), KeptDesigns::to_text(*shot.design));
   AtomicFile file = AtomicFile::create(shot.folder);
   if (!file.ok()) return fail(file.error());
-  if (Result<void> written = file.write_all(encoded.bytes); !written) return fail(written.error());
+  if (Result<void> written = file.write_all(*encoded); !written) return fail(written.error());
   Result<std::filesystem::path> stored = file.commit_replacing(shot.file_name);
   if (!stored) return fail(stored.error());
   return stored->string();

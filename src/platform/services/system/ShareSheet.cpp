@@ -154,13 +154,12 @@ std::optional<ClipboardContent> ShareSheet::clipboard_content(const ShareRecord&
   if (ImageCodec::is_png(as_bytes(bytes))) return ClipboardContent{"image/png", std::move(bytes)};
   // A paste asks for PNG: a JPEG from the album is converted.
   DecodedImage picture = ImageCodec::decode(as_bytes(bytes));
-  EncodedImage png =
-      picture.texture ? ImageCodec::encode_png(*picture.texture) : EncodedImage{{}, picture.error};
-  if (png.bytes.empty()) {
-    log_.error("share: " + file + " is not a picture to copy: " + png.error);
+  EncodedImage png = picture ? ImageCodec::encode_png(**picture) : Failure{picture.error()};
+  if (!png) {
+    log_.error("share: " + file + " is not a picture to copy: " + png.error());
     return std::nullopt;
   }
-  return ClipboardContent{"image/png", std::string(png.bytes.begin(), png.bytes.end())};
+  return ClipboardContent{"image/png", std::string(png->begin(), png->end())};
 }
 
 void ShareSheet::show_in_folder(const std::vector<std::string>& paths, Finish finish) {

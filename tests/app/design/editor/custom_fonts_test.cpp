@@ -102,17 +102,17 @@ TEST_F(CustomFontsTest, ARefusedFileLeavesTheRowAndTheLibraryAsTheyWere) {
   const auto damaged = dir.write("damaged.ttf", damaged_font());
   FontLoad load = CustomFonts::open(*engine, damaged.string());
   EXPECT_FALSE(load.ok());
-  EXPECT_THAT(load.error, ::testing::HasSubstr("maps no character"));
+  EXPECT_THAT(load.error(), ::testing::HasSubstr("maps no character"));
   EXPECT_EQ(swatches(), kDisplayFonts);
   // The library would share an asset it had opened; a refused file gets none.
   FontLoad good = CustomFonts::open(*engine, kOwnFont);
   ASSERT_TRUE(good.ok());
-  EXPECT_EQ(good.font, engine->fonts().load(kOwnFont).font);
+  EXPECT_EQ(good.value_or(nullptr), engine->fonts().load(kOwnFont).value_or(nullptr));
 }
 
 TEST_F(CustomFontsTest, TheRowTakesFontsUpToItsLimitEachOnce) {
   start();
-  FontAssetPtr own = CustomFonts::open(*engine, kOwnFont).font;
+  FontAssetPtr own = CustomFonts::open(*engine, kOwnFont).value_or(nullptr);
   Node* first = FontRow::add(row(), own);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(FontRow::add(row(), own), first);
@@ -127,7 +127,7 @@ TEST_F(CustomFontsTest, TheRowTakesFontsUpToItsLimitEachOnce) {
   for (const std::string& path : more) {
     FontLoad f = CustomFonts::open(*engine, path);
     if (!f.ok()) continue;
-    const bool joined = FontRow::add(row(), f.font) != nullptr;
+    const bool joined = FontRow::add(row(), f.value_or(nullptr)) != nullptr;
     added += joined;
     refused += !joined;
   }

@@ -111,7 +111,7 @@ TEST_F(DisplayFontsTest, EachFaceIsTakenByItsNameInAnyCase) {
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const std::string& asked : {name, lower}) {
-      EXPECT_EQ(controls.choose_font_named(asked), "");
+      EXPECT_EQ(controls.choose_font_named(asked).error(), "");
       EXPECT_EQ(label().font(), font_of(i));
     }
   }

@@ -65,11 +65,10 @@ struct EditorWithServices : ::testing::Test {
   }
   // Runs a driver script; its error output, empty when it ran through.
   std::string drive(const std::string& script) {
-    nlohmann::json steps;
-    std::string error;
-    if (!HeadlessDriver::parse(script, steps, error)) return error;
+    Result<nlohmann::json> steps = HeadlessDriver::parse(script);
+    if (!steps) return steps.error();
     std::ostringstream out, err;
-    HeadlessDriver(steps, out, err).run(*engine);
+    HeadlessDriver(*steps, out, err).run(*engine);
     return err.str();
   }
   Node* find(const std::string& path) { return engine->find(path); }

@@ -304,7 +304,7 @@ TEST_F(EditorScreenTest, SaveOnTheFinishStepStoresTheCaptureAreaAsDrawn) {
   engine.service<GallerySaver>()->wait_idle();
   std::ifstream in(dir / "Pictures" / "A Brenvale" / "Logo.jpg", std::ios::binary);
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  TexturePtr saved = ImageCodec::decode(bytes).texture;
+  TexturePtr saved = ImageCodec::decode(bytes).value_or(nullptr);
   ASSERT_TRUE(saved);
   ASSERT_EQ(saved->width(), drawn->width());
   ASSERT_EQ(saved->height(), drawn->height());

@@ -27,8 +27,8 @@ class GlyphDiskCacheTest : public ::testing::Test {
 
   FontAssetPtr open_font() {
     FontLoad f = FontAsset::load(font_path.string(), cache);
-    EXPECT_TRUE(f.ok()) << f.error;
-    return f.font;
+    EXPECT_TRUE(f.ok()) << f.error();
+    return f.value_or(nullptr);
   }
 
   // The glyph indices of kText in the font.
@@ -49,7 +49,7 @@ class GlyphDiskCacheTest : public ::testing::Test {
       Node& n = root.create_child("Label");
       n.rect().place({0.5f, 0.5f}, {0, 0}, {380, 160});
       auto& label = n.add_component<RichTextLabel>();
-      label.set_font(engine.fonts().load(font.string()).font);
+      label.set_font(engine.fonts().load(font.string()).value_or(nullptr));
       label.set_font_size(72);
       label.set_text("Brenvale Logo");
     });
@@ -79,14 +79,14 @@ void expect_same_glyph(const SdfGlyph& a, const SdfGlyph& b, std::uint32_t index
 TEST_F(GlyphDiskCacheTest, AWarmStartReadsEveryGlyphAndMatchesARenderByteForByte) {
   FontLoad uncached = FontAsset::load(font_path.string());
   ASSERT_TRUE(uncached.ok());
-  const std::vector<std::uint32_t> glyphs = glyphs_of(*uncached.font);
+  const std::vector<std::uint32_t> glyphs = glyphs_of(**uncached);
   FontAssetPtr cold = open_font();
   for (std::uint32_t g : glyphs) cold->glyph(g);
   const std::size_t cold_misses = cache->misses();
   EXPECT_GT(cold_misses, 0u);
 
   FontAssetPtr warm = open_font();
-  for (std::uint32_t g : glyphs) expect_same_glyph(*warm->glyph(g), *uncached.font->glyph(g), g);
+  for (std::uint32_t g : glyphs) expect_same_glyph(*warm->glyph(g), *(*uncached)->glyph(g), g);
   EXPECT_EQ(cache->misses(), cold_misses) << "the warm font rendered a glyph again";
   EXPECT_GT(cache->hits(), 0u);
 }
@@ -103,7 +103,7 @@ TEST_F(GlyphDiskCacheTest, AWarmEngineDrawsTheSamePixelsAsAColdOne) {
 
 TEST_F(GlyphDiskCacheTest, ADamagedEntryIsRebuiltIdenticalAndStoredAgain) {
   const std::uint32_t index = glyphs_of(*open_font()).front();
-  const SdfGlyph rendered = *FontAsset::load(font_path.string()).font->glyph(index);
+  const SdfGlyph rendered = *FontAsset::load(font_path.string()).value()->glyph(index);
   struct Damage {
     const char* name;
     void (*apply)(std::string& bytes);
@@ -139,8 +139,8 @@ TEST_F(GlyphDiskCacheTest, AFontFileWithAnotherTimeMissesAndReplacesItsEntries) 
   const std::size_t misses = cache->misses();
   fs::last_write_time(font_path, fs::last_write_time(font_path) + std::chrono::hours(1));
   FontAssetPtr touched = open_font();
-  expect_same_glyph(*touched->glyph(index), *FontAsset::load(font_path.string()).font->glyph(index),
-                    index);
+  expect_same_glyph(*touched->glyph(index),
+                    *FontAsset::load(font_path.string()).value()->glyph(index), index);
   EXPECT_EQ(cache->misses(), misses + 1);
   open_font()->glyph(index);
   EXPECT_EQ(cache->misses(), misses + 1) << "the rebuilt entry was not kept";
@@ -150,8 +150,8 @@ TEST_F(GlyphDiskCacheTest, AnUnwritableCacheIsLoggedOnceAndGlyphsStillDraw) {
   TempDir::write_text(scratch / "blocked", "a file where the folder should be");
   DebugLog log;
   auto blocked = std::make_shared<GlyphDiskCache>(scratch / "blocked", &log);
-  FontAssetPtr font = FontAsset::load(font_path.string(), blocked).font;
-  FontAssetPtr plain = FontAsset::load(font_path.string()).font;
+  FontAssetPtr font = FontAsset::load(font_path.string(), blocked).value_or(nullptr);
+  FontAssetPtr plain = FontAsset::load(font_path.string()).value_or(nullptr);
   for (std::uint32_t g : glyphs_of(*font)) expect_same_glyph(*font->glyph(g), *plain->glyph(g), g);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log.lines().front().text.find("glyph cache: cannot create"), std::string::npos);

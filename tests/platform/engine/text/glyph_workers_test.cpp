@@ -37,8 +37,8 @@ std::vector<std::uint32_t> glyphs_of(const FontAsset& font) {
 FontAssetPtr open(const std::string& path, std::shared_ptr<GlyphDiskCache> disk = nullptr,
                   std::shared_ptr<GlyphWorkers> workers = nullptr) {
   FontLoad f = FontAsset::load(path, std::move(disk), std::move(workers));
-  EXPECT_TRUE(f.ok()) << f.error;
-  return f.font;
+  EXPECT_TRUE(f.ok()) << f.error();
+  return f.value_or(nullptr);
 }
 
 void expect_same_glyph(const SdfGlyph& a, const SdfGlyph& b, std::uint32_t index) {

@@ -41,8 +41,8 @@ class RichTextLabelTest : public ::testing::Test {
 
   FontAssetPtr font(const char* path) {
     FontLoad f = engine.fonts().load(path);
-    EXPECT_TRUE(f.ok()) << f.error;
-    return f.font;
+    EXPECT_TRUE(f.ok()) << f.error();
+    return f.value_or(nullptr);
   }
 
   // Rebuilds text and returns the text information.
@@ -451,7 +451,7 @@ TEST_F(RichTextLabelTest, HebrewQuadsStandRightToLeftWhileTheCharactersKeepTheir
 TEST(FontAsset, MissingFileIsAnErrorText) {
   FontLoad f = FontAsset::load("/no/such/font.ttf");
   EXPECT_FALSE(f.ok());
-  EXPECT_NE(f.error.find("/no/such/font.ttf"), std::string::npos);
+  EXPECT_NE(f.error().find("/no/such/font.ttf"), std::string::npos);
   FontLibrary library;
   EXPECT_FALSE(library.load("/no/such/font.ttf").ok());
 }
@@ -460,27 +460,27 @@ TEST(FontLibrary, OneFileGivesOneAssetWithTheFallback) {
   FontLibrary library;
   FontLoad a = library.load(kLobster);
   FontLoad b = library.load(kLobster);
-  ASSERT_TRUE(a.ok()) << a.error;
-  EXPECT_EQ(a.font, b.font);
-  EXPECT_EQ(a.font->material(), b.font->material());
-  ASSERT_FALSE(a.font->fallbacks().empty());
-  EXPECT_EQ(a.font->fallbacks().front()->path(), FontLibrary::kFallbackFontPath);
-  EXPECT_EQ(a.font->name(), "Lobster Two Bold Italic");
+  ASSERT_TRUE(a.ok()) << a.error();
+  EXPECT_EQ(a.value_or(nullptr), b.value_or(nullptr));
+  EXPECT_EQ((*a)->material(), (*b)->material());
+  ASSERT_FALSE((*a)->fallbacks().empty());
+  EXPECT_EQ((*a)->fallbacks().front()->path(), FontLibrary::kFallbackFontPath);
+  EXPECT_EQ((*a)->name(), "Lobster Two Bold Italic");
 }
 
 TEST(FontLibrary, AFamilysFurtherFilesComeBeforeTheChainAndAMissingOneIsLeftOut) {
   FontLibrary library;
   const std::vector<std::string> files = {kBebas, "/no/such/subset.woff2", kLobster};
   FontLoad family = library.load_family(files);
-  ASSERT_TRUE(family.ok()) << family.error;
-  const auto& fallbacks = family.font->fallbacks();
+  ASSERT_TRUE(family.ok()) << family.error();
+  const auto& fallbacks = (*family)->fallbacks();
   ASSERT_GE(fallbacks.size(), 2u);
   EXPECT_EQ(fallbacks[0]->path(), kLobster);
   EXPECT_EQ(fallbacks[1]->path(), FontLibrary::kFallbackFontPath);
   // Opened again, the family is the same asset with the same fallbacks, not doubled.
-  EXPECT_EQ(library.load_family(files).font->fallbacks().size(), fallbacks.size());
+  EXPECT_EQ(library.load_family(files).value()->fallbacks().size(), fallbacks.size());
   const std::vector<std::string> no_face = {"/no/such/face.woff2", kLobster};
-  EXPECT_NE(library.load_family(no_face).error.find("/no/such/face.woff2"), std::string::npos);
+  EXPECT_NE(library.load_family(no_face).error().find("/no/such/face.woff2"), std::string::npos);
 }
 
 TEST(FontLibrary, EachEngineHasItsOwnAssetsAndMaterials) {
@@ -490,12 +490,13 @@ TEST(FontLibrary, EachEngineHasItsOwnAssetsAndMaterials) {
   FontLoad a = window.fonts().load(kLobster);
   FontLoad b = offscreen.fonts().load(kLobster);
   ASSERT_TRUE(a.ok() && b.ok());
-  EXPECT_NE(a.font, b.font);
-  EXPECT_NE(a.font->material(), b.font->material());
-  EXPECT_EQ(window.fonts().load(kLobster).font, a.font) << "shared within one engine";
-  const Color before = b.font->material()->color("_OutlineColor");
-  a.font->material()->set_color("_OutlineColor", {0, 1, 0, 1});
-  EXPECT_EQ(b.font->material()->color("_OutlineColor"), before);
+  EXPECT_NE(a.value_or(nullptr), b.value_or(nullptr));
+  EXPECT_NE((*a)->material(), (*b)->material());
+  EXPECT_EQ(window.fonts().load(kLobster).value_or(nullptr), a.value_or(nullptr))
+      << "shared within one engine";
+  const Color before = (*b)->material()->color("_OutlineColor");
+  (*a)->material()->set_color("_OutlineColor", {0, 1, 0, 1});
+  EXPECT_EQ((*b)->material()->color("_OutlineColor"), before);
 }
 
 TEST(FontLibrary, LabelWithoutAFontTakesItsEnginesDefaultFont) {

@@ -32,7 +32,7 @@ class TextEffectsTest : public ::testing::Test {
       Node& n = holder.create_child("Label");
       n.rect().place({0.5f, 0.5f}, {0, 0}, {280, 280});
       label = &n.add_component<RichTextLabel>();
-      label->set_font(engine.fonts().load(FontLibrary::kDefaultFontPath).font);
+      label->set_font(engine.fonts().load(FontLibrary::kDefaultFontPath).value_or(nullptr));
       label->set_font_size(kEm);
       label->set_color_gradient(gradient);
       label->set_text("I");

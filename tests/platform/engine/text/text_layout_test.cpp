@@ -45,7 +45,7 @@ class TextLayoutTest : public ::testing::Test {
   std::uint32_t isolated_glyph(char32_t c) { return lay(std::u32string(1, c)).at(0).shaped.glyph; }
 
   FontLibrary library;
-  FontAssetPtr font = library.load(kBebas).font;
+  FontAssetPtr font = library.load(kBebas).value_or(nullptr);
 };
 
 TEST_F(TextLayoutTest, EveryScriptReadsInItsDirection) {
@@ -286,14 +286,14 @@ TEST_F(TextLayoutTest, LetterSpacingMovesEachCharacterByItsEmsAndAMarkWithItsLet
 
 TEST(FontLibrary, TheChainFallsBackOnlyForwardSoNoTwoFontsHoldEachOther) {
   FontLibrary library;
-  FontAssetPtr bebas = library.load(kBebas).font;
+  FontAssetPtr bebas = library.load(kBebas).value_or(nullptr);
   ASSERT_TRUE(bebas);
   const std::vector<FontAssetPtr>& chain = bebas->fallbacks();
   ASSERT_GE(chain.size(), 4u) << "DejaVu, FreeSans, Droid Sans Fallback, Symbola, Unifont";
   EXPECT_EQ(chain.front()->path(), FontLibrary::kFallbackFontPath);
   for (std::size_t i = 0; i < chain.size(); ++i) {
     EXPECT_EQ(chain[i]->fallbacks().size(), chain.size() - i - 1) << chain[i]->path();
-    EXPECT_EQ(library.load(chain[i]->path()).font, chain[i]) << "one asset per file";
+    EXPECT_EQ(library.load(chain[i]->path()).value_or(nullptr), chain[i]) << "one asset per file";
   }
 }
 

@@ -89,7 +89,7 @@ class DrawnProperty : public ::testing::Test {
 };
 
 TEST_F(DrawnProperty, NewValueDrawsTheNextFrameAndTheSameValueDoesNot) {
-  FontAssetPtr lobster = engine.fonts().load(kLobster).font;
+  FontAssetPtr lobster = engine.fonts().load(kLobster).value_or(nullptr);
   ASSERT_TRUE(lobster);
   SpritePtr sprite = Sprite::whole(texture);
   TexturePtr other_texture = std::make_shared<Texture>(4, 4);
@@ -210,7 +210,7 @@ class Probe : public Cloneable<Probe> {
 };
 
 TEST_F(DrawnProperty, SharedPresetOrMaterialChangedInPlaceDrawsInTheFrameItChanged) {
-  FontAssetPtr lobster = engine.fonts().load(kLobster).font;
+  FontAssetPtr lobster = engine.fonts().load(kLobster).value_or(nullptr);
   label->set_font(lobster);
   Probe& probe = label->node().add_component<Probe>();
   struct Case {

@@ -95,7 +95,7 @@ TEST(SqliteDatabase, AStatementThatDidNotPrepareFailsEveryQuery) {
   q.bind(1, "x");
   EXPECT_EQ(q.step(), Step::Failed);
   SqliteDatabase::Statement first, second;
-  EXPECT_THAT(db.prepare_all({{&first, "SELECT 1"}, {&second, "SELEC 2"}}),
+  EXPECT_THAT(db.prepare_all({{&first, "SELECT 1"}, {&second, "SELEC 2"}}).error(),
               ::testing::HasSubstr("syntax error"));
   EXPECT_TRUE(first.prepared());
   EXPECT_FALSE(second.prepared());

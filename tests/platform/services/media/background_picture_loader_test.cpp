@@ -45,8 +45,8 @@ TEST_F(BackgroundPictureLoaderTest, DecodesEachFileIntoTheBoxAskedFor) {
   for (std::size_t i = 0; i < asked.size(); ++i) {
     const Case& c = cases[i];
     ASSERT_TRUE(asked[i]->ready()) << c.name;
-    const TexturePtr& t = asked[i]->result().texture;
-    ASSERT_TRUE(t) << c.name << ": " << asked[i]->result().error;
+    const TexturePtr t = asked[i]->result().value_or(nullptr);
+    ASSERT_TRUE(t) << c.name << ": " << asked[i]->result().error();
     EXPECT_EQ(t->width(), c.want_width) << c.name;
     EXPECT_EQ(t->height(), c.want_height) << c.name;
     EXPECT_EQ(t->name, c.name);
@@ -62,10 +62,10 @@ TEST_F(BackgroundPictureLoaderTest, WhatIsNoPictureComesBackWithItsReason) {
   pictures.wait_idle();
   for (const auto& p : {missing, text}) {
     ASSERT_TRUE(p->ready());
-    EXPECT_FALSE(p->result().texture);
-    EXPECT_FALSE(p->result().error.empty());
+    EXPECT_FALSE(p->result());
+    EXPECT_FALSE(p->result().error().empty());
   }
-  EXPECT_NE(text->result().error.find("neither PNG nor JPEG"), std::string::npos);
+  EXPECT_NE(text->result().error().find("neither PNG nor JPEG"), std::string::npos);
 }
 
 }  // namespace

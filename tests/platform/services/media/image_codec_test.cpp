@@ -30,13 +30,13 @@ Texture gradient(PixelFormat format) {
 TEST(ImageCodec, PngRoundTripKeepsEveryPixelAndAlpha) {
   Texture src = gradient(PixelFormat::RGBA32);
   auto png = ImageCodec::encode_png(src);
-  ASSERT_TRUE(png.error.empty()) << png.error;
-  auto back = ImageCodec::decode(png.bytes);
-  ASSERT_TRUE(back.texture) << back.error;
-  ASSERT_EQ(back.texture->width(), 16);
-  ASSERT_EQ(back.texture->height(), 8);
+  ASSERT_TRUE(png) << png.error();
+  auto back = ImageCodec::decode(*png);
+  ASSERT_TRUE(back) << back.error();
+  ASSERT_EQ((*back)->width(), 16);
+  ASSERT_EQ((*back)->height(), 8);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 16; ++x) EXPECT_EQ(back.texture->pixel(x, y), src.pixel(x, y));
+    for (int x = 0; x < 16; ++x) EXPECT_EQ((*back)->pixel(x, y), src.pixel(x, y));
 }
 
 TEST(ImageCodec, JpegAtQuality100IsCloseAndKeepsOrientation) {
@@ -45,12 +45,12 @@ TEST(ImageCodec, JpegAtQuality100IsCloseAndKeepsOrientation) {
   for (int x = 0; x < 32; ++x)
     for (int y = 0; y < 8; ++y) src.set_pixel(x, y, {10, 10, 250, 255});  // blue top rows
   auto jpg = ImageCodec::encode_jpeg(src, 100);
-  ASSERT_TRUE(ImageCodec::is_jpeg(jpg.bytes));
-  auto back = ImageCodec::decode(jpg.bytes);
-  ASSERT_TRUE(back.texture) << back.error;
-  EXPECT_EQ(back.texture->format(), PixelFormat::RGB24);
-  EXPECT_GT(back.texture->pixel(16, 2).b, 200);
-  EXPECT_GT(back.texture->pixel(16, 28).r, 200);
+  ASSERT_TRUE(ImageCodec::is_jpeg(*jpg));
+  auto back = ImageCodec::decode(*jpg);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ((*back)->format(), PixelFormat::RGB24);
+  EXPECT_GT((*back)->pixel(16, 2).b, 200);
+  EXPECT_GT((*back)->pixel(16, 28).r, 200);
 }
 
 // TurboJPEG's own encode of the same pixels with the standard Huffman tables.
@@ -72,35 +72,35 @@ TEST(ImageCodec, JpegHuffmanTablesAreFittedToThePicture) {
                     {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x ^ y),
                      static_cast<std::uint8_t>(y * 2), 255});
   auto jpg = ImageCodec::encode_jpeg(src, 100);
-  ASSERT_TRUE(jpg.error.empty()) << jpg.error;
-  EXPECT_LT(jpg.bytes.size(), standard_table_jpeg_size(src));
-  auto back = ImageCodec::decode(jpg.bytes);
-  ASSERT_TRUE(back.texture) << back.error;
+  ASSERT_TRUE(jpg) << jpg.error();
+  EXPECT_LT(jpg->size(), standard_table_jpeg_size(src));
+  auto back = ImageCodec::decode(*jpg);
+  ASSERT_TRUE(back) << back.error();
   for (int y = 0; y < src.height(); y += 17)
     for (int x = 0; x < src.width(); x += 13) {
-      EXPECT_NEAR(back.texture->pixel(x, y).g, src.pixel(x, y).g, 6) << x << "," << y;
+      EXPECT_NEAR((*back)->pixel(x, y).g, src.pixel(x, y).g, 6) << x << "," << y;
     }
 }
 
 TEST(ImageCodec, BadInputFailsWithText) {
   Texture src = gradient(PixelFormat::RGBA32);
-  auto png = ImageCodec::encode_png(src).bytes;
+  auto png = ImageCodec::encode_png(src).value();
   std::vector<std::uint8_t> truncated(png.begin(),
                                       png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
   std::vector<std::uint8_t> garbage(100, 0x42);
   std::vector<std::uint8_t> header_only(png.begin(), png.begin() + 8);
   for (const auto& bytes : {truncated, garbage, header_only, std::vector<std::uint8_t>{}}) {
     auto r = ImageCodec::decode(bytes);
-    EXPECT_FALSE(r.texture);
-    EXPECT_NE(r.error.find("could not decode picture"), std::string::npos) << r.error;
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error().find("could not decode picture"), std::string::npos) << r.error();
   }
 }
 
 TEST(ImageCodec, PictureOverPixelCapIsRefused) {
   Texture src = gradient(PixelFormat::RGB24);
-  auto r = ImageCodec::decode(ImageCodec::encode_png(src).bytes, 100);
-  EXPECT_FALSE(r.texture);
-  EXPECT_NE(r.error.find("too large"), std::string::npos);
+  auto r = ImageCodec::decode(ImageCodec::encode_png(src).value(), 100);
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error().find("too large"), std::string::npos);
 }
 
 // How a CMYK JPEG stores its ink, as print work makes them.
@@ -159,9 +159,9 @@ TEST(ImageCodec, CmykAndYcckJpegsDecodeToTheirColours) {
                         << "store " << static_cast<int>(store) << ", ink " << int(one.ink[0]) << " "
                         << int(one.ink[1]) << " " << int(one.ink[2]) << " " << int(one.ink[3]);
       auto back = ImageCodec::decode(cmyk_jpeg(store, one.ink));
-      ASSERT_TRUE(back.texture) << name << ": " << back.error;
-      EXPECT_EQ(back.texture->format(), PixelFormat::RGB24) << name;
-      const Color32 got = back.texture->pixel(8, 8);
+      ASSERT_TRUE(back) << name << ": " << back.error();
+      EXPECT_EQ((*back)->format(), PixelFormat::RGB24) << name;
+      const Color32 got = (*back)->pixel(8, 8);
       EXPECT_NEAR(got.r, one.rgb.r, 6) << name;
       EXPECT_NEAR(got.g, one.rgb.g, 6) << name;
       EXPECT_NEAR(got.b, one.rgb.b, 6) << name;
@@ -177,7 +177,7 @@ std::vector<std::uint8_t> bytes_of(const std::string& s) {
 std::vector<std::uint8_t> solid(int w, int h, Color32 c, bool jpeg) {
   Texture t(w, h, jpeg ? PixelFormat::RGB24 : PixelFormat::RGBA32);
   t.fill(c);
-  return jpeg ? ImageCodec::encode_jpeg(t, 100).bytes : ImageCodec::encode_png(t).bytes;
+  return jpeg ? ImageCodec::encode_jpeg(t, 100).value() : ImageCodec::encode_png(t).value();
 }
 
 ImageCodec::Options fit(int w, int h, std::shared_ptr<PictureBudget> budget = nullptr) {
@@ -238,12 +238,11 @@ TEST(ImageCodec, ALargerPictureIsDecodedScaledDownIntoItsBox) {
   };
   for (const Case& c : cases) {
     DecodedImage d = ImageCodec::decode(c.bytes, fit(c.fit_w, c.fit_h));
-    ASSERT_TRUE(d.texture) << c.what << ": " << d.error;
-    EXPECT_EQ(d.texture->width(), c.w) << c.what;
-    EXPECT_EQ(d.texture->height(), c.h) << c.what;
+    ASSERT_TRUE(d) << c.what << ": " << d.error();
+    EXPECT_EQ((*d)->width(), c.w) << c.what;
+    EXPECT_EQ((*d)->height(), c.h) << c.what;
     for (Vec2 at : {Vec2{0, 0}, Vec2{0.5f, 0.5f}, Vec2{0.99f, 0.99f}}) {
-      const Color32 got =
-          d.texture->pixel(static_cast<int>(at.x * c.w), static_cast<int>(at.y * c.h));
+      const Color32 got = (*d)->pixel(static_cast<int>(at.x * c.w), static_cast<int>(at.y * c.h));
       EXPECT_NEAR(got.r, c.colour.r, 3) << c.what;
       EXPECT_NEAR(got.g, c.colour.g, 3) << c.what;
       EXPECT_NEAR(got.b, c.colour.b, 3) << c.what;
@@ -257,30 +256,30 @@ TEST(ImageCodec, ScalingDownWeighsColoursByTheirAlpha) {
   Texture t(2, 1, PixelFormat::RGBA32);
   t.set_pixel(0, 0, {0, 255, 0, 0});
   t.set_pixel(1, 0, {255, 0, 0, 255});
-  DecodedImage d = ImageCodec::decode(ImageCodec::encode_png(t).bytes, fit(1, 1));
-  ASSERT_TRUE(d.texture) << d.error;
-  EXPECT_EQ(d.texture->pixel(0, 0), (Color32{255, 0, 0, 128}));
+  DecodedImage d = ImageCodec::decode(ImageCodec::encode_png(t).value(), fit(1, 1));
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ((*d)->pixel(0, 0), (Color32{255, 0, 0, 128}));
 }
 
 TEST(ImageCodec, APictureBeyondItsBudgetIsRefusedBeforeDecodingAndItsBytesComeBack) {
   const std::vector<std::uint8_t> bomb = bytes_of(test_support::picture_bomb(4096, 4096));
   auto budget = std::make_shared<PictureBudget>(144 * 144 * 4);
   DecodedImage first = ImageCodec::decode(bomb, fit(144, 144, budget));
-  ASSERT_TRUE(first.texture) << first.error;
+  ASSERT_TRUE(first) << first.error();
   EXPECT_EQ(budget->used(), 144u * 144u * 4u);
   DecodedImage second = ImageCodec::decode(bomb, fit(144, 144, budget));
-  EXPECT_EQ(second.texture, nullptr);
-  EXPECT_EQ(second.error,
+  EXPECT_FALSE(second);
+  EXPECT_EQ(second.error(),
             "picture refused: 4096 x 4096, shown at 144 x 144, needs 82944 bytes and the budget "
             "of decoded pictures (82944 bytes) has 0 bytes left");
   EXPECT_EQ(budget->used(), 144u * 144u * 4u);
-  first.texture.reset();
+  first->reset();
   EXPECT_EQ(budget->used(), 0u);
   DecodedImage third = ImageCodec::decode(bomb, fit(144, 144, budget));
-  EXPECT_TRUE(third.texture) << third.error;
+  EXPECT_TRUE(third) << third.error();
   DecodedImage broken = ImageCodec::decode(std::span(bomb).first(bomb.size() / 2), fit(10, 10));
-  EXPECT_EQ(broken.texture, nullptr);
-  EXPECT_NE(broken.error.find("could not decode picture"), std::string::npos) << broken.error;
+  EXPECT_FALSE(broken);
+  EXPECT_NE(broken.error().find("could not decode picture"), std::string::npos) << broken.error();
 }
 
 }  // namespace

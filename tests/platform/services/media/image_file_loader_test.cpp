@@ -26,12 +26,12 @@ TEST(ImageFileLoader, LoadsPngAndJpegFiles) {
   TempDir dir;
   Texture picture(5, 3, PixelFormat::RGB24);
   picture.fill({200, 30, 40, 255});
-  write_bytes(dir / "a.png", ImageCodec::encode_png(picture).bytes);
-  write_bytes(dir / "b.jpg", ImageCodec::encode_jpeg(picture, 100).bytes);
+  write_bytes(dir / "a.png", ImageCodec::encode_png(picture).value());
+  write_bytes(dir / "b.jpg", ImageCodec::encode_jpeg(picture, 100).value());
   DebugLog log;
   ImageFileLoader loader(log);
   for (const char* name : {"a.png", "b.jpg"}) {
-    EXPECT_TRUE(loader.read(dir / name).texture) << name;
+    EXPECT_TRUE(loader.read(dir / name).ok()) << name;
     TexturePtr t = loader.load(dir / name);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->width(), 5) << name;
@@ -53,7 +53,7 @@ TEST(ImageFileLoader, WhatCannotBeLoadedGivesPlaceholderAndErrorNamingTheFile) {
   TempDir dir;
   Texture picture(40, 40, PixelFormat::RGBA32);
   picture.fill({1, 2, 3, 255});
-  auto png = ImageCodec::encode_png(picture).bytes;
+  auto png = ImageCodec::encode_png(picture).value();
   const std::vector<BadFile> cases = {
       {"text.png", Make::File, {'h', 'e', 'l', 'l', 'o'}},
       {"empty.jpg", Make::File, {}},
@@ -73,8 +73,8 @@ TEST(ImageFileLoader, WhatCannotBeLoadedGivesPlaceholderAndErrorNamingTheFile) {
     std::size_t before = log.size();
     // read says why and logs nothing; load logs once and gives the placeholder.
     DecodedImage read = loader.read(path);
-    EXPECT_FALSE(read.texture) << c.name;
-    EXPECT_FALSE(read.error.empty()) << c.name;
+    EXPECT_FALSE(read) << c.name;
+    EXPECT_FALSE(read.error().empty()) << c.name;
     TexturePtr t = loader.load(path);
     ASSERT_TRUE(t) << c.name;
     EXPECT_TRUE(is_placeholder(*t)) << c.name;

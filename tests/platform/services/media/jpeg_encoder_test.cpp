@@ -75,15 +75,15 @@ TEST(JpegEncoder, QualityHundredIsBaselineFullChromaAndDecodesToThePixels) {
     SCOPED_TRACE(s.name);
     const Texture picture = mixed_picture(s.width, s.height, s.format);
     const EncodedImage jpeg = JpegEncoder::encode(picture, 100);
-    ASSERT_TRUE(jpeg.error.empty()) << jpeg.error;
-    const test_support::JpegFrame frame = test_support::jpeg_frame(jpeg.bytes);
+    ASSERT_TRUE(jpeg) << jpeg.error();
+    const test_support::JpegFrame frame = test_support::jpeg_frame(*jpeg);
     EXPECT_EQ(frame.marker, 0xC0);
     ASSERT_EQ(frame.components.size(), 3u);
     for (const auto& c : frame.components) {
       EXPECT_EQ(c.horizontal, 1) << "component " << c.id;
       EXPECT_EQ(c.vertical, 1) << "component " << c.id;
     }
-    const Texture decoded = decode_strictly(jpeg.bytes);
+    const Texture decoded = decode_strictly(*jpeg);
     ASSERT_EQ(decoded.width(), s.width);
     ASSERT_EQ(decoded.height(), s.height);
     EXPECT_LE(largest_difference(decoded, picture), kQualityHundredTolerance);
@@ -94,16 +94,16 @@ TEST(JpegEncoder, LowerQualityStillCodesAndIsSmaller) {
   const Texture picture = mixed_picture(120, 96, PixelFormat::RGB24);
   const EncodedImage best = JpegEncoder::encode(picture, 100);
   const EncodedImage low = JpegEncoder::encode(picture, 40);
-  ASSERT_TRUE(low.error.empty()) << low.error;
-  EXPECT_LT(low.bytes.size(), best.bytes.size());
-  EXPECT_EQ(decode_strictly(low.bytes).width(), 120);
+  ASSERT_TRUE(low) << low.error();
+  EXPECT_LT(low->size(), best->size());
+  EXPECT_EQ(decode_strictly(*low).width(), 120);
 }
 
 TEST(JpegEncoder, FailuresComeBackAsText) {
   const EncodedImage too_wide = JpegEncoder::encode(Texture(70000, 16, PixelFormat::RGB24), 100);
-  EXPECT_TRUE(too_wide.bytes.empty());
-  EXPECT_NE(too_wide.error.find("65500"), std::string::npos) << too_wide.error;
-  EXPECT_EQ(JpegEncoder::encode(Texture(0, 0, PixelFormat::RGB24), 100).error, "empty picture");
+  EXPECT_FALSE(too_wide);
+  EXPECT_NE(too_wide.error().find("65500"), std::string::npos) << too_wide.error();
+  EXPECT_EQ(JpegEncoder::encode(Texture(0, 0, PixelFormat::RGB24), 100).error(), "empty picture");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 std::vector<std::uint8_t> small_png() {
   Texture t(4, 3, PixelFormat::RGBA32);
   t.fill({10, 20, 30, 255});
-  return ImageCodec::encode_png(t).bytes;
+  return ImageCodec::encode_png(t).value();
 }
 
 TEST(PngTextChunks, AChunkWrittenIsReadBackAndThePictureStillDecodes) {
@@ -22,8 +22,8 @@ TEST(PngTextChunks, AChunkWrittenIsReadBackAndThePictureStillDecodes) {
   ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(*read, text);
   DecodedImage decoded = ImageCodec::decode(png);
-  ASSERT_TRUE(decoded.texture) << decoded.error;
-  EXPECT_EQ(decoded.texture->pixel(1, 1).b, 30);
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ((*decoded)->pixel(1, 1).b, 30);
   EXPECT_EQ(PngTextChunks::read(png, "other", 1024).value(), std::nullopt);
   EXPECT_EQ(PngTextChunks::read(small_png(), "brenvale:design", 1024).value(), std::nullopt);
 }

@@ -85,7 +85,7 @@ TEST(PngWriter, AFileIsNoLargerThanLibpngsDefaultMakesIt) {
 }
 
 TEST(PngWriter, AnEmptyPictureIsRefused) {
-  EXPECT_EQ(ImageCodec::encode_png(Texture(0, 0, PixelFormat::RGBA32)).error, "empty picture");
+  EXPECT_EQ(ImageCodec::encode_png(Texture(0, 0, PixelFormat::RGBA32)).error(), "empty picture");
 }
 
 }  // namespace

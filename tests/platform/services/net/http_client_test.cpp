@@ -32,7 +32,7 @@ using namespace std::chrono_literals;
 constexpr auto kGuard = 10s;  // only a hung test ever gets near this
 
 std::string bytes_of(const EncodedImage& image) {
-  return {reinterpret_cast<const char*>(image.bytes.data()), image.bytes.size()};
+  return {reinterpret_cast<const char*>(image->data()), image->size()};
 }
 
 std::string png_picture() {

@@ -89,7 +89,7 @@ std::string png_bytes() {
   Texture t(5, 4, PixelFormat::RGB24);
   for (int x = 0; x < 5; ++x) t.set_pixel(x, 1, {static_cast<std::uint8_t>(40 * x), 90, 200, 255});
   auto encoded = ImageCodec::encode_png(t);
-  return {encoded.bytes.begin(), encoded.bytes.end()};
+  return {encoded->begin(), encoded->end()};
 }
 
 // The whole share: a picture captured into a temporary folder, copied with the real xclip;

@@ -62,7 +62,7 @@ struct ShareSheetFixture : ::testing::Test {
     Texture t(3, 2, PixelFormat::RGB24);
     t.set_pixel(1, 1, {200, 10, 20, 255});
     auto encoded = ImageCodec::encode_png(t);
-    return file(name, std::string(encoded.bytes.begin(), encoded.bytes.end()));
+    return file(name, std::string(encoded->begin(), encoded->end()));
   }
   ShareRequest request(std::string text, std::vector<std::string> files, bool temporary = false) {
     return {std::move(text), std::move(files),
@@ -117,7 +117,7 @@ TEST_F(ShareSheetFixture, ClipboardGetsThePictureItselfAndAnswersOnlyWhenTheHelp
 TEST_F(ShareSheetFixture, AJpegFromTheAlbumGoesToTheClipboardAsPng) {
   Texture t(4, 3, PixelFormat::RGB24);
   auto jpeg = ImageCodec::encode_jpeg(t, 100);
-  std::string a = file("Logo.jpg", std::string(jpeg.bytes.begin(), jpeg.bytes.end()));
+  std::string a = file("Logo.jpg", std::string(jpeg->begin(), jpeg->end()));
   sheet->share(request("", {a}));
   sheet->choose(ShareChoice::Clipboard);
   ASSERT_EQ(clipboard.size(), 1u);
@@ -126,9 +126,9 @@ TEST_F(ShareSheetFixture, AJpegFromTheAlbumGoesToTheClipboardAsPng) {
       reinterpret_cast<const std::uint8_t*>(clipboard[0].bytes.data()), clipboard[0].bytes.size()};
   ASSERT_TRUE(ImageCodec::is_png(bytes));
   DecodedImage back = ImageCodec::decode(bytes);
-  ASSERT_TRUE(back.texture) << back.error;
-  EXPECT_EQ(back.texture->width(), 4);
-  EXPECT_EQ(back.texture->height(), 3);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ((*back)->width(), 4);
+  EXPECT_EQ((*back)->height(), 3);
 }
 
 TEST_F(ShareSheetFixture, AFileThatIsNoPictureIsNotCopiedAndTheShareSaysSo) {
