@@ -106,14 +106,20 @@ std::string PngWriter::write(const Texture& texture, std::vector<std::uint8_t>& 
   std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
       libdeflate_alloc_compressor(kLevel));
   if (!compressor) return "no PNG encoder: out of memory";
-  std::vector<std::uint8_t> deflated(
-      libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
-  deflated.resize(libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
-                                           deflated.data(), deflated.size()));
-  if (deflated.empty()) return "the picture could not be compressed";
+  // Left unwritten, the bound's pages beyond the stream are never touched, so they take no
+  // memory: the bound is about the filtered rows' size, the stream a tenth of it on logos.
+  const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered.size());
+  const auto deflated = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+  const std::size_t stream = libdeflate_zlib_compress(compressor.get(), filtered.data(),
+                                                      filtered.size(), deflated.get(), bound);
+  if (stream == 0) return "the picture could not be compressed";
+  filtered = {};
 
   static constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
                                                              '\r', '\n', 0x1a, '\n'};
+  constexpr std::size_t kChunkFrame = 12;  // length, type and CRC
+  constexpr std::size_t kHeader = 13;
+  out.reserve(kSignature.size() + 3 * kChunkFrame + kHeader + stream);
   out.assign(kSignature.begin(), kSignature.end());
   std::vector<std::uint8_t> head;
   put32(head, static_cast<std::uint32_t>(texture.width()));
@@ -121,7 +127,7 @@ std::string PngWriter::write(const Texture& texture, std::vector<std::uint8_t>& 
   const bool rgb = texture.format() == PixelFormat::RGB24;
   head.insert(head.end(), {8, static_cast<std::uint8_t>(rgb ? 2 : 6), 0, 0, 0});
   chunk(out, "IHDR", head);
-  chunk(out, "IDAT", deflated);
+  chunk(out, "IDAT", {deflated.get(), stream});
   chunk(out, "IEND", {});
   return {};
 }
