@@ -1,6 +1,7 @@
 // The reused headless editor of `brenvale make`.
 #include "app/shell/MakerSession.hpp"
 
+#include <optional>
 #include <span>
 
 #include "app/design/editor/EditorControls.hpp"
@@ -37,13 +38,11 @@ std::string write_file(std::span<const std::uint8_t> bytes, const fs::path& outp
 }
 
 // A PNG carries its design (document), as the album's do.
-std::string write_picture(const Texture& picture, const fs::path& output,
+std::string write_picture(EncodedImage encoded, const fs::path& output,
                           const std::string& document) {
-  const bool jpeg = LogoMaker::is_jpeg(output);
-  EncodedImage encoded = jpeg ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
-                              : ImageCodec::encode_png(picture);
   if (!encoded.error.empty()) return "cannot encode the logo: " + encoded.error;
-  if (!jpeg) encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), document);
+  if (!LogoMaker::is_jpeg(output))
+    encoded.bytes = KeptDesigns::with_design(std::move(encoded.bytes), document);
   return write_file(encoded.bytes, output);
 }
 
@@ -115,9 +114,17 @@ std::string MakerSession::capture(const LogoOrder& order) {
 }
 
 std::string MakerSession::raster(const LogoOrder& order, const std::string& design) {
+  const bool jpeg = LogoMaker::is_jpeg(order.output);
+  if (!order.transparent && !jpeg) {
+    std::optional<Texture> pixels = drawn_capture();
+    if (!pixels) return "the capture area could not be captured";
+    return write_picture(ImageCodec::encode_png_rgb(std::move(*pixels)), order.output, design);
+  }
   TexturePtr picture = order.transparent ? render_transparent() : screen_capture();
   if (!picture) return "the capture area could not be captured";
-  return write_picture(*picture, order.output, design);
+  return write_picture(jpeg ? ImageCodec::encode_jpeg(*picture, LogoMaker::kJpegQuality)
+                            : ImageCodec::encode_png(*picture),
+                       order.output, design);
 }
 
 std::string MakerSession::document(VectorFormat format, const fs::path& output) {
@@ -142,6 +149,21 @@ TexturePtr MakerSession::screen_capture() {
   engine_->frame();
   engine_->keep_only({});
   return picture;
+}
+
+std::optional<Texture> MakerSession::drawn_capture() {
+  Node* box = engine_->find("Editor/Box");
+  if (!box || !Uimanager::instance) return std::nullopt;
+  const Rect area = Uimanager::RectTransformToScreenSpace(*box);
+  engine_->keep_only(area);
+  std::optional<Texture> pixels;
+  {
+    Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
+    engine_->frame();  // drawn as SAVE's capture draws it
+    pixels = engine_->take_pixels(area);
+  }
+  engine_->keep_only({});
+  return pixels;
 }
 
 TexturePtr MakerSession::render_transparent() {

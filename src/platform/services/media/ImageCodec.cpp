@@ -285,4 +285,11 @@ EncodedImage ImageCodec::encode_png(const Texture& texture) {
   return result;
 }
 
+EncodedImage ImageCodec::encode_png_rgb(Texture&& rgba) {
+  EncodedImage result;
+  result.error = PngWriter::write_rgb(std::move(rgba), result.bytes);
+  if (!result.error.empty()) result.bytes.clear();
+  return result;
+}
+
 }  // namespace brenvale
