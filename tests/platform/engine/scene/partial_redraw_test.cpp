@@ -299,7 +299,7 @@ TEST(KeptArea, TheKeptPartIsHandedOverAsReadPixelsReadsIt) {
   part.engine.keep_only(area);
   part.frames(1);
   const TexturePtr read = part.engine.read_pixels(area);
-  EXPECT_FALSE(part.engine.take_pixels({120, 95, 180, 140}));
+  EXPECT_FALSE(part.engine.take_pixels({130, 95, 170, 140}));
   std::optional<Texture> taken = part.engine.take_pixels(area);
   ASSERT_TRUE(taken);
   ASSERT_EQ(taken->width(), read->width());
