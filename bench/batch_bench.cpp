@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BenchFolder.hpp"
+#include "MakeCommands.hpp"
 #include "Ratio.hpp"
 #include "platform/core/Cores.hpp"
 
@@ -18,14 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRows = 200;
-constexpr const char* kConvert = "/usr/bin/convert";
-constexpr const char* kFont = "/usr/share/fonts/opentype/bebas-neue/BebasNeue-Bold.otf";
-const std::string kEmblem = BRENVALE_SOURCE_DIR "/assets/builtin/emblem3.png";
+using namespace bench;
 
-std::string in_quotes(const fs::path& p) {
-  return "'" + p.string() + "'";
-}
+constexpr int kRows = 200;
 
 // The rows' names, as a CSV for the batch and one per line for xargs.
 void write_names(const fs::path& folder) {
@@ -59,17 +55,12 @@ static void BM_BatchAgainstImageMagick(benchmark::State& state) {
   write_names(folder.path);
   const fs::path& f = folder.path;
   const std::string ours =
-      "HOME=" + in_quotes(f / "home") + " XDG_DATA_HOME=" + in_quotes(f / "data") +
-      " XDG_CACHE_HOME=" + in_quotes(f / "cache") + " XDG_CONFIG_HOME=" + in_quotes(f / "config") +
-      " " BRENVALE_BINARY + " make --batch " + in_quotes(f / "rows.csv") + " -o " +
-      in_quotes(f / "ours") + " --preset Blaze --emblem Builtin:3 >/dev/null";
-  const std::string theirs =
-      "mkdir -p " + in_quotes(f / "theirs") + " && xargs -d '\\n' -P " +
-      std::to_string(usable_cores()) + " -I{} " + kConvert +
-      " -size 1080x1080 gradient:'#26264a'-'#0b0b18' \\( " + in_quotes(kEmblem) +
-      " -resize 760x760 \\) -gravity center -geometry +0-90 -composite -font " + kFont +
-      " -pointsize 170 -fill '#ffb000' -stroke '#1a0800' -strokewidth 7 -annotate +0+370 '{}' " +
-      in_quotes(f / "theirs") + "/'{}.png' < " + in_quotes(f / "rows.txt");
+      our_make(f, "--batch " + in_quotes(f / "rows.csv") + " -o " + in_quotes(f / "ours") +
+                      " --preset Blaze --emblem Builtin:3 >/dev/null");
+  const std::string theirs = "mkdir -p " + in_quotes(f / "theirs") + " && xargs -d '\\n' -P " +
+                             std::to_string(usable_cores()) + " -I{} " + kConvert +
+                             convert_logo("'{}'", in_quotes(f / "theirs") + "/'{}.png'") + " < " +
+                             in_quotes(f / "rows.txt");
   double ours_ms = 0;
   for (auto _ : state) ours_ms = run_ms(ours);
   report_against(state, ours_ms, run_ms(theirs), 0.2);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "ads/AdsManager.hpp"
 #include "catalog/CatalogName.hpp"
@@ -15,6 +16,7 @@
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/data/Preferences.hpp"
 #include "platform/services/media/ImageCodec.hpp"
+#include "platform/services/media/ImageFileLoader.hpp"
 #include "platform/services/net/HttpClient.hpp"
 #include "platform/services/net/Url.hpp"
 #include "remote/RemoteDocument.hpp"
@@ -311,8 +313,16 @@ void AssetManager::Requestbanner() {
   if (AdsManager::instance) AdsManager::instance->loadBanner();
 }
 
+void AssetManager::decode_randoms() {
+  auto* loader = engine() ? engine()->service<ImageFileLoader>() : nullptr;
+  if (!loader) return;
+  for (const std::string& file : random_files) randoms.push_back(Sprite::whole(loader->load(file)));
+  random_files.clear();
+}
+
 void AssetManager::spawnrandom() {
   clear_assets();
+  decode_randoms();
   for (const SpritePtr& sprite : randoms) {
     if (!sprite) continue;
     Node* button = new_asset_button(false);
@@ -462,6 +472,10 @@ void AssetManager::dump(nlohmann::json& out) const {
       .field("picture_bytes", picture_bytes());
   auto& pictures = out["randoms"] = nlohmann::json::array();
   for (const auto& s : randoms) pictures.push_back(sprite_json(s));
+  // Named as their textures will be, by file name.
+  for (const auto& f : random_files)
+    pictures.push_back(std::filesystem::path(f).filename().string());
+  out["randoms_decoded"] = randoms.size();
   auto& cache = out["assetscash"] = nlohmann::json::array();
   for (const auto& c : assetscash) cache.push_back(cache_json(c));
 }

@@ -69,8 +69,11 @@ class AssetManager : public Cloneable<AssetManager> {
   SpritePtr Randomicon;
   // The "Downloading" line.
   Handle<TextView> loadingText;
-  // The built-in category's pictures.
+  // The built-in category's pictures, decoded from random_files when the category is first
+  // listed: an editor that never lists it holds none of their pixels.
   std::vector<SpritePtr> randoms;
+  // The picture files of the built-in category not yet decoded into randoms, in their order.
+  std::vector<std::string> random_files;
   // Templates of the category buttons and the asset buttons.
   Handle<Button> categorybutton;
   Handle<Button> assetbutton;
@@ -185,6 +188,8 @@ class AssetManager : public Cloneable<AssetManager> {
   // the item keys of the screen's reward-locked items.
   std::vector<std::string> item_keys() const;
   void make_builtin_button();
+  // Decodes random_files onto the end of randoms (nothing without the image loader).
+  void decode_randoms();
   // Empties the asset list; a cache hit still listing into it stops.
   void clear_assets();
   // A clone of assetbutton under assettransform, its placeholder shown or hidden; null

@@ -1,6 +1,7 @@
 // The reused headless editor of `brenvale make`.
 #include "app/shell/MakerSession.hpp"
 
+#include <optional>
 #include <span>
 
 #include "app/design/editor/EditorControls.hpp"
@@ -41,13 +42,11 @@ Result<void> write_file(std::span<const std::uint8_t> bytes, const fs::path& out
 }
 
 // A PNG carries its design (document), as the album's do.
-Result<void> write_picture(const Texture& picture, const fs::path& output,
+Result<void> write_picture(EncodedImage encoded, const fs::path& output,
                            const std::string& document) {
-  const bool jpeg = LogoMaker::is_jpeg(output);
-  EncodedImage encoded = jpeg ? ImageCodec::encode_jpeg(picture, LogoMaker::kJpegQuality)
-                              : ImageCodec::encode_png(picture);
   if (!encoded) return Failure{"cannot encode the logo: " + encoded.error()};
-  if (!jpeg) *encoded = KeptDesigns::with_design(std::move(*encoded), document);
+  if (!LogoMaker::is_jpeg(output))
+    *encoded = KeptDesigns::with_design(std::move(*encoded), document);
   return write_file(*encoded, output);
 }
 
@@ -119,9 +118,17 @@ Result<void> MakerSession::capture(const LogoOrder& order) {
 }
 
 Result<void> MakerSession::raster(const LogoOrder& order, const std::string& design) {
+  const bool jpeg = LogoMaker::is_jpeg(order.output);
+  if (!order.transparent && !jpeg) {
+    std::optional<Texture> pixels = drawn_capture();
+    if (!pixels) return Failure{"the capture area could not be captured"};
+    return write_picture(ImageCodec::encode_png_rgb(std::move(*pixels)), order.output, design);
+  }
   TexturePtr picture = order.transparent ? render_transparent() : screen_capture();
   if (!picture) return Failure{"the capture area could not be captured"};
-  return write_picture(*picture, order.output, design);
+  return write_picture(jpeg ? ImageCodec::encode_jpeg(*picture, LogoMaker::kJpegQuality)
+                            : ImageCodec::encode_png(*picture),
+                       order.output, design);
 }
 
 Result<void> MakerSession::document(VectorFormat format, const fs::path& output) {
@@ -146,6 +153,21 @@ TexturePtr MakerSession::screen_capture() {
   engine_->frame();
   engine_->keep_only({});
   return picture;
+}
+
+std::optional<Texture> MakerSession::drawn_capture() {
+  Node* box = engine_->find("Editor/Box");
+  if (!box || !Uimanager::instance) return std::nullopt;
+  const Rect area = Uimanager::RectTransformToScreenSpace(*box);
+  engine_->keep_only(area);
+  std::optional<Texture> pixels;
+  {
+    Uimanager::OpaqueForCapture opaque(*Uimanager::instance);
+    engine_->frame();  // drawn as SAVE's capture draws it
+    pixels = engine_->take_pixels(area);
+  }
+  engine_->keep_only({});
+  return pixels;
 }
 
 TexturePtr MakerSession::render_transparent() {

@@ -47,6 +47,9 @@ class MakerSession {
   // The capture area as SAVE captures it, or drawn again without its background as the PNG
   // export draws it; null when there is none.
   TexturePtr screen_capture();
+  // The capture area drawn as SAVE captures it, the frame buffer itself handed over (RGBA):
+  // the opaque PNG is encoded within it, with no copy of the pixels.
+  std::optional<Texture> drawn_capture();
   TexturePtr render_transparent();
 
   const LogoMaker& maker_;

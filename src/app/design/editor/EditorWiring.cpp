@@ -244,10 +244,9 @@ void EditorWiring::wire_catalog(Node& canvas, EditorParts& parts) {
   catalog.picture_side = static_cast<int>(
       std::ceil(EditorLayout::kLargestExport * EditorLayout::kLogoSide / EditorLayout::kBoxSide));
   auto* loader = parts.engine->service<ImageFileLoader>();
-  for (int i = 1; loader && i <= 8; ++i) {
-    TexturePtr t = loader->load(parts.assets_dir + "/builtin/emblem" + std::to_string(i) + ".png");
-    if (t) catalog.randoms.push_back(Sprite::whole(t));
-  }
+  for (int i = 1; loader && i <= 8; ++i)
+    catalog.random_files.push_back(parts.assets_dir + "/builtin/emblem" + std::to_string(i) +
+                                   ".png");
   if (TexturePtr icon = loader ? loader->load(parts.assets_dir + "/builtin/icon.png") : nullptr)
     catalog.Randomicon = Sprite::whole(icon);
   auto& banners = parts.banners->add_component<BannerSwitch>();

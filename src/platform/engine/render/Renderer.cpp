@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace brenvale {
 
@@ -463,6 +464,15 @@ TexturePtr Renderer::read_pixels(Rect rect) const {
     for (int x = from.x0; x < from.x1; ++x, p += 4, to += 3) std::memcpy(to, p, 3);
   }
   return out;
+}
+
+std::optional<Texture> Renderer::take_pixels(Rect rect) {
+  if (stored_.empty() || !(read_area(rect, height()) == stored_)) return std::nullopt;
+  std::optional<Texture> taken(std::exchange(target_, Texture(1, 1, PixelFormat::RGBA32)));
+  stored_ = {};
+  region_ = stored_;
+  clips_.clear();
+  return taken;
 }
 
 // The luminance is Rec. 709's.

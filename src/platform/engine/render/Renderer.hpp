@@ -131,6 +131,10 @@ class Renderer {
   // Pixels of a screen rectangle (origin bottom-left) as 24-bit RGB, top row first; the
   // size is truncated to whole pixels; pixels off the screen (or not stored) read black.
   TexturePtr read_pixels(Rect rect) const;
+  // The frame buffer itself (RGBA, its alpha unused), handed over when it holds exactly the
+  // pixels read_pixels reads for rect; none otherwise. The renderer then stores no pixels
+  // until it is resized to hold some.
+  std::optional<Texture> take_pixels(Rect rect);
   // The pixels read_pixels reads for rect on a screen of that height.
   static PixelBounds read_area(Rect rect, int screen_height);
 

@@ -180,6 +180,9 @@ class Engine {
   // whole redraw draws it: a headless job keeps just its capture. The kept layer, which no
   // capture holds, is not drawn then. The next frame draws whole.
   void keep_only(Rect area);
+  // The kept frame buffer handed over (Renderer::take_pixels), when it holds exactly what
+  // read_pixels(rect) reads: a headless job done drawing saves it without a copy.
+  std::optional<Texture> take_pixels(Rect rect) { return renderer_.take_pixels(rect); }
   // The rectangles the last drawn frame drew again (the whole screen for a full redraw).
   const std::vector<PixelBounds>& redrawn_last_frame() const {
     return painter_.redrawn_last_frame();

@@ -284,4 +284,11 @@ EncodedImage ImageCodec::encode_png(const Texture& texture) {
   return bytes;
 }
 
+EncodedImage ImageCodec::encode_png_rgb(Texture&& rgba) {
+  std::vector<std::uint8_t> bytes;
+  std::string error = PngWriter::write_rgb(std::move(rgba), bytes);
+  if (!error.empty()) return Failure{std::move(error)};
+  return bytes;
+}
+
 }  // namespace brenvale

@@ -48,6 +48,9 @@ class ImageCodec {
   static EncodedImage encode_jpeg(const Texture& texture, int quality);
   // The alpha channel is kept for RGBA32 textures (PngWriter).
   static EncodedImage encode_png(const Texture& texture);
+  // The RGB of RGBA32 pixels as encode_png writes them from RGB24, encoded within their own
+  // memory (PngWriter::write_rgb).
+  static EncodedImage encode_png_rgb(Texture&& rgba);
 
   static bool is_png(std::span<const std::uint8_t> bytes);
   static bool is_jpeg(std::span<const std::uint8_t> bytes);

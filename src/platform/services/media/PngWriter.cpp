@@ -61,6 +61,20 @@ std::uint64_t filter(int type, const std::uint8_t* row, const std::uint8_t* abov
   }
 }
 
+// The row filtered into best (its type byte first) by the filter whose bytes weigh least;
+// trial holds the other filters' tries.
+void filter_row(const std::uint8_t* row, const std::uint8_t* above, std::size_t size,
+                std::size_t bpp, std::uint8_t* best, std::uint8_t* trial) {
+  std::uint64_t least = filter(0, row, above, size, bpp, best);
+  for (int type = 1; type <= kLastFilter; ++type) {
+    const std::uint64_t sum = filter(type, row, above, size, bpp, trial);
+    if (sum < least) {
+      least = sum;
+      std::memcpy(best, trial, size + 1);
+    }
+  }
+}
+
 struct CompressorFree {
   void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
@@ -85,16 +99,25 @@ void PngWriter::filter_rows(const Texture& texture, std::vector<std::uint8_t>& f
   for (int y = 0; y < texture.height(); ++y) {
     const std::uint8_t* row = texture.data() + static_cast<std::size_t>(y) * size;
     const std::uint8_t* above = y > 0 ? row - size : nothing_above.data();
-    std::uint8_t* best = filtered.data() + static_cast<std::size_t>(y) * (size + 1);
-    std::uint64_t least = filter(0, row, above, size, bpp, best);
-    for (int type = 1; type <= kLastFilter; ++type) {
-      const std::uint64_t sum = filter(type, row, above, size, bpp, trial.data());
-      if (sum < least) {
-        least = sum;
-        std::memcpy(best, trial.data(), size + 1);
-      }
-    }
+    filter_row(row, above, size, bpp, filtered.data() + static_cast<std::size_t>(y) * (size + 1),
+               trial.data());
   }
+}
+
+std::span<const std::uint8_t> PngWriter::filter_rgb_in_place(Texture& rgba) {
+  const std::size_t width = static_cast<std::size_t>(rgba.width());
+  const std::size_t size = width * 3;
+  std::vector<std::uint8_t> row(size), above(size, 0), trial(size + 1);
+  std::uint8_t* pixels = rgba.data();
+  // Filtered row y ends at (y + 1) * (size + 1), never past the start of RGBA row y + 1, so
+  // each row is read (into row) before anything is written over it.
+  for (std::size_t y = 0; y < static_cast<std::size_t>(rgba.height()); ++y) {
+    const std::uint8_t* from = pixels + y * width * 4;
+    for (std::size_t x = 0; x < width; ++x) std::memcpy(&row[x * 3], from + x * 4, 3);
+    filter_row(row.data(), above.data(), size, 3, pixels + y * (size + 1), trial.data());
+    row.swap(above);
+  }
+  return {pixels, (size + 1) * static_cast<std::size_t>(rgba.height())};
 }
 
 std::string PngWriter::write(const Texture& texture, std::vector<std::uint8_t>& out) {
@@ -103,25 +126,43 @@ std::string PngWriter::write(const Texture& texture, std::vector<std::uint8_t>& 
     return "PNG takes RGB or RGBA pixels";
   std::vector<std::uint8_t> filtered;
   filter_rows(texture, filtered);
+  return assemble(texture.width(), texture.height(), texture.format() == PixelFormat::RGB24,
+                  filtered, out);
+}
+
+std::string PngWriter::write_rgb(Texture&& rgba, std::vector<std::uint8_t>& out) {
+  if (rgba.width() == 0 || rgba.height() == 0) return "empty picture";
+  if (rgba.format() != PixelFormat::RGBA32) return "the RGB of a PNG is taken from RGBA pixels";
+  Texture pixels = std::move(rgba);
+  return assemble(pixels.width(), pixels.height(), true, filter_rgb_in_place(pixels), out);
+}
+
+std::string PngWriter::assemble(int width, int height, bool rgb,
+                                std::span<const std::uint8_t> filtered,
+                                std::vector<std::uint8_t>& out) {
   std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
       libdeflate_alloc_compressor(kLevel));
   if (!compressor) return "no PNG encoder: out of memory";
-  std::vector<std::uint8_t> deflated(
-      libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
-  deflated.resize(libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
-                                           deflated.data(), deflated.size()));
-  if (deflated.empty()) return "the picture could not be compressed";
+  // Left unwritten, the bound's pages beyond the stream are never touched, so they take no
+  // memory: the bound is about the filtered rows' size, the stream a tenth of it on logos.
+  const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered.size());
+  const auto deflated = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
+  const std::size_t stream = libdeflate_zlib_compress(compressor.get(), filtered.data(),
+                                                      filtered.size(), deflated.get(), bound);
+  if (stream == 0) return "the picture could not be compressed";
 
   static constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
                                                              '\r', '\n', 0x1a, '\n'};
+  constexpr std::size_t kChunkFrame = 12;  // length, type and CRC
+  constexpr std::size_t kHeader = 13;
+  out.reserve(kSignature.size() + 3 * kChunkFrame + kHeader + stream);
   out.assign(kSignature.begin(), kSignature.end());
   std::vector<std::uint8_t> head;
-  put32(head, static_cast<std::uint32_t>(texture.width()));
-  put32(head, static_cast<std::uint32_t>(texture.height()));
-  const bool rgb = texture.format() == PixelFormat::RGB24;
+  put32(head, static_cast<std::uint32_t>(width));
+  put32(head, static_cast<std::uint32_t>(height));
   head.insert(head.end(), {8, static_cast<std::uint8_t>(rgb ? 2 : 6), 0, 0, 0});
   chunk(out, "IHDR", head);
-  chunk(out, "IDAT", deflated);
+  chunk(out, "IDAT", {deflated.get(), stream});
   chunk(out, "IEND", {});
   return {};
 }

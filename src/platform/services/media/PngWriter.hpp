@@ -16,9 +16,18 @@ class PngWriter {
  public:
   // RGB24 or RGBA32 (alpha kept); the fault, empty on success, with out then the whole file.
   static std::string write(const Texture& texture, std::vector<std::uint8_t>& out);
+  // The RGB of RGBA32 pixels (their alpha left out), byte for byte the file write() makes of
+  // the same pixels as RGB24. The rows are filtered into the pixels' own memory, which the
+  // filtered rows, a byte a pixel shorter, always fit: no second full-size buffer is made.
+  static std::string write_rgb(Texture&& rgba, std::vector<std::uint8_t>& out);
 
  private:
   static void filter_rows(const Texture& texture, std::vector<std::uint8_t>& filtered);
+  static std::span<const std::uint8_t> filter_rgb_in_place(Texture& rgba);
+  // The file of width x height pixels (RGB, else RGBA) whose filtered rows are given.
+  static std::string assemble(int width, int height, bool rgb,
+                              std::span<const std::uint8_t> filtered,
+                              std::vector<std::uint8_t>& out);
   static void chunk(std::vector<std::uint8_t>& out, const char type[4],
                     std::span<const std::uint8_t> data);
 };

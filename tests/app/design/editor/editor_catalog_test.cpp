@@ -18,6 +18,7 @@
 #include "platform/engine/gesture/GestureHost.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/engine/ui/Button.hpp"
+#include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/host/HeadlessDriver.hpp"
 #include "platform/services/adsdk/FullScreenAd.hpp"
@@ -97,6 +98,40 @@ TEST_F(EditorWithServices, ATapOnACategoryBeyondTheRowScrollsItIntoViewAndOpensI
   EXPECT_EQ(AssetManager::TMPCAT.get(), find(std::string(kCategories) + "Ninjas"));
   EXPECT_EQ(Backevent::STATUS, Backevent::CATEGORYOPENNED);
   EXPECT_FALSE(in_row("Builtin"));
+}
+
+// The built-in emblems are decoded only once their category is listed: an editor that never
+// lists it (every `brenvale make` but a built-in emblem's) holds none of their pixels, and the
+// dump names them all the same.
+TEST_F(EditorWithServices, TheBuiltInEmblemsAreDecodedWhenTheirCategoryIsFirstListed) {
+  start();
+  ASSERT_TRUE(frames_until([&] { return category_ready("Builtin"); }));
+  AssetManager& catalog = *AssetManager::instance;
+  auto dumped = [&] {
+    nlohmann::json d;
+    catalog.dump(d);
+    return d;
+  };
+  const nlohmann::json names = {"emblem1.png", "emblem2.png", "emblem3.png", "emblem4.png",
+                                "emblem5.png", "emblem6.png", "emblem7.png", "emblem8.png"};
+  EXPECT_EQ(dumped()["randoms_decoded"], 0);
+  EXPECT_EQ(dumped()["randoms"], names);
+  EXPECT_EQ(
+      drive(R"([{"seconds": 0.6}, {"tap": "Editor/LogoPanel/Categories/Scroll/Content/Builtin"}])"),
+      "");
+  EXPECT_EQ(dumped()["randoms_decoded"], 8);
+  EXPECT_EQ(dumped()["randoms"], names);
+  std::vector<std::string> shown;
+  catalog.assettransform->for_each_child([&](Node& button) {
+    if (auto* view = button.get_component<RawImageView>(); view && view->texture())
+      shown.push_back(view->texture()->name);
+  });
+  EXPECT_EQ(nlohmann::json(shown), names);
+  // Listed again, the same pictures: nothing is decoded twice.
+  const TexturePtr third = catalog.randoms[2]->texture;
+  catalog.spawnrandom();
+  EXPECT_EQ(dumped()["randoms_decoded"], 8);
+  EXPECT_EQ(catalog.randoms[2]->texture, third);
 }
 
 // The name sits under the icon, inside the row, after the two children the catalog finds by

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,29 @@ TEST(KeptArea, HoldsWhatTheWholeScreenDrawsThereAndNothingElse) {
       edit(part);
     }
   }
+}
+
+// The kept part handed over is the picture read_pixels reads there (its RGB), and only that
+// part is: another rectangle, or a second taking, gets none.
+TEST(KeptArea, TheKeptPartIsHandedOverAsReadPixelsReadsIt) {
+  const Rect area{120.7f, 95.2f, 180.9f, 140.3f};
+  TestScreen part{build_scene, 420, 320};
+  part.engine.keep_only(area);
+  part.frames(1);
+  const TexturePtr read = part.engine.read_pixels(area);
+  EXPECT_FALSE(part.engine.take_pixels({130, 95, 170, 140}));
+  std::optional<Texture> taken = part.engine.take_pixels(area);
+  ASSERT_TRUE(taken);
+  ASSERT_EQ(taken->width(), read->width());
+  ASSERT_EQ(taken->height(), read->height());
+  for (int y = 0; y < read->height(); ++y)
+    for (int x = 0; x < read->width(); ++x) {
+      Color32 c = taken->pixel(x, y);
+      c.a = 255;
+      ASSERT_EQ(c, read->pixel(x, y)) << x << "," << y;
+    }
+  EXPECT_FALSE(part.engine.take_pixels(area));
+  EXPECT_EQ(part.engine.frame_buffer().size_bytes(), 4u);
 }
 
 TEST(KeptArea, AnEngineWithoutAWholeFrameBufferHoldsNoPixelUntilToldWhich) {

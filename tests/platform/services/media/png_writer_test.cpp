@@ -84,6 +84,25 @@ TEST(PngWriter, AFileIsNoLargerThanLibpngsDefaultMakesIt) {
   EXPECT_LE(ours.size(), size);
 }
 
+// The RGB written within RGBA pixels is the file written from an RGB copy of them, byte for
+// byte, down to one-pixel widths, where the filtered rows crowd the unread ones most.
+TEST(PngWriter, TheRgbOfRgbaPixelsWrittenInPlaceIsTheFileOfTheirRgbCopy) {
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{1, 40}, std::pair{2, 9}, std::pair{7, 5},
+                      std::pair{33, 17}, std::pair{300, 64}}) {
+    const Texture rgba = picture(w, h, PixelFormat::RGBA32);
+    Texture rgb(w, h, PixelFormat::RGB24);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) rgb.set_pixel(x, y, rgba.pixel(x, y));
+    std::vector<std::uint8_t> copied, in_place;
+    ASSERT_EQ(PngWriter::write(rgb, copied), "");
+    Texture given = rgba;
+    ASSERT_EQ(PngWriter::write_rgb(std::move(given), in_place), "") << w << "x" << h;
+    EXPECT_EQ(in_place, copied) << w << "x" << h;
+  }
+  EXPECT_EQ(ImageCodec::encode_png_rgb(Texture(3, 3, PixelFormat::RGB24)).error(),
+            "the RGB of a PNG is taken from RGBA pixels");
+}
+
 TEST(PngWriter, AnEmptyPictureIsRefused) {
   EXPECT_EQ(ImageCodec::encode_png(Texture(0, 0, PixelFormat::RGBA32)).error(), "empty picture");
 }
