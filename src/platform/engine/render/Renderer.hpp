@@ -84,7 +84,9 @@ class Renderer {
   void draw_box(const Mat4& world, Rect local, const BoxStyle& style);
 
   // Blends a straight-alpha colour over the pixel at (x, row) where row counts from the top.
-  void blend(int x, int row, Color c) {
+  // Inlined whatever the compiler's measure of size: the glyphs' and edges' loops call it for
+  // each pixel, and a call there costs as much as the blend.
+  [[gnu::always_inline]] void blend(int x, int row, Color c) {
     if (c.a <= 0) return;
     std::uint8_t* p = pixel(x, row);
     float a = std::min(c.a, 1.0f);
