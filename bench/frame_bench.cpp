@@ -1,9 +1,12 @@
 // The editor screen, built as the app builds it: a full redraw at 1080 x 1920 and 2160 x 3840, and
 // a frame in which a person drags the bend slider (the text bends, the slider and its value change)
 // at 1080 x 1920 and at 2160 x 3840, against its budget (8 ms and 30 ms on one core), drawn only
-// where it changed and, beside it, drawn whole.
+// where it changed and, beside it, drawn whole. Times are wall-clock medians (a frame may draw
+// its bands on several threads), each after frames that warm the caches, over at least a few
+// hundred frames.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +17,23 @@
 namespace brenvale {
 
 namespace {
+
+// Frames drawn before the timed ones: glyphs, prepared pictures and band renderers all made.
+constexpr int kWarmUpFrames = 20;
+// Seconds of timed frames for each case, enough for a median that holds from run to run.
+constexpr double kSeconds = 3;
+
+double budget_ms(int width) {
+  return width <= 1080 ? 8 : 30;
+}
+
+// The median against the budget, in the console beside the counters.
+void report_budget(benchmark::State& state, double median_ms, int width) {
+  char label[64];
+  std::snprintf(label, sizeof label, "median %.2f ms of %.0f ms", median_ms, budget_ms(width));
+  state.SetLabel(label);
+  report_against(state, median_ms, budget_ms(width), 1.0);
+}
 
 // The editor at its styling step with the warp drop-down open, its bend slider at hand.
 class WarpPanelOpen {
@@ -63,17 +83,21 @@ static void BM_FullFrameDraw(benchmark::State& state) {
   BenchApp app({.width = width, .height = width * 16 / 9});
   app.settle();
   Engine& engine = app.engine();
-  Timings t;
-  for (auto _ : state) {
+  auto whole_frame = [&] {
     engine.mark_dirty();
-    t.time([&] { engine.frame(); });
-  }
-  report_against(state, t.median(), width <= 1080 ? 8 : 30, 1.0);
+    engine.frame();
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) whole_frame();
+  Timings t;
+  for (auto _ : state) t.time(whole_frame);
+  report_budget(state, t.median(), width);
 }
 BENCHMARK(BM_FullFrameDraw)
     ->ArgNames({"width"})
     ->Arg(1080)
     ->Arg(2160)
+    ->MinTime(kSeconds)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // The reference is the budget itself, so the ratio reads as the share of it spent. Argument 1
@@ -81,10 +105,10 @@ BENCHMARK(BM_FullFrameDraw)
 static void BM_ChangingFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   WarpPanelOpen editor(width, state.range(1) != 0);
+  for (int i = 0; i < kWarmUpFrames; ++i) editor.drag_frame();
   Timings t;
   for (auto _ : state) t.time([&] { editor.drag_frame(); });
-  const double budget_ms = width <= 1080 ? 8 : 30;
-  report_against(state, t.median(), budget_ms, 1.0);
+  report_budget(state, t.median(), width);
 }
 BENCHMARK(BM_ChangingFrame)
     ->ArgNames({"width", "partial"})
@@ -92,6 +116,8 @@ BENCHMARK(BM_ChangingFrame)
     ->Args({2160, 1})
     ->Args({1080, 0})
     ->Args({2160, 0})
+    ->MinTime(kSeconds)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace brenvale

@@ -49,6 +49,20 @@ float half_width_at(float y, float hx, float hy, float radius) {
   return hx - radius + std::sqrt(std::max(0.0f, radius * radius - dy * dy));
 }
 
+// Fills n words with one: a run of them written once, then copied on in runs that stay in the
+// first level of cache, which the library's copy moves with the widest stores the machine has
+// (a plain loop of 32-bit stores is not vectorised at this optimisation level).
+void fill_words(std::uint32_t* w, std::size_t n, std::uint32_t word) {
+  constexpr std::size_t kFirst = 16, kRun = 1024;
+  const std::size_t first = std::min(n, kFirst);
+  for (std::size_t i = 0; i < first; ++i) w[i] = word;
+  for (std::size_t done = first; done < n;) {
+    const std::size_t k = std::min({done, kRun, n - done});
+    std::memcpy(w + done, w, k * 4);
+    done += k;
+  }
+}
+
 // Fills pixels [x0, x1) of a row with one straight-alpha colour over opaque pixels.
 void fill_span(std::uint8_t* row, int x0, int x1, Color c) {
   if (x1 <= x0 || c.a <= 0) return;
@@ -62,8 +76,7 @@ void fill_span(std::uint8_t* row, int x0, int x1, Color c) {
                                 static_cast<std::uint8_t>(b), 255};
     std::uint32_t word;
     std::memcpy(&word, px, 4);
-    std::uint32_t* w = reinterpret_cast<std::uint32_t*>(p);
-    std::fill(w, w + (x1 - x0), word);
+    fill_words(reinterpret_cast<std::uint32_t*>(p), static_cast<std::size_t>(x1 - x0), word);
     return;
   }
   unsigned ra = r * a, ga = g * a, ba = b * a, k = 255 - a;
@@ -114,16 +127,31 @@ void Renderer::resize(int width, int height, PixelBounds stored) {
   region_ = stored_;
 }
 
+void Renderer::draw_into(Renderer& whole, PixelBounds region) {
+  into_ = &whole.buffer();
+  shared_textured_ = &whole.textured();
+  width_ = whole.width_;
+  height_ = whole.height_;
+  stored_ = whole.stored_;
+  clear_color_ = whole.clear_color_;
+  view_origin_ = whole.view_origin_;
+  view_scale_ = whole.view_scale_;
+  keeps_alpha_ = false;
+  measuring_ = false;
+  clips_.clear();
+  set_region(region);
+}
+
 void Renderer::clear() {
   if (keeps_alpha_) {
-    target_.fill({0, 0, 0, 0});
+    buffer().fill({0, 0, 0, 0});
     return;
   }
   Color32 c = to_color32(clear_color_);
   c.a = 255;
   if (region_.empty()) return;
   if (region_ == stored_) {
-    fill_span(target_.data(), 0, static_cast<int>(target_.size_bytes() / 4), to_color(c));
+    fill_span(buffer().data(), 0, static_cast<int>(buffer().size_bytes() / 4), to_color(c));
     return;
   }
   for (int y = region_.y0; y < region_.y1; ++y)
@@ -345,8 +373,8 @@ void Renderer::draw_box(const Mat4& world, Rect r, const BoxStyle& st) {
     }
   }
   if (!inside_.empty())
-    textured_.draw(
-        target_, {stored_.x0, stored_.y0},
+    textured().draw(
+        buffer(), {stored_.x0, stored_.y0},
         {st.texture, st.uv, r, st.top, st.tint, br.ia, br.ib, br.ic, br.id, br.tx, br.ty}, inside_);
 }
 

@@ -59,6 +59,12 @@ class Renderer {
   PixelBounds stored() const { return stored_; }
   // The frame buffer: the stored pixels.
   const Texture& target() const { return target_; }
+  // Makes this renderer draw into whole's frame buffer as whole draws (the same screen, stored
+  // pixels, view and clear colour), within region alone, so that separate regions of one frame
+  // can be drawn on several threads at once. Its clips and working memory stay its own; the
+  // prepared pictures of textured boxes are whole's, shared. For an opaque target; whole must
+  // neither draw nor change size until these draws are done.
+  void draw_into(Renderer& whole, PixelBounds region);
   void set_clear_color(Color c) { clear_color_ = c; }
   Color clear_color() const { return clear_color_; }
   // Fills the region with the clear colour. A target that keeps alpha is cleared whole to
@@ -78,7 +84,9 @@ class Renderer {
   void draw_box(const Mat4& world, Rect local, const BoxStyle& style);
 
   // Blends a straight-alpha colour over the pixel at (x, row) where row counts from the top.
-  void blend(int x, int row, Color c) {
+  // Inlined whatever the compiler's measure of size: the glyphs' and edges' loops call it for
+  // each pixel, and a call there costs as much as the blend.
+  [[gnu::always_inline]] void blend(int x, int row, Color c) {
     if (c.a <= 0) return;
     std::uint8_t* p = pixel(x, row);
     float a = std::min(c.a, 1.0f);
@@ -142,13 +150,18 @@ class Renderer {
   using Clip = PixelBounds;
   // The frame buffer's byte of a stored pixel, at (x, row) where row counts from the top.
   std::uint8_t* pixel(int x, int row) {
-    return target_.data() + static_cast<std::size_t>(row - stored_.y0) * target_.stride() +
+    Texture& t = buffer();
+    return t.data() + static_cast<std::size_t>(row - stored_.y0) * t.stride() +
            static_cast<std::size_t>(x - stored_.x0) * 4;
   }
   const std::uint8_t* pixel(int x, int row) const {
-    return target_.data() + static_cast<std::size_t>(row - stored_.y0) * target_.stride() +
+    const Texture& t = into_ ? *into_ : target_;
+    return t.data() + static_cast<std::size_t>(row - stored_.y0) * t.stride() +
            static_cast<std::size_t>(x - stored_.x0) * 4;
   }
+  // What is drawn into: the frame buffer, or the one of the renderer drawn into.
+  Texture& buffer() { return into_ ? *into_ : target_; }
+  TexturedBoxPainter& textured() { return shared_textured_ ? *shared_textured_ : textured_; }
   // Fills pixels [x0, x1) of row y (from the top) with one colour.
   void fill_row(int y, int x0, int x1, Color c);
   // Straight-alpha "over" onto a pixel that may itself be transparent.
@@ -174,6 +187,8 @@ class Renderer {
   DrawDigest record_digest_;
   PixelBounds record_bounds_;
   TexturedBoxPainter textured_;
+  Texture* into_ = nullptr;  // another renderer's frame buffer, drawn into instead of target_
+  TexturedBoxPainter* shared_textured_ = nullptr;
   std::vector<PixelBounds> inside_;  // the rows' covered spans of the box being drawn
   std::vector<float> column_fx_;     // texel x by screen column for the textured box being drawn
   Vec2 view_origin_{0, 0};

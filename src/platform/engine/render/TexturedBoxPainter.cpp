@@ -54,7 +54,6 @@ struct TexturedBoxPainter::Prepared {
   Color fill;
   std::optional<Color> tint;
   std::vector<std::uint32_t> pixels;
-  ImagePtr image;
 
   bool matches(std::uint64_t s, PixelBounds t, Color f, const std::optional<Color>& tn) const {
     return stamp == s && texels == t && fill == f && tint == tn;
@@ -67,17 +66,20 @@ TexturedBoxPainter::~TexturedBoxPainter() = default;
 TexturedBoxPainter::TexturedBoxPainter(TexturedBoxPainter&&) noexcept = default;
 TexturedBoxPainter& TexturedBoxPainter::operator=(TexturedBoxPainter&&) noexcept = default;
 
-const TexturedBoxPainter::Prepared& TexturedBoxPainter::prepared(const TexturedBox& box) {
+std::shared_ptr<const TexturedBoxPainter::Prepared> TexturedBoxPainter::prepared(
+    const TexturedBox& box) {
   const Texture& tex = *box.texture;
   const std::uint64_t stamp = tex.content_stamp();
   const PixelBounds texels = texels_reached(tex, box.uv);
+  std::scoped_lock lock(*mutex_);
   for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-    if (!it->matches(stamp, texels, box.fill, box.tint)) continue;
+    if (!(*it)->matches(stamp, texels, box.fill, box.tint)) continue;
     kept_.splice(kept_.begin(), kept_, it);
     return kept_.front();
   }
   const int w = texels.x1 - texels.x0, h = texels.y1 - texels.y0;
-  Prepared p{stamp, texels, box.fill, box.tint, {}, nullptr};
+  auto made = std::make_shared<Prepared>(Prepared{stamp, texels, box.fill, box.tint, {}});
+  Prepared& p = *made;
   p.pixels.resize(static_cast<std::size_t>(w) * h);
   const int ch = tex.channels();
   constexpr float k = 1.0f / 255;
@@ -93,13 +95,10 @@ const TexturedBoxPainter::Prepared& TexturedBoxPainter::prepared(const TexturedB
           premultiplied({box.fill.r * s.r, box.fill.g * s.g, box.fill.b * s.b, box.fill.a * s.a});
     }
   }
-  p.image.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, p.pixels.data(), w * 4));
-  pixman_image_set_filter(p.image.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  pixman_image_set_repeat(p.image.get(), PIXMAN_REPEAT_PAD);
-  kept_.push_front(std::move(p));
-  kept_bytes_ += kept_.front().bytes();
+  kept_.push_front(std::move(made));
+  kept_bytes_ += kept_.front()->bytes();
   while (kept_bytes_ > kKeptBytes && kept_.size() > 1) {
-    kept_bytes_ -= kept_.back().bytes();
+    kept_bytes_ -= kept_.back()->bytes();
     kept_.pop_back();
   }
   return kept_.front();
@@ -108,7 +107,8 @@ const TexturedBoxPainter::Prepared& TexturedBoxPainter::prepared(const TexturedB
 void TexturedBoxPainter::draw(Texture& target, Origin origin, const TexturedBox& box,
                               const std::vector<PixelBounds>& areas) {
   if (areas.empty() || box.texture->width() == 0 || box.texture->height() == 0) return;
-  const Prepared& p = prepared(box);
+  const std::shared_ptr<const Prepared> kept = prepared(box);
+  const Prepared& p = *kept;
   // Pixel centre to texel of the prepared copy: local = inverse * (pixel - origin), then the
   // texture coordinates (v down) in texels, less the copy's corner.
   auto d = [](float v) { return static_cast<double>(v); };
@@ -128,7 +128,14 @@ void TexturedBoxPainter::draw(Texture& target, Origin origin, const TexturedBox&
     for (int j = 0; j < 3; ++j) t.matrix[i][j] = pixman_double_to_fixed(m[i][j]);
   t.matrix[2][0] = t.matrix[2][1] = 0;
   t.matrix[2][2] = pixman_fixed_1;
-  pixman_image_set_transform(p.image.get(), &t);
+  // An image of its own each draw (it copies nothing), since the transform is the draw's.
+  const int w = p.texels.x1 - p.texels.x0, h = p.texels.y1 - p.texels.y0;
+  // pixman only reads a source, though it takes its bits as writable.
+  ImagePtr source(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h,
+                                           const_cast<std::uint32_t*>(p.pixels.data()), w * 4));
+  pixman_image_set_filter(source.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_PAD);
+  pixman_image_set_transform(source.get(), &t);
 
   std::vector<pixman_box32_t> boxes;
   boxes.reserve(areas.size());
@@ -142,7 +149,7 @@ void TexturedBoxPainter::draw(Texture& target, Origin origin, const TexturedBox&
                                         static_cast<int>(target.stride())));
   pixman_image_set_clip_region32(dst.get(), &region);
   const pixman_box32_t* e = pixman_region32_extents(&region);
-  pixman_image_composite32(PIXMAN_OP_OVER, p.image.get(), nullptr, dst.get(), e->x1 + origin.x,
+  pixman_image_composite32(PIXMAN_OP_OVER, source.get(), nullptr, dst.get(), e->x1 + origin.x,
                            e->y1 + origin.y, 0, 0, e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1);
   pixman_region32_fini(&region);
 }

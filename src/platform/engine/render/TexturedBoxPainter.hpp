@@ -1,12 +1,14 @@
 // The wholly covered inside of textured boxes, drawn through pixman: the texture recoloured
 // once (tint and fill, premultiplied) and kept while it is drawn, then sampled bilinearly
 // through the box's transform. Each pixel is sampled where the transform puts it, whatever
-// part of the box is drawn, so a region drawn alone matches a whole redraw.
+// part of the box is drawn, so a region drawn alone matches a whole redraw. Several threads may
+// draw through one painter at once, each into its own rows of the target.
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -49,9 +51,12 @@ class TexturedBoxPainter {
 
  private:
   struct Prepared;
-  const Prepared& prepared(const TexturedBox& box);
+  // Held by each draw that uses it, so a copy put out of the kept ones by another thread's draw
+  // lives on until this one is done.
+  std::shared_ptr<const Prepared> prepared(const TexturedBox& box);
 
-  std::list<Prepared> kept_;  // most recently drawn first
+  std::unique_ptr<std::mutex> mutex_ = std::make_unique<std::mutex>();  // over kept_
+  std::list<std::shared_ptr<const Prepared>> kept_;                     // most recently drawn first
   std::size_t kept_bytes_ = 0;
 };
 

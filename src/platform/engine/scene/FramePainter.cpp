@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/ParallelFor.hpp"
+#include "platform/core/WorkerPool.hpp"
 #include "platform/engine/render/DrawDigest.hpp"
 #include "platform/engine/scene/Component.hpp"
 #include "platform/engine/scene/Node.hpp"
@@ -16,6 +18,9 @@ namespace {
 // Off-screen pictures larger than this on a side are refused: a stray scale must not
 // allocate gigabytes.
 constexpr float kMaxOffscreenSide = 16384;
+// The least rows and pixels of a band drawn on a thread of its own.
+constexpr int kBandRows = 16;
+constexpr long kBandPixels = 16384;
 
 // Visits the components of the top-level nodes under root and their active descendants in
 // drawing order (a node's components, then its children), with the clips of clipping nodes
@@ -64,11 +69,7 @@ void FramePainter::draw_screen(Node& root, const std::vector<Component*>& live, 
   DrawList now = measure(root);
   DirtyRegion region = damage(now);
   redrawn_ = region.rects();
-  for (const PixelBounds& area : redrawn_) {
-    renderer_.set_region(area);
-    renderer_.clear();
-    draw_within_region(root, now);
-  }
+  for (const PixelBounds& area : redrawn_) redraw(root, now, area);
   renderer_.reset_region();
   drawn_ = std::move(now);
   redraw_all_ = false;
@@ -84,7 +85,7 @@ void FramePainter::draw_kept_layer(Node& root) {
   DirtyRegion covered(renderer_.whole());
   for (const DrawItem& item : kept.items()) covered.add(item.bounds);
   for (const PixelBounds& area : covered.rects()) under_kept_.push_back(renderer_.save(area));
-  draw_within_region(root, kept);
+  draw_within_region(root, kept, renderer_);
 }
 
 DrawList FramePainter::measure(Node& root) {
@@ -110,11 +111,37 @@ DirtyRegion FramePainter::damage(const DrawList& now) const {
   return region;
 }
 
-void FramePainter::draw_within_region(Node& root, const DrawList& list) {
-  const PixelBounds area = renderer_.clip_pixels();
+void FramePainter::draw_within_region(Node& root, const DrawList& list, Renderer& renderer) {
+  const PixelBounds area = renderer.clip_pixels();
   std::size_t i = 0;
-  walk_drawn_under(root, renderer_, [&](const Component& c) {
-    if (list.items()[i++].bounds.intersects(area)) c.draw(renderer_);
+  walk_drawn_under(root, renderer, [&](const Component& c) {
+    if (list.items()[i++].bounds.intersects(area)) c.draw(renderer);
+  });
+}
+
+void FramePainter::redraw(Node& root, const DrawList& list, PixelBounds area) {
+  WorkerPool& pool = WorkerPool::shared();
+  const PixelBounds drawn = area.intersection(renderer_.stored());
+  const long pixels = static_cast<long>(drawn.x1 - drawn.x0) * (drawn.y1 - drawn.y0);
+  // More bands than threads, so that a thread done with a light band takes another; none so
+  // thin or small that handing it over costs more than drawing it.
+  const int rows = drawn.y1 - drawn.y0;
+  const int bands =
+      static_cast<int>(std::min({static_cast<long>(pool.size()) * 3,
+                                 static_cast<long>(rows / kBandRows), pixels / kBandPixels}));
+  if (bands < 2 || renderer_.keeps_alpha()) {
+    renderer_.set_region(area);
+    renderer_.clear();
+    draw_within_region(root, list, renderer_);
+    return;
+  }
+  if (bands_.size() < static_cast<std::size_t>(bands)) bands_.resize(bands);
+  parallel_for(pool, bands, pool.size(), [&](int i) {
+    Renderer& band = bands_[static_cast<std::size_t>(i)];
+    band.draw_into(renderer_, {drawn.x0, drawn.y0 + rows * i / bands, drawn.x1,
+                               drawn.y0 + rows * (i + 1) / bands});
+    band.clear();
+    draw_within_region(root, list, band);
   });
 }
 

@@ -63,7 +63,10 @@ class FramePainter {
   // Where this frame must be drawn again to show now.
   DirtyRegion damage(const DrawList& now) const;
   // Draws the components under root whose bounds in list meet the renderer's region.
-  void draw_within_region(Node& root, const DrawList& list);
+  static void draw_within_region(Node& root, const DrawList& list, Renderer& renderer);
+  // Clears area and draws it again: cut into bands of rows drawn on several threads at once
+  // when it is large enough to gain by it (each pixel is the same whatever part is drawn).
+  void redraw(Node& root, const DrawList& list, PixelBounds area);
 
   Renderer& renderer_;
   bool partial_redraw_;
@@ -75,6 +78,7 @@ class FramePainter {
   DrawList drawn_;                           // the screen as last drawn
   std::vector<Renderer::Saved> under_kept_;  // the screen where the kept layer covers it
   std::vector<PixelBounds> redrawn_;
+  std::vector<Renderer> bands_;  // each draws one band of an area into renderer_'s pixels
 };
 
 }  // namespace brenvale

@@ -18,6 +18,17 @@ struct Plane {
   float row(float y) const { return b * y + c; }
 };
 
+// The corner colours interpolated at a pixel's centre, worked out only for a pixel that draws.
+struct PixelColour {
+  const Plane* planes;  // r, g, b, a
+  const float* row;     // each plane's value at the row's x = 0
+  float px;
+  Color get() const {
+    return {planes[0].a * px + row[0], planes[1].a * px + row[1], planes[2].a * px + row[2],
+            planes[3].a * px + row[3]};
+  }
+};
+
 // A corner in pixel space with the values interpolated across the triangle.
 struct Corner {
   float x, y;
@@ -85,10 +96,9 @@ void fill_triangle(Renderer& r, const Corner (&k)[3], int strict_edge, Shade&& s
     float row[6];
     for (int j = 0; j < 6; ++j) row[j] = value[j].row(py);
     for (int x = lo; x <= hi; ++x) {
-      float px = x + 0.5f;
-      float v[6];
-      for (int j = 0; j < 6; ++j) v[j] = value[j].a * px + row[j];
-      Color c = shade(Vec2{v[0], v[1]}, Color{v[2], v[3], v[4], v[5]});
+      const float px = x + 0.5f;
+      const Vec2 uv{value[0].a * px + row[0], value[1].a * px + row[1]};
+      const Color c = shade(uv, PixelColour{value + 2, row + 2, px});
       if (c.a > 0) r.blend(x, y, c);
     }
   }
@@ -210,7 +220,7 @@ void paint_glyph(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
   const int skip = skip_below((0.5f + half_band) / ppt);
   const std::uint8_t* texels = glyph.distance.data();
   const int gw = glyph.width, gh = glyph.height;
-  auto shade = [&](Vec2 uv, Color fill) -> Color {
+  auto shade = [&](Vec2 uv, const PixelColour& colour) -> Color {
     int nx = std::clamp(static_cast<int>(uv.x * gw), 0, gw - 1);
     int ny = std::clamp(static_cast<int>(uv.y * gh), 0, gh - 1);
     if (texels[ny * gw + nx] < skip) return {0, 0, 0, 0};
@@ -218,6 +228,7 @@ void paint_glyph(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
     float cover = saturate(0.5f + d + half_band);
     if (cover <= 0) return {0, 0, 0, 0};
     float face = saturate(0.5f + d - half_band);
+    const Color fill = colour.get();
     // Premultiplied mix of the fill inside the band and the outline over the band.
     float fa = fill.a * face;
     float oa = outline.a * (cover - face);
@@ -248,7 +259,7 @@ void paint_silhouette(Renderer& renderer, const Mat4& world, const GlyphQuad& qu
   const std::uint8_t* texels = glyph.distance.data();
   const int gw = glyph.width, gh = glyph.height;
   const Color colour = s.colour;
-  auto shade = [&](Vec2 uv, Color) -> Color {
+  auto shade = [&](Vec2 uv, const PixelColour&) -> Color {
     int nx = std::clamp(static_cast<int>(uv.x * gw), 0, gw - 1);
     int ny = std::clamp(static_cast<int>(uv.y * gh), 0, gh - 1);
     if (texels[ny * gw + nx] < skip) return {0, 0, 0, 0};
@@ -288,7 +299,7 @@ void paint_sweep(Renderer& renderer, const Mat4& world, const GlyphQuad& quad,
   const Color c = s.colour;
   // Along the way back from the pixel to where the glyph stood, the first place the
   // silhouette covers it: a sample may step as far as the field says is clear.
-  auto shade = [&](Vec2 uv, Color) -> Color {
+  auto shade = [&](Vec2 uv, const PixelColour&) -> Color {
     float cover = 0, at = 0;
     for (float t = 0;; t = std::min(1.0f, t)) {
       const float su = uv.x - end.x * t, sv = uv.y - end.y * t;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/render/Renderer.hpp"
@@ -178,6 +180,25 @@ TEST_P(ClipIndependence, ANestedClipInsideARegionMatchesTheNestedClipAlone) {
   GetParam().draw(part);
   for (int y = 40; y < 100; ++y)
     for (int x = 50; x < 90; ++x) ASSERT_EQ(part.target().pixel(x, y), whole.target().pixel(x, y));
+}
+
+TEST_P(ClipIndependence, BandsDrawnAtOnceOnTheirOwnThreadsMatchTheWholeDrawing) {
+  Renderer whole = fresh();
+  GetParam().draw(whole);
+  // Uneven bands, each thread drawing its own into the one frame buffer.
+  const int cuts[] = {0, 1, 17, 18, 45, 46, 80, 119, kHeight};
+  Renderer banded = fresh();
+  std::vector<Renderer> bands(std::size(cuts) - 1);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i + 1 < std::size(cuts); ++i)
+    threads.emplace_back([&, i] {
+      bands[i].draw_into(banded, {0, cuts[i], kWidth, cuts[i + 1]});
+      bands[i].clear();
+      GetParam().draw(bands[i]);
+    });
+  for (std::thread& t : threads) t.join();
+  ASSERT_EQ(std::memcmp(banded.target().data(), whole.target().data(), whole.target().size_bytes()),
+            0);
 }
 
 TEST_P(ClipIndependence, MeasuringTouchesNoPixelAndBoundsEveryPixelDrawn) {
