@@ -127,7 +127,7 @@ FrameTask AssetManager::Getassetcollection(std::string jsonurl) {
 void AssetManager::on_update() {
   if (!unlisted_.empty()) grow_row();
   // Every listed picture came through a request, which made the budget.
-  if (assettransform && budget_) listed_pictures_.update(*assettransform, budget_);
+  if (assettransform && budget_) listed_pictures_.update(*assettransform, budget_, log());
 }
 
 void AssetManager::grow_row() {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/Cores.hpp"
+#include "platform/core/DebugLog.hpp"
 #include "platform/engine/scene/Node.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
 #include "platform/engine/ui/ScrollView.hpp"
@@ -62,18 +63,19 @@ void ListedPictures::clear() {
   by_button_.clear();
 }
 
-void ListedPictures::update(const Node& list, const std::shared_ptr<PictureBudget>& budget) {
+void ListedPictures::update(const Node& list, const std::shared_ptr<PictureBudget>& budget,
+                            DebugLog& log) {
   const std::optional<Band> band = near_band(list);
   for (Slot& slot : slots_) {
     if (!slot.button) continue;
     const bool near = !band || band->holds(slot.button->rect().screen_rect());
     slot.near->store(near);
-    if (slot.textures) update_slot(slot, near, budget);
+    if (slot.textures) update_slot(slot, near, budget, log);
   }
 }
 
 void ListedPictures::update_slot(Slot& slot, bool near,
-                                 const std::shared_ptr<PictureBudget>& budget) {
+                                 const std::shared_ptr<PictureBudget>& budget, DebugLog& log) {
   auto* view = slot.button->get_component<RawImageView>();
   if (!view) return;
   if (!near) {
@@ -83,8 +85,8 @@ void ListedPictures::update_slot(Slot& slot, bool near,
     return;
   }
   if (slot.decoding && slot.decoding->ready.load(std::memory_order_acquire)) {
-    // A picture that no longer decodes (the budget is spent) leaves its button without one.
     slot.refused = !slot.decoding->image.texture;
+    if (slot.refused) log.error(slot.decoding->image.error);
     show(slot, slot.decoding->image.texture);
     slot.decoding.reset();
     return;

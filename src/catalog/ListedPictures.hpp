@@ -18,6 +18,7 @@
 
 namespace brenvale {
 
+class DebugLog;
 class Node;
 class PictureBudget;
 
@@ -43,8 +44,9 @@ class ListedPictures {
   // The list was emptied.
   void clear();
   // Once a frame: gives back the textures of the buttons far from the view, starts decoding
-  // those of near ones that have none and shows the ones decoded since.
-  void update(const Node& list, const std::shared_ptr<PictureBudget>& budget);
+  // those of near ones that have none and shows the ones decoded since; a picture that no
+  // longer decodes (the budget is spent) is a line in log, and its button shows none.
+  void update(const Node& list, const std::shared_ptr<PictureBudget>& budget, DebugLog& log);
 
   // Buttons whose picture is not in yet, or that are near the view without their texture.
   std::size_t waiting() const;
@@ -64,7 +66,8 @@ class ListedPictures {
     bool refused = false;  // its last decoding failed: not tried again until it comes near anew
   };
 
-  void update_slot(Slot& slot, bool near, const std::shared_ptr<PictureBudget>& budget);
+  void update_slot(Slot& slot, bool near, const std::shared_ptr<PictureBudget>& budget,
+                   DebugLog& log);
   void decode(Slot& slot, const std::shared_ptr<PictureBudget>& budget);
   static void show(Slot& slot, TexturePtr texture);
 
