@@ -18,6 +18,7 @@ void FontSamples::on_update() {
     Node* sample = tile.name().starts_with("Font") ? tile.find("Sample") : nullptr;
     if (auto* view = sample ? sample->get_component<TextView>() : nullptr) {
       view->set_elides(true);
+      view->set_smallest_scale(kSmallestScale);
       view->set_text(name);
     }
   });

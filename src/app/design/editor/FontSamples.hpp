@@ -17,6 +17,8 @@ class FontSamples : public Cloneable<FontSamples> {
   // The logo text whose name the tiles show.
   Handle<RichTextLabel> text;
   static constexpr const char* kEmptySample = "Logo";
+  // A long name is drawn smaller before it is cut: down to this share of the tile's size.
+  static constexpr float kSmallestScale = 0.55f;
 
   void on_update() override;
   std::string type_name() const override { return "FontSamples"; }

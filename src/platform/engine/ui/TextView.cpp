@@ -1,6 +1,8 @@
 // Text views' text and dump; drawing goes through the glyph painter.
 #include "platform/engine/ui/TextView.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/scene/Engine.hpp"
@@ -9,6 +11,10 @@
 #include "platform/engine/text/GlyphPainter.hpp"
 
 namespace brenvale {
+
+namespace {
+constexpr float kFitSlack = 0.01f;
+}  // namespace
 
 namespace {
 
@@ -55,13 +61,21 @@ const ShapedText& TextView::shaped_in(const FontAssetPtr& font) const {
   return *shaped_;
 }
 
-const ShapedText& TextView::drawn_in(const FontAssetPtr& font) const {
+float TextView::drawn_size(const ShapedText& whole) const {
+  const float natural = widest_line(whole, font_size_);
+  const float width = rect().rect().width;
+  if (smallest_scale_ >= 1 || natural <= width || natural <= 0) return font_size_;
+  return font_size_ * std::max(smallest_scale_, width / natural);
+}
+
+const ShapedText& TextView::drawn_in(const FontAssetPtr& font, float size) const {
   const ShapedText& whole = shaped_in(font);
   const float width = rect().rect().width;
-  if (!elide_ || widest_line(whole, font_size_) <= width) return whole;
-  const Vec2 wanted{width, font_size_};
+  // The slack absorbs the rounding of a size shrunk to fit exactly.
+  if (!elide_ || widest_line(whole, size) <= width + kFitSlack) return whole;
+  const Vec2 wanted{width, size};
   if (!elided_ || elided_->font != font || elided_for_ != wanted) {
-    elided_ = shape_text(font, elide_middle(whole, font_size_, width));
+    elided_ = shape_text(font, elide_middle(whole, size, width));
     elided_for_ = wanted;
   }
   return *elided_;
@@ -69,6 +83,10 @@ const ShapedText& TextView::drawn_in(const FontAssetPtr& font) const {
 
 void TextView::set_elides(bool on) {
   set_drawn(elide_, on);
+}
+
+void TextView::set_smallest_scale(float scale) {
+  set_drawn(smallest_scale_, scale);
 }
 
 void TextView::set_font_size(float size) {
@@ -87,9 +105,9 @@ void TextView::draw(Renderer& renderer) const {
   if (text_.empty() || color_.a <= 0) return;
   FontAssetPtr f = font_in_use();
   if (!f) return;
-  const ShapedText& shaped = drawn_in(f);
-  std::vector<PlacedChar> placed =
-      place_text(shaped, font_size_, rect().rect(), line_align(align_));
+  const float size = drawn_size(shaped_in(f));
+  const ShapedText& shaped = drawn_in(f, size);
+  std::vector<PlacedChar> placed = place_text(shaped, size, rect().rect(), line_align(align_));
   const Mat4 world = rect().world_matrix();
   const Color colors[4] = {color_, color_, color_, color_};
   const GlyphStyle plain;  // no outline

@@ -33,6 +33,10 @@ class TextView : public Cloneable<TextView> {
   // (elide_middle); text() stays whole. For one line of text.
   bool elides() const { return elide_; }
   void set_elides(bool on);
+  // Below 1: a text wider than the view is first drawn smaller, down to this share of the
+  // font size, and cut only if it is still too wide. A name in a small tile stays whole.
+  float smallest_scale() const { return smallest_scale_; }
+  void set_smallest_scale(float scale);
 
   void draw(Renderer& renderer) const override;
   std::string type_name() const override { return "TextView"; }
@@ -44,8 +48,11 @@ class TextView : public Cloneable<TextView> {
   // The text shaped in font, kept while neither changes: each frame measures the view, and
   // shaping is most of its cost.
   const ShapedText& shaped_in(const std::shared_ptr<FontAsset>& font) const;
-  // What is drawn: the text shaped, or cut to the view's width when it elides and is wider.
-  const ShapedText& drawn_in(const std::shared_ptr<FontAsset>& font) const;
+  // The size drawn at: the font size, or smaller down to smallest_scale while too wide.
+  float drawn_size(const ShapedText& whole) const;
+  // What is drawn at size: the text shaped, or cut to the view's width when it elides and is
+  // wider.
+  const ShapedText& drawn_in(const std::shared_ptr<FontAsset>& font, float size) const;
 
   std::string text_;
   std::shared_ptr<FontAsset> font_;
@@ -53,6 +60,7 @@ class TextView : public Cloneable<TextView> {
   Color color_{1, 1, 1, 1};
   TextAlign align_ = TextAlign::Center;
   bool elide_ = false;
+  float smallest_scale_ = 1;
   mutable std::optional<ShapedText> shaped_;
   // The cut text, with the width and size it was cut for.
   mutable std::optional<ShapedText> elided_;

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, TextViewDrawing,
                          ::testing::Values(TextAlign::Left, TextAlign::Center, TextAlign::Right));
 
 // Draws text in a view 120 units wide at the middle of a 200 x 200 screen.
-TexturePtr drawn(const std::string& text, bool elides) {
+TexturePtr drawn(const std::string& text, bool elides, float size = 20, float smallest = 1) {
   EngineOptions options;
   options.width = options.height = 200;
   Engine engine(options);
@@ -71,8 +71,9 @@ TexturePtr drawn(const std::string& text, bool elides) {
     n.rect().place({0.5f, 0.5f}, {0, 0}, {120, 40});  // x from 40 to 160
     auto& view = n.add_component<TextView>();
     view.set_text(text);
-    view.set_font_size(20);
+    view.set_font_size(size);
     view.set_elides(elides);
+    view.set_smallest_scale(smallest);
   });
   engine.set_clear_color({0, 0, 0, 1});
   engine.load_screen(0);
@@ -98,6 +99,28 @@ TEST(TextViewEliding, ALongTextIsDrawnCutInTheMiddleInsideTheView) {
     for (int x : {0, 39, 161, 199})
       EXPECT_EQ(eliding->pixel(x, y), (Color32{0, 0, 0, 255})) << x << ", " << y;
   EXPECT_EQ(bytes(drawn("Logo.png", true)), bytes(drawn("Logo.png", false)));
+}
+
+// A shrinking view draws a text a little too wide whole, at the size that fits the view; one far
+// too wide at its smallest size, then cut; one that fits as it is.
+TEST(TextViewEliding, ATooWideTextIsDrawnSmallerBeforeItIsCut) {
+  Engine fonts({.width = 8, .height = 8});
+  const auto width_of = [&](const std::string& text) {
+    return widest_line(shape_text(fonts.fonts().default_font(), text), 20);
+  };
+  const std::string little = "Night Wolves Club";
+  const float natural = width_of(little);
+  ASSERT_GT(natural, 120);
+  ASSERT_LT(natural, 120 / 0.5f);
+  EXPECT_EQ(bytes(drawn(little, true, 20, 0.5f)),
+            bytes(drawn(little, false, 20 * (120 / natural))));
+
+  const std::string far = "Logo made for the club of the night 12";
+  ASSERT_GT(width_of(far), 120 / 0.5f);
+  const std::string cut = elide_middle(shape_text(fonts.fonts().default_font(), far), 10, 120);
+  EXPECT_EQ(bytes(drawn(far, true, 20, 0.5f)), bytes(drawn(cut, false, 10)));
+
+  EXPECT_EQ(bytes(drawn("Logo", true, 20, 0.5f)), bytes(drawn("Logo", false)));
 }
 
 }  // namespace
