@@ -28,6 +28,7 @@
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/adsdk/SimulatedAdNetwork.hpp"
 #include "platform/services/data/Preferences.hpp"
+#include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/net/HttpClient.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
@@ -380,6 +381,8 @@ struct ScrolledList : CatalogWorld {
     catalog().picture_side = 0;
     ASSERT_TRUE(frames_until([&] { return ready("Long") && ready("Fire"); }));
   }
+  // The picture number each button shows, by place (from 1); empty: its own place's.
+  std::vector<int> order;
   // Numbers of the buttons (from 1) that show a texture, each checked to be its own picture.
   std::vector<int> with_textures() {
     std::vector<int> out;
@@ -390,7 +393,8 @@ struct ScrolledList : CatalogWorld {
       if (!t) continue;
       out.push_back(n);
       EXPECT_EQ(t->width(), kButton) << n;
-      EXPECT_EQ(t->pixel(kButton / 2, kButton / 2).r, 10 * n) << n;
+      const int picture = order.empty() ? n : order[static_cast<std::size_t>(n - 1)];
+      EXPECT_EQ(t->pixel(kButton / 2, kButton / 2).r, 10 * picture) << n;
     }
     return out;
   }
@@ -458,6 +462,9 @@ TEST_F(ScrolledList, AListingFromTheCacheDecodesTheNearPicturesItGaveBack) {
   choose("Fire");
   ASSERT_TRUE(frames_until([&] { return cached("Fire") && pictures_shown() == 3; }));
   std::size_t requests = site.count();
+  // A hit lists the pictures in the order they arrived in.
+  for (const auto& file : cached("Long")->files)
+    order.push_back(ImageCodec::decode(*file).texture->pixel(0, 0).r / 10);
   choose("Long");  // a hit: one button a frame, textures only near the view
   ASSERT_TRUE(frames_until([&] { return all_in() && with_textures() == numbers(1, 10); }));
   frames(5);
