@@ -1,12 +1,10 @@
-// The workspace's operations: presets, the logo picture and text, pages, links, the rate
-// prompt and the clearing of working folders are done here; the text's fit and placement,
-// gestures, the fade, capture, save and share forward to the helpers. Then the capture
-// geometry and the dump.
+// The workspace's operations: the logo picture and text, pages, links, the rate prompt and the
+// clearing of working folders are done here; presets, the text's fit and placement, gestures,
+// the fade, capture, save and share and the screen geometry forward to the helpers. Then the
+// dump.
 #include "workspace/Uimanager.hpp"
 
 #include <cassert>
-#include <cmath>
-#include <cstdio>
 
 #include "export/FolderClearing.hpp"
 #include "platform/engine/gesture/GestureHost.hpp"
@@ -19,8 +17,8 @@
 #include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/CanvasScaler.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
+#include "platform/engine/ui/ScreenSpace.hpp"
 #include "platform/engine/ui/ScrollView.hpp"
-#include "platform/engine/ui/Slider.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/system/AndroidBridge.hpp"
 #include "platform/services/system/LinkOpener.hpp"
@@ -28,29 +26,14 @@
 #include "warp/SliderController.hpp"
 #include "warp/WarpTextExample.hpp"
 #include "workspace/DumpFields.hpp"
+#include "workspace/PresetApplier.hpp"
 #include "workspace/Tagline.hpp"
 #include "workspace/TextPlacement.hpp"
 #include "workspace/options.hpp"
-#include "workspace/switchcolor.hpp"
 
 namespace brenvale {
 
 namespace {
-
-// Euler angles as the log has always shown them: "(0.0, 90.0, 0.0)".
-std::string euler_text(Vec3 e) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", double(e.x), double(e.y), double(e.z));
-  return buf;
-}
-
-bool finite(Vec2 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
-bool finite(Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 nlohmann::json gesture_json(const GestureRecognizer* r, const GestureHost* host) {
   if (!r) return nullptr;
@@ -97,36 +80,9 @@ WarpTextExample* Uimanager::warp_engine() {
 }
 
 void Uimanager::setoptions(options& op) {
-  assert(maintext && textrect && "setoptions needs maintext and textrect");
-  if (!maintext || !textrect) return;
-  RectTransform& r = textrect->rect();
-  Node& text_node = maintext->node();
-  wanted_scale_ = {1, 1, 1};
-  ok = &op;
-  text_node.set_active(false);
-  if (MaterialPtr m = maintext->material())
-    m->set_color("_OutlineColor", to_color(op.textmeshcolor));
-  if (accepts(op, "position", finite(op.position))) r.set_anchored_position(op.position);
-  log().log(euler_text(r.world_rotation().to_euler()));
-  if (accepts(op, "rotation", finite(op.rotation)))
-    r.set_world_rotation(Quaternion::euler(op.rotation));
-  // Live again: the label sets its properties-changed flag, so the text is rebuilt.
-  text_node.set_active(true);
-  switchcolor::DEFAULT = op.color;
-  maintext->set_color_gradient(op.color);
-  g = maintext->color_gradient();
-  maintext->refresh_font_asset();
-  if (SliderController* controls = warp_controls()) {
-    if (controls->Xslider && accepts(op, "scale.x", std::isfinite(op.scale.x)))
-      controls->Xslider->set_value(op.scale.x);
-    if (controls->Yslider && accepts(op, "scale.y", std::isfinite(op.scale.y)))
-      controls->Yslider->set_value(op.scale.y);
-    controls->setwraptype(op.wraptype);
-    // After setwraptype, which puts 1 on this slider in wrap mode. In deform mode the locked
-    // slider shows the preset's amount too; the bend stays 3 there.
-    if (controls->Mainslider && accepts(op, "angelScaleFactor", std::isfinite(op.angelScaleFactor)))
-      controls->Mainslider->set_value(op.angelScaleFactor);
-  }
+  PresetApplier preset(op, log());
+  if (!preset.place_text(*this)) return;
+  if (SliderController* controls = warp_controls()) preset.set_controls(*controls);
   fit_text();
 }
 
@@ -148,13 +104,6 @@ void Uimanager::keep_centre_inside() {
 
 Rect Uimanager::centre_positions() const {
   return textrect && box ? TextPlacement(*box, *textrect).centre_positions() : Rect{};
-}
-
-bool Uimanager::accepts(const options& op, const char* field, bool finite) const {
-  if (!finite)
-    log().log("setoptions: the preset " + op.node().name() + " has a non-finite " + field +
-              "; what it sets keeps its value");
-  return finite;
 }
 
 void Uimanager::setsprite(const RawImageView& img) {
@@ -341,33 +290,20 @@ void Uimanager::capture(std::function<void(TexturePtr picture)> taken) {
 }
 
 Rect Uimanager::RectTransformToScreenSpace(const Node& t) {
-  const RectTransform& r = t.rect();
-  Vec3 scale = r.lossy_scale();
-  Vec2 size{r.rect().width * scale.x, r.rect().height * scale.y};
-  Vec3 p = r.world_position();
-  return {p.x - size.x * 0.5f, p.y - size.y * 0.5f, size.x, size.y};
+  return ScreenSpace::centred(t);
 }
 
 Rect Uimanager::RectTransformToScreenSpace2(const Node& t) {
-  const RectTransform& r = t.rect();
-  Vec3 scale = r.lossy_scale();
-  Vec2 size{r.rect().width * scale.x, r.rect().height * scale.y};
-  Vec3 p = r.world_position();
-  Engine* e = t.engine();
-  float screen_height = e ? static_cast<float>(e->screen_height()) : 0.0f;
-  Vec2 pivot = r.pivot();
-  return {p.x - size.x * pivot.x, screen_height - p.y - size.y * (1 - pivot.y), size.x, size.y};
+  return ScreenSpace::from_top_left(t);
 }
 
 float Uimanager::ScreenCanvasRatio() {
   if (!canvasScaler) canvasScaler = engine()->find_component<CanvasScaler>(true);
-  if (!canvasScaler) return 1.0f;
-  return static_cast<float>(engine()->screen_width()) / canvasScaler->reference_resolution().x;
+  return ScreenSpace::canvas_ratio(engine()->screen_width(), canvasScaler.get());
 }
 
 Vec2 Uimanager::GetRectTransformFitSize(const Node& t) {
-  Rect r = t.rect().rect();
-  return {r.width * ScreenCanvasRatio(), r.height * ScreenCanvasRatio()};
+  return ScreenSpace::fit_size(t, ScreenCanvasRatio());
 }
 
 std::string Uimanager::GetAndroidExternalStoragePath() const {

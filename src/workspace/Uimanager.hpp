@@ -1,11 +1,12 @@
 // The editor workspace: owns the composition (logo picture, logo text, panels), applies
 // layout presets, recolours and fades the text, swaps preset pages, opens links, and moves,
 // scales and turns the text with gestures; it captures, saves and shares the capture area.
-// Its operations are the product's; the work is done by the helpers it owns: TextPlacement
-// (the text's rectangle kept inside the capture area, measured on the nodes) with TextFit (the
-// geometry of it), TextGestures and GestureFade (the recognisers and the fade), CaptureFlow
-// (capture, save and share), LayerChoice and EmblemLayer (which layer the gestures move; the
-// emblem's placement as a layer).
+// Its operations are the product's; the work is done by the helpers it owns: PresetApplier
+// (a layout preset on the text and the warp controls), TextPlacement (the text's rectangle kept
+// inside the capture area, measured on the nodes) with TextFit (the geometry of it),
+// TextGestures and GestureFade (the recognisers and the fade), CaptureFlow (capture, save and
+// share), LayerChoice and EmblemLayer (which layer the gestures move; the emblem's placement as
+// a layer), and the engine's ScreenSpace (screen rectangles of UI rectangles).
 #pragma once
 
 #include <functional>
@@ -267,8 +268,6 @@ class Uimanager : public Cloneable<Uimanager> {
 
  private:
   void keep_centre_inside();
-  // True when finite; otherwise logs that the preset's field is refused.
-  bool accepts(const options& op, const char* field, bool finite) const;
   SliderController* warp_controls();
   WarpTextExample* warp_engine();
   void hide_hint();

@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -17,6 +15,7 @@
 #include "platform/engine/ui/ScrollView.hpp"
 #include "platform/engine/ui/Slider.hpp"
 #include "platform/host/SceneDump.hpp"
+#include "platform/host/StepChecks.hpp"
 #include "platform/services/media/ImageCodec.hpp"
 
 namespace brenvale {
@@ -24,63 +23,6 @@ namespace brenvale {
 namespace {
 
 using nlohmann::json;
-
-std::string shown(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
-
-// The checks of a step's fields, each keeping the first refusal in the words the driver has
-// always used; a value that is refused reads as its fallback.
-class Checks {
- public:
-  // A number from min to max, or the refusal naming what it is for.
-  double number(const ScriptStep::Given<double>& v, const std::string& what, double min,
-                double max) {
-    if (v.fits && v.value >= min && v.value <= max) return v.value;
-    refuse(what + " must be a number from " + shown(min) + " to " + shown(max));
-    return min;
-  }
-  // A whole number from 0 to max.
-  int whole_number(const ScriptStep::Given<std::uint64_t>& v, const std::string& what, int max) {
-    if (v.fits && v.value <= static_cast<std::uint64_t>(max)) return static_cast<int>(v.value);
-    refuse(what + " must be a whole number from 0 to " + std::to_string(max));
-    return 0;
-  }
-  Vec2 point(const ScriptStep::Point& p, const char* key) {
-    const std::string what = std::string("\"") + key + "\"";
-    if (!p.fits) {
-      refuse(what + " must be [x, y]");
-      return {};
-    }
-    const double limit = HeadlessDriver::kMaxCoordinate;
-    const auto coordinate = [&](double v, const char* axis) {
-      return static_cast<float>(number({v, true, true}, what + " " + axis, -limit, limit));
-    };
-    const float x = coordinate(p.value[0], "x");
-    return {x, coordinate(p.value[1], "y")};
-  }
-  // The frames a gesture's "seconds" (default half a second) cover.
-  int gesture_frames(const ScriptStep::Gesture& g) {
-    const double seconds =
-        g.seconds.given ? number(g.seconds, "\"seconds\"", 0, HeadlessDriver::kMaxSeconds) : 0.5;
-    return GestureScript::frames_for(seconds);
-  }
-  // A file name: not empty, without NUL bytes.
-  const std::string& file_name(const ScriptStep::Given<std::string>& v, const std::string& kind) {
-    if (!v.fits || v.value.empty() || v.value.find('\0') != std::string::npos)
-      refuse("\"" + kind + "\" must be a file name, without NUL bytes");
-    return v.value;
-  }
-  void refuse(std::string why) {
-    if (refusal_.empty()) refusal_ = std::move(why);
-  }
-  const std::string& refusal() const { return refusal_; }
-
- private:
-  std::string refusal_;
-};
 
 // The deepest nesting of arrays and objects in JSON text, read without parsing it, so a
 // hostile script cannot exhaust the stack of anything that walks the parsed tree.
@@ -240,7 +182,7 @@ HeadlessDriver::Refusal HeadlessDriver::wait_for(Engine& engine, const Path& pat
     return std::find(texts.begin(), texts.end(), *text) != texts.end();
   };
   if (frames_until(engine, ready)) return {};
-  const std::string waited = " after waiting " + shown(wait_seconds_) + " s";
+  const std::string waited = " after waiting " + StepChecks::shown(wait_seconds_) + " s";
   const Node* n = engine.find(where);
   if (!n) return "no node at path \"" + where + "\"" + waited;
   if (must_show && !n->live())
@@ -264,7 +206,8 @@ HeadlessDriver::Refusal HeadlessDriver::settle(Engine& engine) {
   std::string what;
   for (const auto& w : last_seen)
     what += (what.empty() ? "" : ", ") + w.what + ": " + std::to_string(w.count);
-  return "background work still under way after waiting " + shown(wait_seconds_) + " s: " + what;
+  return "background work still under way after waiting " + StepChecks::shown(wait_seconds_) +
+         " s: " + what;
 }
 
 void HeadlessDriver::play(Engine& engine, const std::vector<std::vector<InputEvent>>& frames) {
@@ -273,7 +216,7 @@ void HeadlessDriver::play(Engine& engine, const std::vector<std::vector<InputEve
 
 HeadlessDriver::Refusal HeadlessDriver::run_step(Engine& engine, const ScriptStep& step) {
   const std::string& kind = step.kind;
-  Checks checks;
+  StepChecks checks;
   if (kind == "frames") {
     const int n = checks.whole_number(step.whole, "\"frames\"", kMaxFramesPerStep);
     if (checks.refusal().empty()) frames(engine, n);
@@ -395,7 +338,7 @@ HeadlessDriver::Refusal HeadlessDriver::slide(Engine& engine, const ScriptStep& 
   if (!n) return refused;
   auto* slider = n->get_component<Slider>();
   if (!slider) return "the node has no slider";
-  Checks checks;
+  StepChecks checks;
   double v = checks.number(step.value, "\"value\"", slider->min_value(), slider->max_value());
   if (!checks.refusal().empty()) return checks.refusal();
   float span = slider->max_value() - slider->min_value();
@@ -412,7 +355,7 @@ HeadlessDriver::Refusal HeadlessDriver::gesture(Engine& engine, const ScriptStep
   const std::string& kind = step.kind;
   if (!step.gesture.fits) return "\"" + kind + "\" must be an object of the gesture's fields";
   const ScriptStep::Gesture& g = step.gesture.value;
-  Checks checks;
+  StepChecks checks;
   GestureScript::Frames played;
   if (kind == "drag") {
     const Vec2 from = checks.point(g.from, "from");
