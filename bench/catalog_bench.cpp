@@ -1,8 +1,9 @@
 // The frames while a catalog of 60 000 categories arrives from a loopback server and the
 // category row grows to its limit: each frame's time, the worst one and the median, against
 // an idle frame of the same app in the same run. And a category of 500 pictures listed: the
-// time until every button shows its picture, against the time the same 500 downloads take
-// alone in the same run, and the process's memory peak meanwhile.
+// time until every picture is in and every button near the list's view shows it, against the
+// time the same 500 downloads take alone in the same run, and the process's memory peak
+// meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,6 +143,12 @@ Node* child_named(Node& parent, const std::string& name) {
   return found;
 }
 
+// Every button made, and each with its picture in (shown when near the view).
+bool listed(const AssetManager& catalog) {
+  return catalog.assettransform->child_count() == static_cast<std::size_t>(kPictures) &&
+         catalog.listed_pictures().waiting() == 0;
+}
+
 std::size_t pictures_shown(const AssetManager& catalog) {
   std::size_t n = 0;
   catalog.assettransform->for_each_child([&](Node& c) {
@@ -199,8 +206,7 @@ void BM_ListAFiveHundredPictureCategory(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     big->get_component<Button>()->click();
     int frames = 0;
-    for (; pictures_shown(*catalog) < kPictures && std::chrono::steady_clock::now() < give_up;
-         ++frames) {
+    for (; !listed(*catalog) && std::chrono::steady_clock::now() < give_up; ++frames) {
       engine.frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -208,7 +214,8 @@ void BM_ListAFiveHundredPictureCategory(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double peak_mb = memory_mb("VmHWM:");
     const double alone_ms = downloads_alone_ms(served.server.address());
-    state.counters["pictures"] = static_cast<double>(pictures_shown(*catalog));
+    state.counters["buttons"] = static_cast<double>(catalog->assettransform->child_count());
+    state.counters["textures"] = static_cast<double>(pictures_shown(*catalog));
     state.counters["listed_ms"] = listed_ms;
     state.counters["frames"] = frames;
     state.counters["downloads_ms"] = alone_ms;

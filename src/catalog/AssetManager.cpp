@@ -128,6 +128,8 @@ FrameTask AssetManager::Getassetcollection(std::string jsonurl) {
 
 void AssetManager::on_update() {
   if (!unlisted_.empty()) grow_row();
+  // Every listed picture came through a request, which made the budget.
+  if (assettransform && budget_) listed_pictures_.update(*assettransform, budget_, log());
 }
 
 void AssetManager::grow_row() {
@@ -238,7 +240,11 @@ FrameTask AssetManager::spawnasset2(std::shared_ptr<Asset> a) {
       TexturePtr texture = hit->Texturelist[i];
       PictureFile file = i < hit->files.size() ? hit->files[i] : nullptr;
       Handle<Node> button = new_asset_button(false);
-      if (button) set_picture(*button, texture);
+      if (button) {
+        listed_pictures_.add(*button);
+        set_picture(*button, texture);
+        listed_pictures_.attach(*button, {hit, &hit->Texturelist}, i, file);
+      }
       co_await NextFrame{};
       if (button && list == list_version_)
         add_picture_actions(*button->get_component<Button>(), std::move(file),
@@ -261,11 +267,12 @@ FrameTask AssetManager::spawnasset2(std::shared_ptr<Asset> a) {
 // the entry is cached whole and the "Downloading" line ends; it only leaves the button be.
 FrameTask AssetManager::GetImageFORASSET(std::shared_ptr<Asset> a, int index) {
   Handle<Node> button = new_asset_button(true);
+  ListedPictures::Nearness near = button ? listed_pictures_.add(*button) : nullptr;
   if (tempassetcash) tempassetcash->finiched = false;
   std::string chosen_scheme = scheme();
   co_await Seconds{0.1};
-  HttpRequestPtr request =
-      request_texture(picture_address(*a, index, chosen_scheme), assetbutton.get(), true);
+  HttpRequestPtr request = request_texture(picture_address(*a, index, chosen_scheme),
+                                           assetbutton.get(), true, std::move(near));
   if (!request) co_return;
   co_await request->wait();
   if (!downloaded(*request)) co_return;
@@ -273,9 +280,14 @@ FrameTask AssetManager::GetImageFORASSET(std::shared_ptr<Asset> a, int index) {
   TexturePtr picture = request->texture();
   PictureFile file = request->result().bytes;
   co_await NextFrame{};
+  // Where the picture lies in the entry, so that its button can give back its texture there.
+  ListedPictures::Textures kept;
+  std::size_t place = 0;
   if (tempassetcash) {
+    place = tempassetcash->Texturelist.size();
     tempassetcash->Texturelist.push_back(picture);
     tempassetcash->files.push_back(file);
+    kept = {tempassetcash, &tempassetcash->Texturelist};
   }
   if (button) {
     co_await NextFrame{};
@@ -285,9 +297,11 @@ FrameTask AssetManager::GetImageFORASSET(std::shared_ptr<Asset> a, int index) {
     co_await NextFrame{};
     if (view) view->set_texture(picture);
     co_await NextFrame{};
-    if (button)
+    if (button) {
+      if (kept) listed_pictures_.attach(*button, std::move(kept), place, file);
       add_picture_actions(*button->get_component<Button>(), std::move(file),
                           [view]() -> TexturePtr { return view ? view->texture() : nullptr; });
+    }
   }
   if (index == picture_count(*a) && tempassetcash) tempassetcash->finiched = true;
 }
@@ -334,7 +348,7 @@ void AssetManager::spawnrandom() {
 }
 
 HttpRequestPtr AssetManager::request_texture(const std::string& address, const Button* button,
-                                             bool keep_file) {
+                                             bool keep_file, ListedPictures::Nearness near) {
   HttpClient* client = engine()->service<HttpClient>();
   if (!client) {
     log().error("no HTTP client: " + address + " is not downloaded");
@@ -343,7 +357,7 @@ HttpRequestPtr AssetManager::request_texture(const std::string& address, const B
   const Rect shown = button ? button->node().rect().screen_rect() : Rect{};
   return client->get_texture(
       address, {static_cast<int>(std::ceil(shown.width)), static_cast<int>(std::ceil(shown.height)),
-                budget(), keep_file});
+                budget(), keep_file, std::move(near)});
 }
 
 TexturePtr AssetManager::full_picture(const PictureFile& file, TexturePtr shown) {
@@ -395,6 +409,7 @@ bool AssetManager::unlocked(const Asset& a) const {
 
 void AssetManager::clear_assets() {
   if (assettransform) assettransform->destroy_children();
+  listed_pictures_.clear();
   listed_ = 0;
   ++list_version_;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/ListedPictures.hpp"
 #include "platform/core/FrameTask.hpp"
 #include "platform/core/Texture.hpp"
 #include "platform/engine/scene/Component.hpp"
@@ -155,10 +156,13 @@ class AssetManager : public Cloneable<AssetManager> {
 
   // Bytes of decoded catalog pictures alive now, charged to picture_budget.
   std::size_t picture_bytes() const;
+  // The listed pictures, whose textures are kept only near the list's view.
+  const ListedPictures& listed_pictures() const { return listed_pictures_; }
 
   void on_create() override;
   void on_start() override;
-  // Makes the next category buttons of a row still growing.
+  // Makes the next category buttons of a row still growing; keeps the list's textures to the
+  // buttons near its view.
   void on_update() override;
   std::string type_name() const override { return "AssetManager"; }
   void dump(nlohmann::json& out) const override;
@@ -166,10 +170,10 @@ class AssetManager : public Cloneable<AssetManager> {
  private:
   Preferences* preferences() const;
   // The texture request of an icon or a picture, decoded to fit the button of the template
-  // and charged to the budget, its file kept when asked; null, with an error line, without a
-  // client.
+  // and charged to the budget, its file kept when asked (and left undecoded when near says
+  // its button is far from the view by then); null, with an error line, without a client.
   HttpRequestPtr request_texture(const std::string& address, const Button* button,
-                                 bool keep_file = false);
+                                 bool keep_file = false, ListedPictures::Nearness near = nullptr);
   // The picture chosen from the list: file decoded again at picture_side, or shown when there
   // is no file or it no longer decodes (the budget is spent).
   TexturePtr full_picture(const PictureFile& file, TexturePtr shown);
@@ -206,6 +210,7 @@ class AssetManager : public Cloneable<AssetManager> {
   const std::shared_ptr<PictureBudget>& budget();
 
   std::shared_ptr<PictureBudget> budget_;
+  ListedPictures listed_pictures_;
   // The catalog entries whose category buttons are still to be made, in catalog order.
   std::deque<std::shared_ptr<Asset>> unlisted_;
   // Asset buttons made since the list was last emptied: the next one's name.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ads/AdsManager.hpp"
+#include "app/design/editor/GridLayout.hpp"
 #include "catalog/AssetManager.hpp"
 #include "catalog/Rezewardcontroler.hpp"
 #include "platform/core/DebugLog.hpp"
@@ -23,9 +24,11 @@
 #include "platform/engine/ui/Canvas.hpp"
 #include "platform/engine/ui/ImageView.hpp"
 #include "platform/engine/ui/RawImageView.hpp"
+#include "platform/engine/ui/ScrollView.hpp"
 #include "platform/engine/ui/TextView.hpp"
 #include "platform/services/adsdk/SimulatedAdNetwork.hpp"
 #include "platform/services/data/Preferences.hpp"
+#include "platform/services/media/ImageCodec.hpp"
 #include "platform/services/net/HttpClient.hpp"
 #include "screens/AnimationManager.hpp"
 #include "screens/Backevent.hpp"
@@ -94,6 +97,10 @@ struct CatalogWorld : ::testing::Test {
   std::string catalog_host;
   std::string catalog_path = "/catalog.json";
   bool item_locked = true;
+  // The asset list in a scroll view of this size, laid out in two columns a step apart; none
+  // (the default) lists it under a plain node, wholly in view.
+  Vec2 list_view{0, 0};
+  float list_step = 0;
 
   CatalogWorld() {
     reset_all_statics();
@@ -157,7 +164,9 @@ struct CatalogWorld : ::testing::Test {
     c.categorybutton = category.get_component<Button>();
     c.assetbutton = asset.get_component<Button>();
     c.categorytransform = &canvas.create_child("Categories");
-    c.assettransform = &canvas.create_child("Assets");
+    c.assettransform = list_view.x > 0 ? &GridLayout::scroll_grid(canvas, {0, 0}, list_view, false,
+                                                                  {list_step, list_step}, 2)
+                                       : &canvas.create_child("Assets");
     c.loadingText = &canvas.create_child("Loading").add_component<TextView>();
     c.REWARDWATCHBTN = panel.find("Card/Watch")->get_component<Button>();
     c.AssetsUrl = host + catalog_path;
@@ -211,7 +220,7 @@ struct CatalogWorld : ::testing::Test {
   }
   std::vector<Node*> asset_buttons() {
     std::vector<Node*> out;
-    node("Assets").for_each_child([&](Node& c) { out.push_back(&c); });
+    catalog().assettransform->for_each_child([&](Node& c) { out.push_back(&c); });
     return out;
   }
   int pictures_shown() {
@@ -348,6 +357,119 @@ TEST_F(CatalogWorld, ListedPicturesAreMadeAtTheirButtonsSizeAndTheChosenOneAtFul
       }
     }
   }
+}
+
+// A list longer than its view: only the buttons in view or within a view's height of it hold
+// textures (made at their size), the others have their picture in without one; scrolling far
+// gives textures back and brings them again, each button's own picture, and a tap still puts
+// the full picture into the logo, from a button with its texture or without.
+struct ScrolledList : CatalogWorld {
+  static constexpr int kCount = 24, kSide = 64, kButton = 40;
+  ScrolledList() {
+    list_view = {100, 100};
+    list_step = 45;  // rows 0 to 4 lie within a view's height of a view at the top
+    for (int n = 0; n <= kCount; ++n) {  // 0: the icon
+      Texture picture(kSide, kSide);
+      picture.fill({static_cast<std::uint8_t>(10 * n), 20, 200, 255});
+      site.write_png(n == 0 ? "quenmar/Long/icon.png" : picture_path("Long", n).substr(1), picture);
+    }
+  }
+  void start_long() {
+    start(R"({"assets":[{"Name":"Long","Number":24},{"Name":"Fire","Number":3}]})");
+    // Laid out from the list's top-left corner, as the app's buttons are.
+    node("Templates/Asset").rect().place({0, 1}, {0, 0}, {kButton, kButton}, {0, 1});
+    catalog().picture_side = 0;
+    ASSERT_TRUE(frames_until([&] { return ready("Long") && ready("Fire"); }));
+  }
+  // The picture number each button shows, by place (from 1); empty: its own place's.
+  std::vector<int> order;
+  // Numbers of the buttons (from 1) that show a texture, each checked to be its own picture.
+  std::vector<int> with_textures() {
+    std::vector<int> out;
+    int n = 0;
+    for (Node* b : asset_buttons()) {
+      ++n;
+      TexturePtr t = picture_of(b);
+      if (!t) continue;
+      out.push_back(n);
+      EXPECT_EQ(t->width(), kButton) << n;
+      const int picture = order.empty() ? n : order[static_cast<std::size_t>(n - 1)];
+      EXPECT_EQ(t->pixel(kButton / 2, kButton / 2).r, 10 * picture) << n;
+    }
+    return out;
+  }
+  static std::vector<int> numbers(int from, int to) {
+    std::vector<int> out;
+    for (int n = from; n <= to; ++n) out.push_back(n);
+    return out;
+  }
+  bool all_in() {
+    std::vector<Node*> buttons = asset_buttons();
+    return buttons.size() == kCount && std::ranges::all_of(buttons, [](Node* b) {
+             return b->get_component<Button>()->listener_count() == 2;
+           });
+  }
+  void scroll_to(float y) {
+    engine->find("Canvas/Scroll")->get_component<ScrollView>()->set_content_offset({0, y});
+  }
+  std::size_t bytes_of(std::size_t textures) {
+    return textures * std::size_t{kButton} * kButton * 4;
+  }
+};
+
+TEST_F(ScrolledList, OnlyButtonsNearTheViewHoldTexturesAndScrollingMovesThem) {
+  start_long();
+  const std::size_t icons = catalog().picture_bytes();
+  choose("Long");
+  ASSERT_TRUE(frames_until([&] { return all_in() && with_textures() == numbers(1, 10); }));
+  frames(10);
+  EXPECT_EQ(with_textures(), numbers(1, 10));
+  for (Node* b : asset_buttons()) EXPECT_FALSE(b->child(0)->active_self()) << b->name();
+  EXPECT_EQ(catalog().picture_bytes(), icons + bytes_of(10));  // the far ones never decoded
+  ASSERT_TRUE(frames_until([&] { return cached("Long") != nullptr; }));
+  EXPECT_EQ(cached("Long")->Texturelist.size(), std::size_t{kCount});
+
+  const std::pair<float, std::vector<int>> kScrolls[] = {
+      {400, numbers(13, 24)}, {0, numbers(1, 10)}, {200, numbers(5, 18)}};
+  for (const auto& [offset, near] : kScrolls) {
+    SCOPED_TRACE(offset);
+    scroll_to(offset);
+    ASSERT_TRUE(frames_until([&] { return with_textures() == near; }));
+    frames(5);
+    EXPECT_EQ(with_textures(), near);
+    EXPECT_EQ(catalog().picture_bytes(), icons + bytes_of(near.size()));
+  }
+
+  // Button 24 is far now and holds no texture; button 10 holds one. Each tap puts its own
+  // picture into the logo at full size.
+  for (int n : {24, 10}) {
+    SCOPED_TRACE(n);
+    asset_buttons()[static_cast<std::size_t>(n - 1)]->get_component<Button>()->click();
+    TexturePtr logo = Uimanager::instance->mainLogo->texture();
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->width(), kSide);
+    EXPECT_EQ(logo->pixel(kSide / 2, kSide / 2).r, 10 * n);
+  }
+}
+
+TEST_F(ScrolledList, AListingFromTheCacheDecodesTheNearPicturesItGaveBack) {
+  start_long();
+  choose("Long");
+  ASSERT_TRUE(frames_until([&] { return all_in() && cached("Long"); }));
+  scroll_to(400);
+  ASSERT_TRUE(frames_until([&] { return with_textures() == numbers(13, 24); }));
+  scroll_to(0);
+  choose("Fire");
+  ASSERT_TRUE(frames_until([&] { return cached("Fire") && pictures_shown() == 3; }));
+  std::size_t requests = site.count();
+  // A hit lists the pictures in the order they arrived in.
+  for (const auto& file : cached("Long")->files)
+    order.push_back(ImageCodec::decode(*file).value()->pixel(0, 0).r / 10);
+  choose("Long");  // a hit: one button a frame, textures only near the view
+  ASSERT_TRUE(frames_until([&] { return all_in() && with_textures() == numbers(1, 10); }));
+  frames(5);
+  EXPECT_EQ(with_textures(), numbers(1, 10));
+  EXPECT_EQ(site.count(), requests);
 }
 
 TEST_F(CatalogWorld, PictureThreeOfThreeArrivingFirstCompletesTheEntryAndTheOthersStillJoin) {

@@ -299,12 +299,18 @@ class HttpClient::Worker {
                      HttpResult& r) {
     const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(body.data()),
                                               body.size()};
-    DecodedImage image =
-        ImageCodec::decode(bytes, {max_pixels, p.fit_width, p.fit_height, p.budget});
-    r.ok = image.ok();
-    r.error = image.error();
-    if (image) r.texture = std::move(image).value();
-    if (r.ok && p.keep_bytes)
+    const bool later = p.decode_wanted && !p.decode_wanted->load();
+    if (later) {
+      r.ok = ImageCodec::is_png(bytes) || ImageCodec::is_jpeg(bytes);
+      if (!r.ok) r.error = ImageCodec::decode(bytes).error();
+    } else {
+      DecodedImage image =
+          ImageCodec::decode(bytes, {max_pixels, p.fit_width, p.fit_height, p.budget});
+      r.ok = image.ok();
+      r.error = image.error();
+      if (image) r.texture = std::move(image).value();
+    }
+    if (r.ok && (p.keep_bytes || later))
       r.bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
   }
 

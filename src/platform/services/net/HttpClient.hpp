@@ -5,6 +5,7 @@
 // only http and https are spoken, redirects included.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,10 @@ struct TextureOptions {
   std::shared_ptr<PictureBudget> budget;
   // Keeps the downloaded file in the result, to be decoded again at another size.
   bool keep_bytes = false;
+  // When set and false once the file is in, the picture is not decoded: the result holds the
+  // file alone (as keep_bytes keeps it), checked only for a PNG or JPEG signature, for a
+  // caller that decodes it when it is needed.
+  std::shared_ptr<const std::atomic<bool>> decode_wanted;
 };
 
 class HttpClient {

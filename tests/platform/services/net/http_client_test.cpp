@@ -392,6 +392,40 @@ TEST_F(HttpClientTest, PicturesThatDoNotDecodeFail) {
   }
 }
 
+// A picture whose caller no longer wants it decoded by the time it is in keeps its file alone,
+// checked only for a picture's signature; one still wanted decodes as before.
+TEST_F(HttpClientTest, APictureNotWantedDecodedArrivesAsItsFileAlone) {
+  struct Case {
+    const char* path;
+    bool wanted;
+    bool ok;
+    const std::string* file;
+  };
+  const Case cases[] = {{"/picture.png", false, true, &png},
+                        {"/picture.jpg", false, true, &jpeg},
+                        {"/picture.png", true, true, &png},
+                        {"/text", false, false, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.wanted ? " wanted" : ""));
+    HttpClient client;
+    auto wanted = std::make_shared<std::atomic<bool>>(c.wanted);
+    auto request = client.get_texture(url(c.path), {.decode_wanted = wanted});
+    finish(client, request);
+    ASSERT_EQ(request->ok(), c.ok) << request->error();
+    if (!c.ok) {
+      EXPECT_TRUE(request->error().starts_with("could not decode picture")) << request->error();
+      EXPECT_EQ(request->result().bytes, nullptr);
+      continue;
+    }
+    EXPECT_EQ(request->texture() != nullptr, c.wanted);
+    ASSERT_EQ(request->result().bytes != nullptr, !c.wanted);
+    if (!c.wanted) {
+      EXPECT_EQ(std::string(request->result().bytes->begin(), request->result().bytes->end()),
+                *c.file);
+    }
+  }
+}
+
 TEST_F(HttpClientTest, TwentyParallelRequestsCompleteWithinTheHostCap) {
   HttpClient client;
   std::vector<HttpRequestPtr> requests;
