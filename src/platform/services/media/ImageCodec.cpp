@@ -278,17 +278,11 @@ EncodedImage ImageCodec::encode_jpeg(const Texture& texture, int quality) {
 }
 
 EncodedImage ImageCodec::encode_png(const Texture& texture) {
-  std::vector<std::uint8_t> bytes;
-  std::string error = PngWriter::write(texture, bytes);
-  if (!error.empty()) return Failure{std::move(error)};
-  return bytes;
+  return PngWriter::write(texture);
 }
 
 EncodedImage ImageCodec::encode_png_rgb(Texture&& rgba) {
-  std::vector<std::uint8_t> bytes;
-  std::string error = PngWriter::write_rgb(std::move(rgba), bytes);
-  if (!error.empty()) return Failure{std::move(error)};
-  return bytes;
+  return PngWriter::write_rgb(std::move(rgba));
 }
 
 }  // namespace brenvale

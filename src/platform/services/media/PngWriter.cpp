@@ -120,41 +120,42 @@ std::span<const std::uint8_t> PngWriter::filter_rgb_in_place(Texture& rgba) {
   return {pixels, (size + 1) * static_cast<std::size_t>(rgba.height())};
 }
 
-std::string PngWriter::write(const Texture& texture, std::vector<std::uint8_t>& out) {
-  if (texture.width() == 0 || texture.height() == 0) return "empty picture";
+Result<std::vector<std::uint8_t>> PngWriter::write(const Texture& texture) {
+  if (texture.width() == 0 || texture.height() == 0) return Failure{"empty picture"};
   if (texture.format() != PixelFormat::RGB24 && texture.format() != PixelFormat::RGBA32)
-    return "PNG takes RGB or RGBA pixels";
+    return Failure{"PNG takes RGB or RGBA pixels"};
   std::vector<std::uint8_t> filtered;
   filter_rows(texture, filtered);
   return assemble(texture.width(), texture.height(), texture.format() == PixelFormat::RGB24,
-                  filtered, out);
+                  filtered);
 }
 
-std::string PngWriter::write_rgb(Texture&& rgba, std::vector<std::uint8_t>& out) {
-  if (rgba.width() == 0 || rgba.height() == 0) return "empty picture";
-  if (rgba.format() != PixelFormat::RGBA32) return "the RGB of a PNG is taken from RGBA pixels";
+Result<std::vector<std::uint8_t>> PngWriter::write_rgb(Texture&& rgba) {
+  if (rgba.width() == 0 || rgba.height() == 0) return Failure{"empty picture"};
+  if (rgba.format() != PixelFormat::RGBA32)
+    return Failure{"the RGB of a PNG is taken from RGBA pixels"};
   Texture pixels = std::move(rgba);
-  return assemble(pixels.width(), pixels.height(), true, filter_rgb_in_place(pixels), out);
+  return assemble(pixels.width(), pixels.height(), true, filter_rgb_in_place(pixels));
 }
 
-std::string PngWriter::assemble(int width, int height, bool rgb,
-                                std::span<const std::uint8_t> filtered,
-                                std::vector<std::uint8_t>& out) {
+Result<std::vector<std::uint8_t>> PngWriter::assemble(int width, int height, bool rgb,
+                                                      std::span<const std::uint8_t> filtered) {
   std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
       libdeflate_alloc_compressor(kLevel));
-  if (!compressor) return "no PNG encoder: out of memory";
+  if (!compressor) return Failure{"no PNG encoder: out of memory"};
   // Left unwritten, the bound's pages beyond the stream are never touched, so they take no
   // memory: the bound is about the filtered rows' size, the stream a tenth of it on logos.
   const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered.size());
   const auto deflated = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
   const std::size_t stream = libdeflate_zlib_compress(compressor.get(), filtered.data(),
                                                       filtered.size(), deflated.get(), bound);
-  if (stream == 0) return "the picture could not be compressed";
+  if (stream == 0) return Failure{"the picture could not be compressed"};
 
   static constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
                                                              '\r', '\n', 0x1a, '\n'};
   constexpr std::size_t kChunkFrame = 12;  // length, type and CRC
   constexpr std::size_t kHeader = 13;
+  std::vector<std::uint8_t> out;
   out.reserve(kSignature.size() + 3 * kChunkFrame + kHeader + stream);
   out.assign(kSignature.begin(), kSignature.end());
   std::vector<std::uint8_t> head;
@@ -164,7 +165,7 @@ std::string PngWriter::assemble(int width, int height, bool rgb,
   chunk(out, "IHDR", head);
   chunk(out, "IDAT", {deflated.get(), stream});
   chunk(out, "IEND", {});
-  return {};
+  return out;
 }
 
 }  // namespace brenvale

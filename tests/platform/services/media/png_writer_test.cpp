@@ -51,9 +51,9 @@ TEST(PngWriter, EveryPixelComesBackThroughLibpngForEachFormatAndShape) {
   for (PixelFormat format : {PixelFormat::RGB24, PixelFormat::RGBA32})
     for (auto [w, h] : {std::pair{1, 1}, std::pair{7, 5}, std::pair{33, 17}, std::pair{1, 40}}) {
       const Texture src = picture(w, h, format);
-      std::vector<std::uint8_t> file;
-      ASSERT_EQ(PngWriter::write(src, file), "");
-      const Read back = read_with_libpng(file);
+      Result<std::vector<std::uint8_t>> file = PngWriter::write(src);
+      ASSERT_TRUE(file) << file.error();
+      const Read back = read_with_libpng(*file);
       ASSERT_EQ(back.error, "") << w << "x" << h;
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -70,8 +70,8 @@ TEST(PngWriter, EveryPixelComesBackThroughLibpngForEachFormatAndShape) {
 // Compact as well as fast: no larger than libpng's default compression of the same picture.
 TEST(PngWriter, AFileIsNoLargerThanLibpngsDefaultMakesIt) {
   const Texture src = picture(256, 256, PixelFormat::RGBA32);
-  std::vector<std::uint8_t> ours;
-  ASSERT_EQ(PngWriter::write(src, ours), "");
+  Result<std::vector<std::uint8_t>> ours = PngWriter::write(src);
+  ASSERT_TRUE(ours) << ours.error();
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = 256;
@@ -81,7 +81,7 @@ TEST(PngWriter, AFileIsNoLargerThanLibpngsDefaultMakesIt) {
   ASSERT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, src.data(), 0, nullptr));
   std::vector<std::uint8_t> theirs(size);
   ASSERT_TRUE(png_image_write_to_memory(&image, theirs.data(), &size, 0, src.data(), 0, nullptr));
-  EXPECT_LE(ours.size(), size);
+  EXPECT_LE(ours->size(), size);
 }
 
 // The RGB written within RGBA pixels is the file written from an RGB copy of them, byte for
@@ -93,11 +93,12 @@ TEST(PngWriter, TheRgbOfRgbaPixelsWrittenInPlaceIsTheFileOfTheirRgbCopy) {
     Texture rgb(w, h, PixelFormat::RGB24);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) rgb.set_pixel(x, y, rgba.pixel(x, y));
-    std::vector<std::uint8_t> copied, in_place;
-    ASSERT_EQ(PngWriter::write(rgb, copied), "");
+    Result<std::vector<std::uint8_t>> copied = PngWriter::write(rgb);
+    ASSERT_TRUE(copied) << copied.error();
     Texture given = rgba;
-    ASSERT_EQ(PngWriter::write_rgb(std::move(given), in_place), "") << w << "x" << h;
-    EXPECT_EQ(in_place, copied) << w << "x" << h;
+    Result<std::vector<std::uint8_t>> in_place = PngWriter::write_rgb(std::move(given));
+    ASSERT_TRUE(in_place) << in_place.error() << " " << w << "x" << h;
+    EXPECT_EQ(*in_place, *copied) << w << "x" << h;
   }
   EXPECT_EQ(ImageCodec::encode_png_rgb(Texture(3, 3, PixelFormat::RGB24)).error(),
             "the RGB of a PNG is taken from RGBA pixels");
