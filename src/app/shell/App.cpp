@@ -72,11 +72,11 @@ std::optional<int> prepare(Launch& l, const std::vector<std::string>& args) {
   l.settings = l.flags.load(env);
   for (const auto& w : l.settings.warnings) std::cerr << w << "\n";
   if (!l.settings.error.empty()) return refuse(l, l.settings.error, l.settings.error_in_arguments);
-  if (std::string fault = l.options.read(); !fault.empty()) return refuse(l, fault, true);
+  if (Result<void> read = l.options.read(); !read) return refuse(l, read.error(), true);
   std::string& assets_dir = l.options.assets_dir;
-  if (std::string fault = App::find_folders(l.settings.settings, env, l.folders, assets_dir);
-      !fault.empty())
-    return refuse(l, fault, false);
+  if (Result<void> found = App::find_folders(l.settings.settings, env, l.folders, assets_dir);
+      !found)
+    return refuse(l, found.error(), false);
   EngineOptions& engine = l.options.engine;
   engine.data_dir = l.folders.data_dir().string();
   engine.cache_dir = l.folders.cache_dir().string();
@@ -192,19 +192,21 @@ int window(const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::string App::find_folders(const Settings& settings, const Environment& env, Folders& folders,
-                              std::string& assets_dir) {
+Result<void> App::find_folders(const Settings& settings, const Environment& env, Folders& folders,
+                               std::string& assets_dir) {
   FoldersResult found = Folders::resolve(env, {settings.data_dir, settings.pictures_dir});
-  if (!found) return found.error();
-  if (Result<void> made = found->create_data_dir(); !made) return made.error();
+  if (!found) return Failure{found.error()};
+  if (Result<void> made = found->create_data_dir(); !made) return made;
   folders = *found;
   if (!assets_dir.empty()) {
     if (AssetLocator::holds_assets(assets_dir)) return {};
-    return "no assets in " + assets_dir + " (--assets-dir): it needs builtin/, server/ and fonts/";
+    return Failure{"no assets in " + assets_dir +
+                   " (--assets-dir): it needs builtin/, server/ and fonts/"};
   }
   PathResult located = AssetLocator::find(AssetLocator::running_executable(), env);
-  assets_dir = located ? located->string() : std::string();
-  return located.error();
+  if (!located) return Failure{located.error()};
+  assets_dir = located->string();
+  return {};
 }
 
 std::unique_ptr<AssetServer> App::set_up(Engine& engine, Settings& settings, const Folders& folders,

@@ -9,6 +9,7 @@
 #include "app/shell/AppServices.hpp"
 #include "app/shell/Environment.hpp"
 #include "app/shell/Settings.hpp"
+#include "platform/core/Result.hpp"
 #include "screens/LoadScenemANAGER.hpp"
 
 namespace brenvale {
@@ -50,10 +51,10 @@ class App {
   static constexpr int kStartFrames = 600;
   static bool reach_editor(Engine& engine);
   // The folders the settings name or the XDG rules give (the data folder made when missing)
-  // and the assets folder (the one named, else found beside the binary); the fault, empty on
-  // success. Every command that runs the editor starts here.
-  static std::string find_folders(const Settings& settings, const Environment& env,
-                                  Folders& folders, std::string& assets_dir);
+  // and the assets folder (the one named, else found beside the binary), or the fault. Every
+  // command that runs the editor starts here.
+  static Result<void> find_folders(const Settings& settings, const Environment& env,
+                                   Folders& folders, std::string& assets_dir);
 };
 
 }  // namespace brenvale

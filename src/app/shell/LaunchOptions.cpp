@@ -17,25 +17,25 @@ std::optional<int> whole_number(const std::string& text, long most) {
 
 // The option's value as a whole number from 1 to most, into out; the fault, naming what the
 // option needs, when it is not one.
-std::string take_whole(const std::optional<std::string>& text, const std::string& name, long most,
-                       const std::string& needs, int& out) {
+Result<void> take_whole(const std::optional<std::string>& text, const std::string& name, long most,
+                        const std::string& needs, int& out) {
   if (!text) return {};
   const auto n = whole_number(*text, most);
-  if (!n) return name + " needs " + needs + ", not \"" + *text + "\"";
+  if (!n) return Failure{name + " needs " + needs + ", not \"" + *text + "\""};
   out = *n;
   return {};
 }
 
-std::string take_seconds(const std::optional<std::string>& given, double& out) {
+Result<void> take_seconds(const std::optional<std::string>& given, double& out) {
   if (!given) return {};
   const std::string& text = *given;
   char* end = nullptr;
   const double s = std::strtod(text.c_str(), &end);
   // Written so that NaN fails too.
   if (text.empty() || *end || !(s >= 0 && s <= HeadlessDriver::kMaxWaitSeconds))
-    return "--wait-seconds needs a number of seconds from 0 to " +
-           std::to_string(static_cast<int>(HeadlessDriver::kMaxWaitSeconds)) + ", not \"" + text +
-           "\"";
+    return Failure{"--wait-seconds needs a number of seconds from 0 to " +
+                   std::to_string(static_cast<int>(HeadlessDriver::kMaxWaitSeconds)) + ", not \"" +
+                   text + "\""};
   out = s;
   return {};
 }
@@ -74,17 +74,20 @@ LaunchOptions::LaunchOptions(CLI::App& cli, Command command) : command_(command)
             "the real time a wait or settle step may take (default 30)");
 }
 
-std::string LaunchOptions::read() {
+Result<void> LaunchOptions::read() {
   const std::string pixels = "a whole number of pixels";
-  std::string fault = take_whole(width_, "--width", 16384, pixels, engine.width);
-  if (fault.empty()) fault = take_whole(height_, "--height", 16384, pixels, engine.height);
+  if (Result<void> w = take_whole(width_, "--width", 16384, pixels, engine.width); !w) return w;
+  if (Result<void> h = take_whole(height_, "--height", 16384, pixels, engine.height); !h) return h;
   int mb = 0;
-  if (fault.empty())
-    fault = take_whole(memory_, "--memory-mb", 1 << 24, "a whole number of megabytes", mb);
-  if (fault.empty() && mb > 0) memory_mb = mb;
-  if (command_ != Command::Drive || !fault.empty()) return fault;
-  if (std::string wait = take_seconds(wait_, wait_seconds); !wait.empty()) return wait;
-  return script.empty() ? "no script given" : "";
+  if (Result<void> m =
+          take_whole(memory_, "--memory-mb", 1 << 24, "a whole number of megabytes", mb);
+      !m)
+    return m;
+  if (mb > 0) memory_mb = mb;
+  if (command_ != Command::Drive) return {};
+  if (Result<void> wait = take_seconds(wait_, wait_seconds); !wait) return wait;
+  if (script.empty()) return Failure{"no script given"};
+  return {};
 }
 
 }  // namespace brenvale

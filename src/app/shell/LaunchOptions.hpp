@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Result.hpp"
 #include "platform/engine/scene/Engine.hpp"
 #include "platform/host/HeadlessDriver.hpp"
 
@@ -23,9 +24,9 @@ class LaunchOptions {
   // Adds the command's options to cli, which must outlive this.
   LaunchOptions(CLI::App& cli, Command command);
 
-  // After cli has parsed: the options' values into the fields below; the fault, one line
-  // ("--width needs a whole number of pixels, not "1e20""), empty when all read.
-  std::string read();
+  // After cli has parsed: the options' values into the fields below, or the fault, one line
+  // ("--width needs a whole number of pixels, not "1e20"").
+  Result<void> read();
 
   EngineOptions engine;      // width, height and locale
   std::string assets_dir;    // from --assets-dir, else empty: found by AssetLocator

@@ -95,9 +95,8 @@ int Run::start(const std::vector<std::string>& args) {
 
   Folders folders;
   std::string assets_dir = o.assets_dir;
-  if (std::string fault = App::find_folders(settings.settings, env, folders, assets_dir);
-      !fault.empty())
-    return refuse(fault);
+  if (Result<void> found = App::find_folders(settings.settings, env, folders, assets_dir); !found)
+    return refuse(found.error());
   LogoMaker maker(settings.settings, folders, assets_dir, o.locale);
   return o.batch.empty() ? one(maker, design, o.output) : batch(maker, design, o);
 }
