@@ -434,7 +434,8 @@ TEST_F(ScrolledList, OnlyButtonsNearTheViewHoldTexturesAndScrollingMovesThem) {
   for (const auto& [offset, near] : kScrolls) {
     SCOPED_TRACE(offset);
     scroll_to(offset);
-    ASSERT_TRUE(frames_until([&] { return with_textures() == near; }));
+    const std::vector<int>& wanted = near;  // clang 14 cannot capture a structured binding
+    ASSERT_TRUE(frames_until([&] { return with_textures() == wanted; }));
     frames(5);
     EXPECT_EQ(with_textures(), near);
     EXPECT_EQ(catalog().picture_bytes(), icons + bytes_of(near.size()));

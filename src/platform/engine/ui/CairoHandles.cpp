@@ -1,8 +1,6 @@
 // cairo's destroy calls behind the owners.
 #include "platform/engine/ui/CairoHandles.hpp"
 
-#include <cairo.h>
-
 namespace brenvale {
 
 void CairoDeleter::operator()(cairo_t* cr) const {

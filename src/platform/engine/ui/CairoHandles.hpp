@@ -1,14 +1,10 @@
 // Owners of cairo's objects, for the vector documents: each frees its object as cairo says.
-// cairo's types are declared here as cairo.h declares them, so that only .cpp files include
-// cairo.
+// Only the vector documents' own files include it, so cairo stays out of the rest.
 #pragma once
 
-#include <memory>
+#include <cairo.h>
 
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo_pattern cairo_pattern_t;
-typedef struct cairo_path cairo_path_t;
+#include <memory>
 
 namespace brenvale {
 
