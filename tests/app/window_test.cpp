@@ -34,10 +34,12 @@ std::string run(const std::string& cmd) {
 // then ends the app (killed after 20 s, and said so, if it does not stop); returns what the run
 // printed.
 std::string open_and_run(const TempDir& dir, const std::string& extra, const std::string& steps) {
+  // import asks for a window to be clicked when the one named is gone: a bound keeps an app
+  // that died early a failed test with its output, not a hang.
   std::string script =
-      "HOME=" + dir.path().string() + " XDG_CONFIG_HOME=" + dir.file("config") + " " +
-      BRENVALE_BINARY + " --data-dir " + dir.file("data") + " --pictures-dir " +
-      dir.file("pictures") + " " + extra +
+      "import() { timeout 20 env import \"$@\"; }; HOME=" + dir.path().string() +
+      " XDG_CONFIG_HOME=" + dir.file("config") + " " + BRENVALE_BINARY + " --data-dir " +
+      dir.file("data") + " --pictures-dir " + dir.file("pictures") + " " + extra +
       " & app=$!; wid=; deadline=$((SECONDS + 30)); while [ $SECONDS -lt $deadline ]; do "
       "wid=$(xwininfo -root -tree | awk '/\"Brenvale\"/{print $1; exit}'); "
       "[ -n \"$wid\" ] && break; sleep 0.1; done; [ -n \"$wid\" ] && { " +
