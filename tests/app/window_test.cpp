@@ -55,9 +55,14 @@ std::string open_and_run(const TempDir& dir, const std::string& extra, const std
   return out;
 }
 
-// The window a second after it opened, shot into shot.
+// The window once it has drawn a screen (a shot of more than a few colours; up to 30 s, for a
+// sanitizer build on a busy machine), shot into shot.
 std::string open_and_shoot(const TempDir& dir, const std::string& extra, const std::string& shot) {
-  return open_and_run(dir, extra, "sleep 1; import -window \"$wid\" " + shot);
+  return open_and_run(dir, extra,
+                      "deadline=$((SECONDS + 30)); while sleep 0.5; import -window \"$wid\" " +
+                          shot + "; [ \"$(/usr/bin/convert " + shot +
+                          " -format %k info: 2>/dev/null || echo 0)\" -le 5 ] && "
+                          "[ $SECONDS -lt $deadline ]; do :; done");
 }
 
 DecodedImage decode_shot(const std::string& shot) {
