@@ -85,7 +85,7 @@ int Run::start(const std::vector<std::string>& args) {
   if (o.text.empty() && o.batch.empty() && o.design.empty())
     return refuse("give the logo's text, --design FILE or --batch FILE", true);
   LogoOrder design;
-  if (std::string fault = o.apply(design); !fault.empty()) return refuse(fault);
+  if (Result<void> applied = o.apply(design); !applied) return refuse(applied.error());
   if (o.batch.empty())
     if (Result<void> checked = LogoMaker::check_output(o.output); !checked)
       return refuse(checked.error());

@@ -127,63 +127,63 @@ void MakeOptions::define(CLI::App& cli) {
                "a PNG without the capture area's background, as the PNG export writes it");
 }
 
-std::string MakeOptions::apply_outline(LogoOrder& order) const {
+Result<void> MakeOptions::apply_outline(LogoOrder& order) const {
   const MakeOptions& o = *this;
   if (!o.outline.empty()) {
     order.outline = HexColour::parse(o.outline).colour;
-    if (!order.outline) return "--outline: " + hex_fault(o.outline);
+    if (!order.outline) return Failure{"--outline: " + hex_fault(o.outline)};
   }
   if (!outline_width_->count()) return {};
   if (!(o.outline_width >= 0 && o.outline_width <= ColourEntry::kWidestOutline))
-    return "--outline-width: " + outline_width_->results().front() + " is not a width from " +
-           outline_widths();
+    return Failure{"--outline-width: " + outline_width_->results().front() +
+                   " is not a width from " + outline_widths()};
   order.outline_width = o.outline_width;
   return {};
 }
 
-std::string MakeOptions::apply_tagline(LogoOrder& order) const {
+Result<void> MakeOptions::apply_tagline(LogoOrder& order) const {
   const MakeOptions& o = *this;
   order.tagline = o.tagline;
   order.tagline_font = o.tagline_font;
   if (o.tagline_colour.empty()) return {};
   order.tagline_colour = HexColour::parse(o.tagline_colour).colour;
-  if (!order.tagline_colour) return "--tagline-colour: " + hex_fault(o.tagline_colour);
+  if (!order.tagline_colour) return Failure{"--tagline-colour: " + hex_fault(o.tagline_colour)};
   return {};
 }
 
-std::string MakeOptions::apply_emblem(LogoOrder& order) const {
+Result<void> MakeOptions::apply_emblem(LogoOrder& order) const {
   const MakeOptions& o = *this;
   using E = EmblemPlacement;
   EmblemPlacement& e = order.emblem_placement;
   auto within = [](float v, float low, float high) { return v >= low && v <= high; };
   if (emblem_scale_->count()) {
     if (!within(o.emblem_scale, E::kSmallestScale, E::kLargestScale))
-      return "--emblem-scale: " + emblem_scale_->results().front() + " is not a size from " +
-             range_text(E::kSmallestScale, E::kLargestScale);
+      return Failure{"--emblem-scale: " + emblem_scale_->results().front() +
+                     " is not a size from " + range_text(E::kSmallestScale, E::kLargestScale)};
     e.scale = o.emblem_scale;
   }
   if (!o.emblem_offset.empty()) {
     const float far = E::kFarthestOffset;
     for (float v : o.emblem_offset)
       if (!within(v, -far, far))
-        return "--emblem-offset: each of X,Y must be from " + range_text(-far, far);
+        return Failure{"--emblem-offset: each of X,Y must be from " + range_text(-far, far)};
     e.offset = {o.emblem_offset[0], o.emblem_offset[1]};
   }
   if (emblem_turn_->count()) {
     if (!within(o.emblem_turn, -E::kLargestTurn, E::kLargestTurn))
-      return "--emblem-turn: " + emblem_turn_->results().front() + " is not a turn from " +
-             range_text(-E::kLargestTurn, E::kLargestTurn) + " degrees";
+      return Failure{"--emblem-turn: " + emblem_turn_->results().front() + " is not a turn from " +
+                     range_text(-E::kLargestTurn, E::kLargestTurn) + " degrees"};
     e.turn = o.emblem_turn;
   }
   if (!o.emblem_tint.empty()) {
     e.tint = HexColour::parse(o.emblem_tint).colour;
-    if (!e.tint) return "--emblem-tint: " + hex_fault(o.emblem_tint);
+    if (!e.tint) return Failure{"--emblem-tint: " + hex_fault(o.emblem_tint)};
   }
   e.in_front = o.text_behind;
   return {};
 }
 
-std::string MakeOptions::apply(LogoOrder& order) const {
+Result<void> MakeOptions::apply(LogoOrder& order) const {
   const MakeOptions& o = *this;
   order.text = o.text;
   order.font = o.font;
@@ -195,39 +195,39 @@ std::string MakeOptions::apply(LogoOrder& order) const {
     auto names = EditorControls::preset_names();
     auto same = [&](const std::string& n) { return PlainText::same_ignoring_case(n, o.preset); };
     if (std::none_of(names.begin(), names.end(), same))
-      return "--preset: no layout named \"" + o.preset + "\"; the layouts are " +
-             PlainText::listed(names);
+      return Failure{"--preset: no layout named \"" + o.preset + "\"; the layouts are " +
+                     PlainText::listed(names)};
     order.preset = o.preset;
   }
   std::vector<std::string> hexes = o.gradient;
   if (!o.colour.empty()) hexes = {o.colour};
   for (const std::string& hex : hexes) {
     auto c = HexColour::parse(hex).colour;
-    if (!c) return (o.colour.empty() ? "--gradient: " : "--colour: ") + hex_fault(hex);
+    if (!c) return Failure{(o.colour.empty() ? "--gradient: " : "--colour: ") + hex_fault(hex)};
     order.colours.push_back(*c);
   }
   if (!o.warp.empty()) order.warp = warp_shape_named(o.warp);
   if (bend_->count()) order.bend = o.bend;
   if (spacing_->count()) {
     if (!(o.spacing >= ShapeController::kTightest && o.spacing <= ShapeController::kWidest))
-      return "--spacing: " + spacing_->results().front() + " is not a spacing from " + spacings() +
-             " ems";
+      return Failure{"--spacing: " + spacing_->results().front() + " is not a spacing from " +
+                     spacings() + " ems"};
     order.spacing = o.spacing;
   }
   if (warp_width_->count()) order.warp_width = o.warp_width;
   if (warp_height_->count()) order.warp_height = o.warp_height;
-  if (std::string fault = apply_outline(order); !fault.empty()) return fault;
-  if (std::string fault = apply_tagline(order); !fault.empty()) return fault;
-  if (std::string fault = apply_emblem(order); !fault.empty()) return fault;
+  if (Result<void> applied = apply_outline(order); !applied) return applied;
+  if (Result<void> applied = apply_tagline(order); !applied) return applied;
+  if (Result<void> applied = apply_emblem(order); !applied) return applied;
   order.fit = !o.no_fit;
-  if (std::string fault = o.effects.apply(order.effects); !fault.empty()) return fault;
+  if (std::string fault = o.effects.apply(order.effects); !fault.empty()) return Failure{fault};
   order.transparent = o.transparent;
   if (o.transparent && o.batch.empty() && !o.output.empty() &&
       !has_extension(fs::path(o.output).filename().string(), ".png"))
-    return "--transparent: the logo file \"" + o.output + "\" must end in .png";
+    return Failure{"--transparent: the logo file \"" + o.output + "\" must end in .png"};
   if (o.transparent && !o.batch.empty() && o.type != "png")
-    return "--transparent: the batch's logos must be PNG (--type png)";
-  return LogoMaker::check_size(o.size).error();
+    return Failure{"--transparent: the batch's logos must be PNG (--type png)"};
+  return LogoMaker::check_size(o.size);
 }
 
 }  // namespace brenvale

@@ -7,6 +7,7 @@
 
 #include "app/shell/EffectOptions.hpp"
 #include "platform/core/Cores.hpp"
+#include "platform/core/Result.hpp"
 
 namespace CLI {
 class App;
@@ -35,15 +36,15 @@ class MakeOptions {
 
   // Adds the options to cli; they fill this object's fields.
   void define(CLI::App& cli);
-  // The design of the options into order, checked before any engine is built; the fault, if any.
-  std::string apply(LogoOrder& order) const;
+  // The design of the options into order, checked before any engine is built, or the fault.
+  Result<void> apply(LogoOrder& order) const;
 
  private:
-  // The outline, the tag line and the emblem's placement of the options into order; the fault,
-  // if any.
-  std::string apply_outline(LogoOrder& order) const;
-  std::string apply_tagline(LogoOrder& order) const;
-  std::string apply_emblem(LogoOrder& order) const;
+  // The outline, the tag line and the emblem's placement of the options into order, or the
+  // fault.
+  Result<void> apply_outline(LogoOrder& order) const;
+  Result<void> apply_tagline(LogoOrder& order) const;
+  Result<void> apply_emblem(LogoOrder& order) const;
 
   // The options whose being given counts, not only their values.
   CLI::Option* bend_ = nullptr;
